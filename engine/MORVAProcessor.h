@@ -1,0 +1,141 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "DryHistory.h"
+
+#include <atomic>
+
+/** The plug-in's audio processor: owns the parameters and the saved state, runs the rack on the
+    host's audio thread and publishes what the editor shows. */
+class MORVAProcessor : public juce::AudioProcessor,
+                       public juce::AsyncUpdater
+{
+public:
+    MORVAProcessor();
+    ~MORVAProcessor() override;
+
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int maximumBlockSize) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlock;
+    using juce::AudioProcessor::processBlockBypassed;
+
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    void handleAsyncUpdate() override;
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+    /** Names the current preset in the state (undoable) and tells the compare measurement. */
+    void setPresetName (const juce::String& name);
+    /** The voice lock is always written as false. */
+    void setVoiceLock();
+
+    static constexpr const char* fullResetProgramName = "MORVA Full Reset";
+
+    juce::String presetLockList, presetLockName;
+    std::atomic<bool> presetLocksChanged { false };
+
+    juce::UndoManager undoManager;
+    juce::AudioProcessorValueTreeState parameters;
+
+    std::atomic<bool> presetChanged { false };
+    std::atomic<int> stateRestoreCounter { 0 };
+    std::atomic<int> bypassBlockCounter { 0 };
+
+private:
+    /** The output is silent until the look-ahead refills, then fades in. Audio thread. */
+    void resetDsp();
+
+    /** The raw values that processing reads, looked up once so the audio thread never searches
+        by string. */
+    struct RawParameters
+    {
+        std::atomic<float>* trim_on {};
+        std::atomic<float>* trim_gain {};
+        std::atomic<float>* st_on {};
+        std::atomic<float>* st_width {};
+        std::atomic<float>* st_focus {};
+        std::atomic<float>* st_mode {};
+        std::atomic<float>* eq_on {};
+        std::atomic<float>* eq_freq {};
+        std::atomic<float>* eq_q {};
+        std::atomic<float>* eq_air_freq {};
+        std::atomic<float>* eq_air_gain {};
+        std::atomic<float>* eq_air_slope {};
+        std::atomic<float>* eq_lc_on {};
+        std::atomic<float>* eq_air_on {};
+        std::atomic<float>* comp_on {};
+        std::atomic<float>* depth {};
+        std::atomic<float>* ul_auto {};
+        std::atomic<float>* declip_on {};
+        std::atomic<float>* denoise_on {};
+        std::atomic<float>* even {};
+        std::atomic<float>* even_auto {};
+        std::atomic<float>* even_on {};
+        std::atomic<float>* even_pwr {};
+        std::atomic<float>* ride_max {};
+        std::atomic<float>* ride_peak {};
+        std::atomic<float>* ride_mode {};
+        std::atomic<float>* ride_auto {};
+        std::atomic<float>* breath_cut {};
+        std::atomic<float>* breath_dip {};
+        std::atomic<float>* ride_flat {};
+        std::atomic<float>* gp_on {};
+        std::atomic<float>* gp_freq {};
+        std::atomic<float>* gp_gain {};
+        std::atomic<float>* gp_q {};
+        std::atomic<float>* gp_mute {};
+        std::atomic<float>* gain_h {};
+        std::atomic<float>* gain_m {};
+        std::atomic<float>* gain_l {};
+        std::atomic<float>* thresh_l {};
+        std::atomic<float>* thresh_m {};
+        std::atomic<float>* thresh_h {};
+        std::atomic<float>* lim_on {};
+        std::atomic<float>* lim_gain {};
+        std::atomic<float>* lim_mode {};
+        std::atomic<float>* trim_mode {};
+        std::atomic<float>* eq_auto {};
+        std::atomic<float>* lim_ceil {};
+        std::atomic<float>* xover_lo {};
+        std::atomic<float>* xover_hi {};
+        std::atomic<float>* mute_l {};
+        std::atomic<float>* mute_m {};
+        std::atomic<float>* mute_h {};
+        std::atomic<float>* lim_tp {};
+    };
+
+    void fetchRawParameters();
+
+    RawParameters raw;
+
+    morva::dsp::DryHistory dryHistory;
+
+    std::vector<float> trimScratch, toneScratch;
+
+    int fadeInPosition = 0;
+    int fadeInLength = 64;
+
+    int currentProgram = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MORVAProcessor)
+};

@@ -1,0 +1,47 @@
+#include "ParameterRanges.h"
+
+#include <cmath>
+
+namespace morva
+{
+
+juce::NormalisableRange<float> makeAirFrequencyRange()
+{
+    static constexpr float minHz = 20.0f, maxHz = 20000.0f;
+
+    auto fromNormalised = [] (float, float, float p)
+    {
+        return minHz * std::exp (std::log (maxHz / minHz) * p);
+    };
+
+    auto toNormalised = [] (float, float, float v)
+    {
+        return std::log (std::max (v, minHz) / minHz) / std::log (maxHz / minHz);
+    };
+
+    auto snap = [] (float, float, float v)
+    {
+        return juce::jlimit (minHz, maxHz, minHz + std::floor (v - minHz + 0.5f));
+    };
+
+    juce::NormalisableRange<float> range (minHz, maxHz, fromNormalised, toNormalised, snap);
+    range.interval = 1.0f;
+    return range;
+}
+
+juce::NormalisableRange<float> makeCentredRange (float min, float max, float step, float centre)
+{
+    juce::NormalisableRange<float> range { min, max, step };
+    range.setSkewForCentre (centre);
+    return range;
+}
+
+juce::String outGainText (float valueDb)
+{
+    if (valueDb <= -59.5f)
+        return "-inf";
+
+    return juce::String (valueDb, 1) + " dB";
+}
+
+} // namespace morva

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cmath>
+
+namespace morva::dsp
+{
+
+inline double dbToGain (double db) noexcept { return std::pow (10.0, db / 20.0); }
+inline double dbToPower (double db) noexcept { return std::pow (10.0, db / 10.0); }
+
+/** Coefficient of a one-pole smoother with time constant seconds at sample rate fs:
+    each step moves the value by (target - value) times it. */
+inline double onePoleCoefficient (double seconds, double fs) noexcept
+{
+    return 1.0 - std::exp (-1.0 / (seconds * fs));
+}
+
+template <typename T>
+constexpr T clampValue (T v, T lo, T hi) noexcept
+{
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+
+} // namespace morva::dsp

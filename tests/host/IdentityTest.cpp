@@ -1,0 +1,69 @@
+#include "HostFixture.h"
+#include "Vst3ClassList.h"
+
+using morva::test::HostTest;
+
+TEST (Identity, TheFactoryAnnouncesTheComponentAndItsController)
+{
+    morva::host::Vst3FactoryInfo info;
+    juce::String error;
+    ASSERT_TRUE (morva::host::readVst3Factory (morva::test::bundleUnderTest(), info, error)) << error;
+
+    EXPECT_EQ (info.vendor, juce::String ("DRAVIK"));
+    EXPECT_EQ (info.email, juce::String());
+    EXPECT_EQ (info.flags, 16); // Unicode
+    // JUCE's VST3 client always adds an information class for hosts migrating from VST2
+    // ("Plugin Compatibility Class"); the plug-in itself is the component and its controller.
+    std::vector<morva::host::Vst3ClassInfo> pluginClasses;
+    for (const auto& c : info.classes)
+        if (c.category != "Plugin Compatibility Class")
+            pluginClasses.push_back (c);
+    ASSERT_EQ (pluginClasses.size(), 2u);
+
+    // The four 32-bit words of each class id; off Windows the SDK lays the words out in memory
+    // most significant byte first, so the sixteen bytes read as the words in order.
+    struct Expected { const char* category; const char* classId; };
+    const Expected expected[] = {
+        { "Audio Module Class", "ABCDEF01" "9182FAEB" "4472766B" /* Drvk */ "4D727661" /* Mrva */ },
+        { "Component Controller Class", "ABCDEF01" "1234ABCD" "4472766B" "4D727661" },
+    };
+    for (size_t i = 0; i < 2; ++i)
+    {
+        const auto& c = pluginClasses[i];
+        EXPECT_EQ (c.category, juce::String (expected[i].category));
+        EXPECT_EQ (c.classIdHex, juce::String (expected[i].classId));
+        EXPECT_EQ (c.name, juce::String ("MORVA ENCORE"));
+        EXPECT_EQ (c.vendor, juce::String ("DRAVIK"));
+        EXPECT_EQ (c.version, juce::String ("1.28.30"));
+        EXPECT_EQ (c.subCategories, juce::String ("Fx|Dynamics"));
+        EXPECT_EQ (c.cardinality, 0x7FFFFFFF);
+        EXPECT_EQ (c.classFlags, 0u);
+        EXPECT_TRUE (c.sdkVersion.startsWith ("VST 3.")) << c.sdkVersion;
+    }
+}
+
+TEST (Identity, SeveralInstancesLiveAtOnce)
+{
+    juce::String error;
+    std::vector<std::unique_ptr<morva::host::PluginHost>> hosts;
+    for (int i = 0; i < 3; ++i)
+    {
+        hosts.push_back (morva::host::PluginHost::load (morva::test::bundleUnderTest(), error));
+        ASSERT_NE (hosts.back(), nullptr) << error;
+    }
+    for (auto& h : hosts)
+        EXPECT_EQ (h->instance().getName(), juce::String ("MORVA ENCORE"));
+}
+
+TEST_F (HostTest, AcceptsMonoStereoAndMonoIntoStereoButNotStereoIntoMono)
+{
+    using L = morva::host::PluginHost::Layout;
+    EXPECT_TRUE (host->supportsLayout (L::stereo));
+    EXPECT_TRUE (host->supportsLayout (L::mono));
+    EXPECT_TRUE (host->supportsLayout (L::monoInStereoOut));
+
+    juce::AudioProcessor::BusesLayout stereoToMono;
+    stereoToMono.inputBuses.add (juce::AudioChannelSet::stereo());
+    stereoToMono.outputBuses.add (juce::AudioChannelSet::mono());
+    EXPECT_FALSE (host->instance().checkBusesLayoutSupported (stereoToMono));
+}

@@ -1,0 +1,102 @@
+#include "HostFixture.h"
+
+using morva::test::HostTest;
+
+namespace
+{
+struct Expected
+{
+    const char* id;
+    const char* name;
+    const char* defaultText;
+};
+
+// Host order, names and default texts as a host displays them: the value text, then the label.
+const Expected table[] = {
+    { "trim_on", "Trim On", "On" },           { "trim_gain", "TRIM", "0.0 dB" },
+    { "st_on", "Stereo On", "On" },           { "st_width", "Width", "0.0 %" },
+    { "st_focus", "Center", "0.0 %" },        { "st_mode", "Stereo Mode", "VOX" },
+    { "eq_on", "Low Cut On", "On" },          { "eq_freq", "Low Cut Freq", "20.0 Hz" },
+    { "eq_q", "Low Cut Slope", "1.20" },      { "eq_lc_on", "Low Cut Band On", "On" },
+    { "eq_air_on", "Air Band On", "On" },     { "eq_air_freq", "Air Freq", "2000 Hz" },
+    { "eq_air_gain", "Air Gain", "0.0 dB" },  { "eq_air_q", "Air Resonance", "0.40" },
+    { "eq_air_slope", "Hi Cut Slope", "0.000" }, { "comp_on", "Compressor On", "On" },
+    { "depth", "Depth", "0.0 %" },            { "ul_auto", "Auto Duzur", "Off" },
+    { "gp_on", "Vuvir Ede On", "Off" },       { "gp_freq", "Vuvir Ede Freq", nullptr },
+    { "gp_gain", "Vuvir Ede Gain", "0.0 dB" }, { "gp_q", "Vuvir Ede Q", nullptr },
+    { "gp_mute", "Vuvir Ede Mute", "Off" },   { "gain_h", "H Gain", "0.0 dB" },
+    { "gain_m", "M Gain", "0.0 dB" },         { "gain_l", "L Gain", "0.0 dB" },
+    { "thresh_l", "L Threshold", "-28.0 dB" }, { "thresh_m", "M Threshold", "-25.0 dB" },
+    { "thresh_h", "H Threshold", "-30.0 dB" }, { "lim_on", "Limiter On", "On" },
+    { "lim_mode", "Limiter Mode", "FINE" },   { "trim_mode", "Trim Detect Mode", "OFF" },
+    { "eq_auto", "Auto EQ", "Off" },          { "declip_on", "De-Clip", "Off" },
+    { "denoise_on", "De-Noise", "Off" },      { "even", "RIDE", "0.0" },
+    { "even_auto", "AUTO RIDE", "Off" },      { "even_on", "Even On", "On" },
+    { "even_pwr", "Even PWR", "0.0" },        { "ride_max", "Ride Max", "100.0" },
+    { "ride_mode", "RIDE MODE (THRU/TRIM/LOUD/VOX)", "THRU" }, { "ride_auto", "RIDE MODE AUTO", "Off" },
+    { "ride_peak", "Ride Peak", "0.0" },      { "breath_cut", "BREATH CUT", "4.0" },
+    { "breath_dip", "BREATH", "0.0" },        { "ride_flat", "FLAT", "0" },
+    { "xover_lo", "Low Split", "88.3 Hz" },   { "xover_hi", "High Split", "2500 Hz" },
+    { "lim_ceil", "OUT (Ceiling)", "-0.1 dB" }, { "mute_l", "Mute L", "Off" },
+    { "mute_m", "Mute M", "Off" },            { "mute_h", "Mute H", "Off" },
+    { "lim_gain", "Limiter Gain", "0.0 dB" }, { "lim_tp", "True Peak", "On" },
+    // The output gain writes its own unit into its text and still carries the label.
+    { "out_gain", "Output", "-0.1 dB dB" },
+};
+
+juce::String displayed (juce::AudioProcessorParameter& p, float normalised)
+{
+    auto text = p.getText (normalised, 64);
+    return p.getLabel().isEmpty() ? text : text + " " + p.getLabel();
+}
+} // namespace
+
+TEST_F (HostTest, SeesTheFiftyFiveParametersInTableOrderWithTheirDefaults)
+{
+    static_assert (std::size (table) == 55);
+    const auto params = host->instance().getParameters();
+
+    // JUCE's VST3 wrapper appends its own bypass switch after the plug-in's parameters.
+    ASSERT_EQ (params.size(), 56);
+    EXPECT_EQ (params[55]->getName (64), juce::String ("Bypass"));
+
+    for (int i = 0; i < 55; ++i)
+    {
+        const auto& e = table[i];
+        auto* p = params[i];
+        EXPECT_EQ (juce::String (e.id), juce::String (morva::parameterIds[(size_t) i].data(), morva::parameterIds[(size_t) i].size()));
+        EXPECT_EQ (host->findParameter (e.id), p) << e.id << " is not at index " << i;
+        EXPECT_EQ (p->getName (128), juce::String (e.name)) << e.id;
+        if (e.defaultText != nullptr)
+            EXPECT_EQ (displayed (*p, p->getDefaultValue()), juce::String (e.defaultText)) << e.id;
+        EXPECT_FLOAT_EQ (p->getValue(), p->getDefaultValue()) << e.id << " does not start at its default";
+    }
+
+    EXPECT_NEAR (host->instance().getParameters()[19]->getText (params[19]->getDefaultValue(), 64).getFloatValue(), 1000.0f, 0.5f);
+    EXPECT_NEAR (host->instance().getParameters()[21]->getText (params[21]->getDefaultValue(), 64).getFloatValue(), 1.2f, 0.001f);
+}
+
+TEST_F (HostTest, OutputGainIsTheOnlyParameterAHostCannotAutomate)
+{
+    const auto params = host->instance().getParameters();
+    for (int i = 0; i < 55; ++i)
+        EXPECT_EQ (params[i]->isAutomatable(), i != 54) << table[i].id;
+}
+
+TEST_F (HostTest, ParameterTextsRoundTripThroughTheHost)
+{
+    struct Case { const char* id; const char* text; const char* shown; };
+    const Case cases[] = {
+        { "trim_mode", "SMART", "SMART" },
+        { "st_mode", "MASTER", "MASTER" },
+        { "trim_gain", "-6", "-6.0" },
+        { "eq_air_freq", "99.5", "100" },
+        { "out_gain", "-60", "-inf" },
+        { "out_gain", "-59.4", "-59.4 dB" },
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (host->setFromText (c.id, c.text)) << c.id;
+        EXPECT_EQ (host->getText (c.id), juce::String (c.shown)) << c.id << " = " << c.text;
+    }
+}
