@@ -23,6 +23,8 @@ MORVAProcessor::MORVAProcessor()
     trimScratch.assign (8192, 0.0f);
     toneScratch.assign (8192, 0.0f);
 
+    presetBackup = morva::PresetBackup::startOncePerProcess();
+
     setCurrentProgram (0);
     undoManager.clearUndoHistory();
 }

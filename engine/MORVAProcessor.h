@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "DryHistory.h"
+#include "PresetBackup.h"
 
 #include <atomic>
 
@@ -136,6 +137,9 @@ private:
     int fadeInLength = 64;
 
     int currentProgram = 0;
+
+    // Declared last so that it is stopped and joined first when the processor goes away.
+    std::unique_ptr<morva::PresetBackup> presetBackup;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MORVAProcessor)
 };

@@ -1,0 +1,82 @@
+#include "PresetBackup.h"
+
+#include "UserDataFolder.h"
+
+namespace morva
+{
+
+namespace
+{
+enum BackupState { idle, running, done };
+std::atomic<int> processBackupState { idle };
+} // namespace
+
+std::unique_ptr<PresetBackup> PresetBackup::startOncePerProcess()
+{
+    int expected = idle;
+    if (! processBackupState.compare_exchange_strong (expected, running))
+        return {};
+
+    std::unique_ptr<PresetBackup> backup (new PresetBackup());
+    backup->startThread (juce::Thread::Priority::background);
+    return backup;
+}
+
+PresetBackup::PresetBackup() : juce::Thread ("MORVA preset backup") {}
+
+PresetBackup::~PresetBackup()
+{
+    signalThreadShouldExit();
+    notify();
+    stopThread (-1);
+
+    processBackupState.store (finished.load() ? done : idle);
+}
+
+void PresetBackup::run()
+{
+    if (wait (startDelayMs) || threadShouldExit())
+        return;
+
+    // Never create the user folder here: a folder appearing is the user's business.
+    const auto presetFolder = getUserDataFolder().getChildFile ("User");
+    bool interrupted = false;
+    if (presetFolder.isDirectory())
+        copyPresets (presetFolder, getPresetBackupFolder (juce::Time::getCurrentTime()),
+                     [this, &interrupted] { return interrupted = threadShouldExit(); });
+
+    finished.store (! interrupted);
+}
+
+int PresetBackup::copyPresets (const juce::File& presetFolder, const juce::File& backupFolder,
+                               const std::function<bool()>& shouldStop)
+{
+    const auto presets = presetFolder.findChildFiles (juce::File::findFiles, false, "*.morvapreset");
+    if (presets.isEmpty())
+        return 0;
+
+    if (! backupFolder.createDirectory())
+        return 0;
+
+    int written = 0;
+    for (const auto& source : presets)
+    {
+        if (shouldStop && shouldStop())
+            break;
+
+        const auto target = backupFolder.getChildFile (source.getFileName());
+        if (target == source || ! source.existsAsFile())
+            continue;
+        if (target.existsAsFile() && target.hasIdenticalContentTo (source))
+            continue;
+
+        const auto partial = backupFolder.getChildFile ("." + source.getFileName() + ".partial");
+        if (source.copyFileTo (partial) && partial.replaceFileIn (target))
+            ++written;
+        else
+            partial.deleteFile();
+    }
+    return written;
+}
+
+} // namespace morva

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <functional>
+#include <memory>
+
+namespace morva
+{
+
+/** Copies the user presets, once per process, into the day's backup folder, so that each day
+    keeps the presets as they were when the plug-in was first used that day.
+
+    The copy runs on a thread of its own that its owner (the first processor of the process)
+    stops and joins when it goes away. It waits a moment before touching the disk, so an instance
+    that a host only creates to scan it leaves no folders behind; a backup that was stopped before
+    it finished lets a later instance of the same process try again. */
+class PresetBackup : private juce::Thread
+{
+public:
+    /** Starts the backup unless this process already made one or is making one. */
+    static std::unique_ptr<PresetBackup> startOncePerProcess();
+
+    ~PresetBackup() override;
+
+    /** Copies every *.morvapreset directly inside presetFolder into backupFolder: a file whose
+        copy already holds the same bytes is skipped; any other is written under a temporary name
+        and then moved over the old copy, so an earlier copy is never lost to a failed write.
+        Creates nothing when there is nothing to copy. Returns the number of files written. */
+    static int copyPresets (const juce::File& presetFolder, const juce::File& backupFolder,
+                            const std::function<bool()>& shouldStop = {});
+
+    static constexpr int startDelayMs = 2000;
+
+private:
+    PresetBackup();
+    void run() override;
+
+    std::atomic<bool> finished { false };
+};
+
+} // namespace morva

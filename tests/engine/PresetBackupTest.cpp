@@ -1,0 +1,124 @@
+#include "MORVAProcessor.h"
+#include "PresetBackup.h"
+#include "UserDataFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace
+{
+/** Points HOME (and so the Documents folder) at a fresh temporary folder for one test. */
+class TemporaryHome : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (const char* h = std::getenv ("HOME"))
+            savedHome = h;
+        home = juce::File::createTempFile ("home");
+        ASSERT_TRUE (home.createDirectory());
+        setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+        unsetenv ("XDG_CONFIG_HOME");
+    }
+
+    void TearDown() override
+    {
+        setenv ("HOME", savedHome.toRawUTF8(), 1);
+        home.deleteRecursively();
+    }
+
+    juce::File userFolder() const { return home.getChildFile ("Documents/DRAVIK/MORVA ENCORE/User"); }
+    juce::File backupRoot() const { return home.getChildFile ("Documents/DRAVIK/_backup/MORVA ENCORE"); }
+
+    void writePreset (const juce::File& file, const juce::String& text)
+    {
+        ASSERT_TRUE (file.getParentDirectory().createDirectory());
+        ASSERT_TRUE (file.replaceWithText (text));
+    }
+
+    static bool waitFor (const std::function<bool()>& condition, int ms)
+    {
+        for (int waited = 0; waited < ms; waited += 50)
+        {
+            if (condition())
+                return true;
+            juce::Thread::sleep (50);
+        }
+        return condition();
+    }
+
+    juce::String savedHome;
+    juce::File home;
+};
+} // namespace
+
+TEST_F (TemporaryHome, FoldersLiveUnderDocuments)
+{
+    EXPECT_EQ (morva::getUserDataFolder(), home.getChildFile ("Documents/DRAVIK/MORVA ENCORE"));
+    const auto day = juce::Time (2026, 2, 14, 10, 0); // months count from 0
+    EXPECT_EQ (morva::getPresetBackupFolder (day), backupRoot().getChildFile ("2026-03-14"));
+    EXPECT_FALSE (userFolder().exists());
+    EXPECT_EQ (morva::getUserPresetFolder(), userFolder());
+    EXPECT_TRUE (userFolder().isDirectory());
+}
+
+TEST_F (TemporaryHome, CopiesTopLevelPresetsOnlyAndOnlyWhatChanged)
+{
+    const auto backup = backupRoot().getChildFile ("2026-03-14");
+
+    userFolder().createDirectory();
+    EXPECT_EQ (morva::PresetBackup::copyPresets (userFolder(), backup), 0);
+    EXPECT_FALSE (backupRoot().exists()) << "an empty preset folder must not create a backup folder";
+
+    writePreset (userFolder().getChildFile ("Warm.morvapreset"), "<MORVAPreset presetName=\"Warm\"/>");
+    writePreset (userFolder().getChildFile ("Loud.morvapreset"), "<MORVAPreset presetName=\"Loud\"/>");
+    writePreset (userFolder().getChildFile ("notes.txt"), "not a preset");
+    writePreset (userFolder().getChildFile ("Old/Deep.morvapreset"), "<MORVAPreset presetName=\"Deep\"/>");
+
+    EXPECT_EQ (morva::PresetBackup::copyPresets (userFolder(), backup), 2);
+    EXPECT_EQ (backup.getChildFile ("Warm.morvapreset").loadFileAsString(), juce::String ("<MORVAPreset presetName=\"Warm\"/>"));
+    EXPECT_TRUE (backup.getChildFile ("Loud.morvapreset").existsAsFile());
+    EXPECT_FALSE (backup.getChildFile ("notes.txt").exists());
+    EXPECT_FALSE (backup.getChildFile ("Deep.morvapreset").exists());
+
+    // A second run the same day: the unchanged preset is left alone, the changed one replaced.
+    writePreset (userFolder().getChildFile ("Loud.morvapreset"), "<MORVAPreset presetName=\"Louder\"/>");
+    EXPECT_EQ (morva::PresetBackup::copyPresets (userFolder(), backup), 1);
+    EXPECT_EQ (backup.getChildFile ("Loud.morvapreset").loadFileAsString(), juce::String ("<MORVAPreset presetName=\"Louder\"/>"));
+    EXPECT_EQ (backup.findChildFiles (juce::File::findFilesAndDirectories, false, "*").size(), 2)
+        << "no temporary copies may remain";
+}
+
+TEST_F (TemporaryHome, AStoppedCopyKeepsTheEarlierCopy)
+{
+    const auto backup = backupRoot().getChildFile ("2026-03-14");
+    writePreset (userFolder().getChildFile ("A.morvapreset"), "first");
+    ASSERT_EQ (morva::PresetBackup::copyPresets (userFolder(), backup), 1);
+
+    writePreset (userFolder().getChildFile ("A.morvapreset"), "second");
+    EXPECT_EQ (morva::PresetBackup::copyPresets (userFolder(), backup, [] { return true; }), 0);
+    EXPECT_EQ (backup.getChildFile ("A.morvapreset").loadFileAsString(), juce::String ("first"));
+}
+
+TEST_F (TemporaryHome, FirstProcessorBacksUpOncePerProcessAndAScanLeavesNothing)
+{
+    writePreset (userFolder().getChildFile ("Warm.morvapreset"), "<MORVAPreset presetName=\"Warm\"/>");
+    const auto today = morva::getPresetBackupFolder (juce::Time::getCurrentTime());
+
+    // A host scanning the plug-in creates and destroys it at once: no folder, no thread left.
+    {
+        MORVAProcessor scanned;
+    }
+    juce::Thread::sleep (morva::PresetBackup::startDelayMs + 300);
+    EXPECT_FALSE (backupRoot().exists());
+
+    // The scan did not use up the process's backup: the next instance makes it.
+    auto first = std::make_unique<MORVAProcessor>();
+    ASSERT_TRUE (waitFor ([&] { return today.getChildFile ("Warm.morvapreset").existsAsFile(); },
+                          morva::PresetBackup::startDelayMs + 5000));
+
+    // Once made, later instances of the same process start no second backup.
+    first.reset();
+    EXPECT_EQ (morva::PresetBackup::startOncePerProcess(), nullptr);
+}
