@@ -1,0 +1,138 @@
+#include "AutoTrim.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace morva::dsp
+{
+
+void AutoTrim::prepare (double fs)
+{
+    offsetDb = 0.0;
+    parkedDb = 0.0;
+    stepped = false;
+    closeWindow();
+    smoothedGain = 1.0;
+    smoothing = 1.0 - std::exp (-1.0 / (0.05 * fs));
+    windowLength = (std::int64_t) (0.005 * fs);
+    holdOffLength = (std::int64_t) (0.5 * fs);
+    holdOff = holdOffLength;
+    silenceLength = (std::int64_t) (0.2 * fs);
+    silence = 0;
+    updateTargetGain();
+}
+
+void AutoTrim::restartHoldOff() noexcept
+{
+    holdOff = holdOffLength;
+    closeWindow();
+}
+
+void AutoTrim::setModeParameter (float trimMode) noexcept
+{
+    const int requested = (int) std::lround (trimMode) == off ? off : smart;
+    if (requested == mode)
+        return;
+
+    if (requested == off)
+    {
+        offsetDb = 0.0;
+        parkedDb = 0.0;
+        closeWindow();
+        updateTargetGain();
+    }
+    mode = requested;
+}
+
+void AutoTrim::clearOffset() noexcept
+{
+    offsetDb = 0.0;
+    parkedDb = 0.0;
+    closeWindow();
+    updateTargetGain();
+}
+
+void AutoTrim::beginBlock (double gainDb) noexcept
+{
+    stepped = false;
+    if (gainDb != trimGainDb)
+    {
+        trimGainDb = gainDb;
+        updateTargetGain();
+    }
+}
+
+void AutoTrim::closeWindow() noexcept
+{
+    window = 0;
+    windowOvers = 0;
+    windowDeepestDb = 0.0;
+}
+
+void AutoTrim::updateTargetGain() noexcept
+{
+    targetGain = std::pow (10.0, (trimGainDb + offsetDb) / 20.0);
+}
+
+double AutoTrim::process (double left, double right) noexcept
+{
+    const double x = std::max (std::abs (left), std::abs (right));
+
+    if (x < 1.0e-4)
+    {
+        silence = std::min<std::int64_t> (silence + 1, (std::int64_t) 1 << 40);
+    }
+    else
+    {
+        // A sound after 200 ms of silence is a new start: give it the hold-off again.
+        if (silence >= silenceLength && holdOff < holdOffLength)
+            holdOff = holdOffLength;
+        silence = 0;
+    }
+
+    if (holdOff > 0 && mode == smart)
+    {
+        --holdOff;
+    }
+    else if (mode == smart)
+    {
+        const double trimmed = x * targetGain;
+        if (trimmed > threshold)
+        {
+            const double reductionDb = 20.0 * std::log10 (std::max (target / trimmed, 1.0e-12));
+            windowDeepestDb = std::min (windowDeepestDb, reductionDb);
+
+            if (window <= 0)
+            {
+                window = windowLength;
+                windowOvers = 1;
+            }
+            else if (++windowOvers >= 2)
+            {
+                // A single click passes; two overs close together are a level problem.
+                offsetDb = std::max (lowestOffsetDb, offsetDb + windowDeepestDb);
+                stepped = true;
+                closeWindow();
+                updateTargetGain();
+            }
+        }
+    }
+
+    if (window > 0 && --window == 0)
+    {
+        windowOvers = 0;
+        windowDeepestDb = 0.0;
+    }
+
+    smoothedGain += (targetGain - smoothedGain) * smoothing;
+    return smoothedGain;
+}
+
+void AutoTrim::applyResult (double appliedDb) noexcept
+{
+    offsetDb = std::min (0.0, offsetDb - appliedDb);
+    parkedDb = offsetDb < -0.1 ? offsetDb : 0.0;
+    updateTargetGain();
+}
+
+} // namespace morva::dsp

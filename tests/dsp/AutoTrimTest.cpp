@@ -1,0 +1,127 @@
+#include "AutoTrim.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using morva::dsp::AutoTrim;
+
+namespace
+{
+constexpr double fs = 48000.0;
+
+/** A quiet tone with the given full-scale spikes at sample positions; returns the trim gain
+    after the signal has run, plus enough silence-free tail for the smoothing to settle. */
+double runWithSpikes (AutoTrim& trim, const std::vector<std::pair<int, double>>& spikes, int length)
+{
+    double gain = 1.0;
+    for (int i = 0; i < length; ++i)
+    {
+        double x = 0.1 * std::sin (2.0 * M_PI * 440.0 * i / fs);
+        for (const auto& [at, peak] : spikes)
+            if (i == at)
+                x = peak;
+        gain = trim.process (x, x);
+    }
+    return gain;
+}
+
+AutoTrim smartTrim()
+{
+    AutoTrim trim;
+    trim.prepare (fs);
+    trim.setModeParameter (AutoTrim::smart);
+    trim.beginBlock (0.0);
+    return trim;
+}
+
+double db (double g) { return 20.0 * std::log10 (g); }
+
+const int afterHoldOff = (int) (0.5 * fs) + 100;
+const int settled = afterHoldOff + (int) (0.5 * fs);
+} // namespace
+
+TEST (AutoTrim, TwoOversWithinFiveMillisecondsBringTheDeeperOneToMinusOneDbfs)
+{
+    struct Case { const char* what; double first, second; int gap; bool trims; };
+    const Case cases[] = {
+        { "two equal overs 3 ms apart", 1.2, 1.2, (int) (0.003 * fs), true },
+        { "the deeper of two different overs", 1.1, 1.4, (int) (0.002 * fs), true },
+        { "two overs 6 ms apart", 1.2, 1.2, (int) (0.006 * fs), false },
+        { "a single over", 1.2, 0.0, 10, false },
+        { "peaks of exactly 0.999", 0.999, 0.999, 10, false },
+    };
+    for (const auto& c : cases)
+    {
+        auto trim = smartTrim();
+        std::vector<std::pair<int, double>> spikes { { afterHoldOff, c.first } };
+        if (c.second > 0.0)
+            spikes.push_back ({ afterHoldOff + c.gap, c.second });
+        const double gain = runWithSpikes (trim, spikes, settled);
+
+        if (c.trims)
+        {
+            const double deepest = std::max (c.first, c.second);
+            EXPECT_NEAR (db (deepest * gain), -1.0, 0.01) << c.what;
+            EXPECT_TRUE (trim.wantsResult()) << c.what;
+        }
+        else
+        {
+            EXPECT_NEAR (gain, 1.0, 1.0e-9) << c.what;
+            EXPECT_FALSE (trim.wantsResult()) << c.what;
+        }
+    }
+}
+
+TEST (AutoTrim, HoldOffAfterPrepareAndAfterSilenceIgnoresOvers)
+{
+    auto trim = smartTrim();
+    // Overs inside the first half second are not detected.
+    EXPECT_NEAR (runWithSpikes (trim, { { 1000, 1.5 }, { 1050, 1.5 } }, settled), 1.0, 1.0e-9);
+
+    // 200 ms of silence, then a loud start: the hold-off applies again.
+    for (int i = 0; i < (int) (0.25 * fs); ++i)
+        trim.process (0.0, 0.0);
+    EXPECT_NEAR (runWithSpikes (trim, { { 100, 1.5 }, { 150, 1.5 } }, 2000), 1.0, 1.0e-9);
+}
+
+TEST (AutoTrim, OffModeClearsTheOffsetAndStrictCountsAsSmart)
+{
+    auto trim = smartTrim();
+    trim.setModeParameter (1.0f); // STRICT
+    EXPECT_EQ (trim.getMode(), AutoTrim::smart);
+    runWithSpikes (trim, { { afterHoldOff, 1.3 }, { afterHoldOff + 5, 1.3 } }, settled);
+    ASSERT_LT (trim.getOffsetDb(), -1.0);
+
+    trim.setModeParameter (AutoTrim::off);
+    EXPECT_EQ (trim.getOffsetDb(), 0.0);
+    // The gain glides back to unity and nothing trims it again.
+    EXPECT_NEAR (runWithSpikes (trim, { { 10, 2.0 }, { 15, 2.0 } }, (int) (0.5 * fs)), 1.0, 1.0e-4);
+}
+
+TEST (AutoTrim, OffsetNeverGoesBelowMinusForty)
+{
+    auto trim = smartTrim();
+    runWithSpikes (trim, { { afterHoldOff, 1000.0 }, { afterHoldOff + 5, 1000.0 } }, settled);
+    EXPECT_DOUBLE_EQ (trim.getOffsetDb(), AutoTrim::lowestOffsetDb);
+}
+
+TEST (AutoTrim, OnlyTheAppliedPartLeavesTheDetector)
+{
+    // -3.2 dB found with the parameter at -28 dB: only -2 dB fit into the parameter's range.
+    auto trim = smartTrim();
+    trim.beginBlock (-28.0);
+    const double over = 0.8912509381337456 * std::pow (10.0, 3.2 / 20.0) / std::pow (10.0, -28.0 / 20.0);
+    runWithSpikes (trim, { { afterHoldOff, over }, { afterHoldOff + 5, over } }, afterHoldOff + 10);
+    ASSERT_NEAR (trim.getOffsetDb(), -3.2, 1.0e-6);
+
+    trim.beginBlock (-30.0);
+    trim.applyResult (-2.0);
+    EXPECT_NEAR (trim.getOffsetDb(), -1.2, 1.0e-9);
+    EXPECT_NEAR (-30.0 + trim.getOffsetDb(), -31.2, 1.0e-9) << "the total trim must not rise";
+    EXPECT_FALSE (trim.wantsResult()) << "nothing more fits, so nothing more is asked for";
+
+    trim.applyResult (-1.2);
+    EXPECT_NEAR (trim.getOffsetDb(), 0.0, 1.0e-9);
+}
