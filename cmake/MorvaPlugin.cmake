@@ -26,7 +26,6 @@ target_compile_definitions(MORVAEncore
         JUCE_USE_FLAC=0
         JUCE_USE_OGGVORBIS=0
         JUCE_WEB_BROWSER=0
-        JUCE_DISPLAY_SPLASH_SCREEN=0
         JUCE_STRICT_REFCOUNTEDPOINTER=1)
 
 target_link_libraries(MORVAEncore
