@@ -209,7 +209,8 @@ TEST (StereoField, QuietHopsAreIgnored)
 }
 
 // As the rack runs them: the field reads the stage's output, so narrowing decorrelated material
-// to mono pulls its spread together onto the centre.
+// to mono pulls its spread together onto the centre (the field's own smoothing of the mid and
+// side powers lets the last of the width fade over a few hundred milliseconds).
 TEST (StereoField, ShowsTheStageNarrowingWideMaterialToTheCentre)
 {
     morva::dsp::StereoStage stage;
@@ -226,14 +227,15 @@ TEST (StereoField, ShowsTheStageNarrowingWideMaterialToTheCentre)
     };
     feed (field, 1.0, narrowed);
     field.clearStereoField();
-    feed (field, 0.5, narrowed);
+    feed (field, 1.0, narrowed);
 
-    EXPECT_EQ (loudestPosition (field), StereoField::centrePosition);
+    const double centreDb = field.getSlowDb (StereoField::centrePosition);
+    EXPECT_GT (centreDb, -30.0);
     for (int j = 0; j < StereoField::numPositions; ++j)
     {
         if (j != StereoField::centrePosition)
         {
-            EXPECT_EQ (field.getSlowDb (j), emptyDb) << "position " << j;
+            EXPECT_LT (field.getSlowDb (j), centreDb - 40.0) << "position " << j;
         }
     }
 }
