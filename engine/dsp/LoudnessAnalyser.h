@@ -56,8 +56,11 @@ public:
     /** Pitch of the recent mid signal in Hz, 0 when there is no clear period. */
     double estimatePeriod() noexcept;
 
-    /** The class to publish (-1 = none yet). Safe from any thread. */
-    int getStableClass() const noexcept { return stableClass.load (std::memory_order_relaxed); }
+    /** The class to publish (-1 = none yet, or a reset is pending). Safe from any thread. */
+    int getStableClass() const noexcept
+    {
+        return resetPending.load (std::memory_order_acquire) ? -1 : stableClass.load (std::memory_order_relaxed);
+    }
     int getRawClass() const noexcept { return rawClass; }
     const Features& getFeatures() const noexcept { return features; }
     int32_t getBlockLength() const noexcept { return blockLength; }

@@ -245,8 +245,10 @@ TEST (LoudnessAnalyser, ResetRequestedFromAnotherThreadTakesEffectAtTheNextBlock
     ASSERT_EQ (analyser.getStableClass(), 12);
     ASSERT_GT (analyser.getFeatures().pitchCount, 0);
 
+    // The class is gone at once; the analysis itself restarts when the audio thread next runs.
     analyser.requestReset();
-    EXPECT_EQ (analyser.getStableClass(), 12); // nothing happens until the audio thread runs
+    EXPECT_EQ (analyser.getStableClass(), -1);
+    EXPECT_GT (analyser.getFeatures().pitchCount, 0);
 
     analyser.processBlock (tone.data(), tone.data(), 512);
     EXPECT_EQ (analyser.getStableClass(), -1);
