@@ -1,0 +1,162 @@
+#include "LoudnessMeter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace morva::dsp
+{
+
+namespace
+{
+    constexpr double absoluteGateLufs = -70.0;
+    constexpr double relativeGateLu = -10.0;
+    constexpr double binWidthLu = 0.1;
+
+    double powerToLufs (double p) noexcept { return -0.691 + 10.0 * std::log10 (p); }
+}
+
+LoudnessMeter::LoudnessMeter()
+{
+    for (int i = 0; i < histogramBins; ++i)
+    {
+        const double centre = absoluteGateLufs + binWidthLu * i + 0.5 * binWidthLu;
+        binPower[(size_t) i] = std::pow (10.0, (centre + 0.691) / 10.0);
+    }
+
+    prepare (48000.0);
+}
+
+void LoudnessMeter::prepare (double fs) noexcept
+{
+    sampleRate = fs > 1000.0 ? fs : 48000.0;
+    blockLength = (int32_t) std::lround (0.1 * sampleRate);
+
+    // K-weighting from its analogue prototypes, so every rate gets the same curve.
+    Section shelf;
+    {
+        const double K = std::tan (5284.078578647628 / sampleRate);
+        const double Q = 0.7071752369554196;
+        const double Vh = std::pow (10.0, 0.19999219269866736);
+        const double Vb = std::pow (Vh, 0.499666774155);
+        const double D = 1.0 + K / Q + K * K;
+        shelf.b0 = (Vh + Vb * K / Q + K * K) / D;
+        shelf.b1 = 2.0 * (K * K - Vh) / D;
+        shelf.b2 = (Vh - Vb * K / Q + K * K) / D;
+        shelf.a1 = 2.0 * (K * K - 1.0) / D;
+        shelf.a2 = (1.0 - K / Q + K * K) / D;
+    }
+
+    Section highPass;
+    {
+        const double K = std::tan (119.8061151453059 / sampleRate);
+        const double Q = 0.5003270373238773;
+        const double D = 1.0 + K / Q + K * K;
+        highPass.b0 = 1.0;
+        highPass.b1 = -2.0;
+        highPass.b2 = 1.0;
+        highPass.a1 = 2.0 * (K * K - 1.0) / D;
+        highPass.a2 = (1.0 - K / Q + K * K) / D;
+    }
+
+    kWeighting = { shelf, highPass, shelf, highPass };
+    reset();
+}
+
+void LoudnessMeter::reset() noexcept
+{
+    for (auto& s : kWeighting)
+        s.s1 = s.s2 = 0.0;
+
+    blockFill = 0;
+    blockSum = 0.0;
+    ring.fill (0.0);
+    ringPos = ringCount = 0;
+    histogram.fill (0);
+    histogramTotal = 0;
+
+    gatedBlocks.store (0, std::memory_order_relaxed);
+    momentary.store (silentLufs, std::memory_order_relaxed);
+    shortTerm.store (silentLufs, std::memory_order_relaxed);
+    integrated.store (silentLufs, std::memory_order_relaxed);
+}
+
+void LoudnessMeter::process (double a, double b) noexcept
+{
+    const double wa = kWeighting[1].process (kWeighting[0].process (a));
+    const double wb = kWeighting[3].process (kWeighting[2].process (b));
+    blockSum += wa * wa + wb * wb;
+
+    if (++blockFill >= blockLength)
+        closeBlock();
+}
+
+double LoudnessMeter::meanOfLastBlocks (int n) const noexcept
+{
+    const int count = std::min (n, (int) ringCount);
+    if (count <= 0)
+        return 0.0;
+
+    double sum = 0.0;
+    for (int i = 1; i <= count; ++i)
+        sum += ring[(size_t) ((ringPos - i + ringSize) % ringSize)];
+
+    return sum / count;
+}
+
+void LoudnessMeter::closeBlock() noexcept
+{
+    ring[(size_t) ringPos] = blockSum / blockLength;
+    ringPos = (ringPos + 1) % ringSize;
+    ringCount = std::min (ringCount + 1, (int32_t) ringSize);
+    blockFill = 0;
+    blockSum = 0.0;
+
+    const double p400 = meanOfLastBlocks (4);
+    const double p3s = meanOfLastBlocks (ringSize);
+    const double m = p400 > 1.0e-12 ? powerToLufs (p400) : (double) silentLufs;
+    const double s = p3s > 1.0e-12 ? powerToLufs (p3s) : (double) silentLufs;
+    momentary.store ((float) m, std::memory_order_relaxed);
+    shortTerm.store ((float) s, std::memory_order_relaxed);
+
+    // Only whole 400 ms measurements above the absolute gate count towards the integrated value.
+    if (ringCount > 3 && m > absoluteGateLufs)
+    {
+        const int bin = std::clamp ((int) std::floor ((m - absoluteGateLufs) * 10.0), 0, histogramBins - 1);
+        ++histogram[(size_t) bin];
+        ++histogramTotal;
+        gatedBlocks.fetch_add (1, std::memory_order_relaxed);
+        integrated.store (integrate(), std::memory_order_relaxed);
+    }
+}
+
+float LoudnessMeter::integrate() const noexcept
+{
+    if (histogramTotal == 0)
+        return silentLufs;
+
+    double sum = 0.0;
+    for (int i = 0; i < histogramBins; ++i)
+        sum += histogram[(size_t) i] * binPower[(size_t) i];
+
+    const double gate = powerToLufs (sum / histogramTotal) + relativeGateLu;
+
+    double gatedSum = 0.0;
+    double gatedCount = 0.0;
+    for (int i = 0; i < histogramBins; ++i)
+    {
+        const double centre = absoluteGateLufs + binWidthLu * i + 0.5 * binWidthLu;
+        if (histogram[(size_t) i] != 0 && centre > gate)
+        {
+            gatedSum += histogram[(size_t) i] * binPower[(size_t) i];
+            gatedCount += histogram[(size_t) i];
+        }
+    }
+
+    if (gatedCount <= 0.0)
+        return silentLufs;
+
+    const double mean = gatedSum / gatedCount;
+    return mean > 1.0e-12 ? (float) powerToLufs (mean) : silentLufs;
+}
+
+} // namespace morva::dsp

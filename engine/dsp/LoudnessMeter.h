@@ -1,0 +1,83 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+namespace morva::dsp
+{
+
+/** Loudness after ITU-R BS.1770-4 / EBU R128 for a pair of channels: momentary (400 ms),
+    short-term (3 s) and gated integrated loudness, all in LUFS and -100 while there is nothing
+    to show. The audio thread feeds it sample by sample; the three readings and the gated block
+    count are atomics that any thread may read. */
+class LoudnessMeter
+{
+public:
+    static constexpr float silentLufs = -100.0f;
+
+    LoudnessMeter();
+
+    /** Designs the K-weighting for fs (taken as 48 kHz when not above 1 kHz) and resets. */
+    void prepare (double fs) noexcept;
+
+    /** Clears filters, the open block, the block ring and the histogram; readings to -100. */
+    void reset() noexcept;
+
+    /** One sample of both channels (the right one 0 for a single channel). */
+    void process (double a, double b) noexcept;
+
+    /** Mean power of the last min (n, ring count) closed 100 ms blocks, 0 when none. */
+    double meanOfLastBlocks (int n) const noexcept;
+
+    float getMomentary() const noexcept { return momentary.load (std::memory_order_relaxed); }
+    float getShortTerm() const noexcept { return shortTerm.load (std::memory_order_relaxed); }
+    float getIntegrated() const noexcept { return integrated.load (std::memory_order_relaxed); }
+    int32_t getGatedBlocks() const noexcept { return gatedBlocks.load (std::memory_order_relaxed); }
+
+    double getSampleRate() const noexcept { return sampleRate; }
+    int32_t getBlockLength() const noexcept { return blockLength; }
+
+private:
+    /** One K-weighting section, transposed direct form II. */
+    struct Section
+    {
+        double b0 = 1.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;
+        double s1 = 0.0, s2 = 0.0;
+
+        double process (double x) noexcept
+        {
+            const double y = b0 * x + s1;
+            s1 = b1 * x - a1 * y + s2;
+            s2 = b2 * x - a2 * y;
+            return y;
+        }
+    };
+
+    static constexpr int ringSize = 30;
+    static constexpr int histogramBins = 800;
+
+    void closeBlock() noexcept;
+    float integrate() const noexcept;
+
+    std::atomic<float> momentary { silentLufs }, shortTerm { silentLufs }, integrated { silentLufs };
+    std::atomic<int32_t> gatedBlocks { 0 };
+
+    // Shelf and high-pass for the first channel, then the same two for the second.
+    std::array<Section, 4> kWeighting {};
+    double sampleRate = 48000.0;
+    int32_t blockLength = 4800;
+    int32_t blockFill = 0;
+    double blockSum = 0.0;
+
+    std::array<double, ringSize> ring {};
+    int32_t ringPos = 0, ringCount = 0;
+
+    std::array<uint32_t, histogramBins> histogram {};
+    uint32_t histogramTotal = 0;
+
+    // Power of each histogram bin's centre loudness, so the gating needs no per-bin power.
+    std::array<double, histogramBins> binPower {};
+};
+
+} // namespace morva::dsp

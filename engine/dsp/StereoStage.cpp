@@ -1,0 +1,180 @@
+#include "StereoStage.h"
+
+#include "DspMath.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace morva::dsp
+{
+
+namespace
+{
+    constexpr double twoPi = 6.283185307;
+    constexpr double lfoStep = 10.053096491487338; // 1.6 Hz in radians per second
+    constexpr double synthDelaySeconds = 0.0273;
+    constexpr double synthDepthSeconds = 0.0015;
+    constexpr double synthGain = -0.332749;
+    constexpr double bodyMix = 0.141;
+    constexpr double monoWidth = -0.68;           // at and below this width the side is gone
+    constexpr double sideLiftDb = 6.0;
+}
+
+StereoStage::StereoStage()
+{
+    prepare (48000.0);
+}
+
+void StereoStage::prepare (double fs)
+{
+    sampleRate = std::isfinite (fs) && fs > 1.0 ? fs : 1.0;
+
+    delayLength = std::max (64, (int32_t) (0.06 * sampleRate));
+    delayLine.assign ((size_t) delayLength, 0.0);
+    delayWrite = 0;
+
+    voicingSmoothing = onePoleCoefficient (0.01, sampleRate);
+    controlSmoothing = onePoleCoefficient (0.06, sampleRate);
+    envAttack = onePoleCoefficient (0.03, sampleRate);
+    envRelease = envAttack;
+    envSlowCoef = onePoleCoefficient (1.5, sampleRate);
+    sideCompSmoothing = onePoleCoefficient (0.005, sampleRate);
+
+    // Keep every corner below Nyquist so low rates still get a stable section.
+    const auto cap = [this] (double f) { return std::min (f, 0.45 * sampleRate); };
+    designHighPass (sheenA, cap (8000.0), sampleRate, 0.5411961);
+    designHighPass (sheenB, cap (8000.0), sampleRate, 1.30656296);
+    designHighPass (bodyA, cap (250.0), sampleRate, 0.70710678);
+    designLowPass (bodyB, cap (900.0), sampleRate, 0.70710678);
+    designPeak (presence, cap (2000.0), sampleRate, 0.7, -20.0);
+    clearSections();
+
+    lfoPhase = 0.0;
+    centreSmoothed = 0.0;
+    widthSmoothed = 0.0;
+    midGain = 1.0;
+    liftWidth = 0.0;
+    liftGain = 1.0;
+
+    // The voicing gains jump to the mode's targets; the smoothed gains keep their value.
+    const int32_t previous = currentMode;
+    currentMode = -1;
+    setVoicing (std::max (0, previous));
+}
+
+void StereoStage::clearSections() noexcept
+{
+    sheenA.reset();
+    sheenB.reset();
+    bodyA.reset();
+    bodyB.reset();
+    presence.reset();
+}
+
+void StereoStage::reset() noexcept
+{
+    std::fill (delayLine.begin(), delayLine.end(), 0.0);
+    clearSections();
+}
+
+void StereoStage::setVoicing (int mode) noexcept
+{
+    if (mode == currentMode)
+        return;
+
+    currentMode = mode;
+    const double x = mode == modeLead1 ? -0.8 : (mode == modeLead2 ? 0.8 : 0.0);
+    gainLeftTarget = dbToGain (-0.5 * x);
+    gainRightTarget = dbToGain (0.5 * x);
+}
+
+void StereoStage::setBlockControls (int mode, double newWidth, double newCentre) noexcept
+{
+    requestedMode = mode;
+    width = newWidth;
+    centre = newCentre;
+}
+
+void StereoStage::process (double& left, double& right) noexcept
+{
+    const double M = 0.5 * (left + right);
+    const double S = 0.5 * (left - right);
+
+    delayLine[(size_t) delayWrite] = M;
+    delayWrite = delayWrite + 1 == delayLength ? 0 : delayWrite + 1;
+
+    if (requestedMode != currentMode)
+        setVoicing (requestedMode);
+
+    gainLeft += (gainLeftTarget - gainLeft) * voicingSmoothing;
+    gainRight += (gainRightTarget - gainRight) * voicingSmoothing;
+
+    widthSmoothed += (clampValue (width, -1.0, 1.0) - widthSmoothed) * controlSmoothing;
+    centreSmoothed += (clampValue (centre, -1.0, 1.0) - centreSmoothed) * controlSmoothing;
+    midGain = centreSmoothed < 0.0 ? 1.0 + centreSmoothed : 1.0;
+
+    lfoPhase += lfoStep / sampleRate;
+    if (lfoPhase > twoPi)
+        lfoPhase -= twoPi;
+
+    // Synthetic side: a band of the mid, read 27.3 ms +- 1.5 ms back.
+    double pseudo = 0.0;
+    {
+        double p = (double) (delayWrite - 1) - (synthDelaySeconds + synthDepthSeconds * std::sin (lfoPhase)) * sampleRate;
+        while (p < 0.0)
+            p += (double) delayLength;
+
+        int32_t i = (int32_t) p;
+        if (i >= delayLength)
+            i = delayLength - 1;
+        const double f = p - (double) i;
+        const int32_t next = i + 1 == delayLength ? 0 : i + 1;
+        const double d = f * delayLine[(size_t) next] + (1.0 - f) * delayLine[(size_t) i];
+
+        const double b = bodyB.process (bodyA.process (d));
+        const double h = sheenB.process (sheenA.process (d));
+        double e = presence.process (h + bodyMix * b);
+
+        if (! std::isfinite (e))
+        {
+            e = 0.0;
+            clearSections();
+        }
+
+        pseudo = std::max (0.0, centreSmoothed) * synthGain * clampValue (e, -4.0, 4.0);
+    }
+
+    double sideOut;
+    if (widthSmoothed >= 0.0)
+    {
+        if (widthSmoothed != liftWidth)
+        {
+            liftWidth = widthSmoothed;
+            liftGain = dbToGain (sideLiftDb * widthSmoothed);
+        }
+
+        const double s = S * liftGain;
+        const double p2 = s * s;
+        envFast += (p2 - envFast) * (p2 > envFast ? envAttack : envRelease);
+        envSlow += (p2 - envSlow) * envSlowCoef;
+        if (envSlow < 1.0e-10)
+            envSlow = 1.0e-10;
+
+        // A side transient well above the side's long average is pulled back, by 6 dB at most.
+        const double r = envFast / (2.0 * envSlow);
+        const double target = r > 1.0 ? std::max (0.5, std::pow (r, -0.25 * widthSmoothed)) : 1.0;
+        sideComp += (target - sideComp) * sideCompSmoothing;
+        sideOut = s * sideComp;
+    }
+    else
+    {
+        sideOut = S * std::max (0.0, (widthSmoothed - monoWidth) / -monoWidth);
+    }
+
+    const double midOut = M * midGain;
+
+    left = pseudo + (midOut + sideOut) * gainLeft;
+    right = (midOut - sideOut) * gainRight - pseudo;
+}
+
+} // namespace morva::dsp
