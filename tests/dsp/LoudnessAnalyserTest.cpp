@@ -75,15 +75,16 @@ TEST (LoudnessAnalyser, SortsDistinctMaterialIntoItsClass)
         { "steady noise under 1.5 kHz", [&] { return lowPassedNoise (1500.0, fs, false, 2); }, 4 },
         { "bursts of noise under 1.5 kHz", [&] { return lowPassedNoise (1500.0, fs, true, 3); }, 8 },
         { "bursts of noise under 120 Hz", [&] { return lowPassedNoise (120.0, fs, true, 4); }, 7 },
-        { "bursts of pink noise",
+        { "bursts of full-range noise",
           [&] {
-              auto p = std::make_shared<PinkNoise> (5, fs);
-              return mono ([p, fs] (int64_t i) { return ((i / (int64_t) (0.25 * fs)) % 2 == 1 ? 0.05 : 1.0) * p->next(); });
+              auto p = std::make_shared<PinkNoise> (0.2, 5);
+              auto w = std::make_shared<WhiteNoise> (5, 0.1);
+              return mono ([p, w, fs] (int64_t i) { return ((i / (int64_t) (0.25 * fs)) % 2 == 1 ? 0.05 : 1.0) * (p->next() + w->next()); });
           },
           10 },
         { "wide pink noise",
           [&] {
-              auto a = std::make_shared<PinkNoise> (6, fs), b = std::make_shared<PinkNoise> (7, fs);
+              auto a = std::make_shared<PinkNoise> (0.3, 6), b = std::make_shared<PinkNoise> (0.3, 7);
               return Source ([a, b] (int64_t) { return std::pair { a->next(), b->next() }; });
           },
           3 },
@@ -166,7 +167,7 @@ TEST (LoudnessAnalyser, FindsThePitchOfPeriodicMaterial)
 
     auto white = std::make_shared<WhiteNoise> (21, 0.2);
     cases.push_back ({ "white noise", 48000.0, [white] (int64_t) { return white->next(); }, 0.0 });
-    auto pink = std::make_shared<PinkNoise> (22, 48000.0);
+    auto pink = std::make_shared<PinkNoise> (0.3, 22);
     cases.push_back ({ "pink noise", 48000.0, [pink] (int64_t) { return pink->next(); }, 0.0 });
 
     for (const auto& c : cases)

@@ -235,7 +235,7 @@ TEST (LoudnessMeter, AgreesWithLibebur128OnChangingNoise)
             [] (ebur128_state* s) { ebur128_destroy (&s); });
         ASSERT_NE (reference, nullptr);
 
-        PinkNoise left (11, fs), right (12, fs);
+        PinkNoise left (0.3, 11), right (0.3, 12);
         std::mt19937 levels (5);
         std::uniform_real_distribution<double> levelDb (-45.0, -12.0);
 

@@ -5,6 +5,8 @@
 #include <random>
 #include <vector>
 
+#include "PinkNoise.h"
+
 namespace morva::test
 {
 
@@ -34,39 +36,6 @@ public:
 private:
     std::mt19937 engine;
     std::normal_distribution<double> dist;
-};
-
-/** Pink-ish noise: white noise through a bank of one-pole low-passes spaced two octaves apart,
-    summed with equal weight, which gives close to -3 dB per octave over the audio band. */
-class PinkNoise
-{
-public:
-    PinkNoise (uint32_t seed, double fs) : white (seed)
-    {
-        double f = 10.0;
-        for (auto& c : coefficients)
-        {
-            c = 1.0 - std::exp (-twoPi * f / fs);
-            f *= 4.0;
-        }
-    }
-
-    double next()
-    {
-        const double x = white.next();
-        double sum = 0.0;
-        for (size_t i = 0; i < states.size(); ++i)
-        {
-            states[i] += coefficients[i] * (x - states[i]);
-            sum += states[i] / std::sqrt (coefficients[i]);
-        }
-        return 0.1 * sum;
-    }
-
-private:
-    WhiteNoise white;
-    std::vector<double> coefficients = std::vector<double> (7);
-    std::vector<double> states = std::vector<double> (7);
 };
 
 /** A periodic tone made of the first harmonics of f0, each with its own amplitude. */
