@@ -53,7 +53,10 @@ TEST_F (LookAndFeelRackTest, DimPropertyVeilsTheWholeKnob)
     knob.getProperties().set ("dim", true);
     const auto veiled = paint (knob).getPixelAt (1, 1);
     EXPECT_NEAR (veiled.getAlpha(), 140, 1);
-    EXPECT_EQ (veiled.withAlpha ((juce::uint8) 255), ThemePalette::controlFace);
+    // Premultiplied storage rounds the channels by a step or so.
+    EXPECT_NEAR (veiled.getRed(), ThemePalette::controlFace.getRed(), 2);
+    EXPECT_NEAR (veiled.getGreen(), ThemePalette::controlFace.getGreen(), 2);
+    EXPECT_NEAR (veiled.getBlue(), ThemePalette::controlFace.getBlue(), 2);
     knob.setLookAndFeel (nullptr);
 }
 

@@ -98,14 +98,14 @@ public:
     {
         knob.setBounds (10, 10, 64, 64);
         dimKnob.setBounds (84, 10, 64, 64);
-        fader.setBounds (160, 10, 220, 64);
-        plate.setBounds (395, 20, 70, 24);
-        stepUp.setBounds (475, 14, 24, 18);
-        stepDown.setBounds (475, 36, 24, 18);
-        undo.setBounds (510, 20, 26, 26);
-        redo.setBounds (540, 20, 26, 26);
-        label.setBounds (575, 20, 70, 24);
-        eraser.setBounds (650, 18, 30, 30);
+        fader.setBounds (160, 14, 220, 64);
+        plate.setBounds (405, 20, 70, 24);
+        label.setBounds (490, 20, 70, 24);
+        eraser.setBounds (580, 18, 30, 30);
+        stepUp.setBounds (720, 14, 24, 18);
+        stepDown.setBounds (720, 36, 24, 18);
+        undo.setBounds (760, 20, 26, 26);
+        redo.setBounds (790, 20, 26, 26);
         rockerOff.setBounds (10, 90, 60, 104);
         rockerOn.setBounds (80, 90, 60, 104);
         lcdOn.setBounds (160, 100, 70, 26);
@@ -120,29 +120,42 @@ public:
     void paint (juce::Graphics& g) override
     {
         g.fillAll (ThemePalette::windowBackground);
-        // A plate behind the buttons that print on plates.
+
+        // Plates behind the fader and the buttons that print on plates.
         g.setColour (ThemePalette::plateFace);
-        g.fillRoundedRectangle (390.0f, 8.0f, 295.0f, 52.0f, 4.0f);
+        g.fillRoundedRectangle (155.0f, 8.0f, 230.0f, 74.0f, 4.0f);
+        g.fillRoundedRectangle (395.0f, 8.0f, 295.0f, 52.0f, 4.0f);
+
+        // A header band behind the step arrows and the undo and redo icons.
+        g.setGradientFill (juce::ColourGradient (ThemePalette::panelGradientTop, 0.0f, 8.0f,
+                                                 ThemePalette::panelGradientBottom, 0.0f, 60.0f, false));
+        g.fillRect (700, 8, 270, 52);
+
         g.setColour (ThemePalette::controlFace);
-        g.fillRoundedRectangle (700.0f, 8.0f, 270.0f, 184.0f, 4.0f);
+        g.fillRoundedRectangle (700.0f, 66.0f, 270.0f, 126.0f, 4.0f);
         cjkOnPanel (g);
     }
 
     /** The same CJK text drawn straight into the graphics with the look's font. */
-    static void cjkOnPanel (juce::Graphics& g)
+    void cjkOnPanel (juce::Graphics& g) const
     {
         g.setColour (ThemePalette::textPrimary);
         g.setFont (morva::look::sansFont (16.0f));
         g.drawText (juce::String::fromUTF8 ("\xe3\x83\x86\xe3\x83\xbc\xe3\x83\x9e\xe3\x81\xae\xe5\xa4\x89\xe6\x9b\xb4"),
-                    710, 20, 250, 24, juce::Justification::centredLeft);
-        g.drawText (juce::String::fromUTF8 ("\xed\x85\x8c\xeb\xa7\x88 \xeb\xb3\x80\xea\xb2\xbd"), 710, 50, 250, 24, juce::Justification::centredLeft);
-        g.drawText (juce::String::fromUTF8 ("\xe4\xb8\xbb\xe9\xa2\x98\xe5\x8f\x98\xe6\x9b\xb4"), 710, 80, 250, 24, juce::Justification::centredLeft);
+                    710, 76, 250, 24, juce::Justification::centredLeft);
+        g.drawText (juce::String::fromUTF8 ("\xed\x85\x8c\xeb\xa7\x88 \xeb\xb3\x80\xea\xb2\xbd"), 710, 106, 250, 24, juce::Justification::centredLeft);
+        g.drawText (juce::String::fromUTF8 ("\xe4\xb8\xbb\xe9\xa2\x98\xe5\x8f\x98\xe6\x9b\xb4"), 710, 136, 250, 24, juce::Justification::centredLeft);
+        g.drawText ("Theme " + juce::String (loadedTheme), 710, 162, 250, 24, juce::Justification::centredLeft);
     }
 
-    /** Paints the strip in the current palette into a new image. */
-    juce::Image render()
+    /** Paints the strip in the palette of a theme into a new image, the way the editor
+        refreshes after a theme change. */
+    juce::Image render (int theme)
     {
+        loadedTheme = theme;
+        applyThemePalette (theme);
         lookAndFeel.applyPaletteColours();
+        sendLookAndFeelChange();
         cjk.setColour (juce::Label::textColourId, ThemePalette::textPrimary);
         juce::Image image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
         juce::Graphics g (image);
@@ -157,5 +170,6 @@ public:
     juce::ComboBox combo;
     LcdReadout litLcd, dimLcd;
     juce::Label cjk;
+    int loadedTheme = 0;
 };
 } // namespace morva::test

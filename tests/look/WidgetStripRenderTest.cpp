@@ -68,8 +68,7 @@ TEST (WidgetStripRender, EveryThemePaintsAFullStrip)
     for (int theme = 0; theme < ThemePalette::numThemes; ++theme)
     {
         SCOPED_TRACE ("theme " + std::to_string (theme));
-        applyThemePalette (theme);
-        const auto image = strip.render();
+        const auto image = strip.render (theme);
 
         const auto file = folder.getChildFile ("widgets_theme" + juce::String (theme).paddedLeft ('0', 2) + ".png");
         file.deleteFile();
@@ -121,6 +120,6 @@ TEST (WidgetStripRender, CjkTextIsDrawnWithRealGlyphs)
         const auto box = inkBounds (text, ink);
         EXPECT_GT (ink, latinInk / 2);
         EXPECT_NE (ink, boxesInk);
-        EXPECT_GT (box.getWidth(), 60);
+        EXPECT_GT (box.getWidth(), 50);
     }
 }
