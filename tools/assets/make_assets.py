@@ -125,8 +125,8 @@ PORTRAIT_WIDTHS = {"rumbo": 427, "pidge": 408, "mossa": 415, "tesk": 345,
 
 
 def cast_sprite(cid, facing, frame):
-    spec = CAST[cid]
-    body, belly, kind = spec["body"], spec["belly"], spec["kind"]
+    traits = CAST[cid]
+    body, belly, kind = traits["body"], traits["belly"], traits["kind"]
     dark = shade(body, 0.72)
     img = Image.new("RGBA", (16, 16), (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
@@ -200,8 +200,8 @@ def cast_sprite(cid, facing, frame):
 
 
 def cast_portrait(cid):
-    spec = CAST[cid]
-    body, belly, kind = spec["body"], spec["belly"], spec["kind"]
+    traits = CAST[cid]
+    body, belly, kind = traits["body"], traits["belly"], traits["kind"]
     dark = shade(body, 0.7)
     w, h = PORTRAIT_WIDTHS[cid], 640
 
