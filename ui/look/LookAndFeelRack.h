@@ -1,0 +1,46 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/*  The editor's look-and-feel: knobs, the depth fader, plate and LCD buttons, rocker switches,
+    combo boxes and popup menus drawn from the theme palette at paint time.
+
+    Button looks are picked by component ID: "steparrow", "iconbtn", "textlabel" and "eraseicon"
+    for buttons, "lcdbutton" for toggle buttons; anything else is a plate button or a rocker
+    switch. A rotary slider whose property "dim" is true gets a disabled-looking veil.
+*/
+class LookAndFeelRack : public juce::LookAndFeel_V4
+{
+public:
+    LookAndFeelRack();
+
+    /** Copies the palette into the framework colour ids that components read themselves
+        (popup menus, combo box text, bubbles, slider text boxes). Call after a theme change. */
+    void applyPaletteColours();
+
+    void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour,
+                               bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+    void drawButtonText (juce::Graphics&, juce::TextButton&,
+                         bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+    void drawToggleButton (juce::Graphics&, juce::ToggleButton&,
+                           bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+
+    void drawComboBox (juce::Graphics&, int width, int height, bool isButtonDown,
+                       int buttonX, int buttonY, int buttonW, int buttonH, juce::ComboBox&) override;
+    juce::Font getComboBoxFont (juce::ComboBox&) override;
+
+    juce::Font getPopupMenuFont() override;
+
+    void drawLinearSlider (juce::Graphics&, int x, int y, int width, int height,
+                           float sliderPos, float minSliderPos, float maxSliderPos,
+                           juce::Slider::SliderStyle, juce::Slider&) override;
+    void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height,
+                           float sliderPosProportional, float rotaryStartAngle,
+                           float rotaryEndAngle, juce::Slider&) override;
+
+private:
+    void drawLcdToggle (juce::Graphics&, juce::ToggleButton&, bool highlighted);
+    void drawRockerSwitch (juce::Graphics&, juce::ToggleButton&);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LookAndFeelRack)
+};

@@ -1,0 +1,428 @@
+#include "ThemePalette.h"
+
+#include <string_view>
+
+namespace
+{
+struct RoleValues
+{
+    const char* name;
+    juce::uint32 argb[ThemePalette::numThemes];
+};
+
+// Every role's ARGB value in themes 0..15, in role order.
+constexpr RoleValues themeColours[] {
+    // Surfaces
+    { "windowBackground",
+      { 0xff09090a, 0xff09090a, 0xff08080a, 0xff0c0c0c, 0xff030917, 0xffb8bfde, 0xffe0c4bc, 0xffbcd8cc,
+        0xffcebede, 0xff0e1318, 0xff141719, 0xff909091, 0xff141819, 0xff080b0e, 0xff080b0d, 0xff090c0d } },
+    { "dialogBackground",
+      { 0xff111214, 0xff111214, 0xff121316, 0xff181616, 0xff081021, 0xffdbe4f5, 0xfffbe3db, 0xffd6efea,
+        0xffe7dbec, 0xff141b24, 0xff191d22, 0xffa9a9aa, 0xff161917, 0xff0d1114, 0xff0d1012, 0xff0d1012 } },
+    { "controlFace",
+      { 0xff191a1c, 0xff191a1c, 0xff1b1c20, 0xff1f1f20, 0xff0c1328, 0xffe5e9f6, 0xfffcefe6, 0xffe7f3ee,
+        0xffeee4f0, 0xff19232b, 0xff2c3035, 0xffadadae, 0xff1e211f, 0xff0c1215, 0xff0c1013, 0xff0d1113 } },
+    { "displayBackground",
+      { 0xff0d0e10, 0xff0d0e10, 0xff0e0f12, 0xff0f0e0e, 0xff07101e, 0xffd0d7f1, 0xfff5d6cf, 0xffc9e6db,
+        0xffd9cce7, 0xff10161c, 0xff151a1f, 0xff9c9c9d, 0xff101312, 0xff080b0e, 0xff080b0d, 0xff090c0d } },
+    { "panelGradientTop",
+      { 0xff191a1c, 0xff191a1c, 0xff1b1c20, 0xff1f1f20, 0xff0c1328, 0xffe5e9f6, 0xfffcefe6, 0xffe7f3ee,
+        0xffeee4f0, 0xff19232b, 0xff2c3035, 0xffadadae, 0xff1e211f, 0xff0c1c21, 0xff1a1119, 0xff191e12 } },
+    { "panelGradientBottom",
+      { 0xff111214, 0xff111214, 0xff121316, 0xff181616, 0xff081021, 0xffdbe4f5, 0xfffbe3db, 0xffd6efea,
+        0xffe7dbec, 0xff141b24, 0xff191d22, 0xffa9a9aa, 0xff161917, 0xff06090b, 0xff06090a, 0xff070a0a } },
+    { "buttonEdge",
+      { 0xff37342c, 0xff36332a, 0xff363637, 0xff423f3e, 0xff2d384d, 0xffc8cee4, 0xffe4ccc3, 0xffbad2cd,
+        0xffcdc1d8, 0xff37434b, 0xff4f5459, 0xff959596, 0xff3e423f, 0xff2e3539, 0xff313034, 0xff2e3233 } },
+    { "menuHighlight",
+      { 0xff302a18, 0xff353125, 0xff343129, 0xff38342e, 0xff0d2a3f, 0xffbec9e6, 0xffefc5c2, 0xffb1dbd5,
+        0xffcfc1df, 0xff1e3042, 0xff253442, 0xff8c8c8d, 0xff3b2917, 0xff0b2d37, 0xff331424, 0xff2f360f } },
+    // LCD
+    { "lcdBackground",
+      { 0xff0c110b, 0xff0c110b, 0xff0c110b, 0xff080909, 0xff02050b, 0xffe8ecf8, 0xfff1afb0, 0xffdff1ea,
+        0xffcfc2e4, 0xff070c11, 0xff151a1f, 0xff2e2f31, 0xff090d0e, 0xff0b1113, 0xff080a0c, 0xff080b0d } },
+    { "lcdBorder",
+      { 0xff2f332c, 0xff2d2f20, 0xff2c3029, 0xff292822, 0xff24282e, 0xffbec5de, 0xffd39592, 0xffa4c4bd,
+        0xffab9dc6, 0xff282e33, 0xff363b3f, 0xff38393b, 0xff292d2e, 0xff2f3436, 0xff2d2e30, 0xff2c2f30 } },
+    { "lcdText",
+      { 0xff6fdd6a, 0xff6fdd6a, 0xff86e878, 0xffd14338, 0xff28a7d3, 0xff596bb2, 0xff2fae2a, 0xff12b09c,
+        0xff44a341, 0xff4e96d4, 0xff61a2de, 0xffd7a51e, 0xfff07a18, 0xff04b4e4, 0xffef2779, 0xffd3f202 } },
+    { "lcdTextDim",
+      { 0xff26401f, 0xff254423, 0xff2a4726, 0xff3a1815, 0xff0c2e3d, 0xffbdc5e3, 0xffb7af88, 0xffa2ded3,
+        0xffa5b9b3, 0xff192e42, 0xff283c4f, 0xff61522b, 0xff432810, 0xff093a47, 0xff421127, 0xff3b450a } },
+    { "lcdTextAlert",
+      { 0xffff5a48, 0xffff5a48, 0xffff5a48, 0xffffb040, 0xffff5a48, 0xffd03a2c, 0xffd03a2c, 0xffd03a2c,
+        0xffd03a2c, 0xffff5a48, 0xffff5a48, 0xffff5a48, 0xffff5a48, 0xffff5a48, 0xffff5a48, 0xffff5a48 } },
+    // Text
+    { "textPrimary",
+      { 0xffddcb90, 0xffddcb90, 0xffd6d2c6, 0xffd7c9a6, 0xffd8dde6, 0xff43548f, 0xff75483f, 0xff155e5a,
+        0xff59468f, 0xffd5dee8, 0xffe4e7ea, 0xff232425, 0xffd4d7d3, 0xffe9ecee, 0xfff0e9ed, 0xffecefe9 } },
+    { "textSecondary",
+      { 0xff8f7d52, 0xff8f7d52, 0xff85847c, 0xffa99f96, 0xff8fa5bd, 0xff6f7cae, 0xff9a645a, 0xff356f69,
+        0xff69578f, 0xff92a2aa, 0xffb8bec5, 0xff4c4c4d, 0xff9ea39f, 0xff959fa4, 0xff9f9198, 0xff939394 } },
+    { "accent",
+      { 0xffe6c878, 0xffe6c878, 0xffd8c188, 0xffd7c9a6, 0xffd8dde6, 0xff596bb2, 0xffc45b69, 0xff2f928b,
+        0xff7a65af, 0xffd5dee8, 0xffe4e7ea, 0xff232425, 0xfff07a18, 0xff071015, 0xff0c0f11, 0xff0a0d0e } },
+    { "textAccent",
+      { 0xffe6c878, 0xffe6c878, 0xffd8c188, 0xffd7c9a6, 0xffd8dde6, 0xff596bb2, 0xffc45b69, 0xff2f928b,
+        0xff7a65af, 0xffd5dee8, 0xffe4e7ea, 0xff232425, 0xfff07a18, 0xff04b4e4, 0xffef2779, 0xffd3f202 } },
+    { "titleText",
+      { 0xff8f7d52, 0xff8f7d52, 0xff85847c, 0xffa99f96, 0xff8fa5bd, 0xff6f7cae, 0xff9a645a, 0xff356f69,
+        0xff69578f, 0xff92a2aa, 0xffb8bec5, 0xff4c4c4d, 0xff9ea39f, 0xff4caac4, 0xffc75c88, 0xffb3c24b } },
+    { "meterCaption",
+      { 0xff8f7d52, 0xff8f7d52, 0xff85847c, 0xffa99f96, 0xff8fa5bd, 0xff6f7cae, 0xff9a645a, 0xff356f69,
+        0xff69578f, 0xff92a2aa, 0xffb8bec5, 0xff4c4c4d, 0xff9ea39f, 0xff959fa4, 0xff9f9198, 0xff939394 } },
+    { "dialogButtonText",
+      { 0xffd9b45b, 0xffd8bc71, 0xffcbb580, 0xffcabd9c, 0xffcbd0d8, 0xff5465a7, 0xffb85663, 0xff2c8983,
+        0xff735fa4, 0xffc8d1da, 0xffd6d9dc, 0xffd7a51e, 0xffe27317, 0xff04b4e4, 0xffef2779, 0xffd3f202 } },
+    { "alertText",
+      { 0xffe8503c, 0xffe8503c, 0xffe8503c, 0xffe8503c, 0xffe8503c, 0xffc23a2a, 0xffc23a2a, 0xffc23a2a,
+        0xffc23a2a, 0xffe8503c, 0xffe8503c, 0xffc23a2a, 0xffe8503c, 0xffe8503c, 0xffe8503c, 0xffe8503c } },
+    // Plates, fader and icons
+    { "plateFace",
+      { 0xffd2c3a2, 0xff232428, 0xffd2c3a2, 0xff1e2121, 0xff0b2539, 0xffb6ccf1, 0xfff1afb0, 0xffaed5cf,
+        0xffe9def0, 0xff3b4450, 0xff888d94, 0xffc8c7c7, 0xff3c4144, 0xff04acdb, 0xffde2571, 0xffcfec02 } },
+    { "plateFaceLight",
+      { 0xffe5d8ba, 0xff707173, 0xffe2d8c3, 0xff6d6f6f, 0xff60717e, 0xffd0def6, 0xfff6cbcc, 0xffcae4e0,
+        0xfff1eaf5, 0xff80858d, 0xffb2b5b9, 0xffdbdbdb, 0xff808485, 0xff5cc9e8, 0xffea71a3, 0xffe0f35b } },
+    { "plateFaceDark",
+      { 0xffa1937a, 0xff1b1c1f, 0xffa2967d, 0xff171919, 0xff081c2c, 0xff8c9dba, 0xffba8788, 0xff86a49f,
+        0xffb3abb9, 0xff2d343e, 0xff696d72, 0xff9a9999, 0xff2e3234, 0xff0384a9, 0xffab1c57, 0xff9fb602 } },
+    { "plateInk",
+      { 0xff302c21, 0xffd9b45b, 0xff3d372a, 0xffd7c9a6, 0xff8fa5bd, 0xff43548f, 0xff75483f, 0xff155e5a,
+        0xff59468f, 0xffd5dee8, 0xff23262a, 0xff232425, 0xffd4d7d3, 0xff071015, 0xff0c0f11, 0xff0a0d0e } },
+    { "iconStroke",
+      { 0xffddcb90, 0xffddcb90, 0xffd6d2c6, 0xffd7c9a6, 0xffd8dde6, 0xff43548f, 0xff75483f, 0xff155e5a,
+        0xff59468f, 0xffd5dee8, 0xffe4e7ea, 0xff232425, 0xffd4d7d3, 0xff04b4e4, 0xffef2779, 0xffd3f202 } },
+    { "faderTrack",
+      { 0xff221f19, 0xff101012, 0xff2b261d, 0xff0e0f0f, 0xff05111a, 0xff2f3b64, 0xff52322c, 0xff0f423f,
+        0xff3e3164, 0xff1b1f24, 0xff181b1d, 0xff18191a, 0xff1b1d1f, 0xff050b0f, 0xff080a0c, 0xff07090a } },
+    // Rotary knob
+    { "knobBodyLight",
+      { 0xff474338, 0xff474338, 0xff4a4c53, 0xff3e4041, 0xff252f48, 0xfff8fbff, 0xff9a645a, 0xffffffff,
+        0xfffbf7fc, 0xff323947, 0xff5c6166, 0xff5f5f5e, 0xff373e44, 0xff191d1e, 0xff191a1b, 0xff191b1c } },
+    { "knobBodyDark",
+      { 0xff141416, 0xff151411, 0xff161719, 0xff131314, 0xff0b0e16, 0xffb4bcd6, 0xff2e1e1b, 0xff9ab7b4,
+        0xffb2a7c6, 0xff0f1115, 0xff1c1d1f, 0xff1c1c1c, 0xff101314, 0xff080909, 0xff080808, 0xff080808 } },
+    { "knobRim",
+      { 0xff0a0a0c, 0xff070708, 0xff060608, 0xff0a0a0a, 0xff020712, 0xff848fba, 0xffb39d96, 0xff538580,
+        0xff7f6f9f, 0xff0b0f13, 0xff101214, 0xff737374, 0xff101314, 0xff06090b, 0xff06090a, 0xff070a0a } },
+    { "knobPointer",
+      { 0xffe9d8a6, 0xffe9d8a6, 0xffeceade, 0xffe1d7c1, 0xffd73364, 0xff43548f, 0xfff3e3d3, 0xff2f928b,
+        0xffc08a92, 0xffbcd6ec, 0xffe4e7ea, 0xffe0e0de, 0xfff07a18, 0xff04b4e4, 0xffef2779, 0xffd3f202 } },
+    // Rocker switch and unit lamps
+    { "switchWell",
+      { 0xff08080a, 0xff080808, 0xff070708, 0xff0a0a0a, 0xff030814, 0xff9ea8cd, 0xffc8a29a, 0xff8db3a9,
+        0xffab9ac2, 0xff0c1014, 0xff111415, 0xff787879, 0xff111415, 0xff07090c, 0xff07090b, 0xff080a0b } },
+    { "switchWellEdge",
+      { 0xff060608, 0xff050506, 0xff050506, 0xff070707, 0xff02050e, 0xff485171, 0xff64413a, 0xff224844,
+        0xff44395d, 0xff080b0e, 0xff0c0e0f, 0xff313132, 0xff0c0e0f, 0xff050708, 0xff050708, 0xff050708 } },
+    { "rockerRaisedTop",
+      { 0xff45474e, 0xff464541, 0xff484a51, 0xff414346, 0xff32394a, 0xfff8fbff, 0xffdac5bc, 0xffffffff,
+        0xfffbf7fc, 0xff3a3f4a, 0xff53575c, 0xff8a8b8c, 0xff3d4248, 0xff2b2e31, 0xff2b2c2f, 0xff2b2d30 } },
+    { "rockerRaisedBottom",
+      { 0xff2a2b30, 0xff2c2b28, 0xff2d2e32, 0xff28292c, 0xff1f232e, 0xffdadfed, 0xffccb0a7, 0xffd3dfde,
+        0xffdbd4e4, 0xff24272e, 0xff333639, 0xff7d7d7e, 0xff26292d, 0xff1a1c1f, 0xff1a1b1d, 0xff1a1c1e } },
+    { "rockerSunkenTop",
+      { 0xff121316, 0xff131311, 0xff131416, 0xff111213, 0xff0d0f14, 0xffbac2db, 0xffbd9990, 0xffa4bebc,
+        0xffb9afcb, 0xff101114, 0xff161719, 0xff6e6f70, 0xff101213, 0xff0c0c0d, 0xff0c0c0d, 0xff0c0c0d } },
+    { "rockerSunkenBottom",
+      { 0xff0d0e10, 0xff0e0e0d, 0xff0e0f10, 0xff0d0d0e, 0xff0a0b0f, 0xffb4bcd6, 0xffba958b, 0xff9ab7b4,
+        0xffb2a7c6, 0xff0c0d0f, 0xff111112, 0xff6b6b6c, 0xff0c0d0e, 0xff09090a, 0xff090909, 0xff09090a } },
+    { "switchLampOn",
+      { 0xff52e368, 0xff54d47a, 0xff54d47a, 0xffff4b42, 0xff36dbff, 0xfff1cc6d, 0xff76a763, 0xfff3cc59,
+        0xff97db94, 0xff5c9ed7, 0xff89d46a, 0xffdaac30, 0xfff1852a, 0xff18bae6, 0xfff03884, 0xffd7f316 } },
+    { "switchLampOff",
+      { 0xff26231d, 0xff0f1d14, 0xff0e1c14, 0xff241110, 0xff061e2e, 0xffbcc3dd, 0xffdabeb5, 0xffa9c5bf,
+        0xffbfb3ce, 0xff14202b, 0xff1f2a20, 0xff8b8b8c, 0xff2a2219, 0xff081c23, 0xff1f0e18, 0xff1d230c } },
+    // Meters and threshold bars
+    { "meterGreen",
+      { 0xff49d94b, 0xff49d94b, 0xff49d94b, 0xfffdaf46, 0xff2e6be6, 0xff6fc3e8, 0xff49d94b, 0xff79d4c7,
+        0xff9cc894, 0xff2660a1, 0xff78b84c, 0xff7a8d81, 0xff8a9b62, 0xff04b4e4, 0xffef2779, 0xffd3f202 } },
+    { "meterYellow",
+      { 0xffd9c33e, 0xffbed24e, 0xffbed24e, 0xfff08f5b, 0xff8246da, 0xffa47bdc, 0xffc7ce5a, 0xff9ed576,
+        0xffc6bb6b, 0xff9643bf, 0xffb0a258, 0xff96b656, 0xffc5a84c, 0xff7d24d9, 0xffe34265, 0xffe69f24 } },
+    { "meterOrange",
+      { 0xffdd8a2e, 0xffd29747, 0xffd29747, 0xfff07152, 0xffc93dda, 0xffdc75cb, 0xffce8753, 0xffd5b870,
+        0xffc67e66, 0xffbf3c87, 0xffb07453, 0xffb69250, 0xffc57945, 0xffd91996, 0xffe33849, 0xffe65719 } },
+    { "meterRed",
+      { 0xffdd4a3a, 0xffdd4a3a, 0xffdd4a3a, 0xffd14338, 0xffd733a6, 0xffe8748c, 0xffad3a46, 0xffe06a6a,
+        0xffd06080, 0xffc9534b, 0xffb9575d, 0xffc05048, 0xffcf4a3a, 0xffb42a21, 0xffc82e2d, 0xffa43936 } },
+    { "reductionHot",
+      { 0xffe0483a, 0xffdf5344, 0xffdf5344, 0xffd34c42, 0xffd93daa, 0xffe97b92, 0xffb1444f, 0xffe27171,
+        0xffd26886, 0xffcc5c54, 0xffbc5f65, 0xffc35951, 0xffd15344, 0xffb8352c, 0xffcb3838, 0xffa94340 } },
+    { "meterOff",
+      { 0xff1b1c16, 0xff0f1c0f, 0xff0e1c0f, 0xff1d170e, 0xff060e20, 0xffa6afd4, 0xffcda49c, 0xff88b2a9,
+        0xffa899c0, 0xff0c151e, 0xff1b231d, 0xff79797a, 0xff171c18, 0xff081a20, 0xff1a0c14, 0xff181d0b } },
+    { "meterBackground",
+      { 0xff0b0c0b, 0xff090c09, 0xff090b09, 0xff090909, 0xff02060f, 0xffb8c0e0, 0xffdebab2, 0xffa4c8be,
+        0xffbdafd1, 0xff090e12, 0xff121619, 0xff888889, 0xff0d1112, 0xff090d0f, 0xff07090b, 0xff080a0c } },
+    { "barLitBelow",
+      { 0xff8a7d5e, 0xff83734d, 0xff7a7a73, 0xff9b928a, 0xff8296ae, 0xff7b87b5, 0xffa47268, 0xff477c76,
+        0xff766599, 0xff86959d, 0xffaab0b7, 0xff565657, 0xff919692, 0xff879196, 0xff90848b, 0xff868687 } },
+    { "barOffAbove",
+      { 0xff272213, 0xff1d1d14, 0xff1c1d1b, 0xff21201f, 0xff171e29, 0xff9ea8cf, 0xffc69c93, 0xff7da9a1,
+        0xffa090ba, 0xff1e2429, 0xff2b2f33, 0xff737374, 0xff232727, 0xff1e2325, 0xff1e1e20, 0xff1d1f20 } },
+    { "thresholdMarkerLit",
+      { 0xff6fdd6a, 0xff6fdd6a, 0xff86e878, 0xffd14338, 0xff28a7d3, 0xff596bb2, 0xff2fae2a, 0xff12b09c,
+        0xff44a341, 0xff4e96d4, 0xff61a2de, 0xffd7a51e, 0xfff07a18, 0xff04b4e4, 0xffef2779, 0xffd3f202 } },
+    // AUTO lamp
+    { "lampOn",
+      { 0xff45d06e, 0xff45d06e, 0xff45d06e, 0xffff3b32, 0xff24d8ff, 0xfff0c860, 0xff6a9f55, 0xfff2c84b,
+        0xff8ed88b, 0xff4e96d4, 0xff7fd05d, 0xffd7a51e, 0xfff07a18, 0xff04b4e4, 0xffef2779, 0xffd3f202 } },
+    { "lampOnDeep",
+      { 0xff238544, 0xff287940, 0xff287940, 0xff94221d, 0xff157d94, 0xff8b7438, 0xff3d5c31, 0xff8c742c,
+        0xff527d51, 0xff2d577b, 0xff4a7936, 0xff7d6011, 0xff8b470e, 0xff026884, 0xff8b1746, 0xff7a8c01 } },
+    { "lampGlint",
+      { 0xff9df5b8, 0xffabeabe, 0xffabeabe, 0xffffa7a3, 0xff9cedff, 0xfff8e6b7, 0xffbcd4b2, 0xfff9e6ae,
+        0xffccedcb, 0xffafd0ec, 0xffc5eab6, 0xffedd69a, 0xfff8c397, 0xff8eddf3, 0xfff89ec3, 0xffebf98d } },
+    { "lampOff",
+      { 0xff0e2114, 0xff0b2112, 0xff0b2112, 0xff290908, 0xff062329, 0xffe8e1d0, 0xffd8dbc2, 0xffeae8c5,
+        0xffd6e1d7, 0xff0c1822, 0xff14210f, 0xffb8ab8a, 0xff261404, 0xff011d24, 0xff260613, 0xff222700 } },
+    { "lampOffGlint",
+      { 0xff1d4527, 0xff164323, 0xff164323, 0xff521310, 0xff0c4552, 0xffe9dcba, 0xffc2cfac, 0xffebe2ad,
+        0xffc8dfc8, 0xff193044, 0xff29431e, 0xffbeaa74, 0xff4d2708, 0xff013a49, 0xff4c0c27, 0xff444d01 } },
+    { "lampBezelDark",
+      { 0xff0b0b0a, 0xff0b0b0a, 0xff0b0b0a, 0xff0b0b0a, 0xff0b0b0a, 0xff9fb2bf, 0xffbf9aa2, 0xff9dbfae,
+        0xffaba0c4, 0xff0b0b0a, 0xff23262a, 0xff0b0b0a, 0xff0b0b0a, 0xff0b0b0a, 0xff0b0b0a, 0xff0b0b0a } },
+    { "lampBezelLight",
+      { 0xff474540, 0xff474540, 0xff474540, 0xff474540, 0xff474540, 0xffd6e2ea, 0xffe8cdd2, 0xffcfe6da,
+        0xffdcd4ea, 0xff474540, 0xff70757c, 0xff474540, 0xff474540, 0xff474540, 0xff474540, 0xff474540 } },
+    // Spectrum display
+    { "spectrumCurve",
+      { 0xff8f7d52, 0xff8f7d52, 0xff86e878, 0xffa99f96, 0xff1c6896, 0xff799fd6, 0xffc98a85, 0xff1f7c78,
+        0xff8d77b4, 0xff19558a, 0xff3b6387, 0xff8a6f28, 0xff975818, 0xff31c3e4, 0xfff82e83, 0xffe9ff1a } },
+    { "spectrumNode",
+      { 0xff6fdd6a, 0xff6fdd6a, 0xffe9c94b, 0xffd14338, 0xff28a7d3, 0xff596bb2, 0xffc45b69, 0xff2f928b,
+        0xff8d77b4, 0xff4e96d4, 0xff61a2de, 0xffd7a51e, 0xfff07a18, 0xff04b4e4, 0xffef2779, 0xffd3f202 } },
+    { "spectrumAirNode",
+      { 0xff6fdd6a, 0xff6fdd6a, 0xffe9c94b, 0xffd14338, 0xff28a7d3, 0xff596bb2, 0xffc45b69, 0xff2f928b,
+        0xff8d77b4, 0xff4e96d4, 0xff61a2de, 0xffd7a51e, 0xfff07a18, 0xff04b4e4, 0xffef2779, 0xffd3f202 } },
+    { "spectrumGrid",
+      { 0xff262421, 0xff23211b, 0xff222324, 0xff292725, 0xff1e2939, 0xffb3bcdd, 0xffdab4ac, 0xff9dc2b9,
+        0xffb7a9cd, 0xff262e34, 0xff31363b, 0xff848485, 0xff282b2a, 0xff202428, 0xff222225, 0xff202324 } },
+    { "spectrumTrace",
+      { 0xff3fae46, 0xff529f4f, 0xff62a759, 0xff97332b, 0xff1e7a9d, 0xff7d8bc5, 0xff6aba5c, 0xff49c0af,
+        0xff71af73, 0xff3b709d, 0xff4a79a5, 0xffc5a244, 0xffad5b16, 0xff0581a4, 0xffaa1f59, 0xff96ad05 } },
+    // Stereo scope and voicing tints
+    { "scopeBackground",
+      { 0xff0e0d0a, 0xff0c0d0e, 0xff0d0e10, 0xff0e0d0d, 0xff060e1b, 0xffd0d7f1, 0xfff5d6cf, 0xffc9e6db,
+        0xffd9cce7, 0xff0e1419, 0xff13171c, 0xff9c9c9d, 0xff0e1110, 0xff070a0d, 0xff070a0c, 0xff080b0c } },
+    { "scopeRing",
+      { 0x2ad9b45b, 0x2ad9b45b, 0x2aff8a1e, 0x2ad14338, 0x2a28a7d3, 0x2a9be3fc, 0x2af1afb0, 0x2a79d4c7,
+        0x2ab1c8ea, 0x2a4e96d4, 0x2a61a2de, 0x2ad7a51e, 0x2af07a18, 0x3004b4e4, 0x30ef2779, 0x30d3f202 } },
+    { "scopeCentreLine",
+      { 0x66c8503a, 0x66c74334, 0x66c74334, 0x66bc3c32, 0x66c22e95, 0x66d1687e, 0x669c343f, 0x66ca5f5f,
+        0x66bb5673, 0x66b54b44, 0x66a64e54, 0x66ad4841, 0x66ba4334, 0x66a2261e, 0x66b42928, 0x66943331 } },
+    { "scopeDiagonal",
+      { 0x22d9b45b, 0x22d9b45b, 0x22ff8a1e, 0x22d14338, 0x2228a7d3, 0x229be3fc, 0x22f1afb0, 0x2279d4c7,
+        0x22b1c8ea, 0x224e96d4, 0x2261a2de, 0x22d7a51e, 0x22f07a18, 0x2004b4e4, 0x20ef2779, 0x20d3f202 } },
+    { "scopeWarnFill",
+      { 0x12ff4030, 0x12ff4030, 0x12ff4030, 0x12ff4030, 0x12ff4030, 0x12ff4030, 0x12ff4030, 0x12ff4030,
+        0x12ff4030, 0x12ff4030, 0x12ff4030, 0x12ff4030, 0x12ff4030, 0x14ff4030, 0x14ff4030, 0x14ff4030 } },
+    { "scopeWarnEdge",
+      { 0x30ff4030, 0x30ff4030, 0x30ff4030, 0x30ff4030, 0x30ff4030, 0x30ff4030, 0x30ff4030, 0x30ff4030,
+        0x30ff4030, 0x30ff4030, 0x30ff4030, 0x30ff4030, 0x30ff4030, 0x33ff4030, 0x33ff4030, 0x33ff4030 } },
+    { "scopeTrace",
+      { 0xffd9b45b, 0xffd9b45b, 0xffff8a1e, 0xffd14338, 0xff28a7d3, 0xff9be3fc, 0xfff1afb0, 0xff79d4c7,
+        0xffb1c8ea, 0xff4e96d4, 0xff61a2de, 0xffd7a51e, 0xfff07a18, 0xff04b4e4, 0xffef2779, 0xffd3f202 } },
+    { "scopeGlow",
+      { 0xff6fdd6a, 0xff6fdd6a, 0xff86e878, 0xffd14338, 0xff28a7d3, 0xff596bb2, 0xff2fae2a, 0xff12b09c,
+        0xff44a341, 0xff4e96d4, 0xff61a2de, 0xffd7a51e, 0xfff07a18, 0xff04b4e4, 0xffef2779, 0xffd3f202 } },
+    { "scopeChannelLabel",
+      { 0xff8f7d52, 0xff8f7d52, 0xff85847c, 0xffa99f96, 0xff8fa5bd, 0xff6f7cae, 0xff9a645a, 0xff356f69,
+        0xff69578f, 0xff92a2aa, 0xffb8bec5, 0xff4c4c4d, 0xff9ea39f, 0xff959fa4, 0xff9f9198, 0xff939394 } },
+    { "scopeAlertLabel",
+      { 0xffc8503a, 0xffc74334, 0xffc74334, 0xffbc3c32, 0xffc22e95, 0xffd1687e, 0xff9c343f, 0xffca5f5f,
+        0xffbb5673, 0xffb54b44, 0xffa64e54, 0xffad4841, 0xffba4334, 0xffa2261e, 0xffb42928, 0xff943331 } },
+    { "scopeHold",
+      { 0xffffc04a, 0xffffc04a, 0xffffc04a, 0xffffc04a, 0xffffc04a, 0xffc88610, 0xffc88610, 0xffc88610,
+        0xffc88610, 0xffffc04a, 0xffffc04a, 0xffc88610, 0xffffc04a, 0xffffc04a, 0xffffc04a, 0xffffc04a } },
+    { "stereoTintA",
+      { 0xffcaa64a, 0xffcaa755, 0xffed801c, 0xffc23e34, 0xff259bc4, 0xff90c9e8, 0xffdb9c9a, 0xff68bbb0,
+        0xff9facd3, 0xff498cc5, 0xff5a97ce, 0xffb48f2a, 0xffdf7116, 0xff04a7d4, 0xffde2471, 0xffc4e102 } },
+    { "stereoTintB",
+      { 0xffb0873a, 0xffae9049, 0xffcc6e18, 0xffa7362d, 0xff2086a9, 0xff85b0d5, 0xffc68a85, 0xff57a298,
+        0xff8d90bc, 0xff3e78aa, 0xff4e82b2, 0xff927836, 0xffc06213, 0xff0390b6, 0xffbf1f61, 0xffa9c202 } },
+    { "stereoTintC",
+      { 0xffe6cd82, 0xffe1c37c, 0xffffa14b, 0xffda6960, 0xff53b9dc, 0xff9be3fc, 0xfff1afb0, 0xff79d4c7,
+        0xffb1c8ea, 0xff71abdd, 0xff81b5e5, 0xffd7a51e, 0xfff39546, 0xff36c3e9, 0xfff25294, 0xffdcf535 } },
+    { "stereoTintCustom",
+      { 0xff5ab4f0, 0xff5ab4f0, 0xff5ab4f0, 0xff5ab4f0, 0xfff0b45a, 0xfff0b45a, 0xff5ab4f0, 0xfff0b45a,
+        0xfff0b45a, 0xfff0b45a, 0xfff0b45a, 0xff5ab4f0, 0xff5ab4f0, 0xfff0b45a, 0xff5ab4f0, 0xff5ab4f0 } },
+    // Band strip
+    { "bandLowTint",
+      { 0xffcaa64a, 0xffcaa755, 0xffff3d8b, 0xffc23e34, 0xff259bc4, 0xff90c9e8, 0xffdb9c9a, 0xff68bbb0,
+        0xff9facd3, 0xff498cc5, 0xff5a97ce, 0xffb48f2a, 0xffdf7116, 0xff04a7d4, 0xffde2471, 0xffc4e102 } },
+    { "bandMidTint",
+      { 0xffd9b45b, 0xffd9b45b, 0xff3dffb0, 0xffd14338, 0xff28a7d3, 0xff9be3fc, 0xfff1afb0, 0xff79d4c7,
+        0xffb1c8ea, 0xff4e96d4, 0xff61a2de, 0xffd7a51e, 0xfff07a18, 0xff04b4e4, 0xffef2779, 0xffd3f202 } },
+    { "bandHighTint",
+      { 0xffe6cd82, 0xffe1c37c, 0xff3da8ff, 0xffda6960, 0xff53b9dc, 0xff9be3fc, 0xfff1afb0, 0xff79d4c7,
+        0xffb1c8ea, 0xff71abdd, 0xff81b5e5, 0xffd7a51e, 0xfff39546, 0xff36c3e9, 0xfff25294, 0xffdcf535 } },
+    { "bandLowEdge",
+      { 0xff8f7d52, 0xff8f7d52, 0xff85847c, 0xffa99f96, 0xff8fa5bd, 0xff6f7cae, 0xff9a645a, 0xff356f69,
+        0xff69578f, 0xff92a2aa, 0xffb8bec5, 0xff4c4c4d, 0xff9ea39f, 0xff959fa4, 0xff9f9198, 0xff939394 } },
+    { "bandMidEdge",
+      { 0xff8f7d52, 0xff8f7d52, 0xff85847c, 0xffa99f96, 0xff8fa5bd, 0xff6f7cae, 0xff9a645a, 0xff356f69,
+        0xff69578f, 0xff92a2aa, 0xffb8bec5, 0xff4c4c4d, 0xff9ea39f, 0xff959fa4, 0xff9f9198, 0xff939394 } },
+    { "bandHighEdge",
+      { 0xff8f7d52, 0xff8f7d52, 0xff85847c, 0xffa99f96, 0xff8fa5bd, 0xff6f7cae, 0xff9a645a, 0xff356f69,
+        0xff69578f, 0xff92a2aa, 0xffb8bec5, 0xff4c4c4d, 0xff9ea39f, 0xff959fa4, 0xff9f9198, 0xff939394 } },
+    // Tutorial
+    { "guideAccent",
+      { 0xffe6c878, 0xffe6c878, 0xffff9a3e, 0xffd7c9a6, 0xffd8dde6, 0xff43548f, 0xff75483f, 0xff155e5a,
+        0xff59468f, 0xffd5dee8, 0xffe4e7ea, 0xff232425, 0xffd4d7d3, 0xffe9ecee, 0xfff0e9ed, 0xffecefe9 } },
+    { "guideAccentText",
+      { 0xff050505, 0xff050505, 0xff050505, 0xff050505, 0xff050505, 0xfff6f6f6, 0xfff6f6f6, 0xfff6f6f6,
+        0xfff6f6f6, 0xff050505, 0xff050505, 0xfff6f6f6, 0xff050505, 0xff050505, 0xff050505, 0xff050505 } },
+    { "guideMuted",
+      { 0xff8a7440, 0xff86764b, 0xff945d2c, 0xff817865, 0xff7a818d, 0xff8795bd, 0xffb18e85, 0xff6c9f9b,
+        0xff9989b9, 0xff7e8690, 0xff898c90, 0xff5f6061, 0xff7e827e, 0xff86898c, 0xff8a878a, 0xff888b88 } },
+    // Panel screws and misc
+    { "screwShade",
+      { 0xff8a8270, 0xff17171a, 0xff887f69, 0xff141515, 0xff071825, 0xff76859d, 0xff9d7272, 0xff718a87,
+        0xff97909c, 0xff262c34, 0xff585c60, 0xff828181, 0xff272a2c, 0xff03708e, 0xff901849, 0xff879901 } },
+    { "screwHighlight",
+      { 0xffece6d6, 0xffa7a7a9, 0xffede7da, 0xffa5a6a6, 0xff9da8b0, 0xffe2ebf9, 0xfff9dfdf, 0xffdfeeec,
+        0xfff6f2f9, 0xffb1b4b9, 0xffcfd1d4, 0xffe9e9e9, 0xffb1b3b4, 0xff9bdef1, 0xfff2a8c6, 0xffecf79a } },
+    { "screwEdge",
+      { 0xff3d372a, 0xff0a0a0b, 0xff3b372d, 0xff080909, 0xff030a10, 0xff333943, 0xff433131, 0xff313c3a,
+        0xff413e43, 0xff111316, 0xff262729, 0xff383838, 0xff111213, 0xff01303d, 0xff3e0a20, 0xff3a4201 } },
+    { "flameTint",
+      { 0xff5fe07d, 0xff61d784, 0xff61d784, 0xffff5851, 0xff45deff, 0xfff2d078, 0xff80ad6e, 0xfff4d066,
+        0xff9fde9c, 0xff69a6da, 0xff92d775, 0xffddb240, 0xfff28e3b, 0xff2abfe8, 0xfff1478d, 0xffdaf428 } },};
+
+static_assert (std::size (themeColours) == ThemePalette::numColourRoles);
+
+constexpr juce::uint32 themeZero (std::string_view role)
+{
+    for (const auto& row : themeColours)
+        if (role == row.name)
+            return row.argb[0];
+    throw "unknown colour role";
+}
+
+struct Tuning
+{
+    float tabTintBrightness, lcdButtonEdgeAlpha, bandShade, bandGlow;
+    bool isLightTheme, highlightUsesLcdText, flatStyle, drawsPanelDots, drawsScrews;
+};
+
+constexpr Tuning themeTuning[ThemePalette::numThemes] {
+    { 0.72f, 0.45f, 0.0f,  0.0f, false, false, false, false, true },  // 0 champagne plate
+    { 0.72f, 0.45f, 0.0f,  0.0f, false, false, false, false, false }, // 1 gold engraving
+    { 0.72f, 1.0f,  0.0f,  1.0f, false, false, false, false, true },  // 2 neon bands
+    { 1.0f,  0.5f,  0.0f,  0.6f, false, true,  false, false, true },  // 3 matte black
+    { 0.72f, 0.55f, 0.0f,  1.0f, false, true,  false, false, true },  // 4 midnight neon
+    { 1.6f,  0.6f,  0.55f, 1.0f, false, true,  false, true,  true },  // 5 frosted pearl
+    { 1.1f,  0.6f,  0.55f, 1.0f, true,  true,  false, false, true },  // 6 strawberry milk
+    { 1.35f, 0.6f,  0.55f, 1.0f, true,  true,  false, false, true },  // 7 mint soda
+    { 1.1f,  0.6f,  0.55f, 1.0f, true,  true,  false, false, true },  // 8 lavender
+    { 1.0f,  0.5f,  0.0f,  0.8f, false, true,  false, false, true },  // 9 blue-black studio
+    { 1.0f,  0.5f,  0.0f,  0.8f, false, true,  false, false, true },  // 10 graphite
+    { 0.72f, 0.7f,  0.55f, 0.6f, true,  true,  false, false, false }, // 11 utility grey
+    { 1.0f,  0.5f,  0.0f,  0.9f, false, true,  false, false, true },  // 12 charcoal orange
+    { 1.0f,  0.6f,  0.0f,  0.4f, false, true,  true,  false, false }, // 13 flat cyan
+    { 1.0f,  0.6f,  0.0f,  0.4f, false, true,  true,  false, false }, // 14 flat magenta
+    { 1.0f,  0.6f,  0.0f,  0.4f, false, true,  true,  false, false }, // 15 flat yellow
+};
+
+// Row 0 is the heading; row 1 + t describes theme t. Columns in the editor's language order.
+constexpr const char* themeTexts[1 + ThemePalette::numThemes][5] {
+    { "見た目だけが変わります(音は変わりません)", "Appearance only — the sound never changes", "겉모습만 바뀝니다 (소리는 그대로입니다)", "仅改变外观(声音不会改变)", "Solo cambia el aspecto: el sonido no cambia" },  // (heading)
+    { "シャンパンの盤に黒フェイス", "Champagne plate, black face", "샴페인 패널에 블랙 페이스", "香槟色面板配黑色机身", "Placa champán, frente negro" },  // 0
+    { "黒の盤にゴールドの刻印", "Gold engraving on black", "블랙 패널에 골드 각인", "黑色面板上的金色刻印", "Grabado dorado sobre negro" },  // 1
+    { "ネオン3色の帯", "Neon bands", "네온 3색 밴드", "霓虹三色频段", "Bandas neón" },  // 2
+    { "深夜のマットブラックと赤計器", "Matte black, red gauges", "심야의 매트 블랙과 레드 계기", "午夜哑光黑与红色仪表", "Negro mate, indicadores rojos" },  // 3
+    { "真夜中の東京ネオン", "Midnight Tokyo neon", "한밤의 도쿄 네온", "午夜东京霓虹", "Neón de Tokio a medianoche" },  // 4
+    { "氷とパールのホログラム", "Frosted pearl hologram", "얼음과 펄의 홀로그램", "冰与珍珠的全息", "Holograma de hielo y perla" },  // 5
+    { "いちごミルクとココアのノブ", "Strawberry milk & cocoa knobs", "딸기우유와 코코아 노브", "草莓牛奶与可可旋钮", "Fresa con leche y cacao" },  // 6
+    { "ミントソーダの爽快", "Fresh mint soda", "상쾌한 민트 소다", "清爽薄荷苏打", "Refrescante soda de menta" },  // 7
+    { "ラベンダーとローズゴールド", "Lavender & rose gold", "라벤더와 로즈골드", "薰衣草与玫瑰金", "Lavanda y oro rosa" },  // 8
+    { "青黒スタジオの定番色", "Blue-black studio classic", "블루블랙 스튜디오 클래식", "蓝黑录音室经典", "Clásico azul de estudio" },  // 9
+    { "グラファイトとシルバー", "Graphite & brushed silver", "그라파이트와 실버", "石墨与拉丝银", "Grafito y plata cepillada" },  // 10
+    { "実務のフラットグレー", "Flat utility grey", "실무용 플랫 그레이", "实用哑光灰", "Gris utilitario mate" },  // 11
+    { "チャコールに走るオレンジ", "Charcoal with vivid orange", "차콜에 비비드 오렌지", "炭黑与亮橙", "Carbón con naranja vivo" },  // 12
+    { "フラットで真っ直ぐな水色", "Flat, straight-up cyan", "플랫하고 곧은 시안", "平面而纯粹的青色", "Cian plano y directo" },  // 13
+    { "フラットに燃えるマゼンタ", "Flat, burning magenta", "플랫하게 타오르는 마젠타", "平面燃烧的品红", "Magenta plano y ardiente" },  // 14
+    { "フラットな蛍光イエロー", "Flat acid yellow", "플랫한 형광 옐로", "平面荧光黄", "Amarillo ácido plano" },  // 15
+};
+} // namespace
+
+#define MORVA_DEFINE_ROLE(name) juce::Colour ThemePalette::name { themeZero (#name) };
+MORVA_THEME_COLOUR_ROLES (MORVA_DEFINE_ROLE)
+#undef MORVA_DEFINE_ROLE
+
+// Before any theme is applied: theme 0's colours with neutral tuning and screws on.
+float ThemePalette::tabTintBrightness = 1.0f;
+float ThemePalette::lcdButtonEdgeAlpha = 0.45f;
+float ThemePalette::bandShade = 0.0f;
+float ThemePalette::bandGlow = 0.0f;
+bool ThemePalette::isLightTheme = false;
+bool ThemePalette::highlightUsesLcdText = false;
+bool ThemePalette::flatStyle = false;
+bool ThemePalette::drawsPanelDots = false;
+bool ThemePalette::drawsScrews = true;
+
+#define MORVA_ROLE_ENTRY(name) { #name, &ThemePalette::name },
+const ThemePalette::ColourRole ThemePalette::colourRoles[ThemePalette::numColourRoles] {
+    MORVA_THEME_COLOUR_ROLES (MORVA_ROLE_ENTRY)
+};
+#undef MORVA_ROLE_ENTRY
+
+namespace
+{
+constexpr bool rolesMatchTable()
+{
+    constexpr std::string_view names[] {
+#define MORVA_ROLE_NAME(name) #name,
+        MORVA_THEME_COLOUR_ROLES (MORVA_ROLE_NAME)
+#undef MORVA_ROLE_NAME
+    };
+
+    if (std::size (names) != std::size (themeColours))
+        return false;
+
+    for (size_t i = 0; i < std::size (names); ++i)
+        if (names[i] != themeColours[i].name)
+            return false;
+
+    return true;
+}
+
+static_assert (rolesMatchTable(), "the colour table must list the roles in declaration order");
+} // namespace
+
+void applyThemePalette (int theme)
+{
+    // The lamp bezel rows hold the default bezel in every theme but the five that replace it.
+    const int t = theme >= 1 && theme < ThemePalette::numThemes ? theme : 0;
+
+    for (int i = 0; i < ThemePalette::numColourRoles; ++i)
+        *ThemePalette::colourRoles[i].colour = juce::Colour (themeColours[i].argb[t]);
+
+    const auto& tuning = themeTuning[t];
+    ThemePalette::tabTintBrightness = tuning.tabTintBrightness;
+    ThemePalette::lcdButtonEdgeAlpha = tuning.lcdButtonEdgeAlpha;
+    ThemePalette::bandShade = tuning.bandShade;
+    ThemePalette::bandGlow = tuning.bandGlow;
+    ThemePalette::isLightTheme = tuning.isLightTheme;
+    ThemePalette::highlightUsesLcdText = tuning.highlightUsesLcdText;
+    ThemePalette::flatStyle = tuning.flatStyle;
+    ThemePalette::drawsPanelDots = tuning.drawsPanelDots;
+    ThemePalette::drawsScrews = tuning.drawsScrews;
+}
+
+juce::String getThemeDescription (int theme, int languageIndex)
+{
+    const int t = theme >= 0 && theme < ThemePalette::numThemes ? theme : 0;
+    const int l = languageIndex >= 0 && languageIndex < 5 ? languageIndex : 1;
+    return juce::String::fromUTF8 (themeTexts[1 + t][l]);
+}
+
+juce::String getThemeListHeading (int languageIndex)
+{
+    const int l = languageIndex >= 0 && languageIndex < 5 ? languageIndex : 1;
+    return juce::String::fromUTF8 (themeTexts[0][l]);
+}
