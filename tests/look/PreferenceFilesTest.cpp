@@ -376,11 +376,3 @@ TEST (PreferenceParsing, LeadingIntegerLikeStrtol)
     for (const auto& [text, expected] : cases)
         EXPECT_EQ (parseLeadingInteger (text), expected) << text;
 }
-
-TEST (PreferenceParsing, UserDataFolderOverrideIsOneSharedString)
-{
-    auto& a = userDataFolderOverride();
-    auto& b = userDataFolderOverride();
-    EXPECT_EQ (&a, &b);
-    EXPECT_TRUE (a.isEmpty());
-}

@@ -261,9 +261,3 @@ int loadOutMeterMode()
 {
     return loadSmallNumber ("outmeter.txt", 5, 0);
 }
-
-juce::String& userDataFolderOverride()
-{
-    static juce::String path;
-    return path;
-}

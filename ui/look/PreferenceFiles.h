@@ -37,9 +37,6 @@ void saveUiScale (float factor);
 /** Output-meter mode 0..4 from outmeter.txt; 0 when missing or invalid. */
 int loadOutMeterMode();
 
-/** A process-wide override of the user data folder; empty unless someone assigns it. */
-juce::String& userDataFolderOverride();
-
 namespace morva::prefs
 {
 /** The zoom steps of scale.txt's index form. */
