@@ -207,7 +207,7 @@ void MORVAProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juc
     for (int ch = 2; ch < channels; ++ch)
         buffer.copyFrom (ch, 0, buffer, 0, 0, n);
 
-    bypassBlockCounter.fetch_add (1, std::memory_order_relaxed);
+    published.bypassBlockCounter.fetch_add (1, std::memory_order_relaxed);
 }
 
 //==============================================================================
@@ -238,7 +238,7 @@ void MORVAProcessor::changeProgramName (int, const juce::String&) {}
 void MORVAProcessor::setPresetName (const juce::String& name)
 {
     parameters.state.setProperty (presetNameProperty, name, &undoManager);
-    presetChanged.store (true);
+    published.presetChanged.store (true);
 }
 
 void MORVAProcessor::setVoiceLock()
@@ -270,8 +270,8 @@ void MORVAProcessor::setStateInformation (const void* data, int sizeInBytes)
     parameters.replaceState (tree);
     undoManager.clearUndoHistory();
 
-    stateRestoreCounter.fetch_add (1);
-    presetChanged.store (true);
+    published.stateRestoreCounter.fetch_add (1);
+    published.presetChanged.store (true);
 }
 
 void MORVAProcessor::handleAsyncUpdate() {}

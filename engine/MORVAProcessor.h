@@ -4,6 +4,7 @@
 
 #include "DryHistory.h"
 #include "PresetBackup.h"
+#include "PublishedValues.h"
 
 #include <atomic>
 
@@ -58,9 +59,8 @@ public:
     juce::UndoManager undoManager;
     juce::AudioProcessorValueTreeState parameters;
 
-    std::atomic<bool> presetChanged { false };
-    std::atomic<int> stateRestoreCounter { 0 };
-    std::atomic<int> bypassBlockCounter { 0 };
+    /** Meters, analysis values, AUTO results and the editor's controls. */
+    morva::PublishedValues published;
 
 private:
     /** The output is silent until the look-ahead refills, then fades in. Audio thread. */

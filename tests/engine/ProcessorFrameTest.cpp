@@ -117,5 +117,5 @@ TEST (ProcessorFrame, BypassAfterPrepareDelaysBothChannelsByTheReportedLatency)
         EXPECT_EQ (outL[i], before ? 0.0f : inL[i - (size_t) latency]) << i;
         EXPECT_EQ (outR[i], before ? 0.0f : inR[i - (size_t) latency]) << i;
     }
-    EXPECT_EQ (p.bypassBlockCounter.load(), 4);
+    EXPECT_EQ (p.published.bypassBlockCounter.load(), 4);
 }
