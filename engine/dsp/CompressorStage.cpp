@@ -31,7 +31,7 @@ CompressorStage::Targets CompressorStage::targetsFor (const CompressorSettings& 
     const double depth = s.autoDuzur ? s.duzurDepth : s.depthPercent * 0.01;
     t.depth = (float) std::pow (clampValue (depth, 0.0, 1.0), depthCurve);
 
-    for (std::size_t b = 0; b < MultibandCompressor::numBands; ++b)
+    for (std::size_t b = 0; b < 3; ++b)
     {
         const double db = s.autoDuzur ? s.duzurGainDb[b] : s.gainDb[b];
         t.gain[b] = s.mute[b] ? 0.0f : (float) dbToBandGain (db);
@@ -48,8 +48,7 @@ void CompressorStage::prepare (double newSampleRate, const CompressorSettings& s
     blendCoefficient = onePoleCoefficient (blendSeconds, sampleRate);
     blend = blendTarget = settings.on ? 1.0 : 0.0;
 
-    for (auto& c : compressors)
-        c.prepare (sampleRate);
+    compressor.prepare (sampleRate);
 
     const auto t = targetsFor (settings);
     depthSmoother.reset (sampleRate, rampSeconds);
@@ -64,23 +63,18 @@ void CompressorStage::prepare (double newSampleRate, const CompressorSettings& s
     smoothedHighSplit = t.splitHigh;
     applySplits();
 
-    for (auto& c : compressors)
-        c.setThresholds (settings.thresholdDb[0], settings.thresholdDb[1], settings.thresholdDb[2]);
+    compressor.setThresholds (settings.thresholdDb[0], settings.thresholdDb[1], settings.thresholdDb[2]);
 }
 
 void CompressorStage::reset() noexcept
 {
-    for (auto& c : compressors)
-        c.reset();
+    compressor.reset();
 }
 
 void CompressorStage::updateBlock (const CompressorSettings& settings) noexcept
 {
-    for (auto& c : compressors)
-    {
-        c.setThresholds (settings.thresholdDb[0], settings.thresholdDb[1], settings.thresholdDb[2]);
-        c.clearTinyStates();
-    }
+    compressor.setThresholds (settings.thresholdDb[0], settings.thresholdDb[1], settings.thresholdDb[2]);
+    compressor.clearTinyStates();
 
     const auto t = targetsFor (settings);
     depthSmoother.setTarget (t.depth);
@@ -99,8 +93,7 @@ void CompressorStage::updateBlock (const CompressorSettings& settings) noexcept
 
 void CompressorStage::applySplits() noexcept
 {
-    for (auto& c : compressors)
-        c.setSplitFrequencies (smoothedLowSplit, smoothedHighSplit);
+    compressor.setSplitFrequencies (smoothedLowSplit, smoothedHighSplit);
 }
 
 } // namespace morva::dsp

@@ -30,14 +30,16 @@ struct CompressorSettings
 };
 
 /** The three-band compressor of both channels with the control state they share: the depth and
-    band-gain ramps (30 ms), the gliding split frequencies and the on/off blend. The channels are
-    not linked: each detects and compresses its own bands.
+    band-gain ramps (30 ms), the gliding split frequencies and the on/off blend. The channels run
+    side by side in SIMD lanes but are not linked: each detects and compresses its own bands.
 
     Call prepare() outside the audio thread, updateBlock() once before each block, process() once
     per sample frame, reset() when the rack restarts after a pause. */
 class CompressorStage
 {
 public:
+    using Compressor = MultibandCompressor<StereoLanes>;
+
     static constexpr int maxChannels = 2;
     static constexpr double rampSeconds = 0.03;
     static constexpr double depthCurve = 3.8969;
@@ -60,21 +62,33 @@ public:
     inline bool process (double& left, double& right, int numChannels) noexcept
     {
         const double depth = depthSmoother.next();
-        const double gl = gainSmoothers[MultibandCompressor::low].next();
-        const double gm = gainSmoothers[MultibandCompressor::mid].next();
-        const double gh = gainSmoothers[MultibandCompressor::high].next();
+        const double gl = gainSmoothers[Compressor::low].next();
+        const double gm = gainSmoothers[Compressor::mid].next();
+        const double gh = gainSmoothers[Compressor::high].next();
 
         blend += (blendTarget - blend) * blendCoefficient;
         if (! (blend > activeBlend))
             return false;
 
-        left += blend * (compressors[0].process (left, depth, gl, gm, gh) - left);
+        // One channel: the right lane just shadows the left and is discarded.
+        const StereoLanes x { left, numChannels > 1 ? right : left };
+        const StereoLanes y = x + blend * (compressor.process (x, depth, gl, gm, gh) - x);
+        left = y[0];
         if (numChannels > 1)
-            right += blend * (compressors[1].process (right, depth, gl, gm, gh) - right);
+            right = y[1];
         return true;
     }
 
-    const MultibandCompressor& channel (int index) const noexcept { return compressors[(std::size_t) index]; }
+    /** Meter readouts of the last processed sample, per channel (0 left, 1 right) and band
+        (0 low, 1 mid, 2 high): the gain computer's linear gain and the band sample's magnitude. */
+    double getBandGain (int channel, int band) const noexcept { return lane (compressor.getBandGain (band), channel); }
+    double getBandMagnitude (int channel, int band) const noexcept { return lane (compressor.getBandMagnitude (band), channel); }
+
+    /** Split frequencies the crossovers are designed at (after the 0.45 fs cap). */
+    double getLowSplit() const noexcept { return compressor.getLowSplit(); }
+    double getHighSplit() const noexcept { return compressor.getHighSplit(); }
+
+    const Compressor& getCompressor() const noexcept { return compressor; }
 
     /** Current smoothed depth (after the curve), as the meters scale by it. */
     double getDepth() const noexcept { return depthSmoother.getCurrent(); }
@@ -85,18 +99,18 @@ public:
     double getSmoothedHighSplit() const noexcept { return smoothedHighSplit; }
 
 private:
-    std::array<MultibandCompressor, maxChannels> compressors;
+    Compressor compressor; // both channels, one per lane
     LinearSmoother depthSmoother;
-    std::array<LinearSmoother, MultibandCompressor::numBands> gainSmoothers;
-    double smoothedLowSplit = MultibandCompressor::defaultLowSplit;
-    double smoothedHighSplit = MultibandCompressor::defaultHighSplit;
+    std::array<LinearSmoother, 3> gainSmoothers;
+    double smoothedLowSplit = Compressor::defaultLowSplit;
+    double smoothedHighSplit = Compressor::defaultHighSplit;
     double blend = 1.0, blendTarget = 1.0, blendCoefficient = 1.0;
     double sampleRate = 48000.0;
 
     struct Targets
     {
         float depth;
-        std::array<float, MultibandCompressor::numBands> gain;
+        std::array<float, 3> gain;
         double splitLow, splitHigh;
     };
 

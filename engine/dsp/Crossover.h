@@ -1,32 +1,36 @@
 #pragma once
 
-#include "Biquad.h"
-#include "DenormalGuard.h"
+#include "LaneBiquad.h"
 
 namespace morva::dsp
 {
 
 /** A fourth-order Linkwitz-Riley split: two Butterworth low-pass sections in series and two
     Butterworth high-pass sections in series, all at one frequency. The two parts add up to an
-    all-pass, so splitting and summing again leaves the magnitude flat. */
+    all-pass, so splitting and summing again leaves the magnitude flat. V is double for one
+    channel or StereoLanes for two. */
+template <typename V>
 class Crossover
 {
 public:
     struct Output
     {
-        double low, high;
+        V low, high;
     };
 
     /** Redesigns all four sections; their states are kept, so a moving split stays continuous. */
     void setFrequency (double frequency, double sampleRate) noexcept
     {
-        designLowPass (lowA, frequency, sampleRate, butterworthQ);
-        designLowPass (lowB, frequency, sampleRate, butterworthQ);
-        designHighPass (highA, frequency, sampleRate, butterworthQ);
-        designHighPass (highB, frequency, sampleRate, butterworthQ);
+        Biquad design;
+        designLowPass (design, frequency, sampleRate, butterworthQ);
+        lowA.setCoefficients (design);
+        lowB.setCoefficients (design);
+        designHighPass (design, frequency, sampleRate, butterworthQ);
+        highA.setCoefficients (design);
+        highB.setCoefficients (design);
     }
 
-    inline Output process (double x) noexcept
+    inline Output process (V x) noexcept
     {
         return { lowB.process (lowA.process (x)), highB.process (highA.process (x)) };
     }
@@ -41,14 +45,14 @@ public:
 
     void clearTinyStates() noexcept
     {
-        clearTinyState (lowA);
-        clearTinyState (lowB);
-        clearTinyState (highA);
-        clearTinyState (highB);
+        lowA.clearTinyStates();
+        lowB.clearTinyStates();
+        highA.clearTinyStates();
+        highB.clearTinyStates();
     }
 
 private:
-    Biquad lowA, lowB, highA, highB;
+    LaneBiquad<V> lowA, lowB, highA, highB;
 };
 
 } // namespace morva::dsp

@@ -16,7 +16,7 @@ namespace
     };
 
     // Low: about 10:1 above the floor; mid about 7:1; high held flat. All lift 5:1 upward.
-    constexpr std::array<BandConstants, MultibandCompressor::numBands> bandConstants { {
+    constexpr std::array<BandConstants, 3> bandConstants { {
         { 0.9, 0.8, 2.8, 40.0, 0.815 },
         { 0.857, 0.8, 1.4, 28.0, 0.585 },
         { 1.0, 0.8, 0.7, 15.0, 0.815 },
@@ -26,7 +26,8 @@ namespace
     constexpr double splitCapRatio = 0.45;
 }
 
-void MultibandCompressor::prepare (double newSampleRate) noexcept
+template <typename V>
+void MultibandCompressor<V>::prepare (double newSampleRate) noexcept
 {
     sampleRate = newSampleRate;
     lowSplit = defaultLowSplit;
@@ -58,29 +59,31 @@ void MultibandCompressor::prepare (double newSampleRate) noexcept
     reset();
 }
 
-void MultibandCompressor::reset() noexcept
+template <typename V>
+void MultibandCompressor<V>::reset() noexcept
 {
     crossoverA.reset();
     crossoverB.reset();
     crossoverC.reset();
     for (auto& c : computers)
         c.reset();
-    magnitude.fill (0.0);
+    magnitude.fill (splat<V> (0.0));
 }
 
-void MultibandCompressor::setThresholds (double lowDb, double midDb, double highDb) noexcept
+template <typename V>
+void MultibandCompressor<V>::setThresholds (double lowDb, double midDb, double highDb) noexcept
 {
     const std::array<double, numBands> t { lowDb, midDb, highDb };
     for (std::size_t b = 0; b < numBands; ++b)
     {
         const double f = dbToGain (t[b]);
         const double c = dbToGain (t[b] + upwardOffsetDb[b]);
-        computers[b].floor = f * f;
-        computers[b].ceiling = c * c;
+        computers[b].setThresholds (f * f, c * c);
     }
 }
 
-void MultibandCompressor::setSplitFrequencies (double lowHz, double highHz) noexcept
+template <typename V>
+void MultibandCompressor<V>::setSplitFrequencies (double lowHz, double highHz) noexcept
 {
     const double cap = splitCapRatio * sampleRate;
     lowHz = std::min (lowHz, cap);
@@ -93,14 +96,16 @@ void MultibandCompressor::setSplitFrequencies (double lowHz, double highHz) noex
     }
 }
 
-void MultibandCompressor::designSplits() noexcept
+template <typename V>
+void MultibandCompressor<V>::designSplits() noexcept
 {
     crossoverA.setFrequency (lowSplit, sampleRate);
     crossoverB.setFrequency (highSplit, sampleRate);
     crossoverC.setFrequency (highSplit, sampleRate);
 }
 
-void MultibandCompressor::clearTinyStates() noexcept
+template <typename V>
+void MultibandCompressor<V>::clearTinyStates() noexcept
 {
     crossoverA.clearTinyStates();
     crossoverB.clearTinyStates();
@@ -108,5 +113,8 @@ void MultibandCompressor::clearTinyStates() noexcept
     for (auto& c : computers)
         c.clearTinyStates();
 }
+
+template class MultibandCompressor<double>;
+template class MultibandCompressor<StereoLanes>;
 
 } // namespace morva::dsp

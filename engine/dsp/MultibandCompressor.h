@@ -5,14 +5,18 @@
 
 #include <array>
 #include <cstddef>
-#include <cmath>
 
 namespace morva::dsp
 {
 
-/** One channel of the three-band compressor: two Linkwitz-Riley splits into low, mid and high
-    (with a matching all-pass on the low band so the three bands sum flat), a gain computer per
-    band, make-up gains, and a blend between the compressed and the uncompressed band sum. */
+/** The three-band compressor: two Linkwitz-Riley splits into low, mid and high (with a matching
+    all-pass on the low band so the three bands sum flat), a gain computer per band, make-up
+    gains, and a blend between the compressed and the uncompressed band sum.
+
+    MultibandCompressor<double> is one channel. MultibandCompressor<StereoLanes> is two channels
+    side by side in SIMD lanes, still unlinked: each lane splits, detects and compresses its own
+    signal; only coefficients and settings are shared. */
+template <typename V>
 class MultibandCompressor
 {
 public:
@@ -44,56 +48,59 @@ public:
     /** Splits capped at 0.45 fs; the crossovers are redesigned only when a value changed. */
     void setSplitFrequencies (double lowHz, double highHz) noexcept;
 
-    /** One sample: y = dry + depth (wet - dry), with dry the band sum under the band gains and
-        wet the compressed, made-up band sum under the same gains. */
-    inline double process (double x, double depth, double gainLow, double gainMid, double gainHigh) noexcept
+    /** One sample: dry + depth (wet - dry), dry the band sum under the band gains and wet the
+        compressed, made-up band sum under the same gains. */
+    inline V process (V x, double depth, double gainLow, double gainMid, double gainHigh) noexcept
     {
         const auto a = crossoverA.process (x);
         const auto b = crossoverB.process (a.high);
         const auto c = crossoverC.process (a.low);
-        const double lowBand = c.low + c.high;
-        const double midBand = b.low;
-        const double highBand = b.high;
+        const V lowBand = c.low + c.high;
+        const V midBand = b.low;
+        const V highBand = b.high;
 
-        magnitude[low] = std::abs (lowBand);
-        magnitude[mid] = std::abs (midBand);
-        magnitude[high] = std::abs (highBand);
+        magnitude[low] = laneAbs (lowBand);
+        magnitude[mid] = laneAbs (midBand);
+        magnitude[high] = laneAbs (highBand);
 
-        const double l = lowBand * gainLow;
-        const double m = midBand * gainMid;
-        const double h = highBand * gainHigh;
-        const double dry = l + m + h;
-        const double wet = computers[low].process (lowBand) * l * makeUp[low]
-                         + computers[mid].process (midBand) * m * makeUp[mid]
-                         + computers[high].process (highBand) * h * makeUp[high];
+        const V l = lowBand * gainLow;
+        const V m = midBand * gainMid;
+        const V h = highBand * gainHigh;
+        const V dry = l + m + h;
+        const V wet = computers[low].process (lowBand) * l * makeUp[low]
+                    + computers[mid].process (midBand) * m * makeUp[mid]
+                    + computers[high].process (highBand) * h * makeUp[high];
         return dry + depth * (wet - dry);
     }
 
-    /** Last linear gain of a band's gain computer (meters). */
-    double getBandGain (int band) const noexcept { return computers[(std::size_t) band].gain; }
-    /** Magnitude of the band's last sample (meters). */
-    double getBandMagnitude (int band) const noexcept { return magnitude[(std::size_t) band]; }
+    /** Last linear gain of a band's gain computer, per lane (meters). */
+    V getBandGain (int band) const noexcept { return computers[(std::size_t) band].gain; }
+    /** Magnitude of the band's last sample, per lane (meters). */
+    V getBandMagnitude (int band) const noexcept { return magnitude[(std::size_t) band]; }
 
     double getLowSplit() const noexcept { return lowSplit; }
     double getHighSplit() const noexcept { return highSplit; }
     double getSampleRate() const noexcept { return sampleRate; }
-    const BandGainComputer& getComputer (int band) const noexcept { return computers[(std::size_t) band]; }
+    const BandGainComputer<V>& getComputer (int band) const noexcept { return computers[(std::size_t) band]; }
 
     /** Zeroes filter state and gate weights that decayed to nothing (called once per block). */
     void clearTinyStates() noexcept;
 
 private:
-    Crossover crossoverA; // low split
-    Crossover crossoverB; // high split
-    Crossover crossoverC; // high split again: the low band's matching all-pass
+    Crossover<V> crossoverA; // low split
+    Crossover<V> crossoverB; // high split
+    Crossover<V> crossoverC; // high split again: the low band's matching all-pass
     double sampleRate = 48000.0;
     double lowSplit = defaultLowSplit, highSplit = defaultHighSplit;
-    std::array<BandGainComputer, numBands> computers;
+    std::array<BandGainComputer<V>, numBands> computers;
     std::array<double, numBands> makeUp { 1.0, 1.0, 1.0 };
-    std::array<double, numBands> magnitude {};
+    std::array<V, numBands> magnitude {};
     std::array<double, numBands> upwardOffsetDb {};
 
     void designSplits() noexcept;
 };
+
+extern template class MultibandCompressor<double>;
+extern template class MultibandCompressor<StereoLanes>;
 
 } // namespace morva::dsp

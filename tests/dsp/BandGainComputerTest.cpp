@@ -12,13 +12,12 @@ using namespace morva::test;
 namespace
 {
     // A computer with the low band's character at 48 kHz: floor -28 dB, ceiling -35 dB.
-    BandGainComputer makeComputer (double floorDb = -28.0, double ceilingDb = -35.0)
+    BandGainComputer<double> makeComputer (double floorDb = -28.0, double ceilingDb = -35.0)
     {
         const double fs = 48000.0;
         const auto coef = [fs] (double ms) { return 1.0 / (std::fmax (5.0, ms * fs / 1000.0) + 1.0); };
-        BandGainComputer c;
-        c.floor = std::pow (10.0, floorDb / 10.0);
-        c.ceiling = std::pow (10.0, ceilingDb / 10.0);
+        BandGainComputer<double> c;
+        c.setThresholds (std::pow (10.0, floorDb / 10.0), std::pow (10.0, ceilingDb / 10.0));
         c.downRatio = 0.9;
         c.upRatio = 0.8;
         c.attack = coef (2.8);
@@ -32,7 +31,7 @@ namespace
     }
 
     // Gain (dB) after holding a constant band sample long enough for every detector to settle.
-    double settledGainDb (BandGainComputer& c, double levelDb)
+    double settledGainDb (BandGainComputer<double>& c, double levelDb)
     {
         const double s = fromDb (levelDb);
         double g = 1.0;

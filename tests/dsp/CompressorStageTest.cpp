@@ -258,7 +258,7 @@ TEST (CompressorStage, SplitsAboveFortyFivePercentOfTheRateAreCapped)
 
     CompressorStage c;
     c.prepare (fs, s);
-    EXPECT_EQ (c.channel (0).getHighSplit(), 14400.0);
+    EXPECT_EQ (c.getHighSplit(), 14400.0);
 }
 
 TEST (CompressorStage, SplitsGlideToANewValueOverSeveralBlocks)
@@ -271,14 +271,14 @@ TEST (CompressorStage, SplitsGlideToANewValueOverSeveralBlocks)
     s.splitLowHz = 300.0;
     s.splitHighHz = 6000.0;
     c.updateBlock (s);
-    EXPECT_GT (c.channel (0).getLowSplit(), 88.3);
-    EXPECT_LT (c.channel (0).getLowSplit(), 300.0);
-    EXPECT_LT (c.channel (1).getHighSplit(), 6000.0);
+    EXPECT_GT (c.getLowSplit(), 88.3);
+    EXPECT_LT (c.getLowSplit(), 300.0);
+    EXPECT_LT (c.getHighSplit(), 6000.0);
 
     for (int b = 0; b < 60; ++b)
         c.updateBlock (s);
-    EXPECT_EQ (c.channel (0).getLowSplit(), 300.0);
-    EXPECT_EQ (c.channel (1).getHighSplit(), 6000.0);
+    EXPECT_EQ (c.getLowSplit(), 300.0);
+    EXPECT_EQ (c.getHighSplit(), 6000.0);
 }
 
 TEST (CompressorStage, SwitchedOffItPassesTheInputExactlyOnceTheBlendHasDecayed)
@@ -435,14 +435,14 @@ TEST (CompressorStage, MeterReadoutsFollowTheBands)
         ASSERT_TRUE (c.process (l, r, 1));
         if (i > 12000)
         {
-            midPeak = std::fmax (midPeak, c.channel (0).getBandMagnitude (1));
-            lowPeak = std::fmax (lowPeak, c.channel (0).getBandMagnitude (0));
+            midPeak = std::fmax (midPeak, c.getBandMagnitude (0, 1));
+            lowPeak = std::fmax (lowPeak, c.getBandMagnitude (0, 0));
         }
     }
     EXPECT_NEAR (midPeak, 0.5, 0.02);
     EXPECT_LT (lowPeak, 0.05);
     // A sine 24 dB over the mid floor is being turned down.
-    EXPECT_LT (toDb (c.channel (0).getBandGain (1)), -15.0);
+    EXPECT_LT (toDb (c.getBandGain (0, 1)), -15.0);
     EXPECT_NEAR (c.getDepth(), 1.0, 1.0e-7);
 }
 
@@ -453,4 +453,34 @@ TEST (DbToBandGain, BottomOfTheRangeIsSilence)
     EXPECT_NEAR (dbToBandGain (-14.9), std::pow (10.0, -14.9 / 20.0), 1.0e-15);
     EXPECT_NEAR (dbToBandGain (0.0), 1.0, 1.0e-15);
     EXPECT_NEAR (dbToBandGain (15.0), std::pow (10.0, 0.75), 1.0e-12);
+}
+
+TEST (CompressorStage, ChannelsAreNotLinked)
+{
+    // Loud noise on the left must not change what happens to a quiet sine on the right: the
+    // right channel comes out exactly as a lone one-channel compressor makes it.
+    const double fs = 48000.0;
+    CompressorSettings s;
+    s.depthPercent = 100.0;
+    const std::size_t n = 48000;
+    const auto left = makeNoise (n, 0.9, 19);
+    const auto right = makeSine (300.0, fs, n, 0.01);
+
+    CompressorStage stage;
+    stage.prepare (fs, s);
+    MultibandCompressor<double> alone;
+    alone.prepare (fs);
+    alone.setThresholds (s.thresholdDb[0], s.thresholdDb[1], s.thresholdDb[2]);
+
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        if (i % blockSize == 0)
+            stage.updateBlock (s);
+        double l = left[i], r = right[i];
+        stage.process (l, r, 2);
+        // The stage blends at 1 with its input: x + 1 (y - x).
+        const double y = alone.process (right[i], 1.0, 1.0, 1.0, 1.0);
+        ASSERT_EQ (r, right[i] + (y - right[i])) << i;
+    }
+    EXPECT_NE (stage.getBandGain (0, 1), stage.getBandGain (1, 1));
 }

@@ -17,7 +17,7 @@ namespace
     // 20 Hz and 20 kHz, read from the FFT of its impulse response.
     double worstSumDeviationDb (double fs, double lowSplit, double highSplit)
     {
-        MultibandCompressor c;
+        MultibandCompressor<double> c;
         c.prepare (fs);
         c.setSplitFrequencies (lowSplit, highSplit);
 
@@ -63,7 +63,7 @@ TEST (Crossover, EachPartIsSixDbDownAtTheSplitAndThePartsSumToUnity)
     const double fs = 48000.0;
     for (double split : { 90.0, 1000.0, 2500.0, 12000.0 })
     {
-        Crossover x;
+        Crossover<double> x;
         x.setFrequency (split, fs);
         const std::size_t n = 96000;
         const auto in = makeSine (split, fs, n);
