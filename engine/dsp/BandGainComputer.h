@@ -43,23 +43,21 @@ struct BandGainComputer
     {
         floor = floorPower;
         ceiling = ceilingPower;
-        // Through the same logarithm as the detectors, so a detector resting on a threshold
-        // gives exactly 0 dB.
-        floorDb = powerDbPerLn * fastLog (floor);
-        ceilingDb = powerDbPerLn * fastLog (ceiling);
+        spreadConstants();
     }
 
     /** Sets the gate threshold and the powers derived from it. */
     void setGateThreshold (double thresholdDb) noexcept
     {
         gateThreshold = thresholdDb;
-        gateStartPower = std::pow (10.0, thresholdDb / 10.0);
-        gateEndPower = std::pow (10.0, (thresholdDb - gateFadeDb) / 10.0);
+        spreadConstants();
     }
 
-    /** Detectors to their resting places, warm-up restarted, gain 1. */
+    /** Detectors to their resting places, warm-up restarted, gain 1. Also takes up any
+        constants assigned directly since the last call. */
     void reset() noexcept
     {
+        spreadConstants();
         downDetector = splat<V> (floor);
         upDetector = splat<V> (ceiling);
         warmupPeak = splat<V> (ceiling);
@@ -72,10 +70,10 @@ struct BandGainComputer
     /** Gain for one band sample (per lane). */
     inline V process (V s) noexcept
     {
-        const V floorV = splat<V> (floor);
-        const V ceilingV = splat<V> (ceiling);
         const V zero = splat<V> (0.0);
-        V p = s * s + powerFloor;
+        const V& floorV = lanes.floor;
+        const V& ceilingV = lanes.ceiling;
+        V p = s * s + splat<V> (powerFloor);
         V g;
 
         if (warmupLeft > 0)
@@ -88,59 +86,59 @@ struct BandGainComputer
             gateDetector = p;
             downDetector = laneMax (floorV, p);
             upDetector = laneMin (ceilingV, p);
-            g = (ceilingDb - powerDb (upDetector)) * upRatio * gateFactor
-              - (powerDb (downDetector) - floorDb) * downRatio;
+            g = (lanes.ceilingDb - powerDb (upDetector)) * lanes.upRatio * gateFactor
+              - (powerDb (downDetector) - lanes.floorDb) * lanes.downRatio;
         }
         else
         {
             // Attack on a rise, release on a fall, without a branch: on real material the
             // direction changes from sample to sample.
             V d = p - gateDetector;
-            gateDetector += laneMax (d, zero) * attack + laneMin (d, zero) * gateRelease;
+            gateDetector += laneMax (d, zero) * lanes.attack + laneMin (d, zero) * lanes.gateRelease;
             d = p - downDetector;
-            downDetector = laneMax (downDetector + laneMax (d, zero) * attack + laneMin (d, zero) * release, floorV);
+            downDetector = laneMax (downDetector + laneMax (d, zero) * lanes.attack + laneMin (d, zero) * lanes.release, floorV);
             d = p - upDetector;
-            upDetector = laneMin (upDetector + laneMax (d, zero) * attack + laneMin (d, zero) * release, ceilingV);
+            upDetector = laneMin (upDetector + laneMax (d, zero) * lanes.attack + laneMin (d, zero) * lanes.release, ceilingV);
 
             // Each logarithm is taken only when some lane needs it; on most material that is
             // one of the three.
             const auto isOver = downDetector > floorV;
             V over = zero;
             if (anyLane (isOver))
-                over = select (isOver, powerDb (downDetector) - floorDb, zero);
+                over = select (isOver, powerDb (downDetector) - lanes.floorDb, zero);
 
-            const V gatePower = gateDetector + powerFloor;
-            const auto inFade = gatePower < splat<V> (gateStartPower);
+            const V gatePower = gateDetector + splat<V> (powerFloor);
+            const auto inFade = gatePower < lanes.gateStartPower;
             V v = splat<V> (1.0);
             if (anyLane (inFade))
             {
                 // Weight (1 - (threshold - level) / 16)^2 below the threshold, 0 from 16 dB under.
-                const auto faded = gatePower <= splat<V> (gateEndPower);
+                const auto faded = gatePower <= lanes.gateEndPower;
                 v = zero;
                 if (! allLanes (faded))
                 {
-                    V w = splat<V> (1.0) - (gateThreshold - powerDb (gatePower)) * (1.0 / gateFadeDb);
+                    V w = splat<V> (1.0) - (lanes.gateThreshold - powerDb (gatePower)) * splat<V> (1.0 / gateFadeDb);
                     w = laneMin (laneMax (w, zero), splat<V> (1.0));
                     v = select (faded, zero, w * w);
                 }
             }
 
             // The weight falls smoothly and rises at once.
-            v = select (v < gateFactor, gateFactor + (v - gateFactor) * gateSmoothing, v);
+            v = select (v < gateFactor, gateFactor + (v - gateFactor) * lanes.gateSmoothing, v);
             gateFactor = v;
 
             const auto isUnder = (v > zero) & (upDetector < ceilingV);
             V under = zero;
             if (anyLane (isUnder))
-                under = select (isUnder, ceilingDb - powerDb (upDetector), zero);
+                under = select (isUnder, lanes.ceilingDb - powerDb (upDetector), zero);
 
-            g = under * upRatio * v - over * downRatio;
+            g = under * lanes.upRatio * v - over * lanes.downRatio;
         }
 
         const auto unity = g == zero;
         gain = splat<V> (1.0);
         if (! allLanes (unity))
-            gain = select (unity, gain, fastExp (laneMin (g, splat<V> (maxGainDb)) * nepersPerDb));
+            gain = select (unity, gain, fastExp (laneMin (g, lanes.maxGainDb) * splat<V> (nepersPerDb)));
         return gain;
     }
 
@@ -156,12 +154,36 @@ private:
     static constexpr double powerDbPerLn = 4.3429448190325175; // 10 / ln 10
     static constexpr double nepersPerDb = 0.11512925464970229; // ln 10 / 20
 
-    static V powerDb (V power) noexcept { return powerDbPerLn * fastLog (power); }
+    static V powerDb (V power) noexcept { return splat<V> (powerDbPerLn) * fastLog (power); }
 
-    double floorDb = 0.0, ceilingDb = 0.0;
-    // Power bounds of the gate's fade (threshold, and 16 dB below it where the weight is 0).
-    double gateStartPower = 1.5848931924611107e-06; // -58 dB
-    double gateEndPower = 3.981071705534969e-08;    // -74 dB
+    // The constants spread across the lanes, with the thresholds in dB (taken through the
+    // same logarithm as the detectors, so a detector resting on a threshold gives exactly 0 dB)
+    // and the power bounds of the gate's fade (its threshold, and 16 dB under it where the
+    // weight reaches 0).
+    struct Spread
+    {
+        V floor, ceiling, floorDb, ceilingDb, downRatio, upRatio, attack, release;
+        V gateThreshold, gateRelease, gateSmoothing, maxGainDb, gateStartPower, gateEndPower;
+    };
+    Spread lanes {};
+
+    void spreadConstants() noexcept
+    {
+        lanes.floor = splat<V> (floor);
+        lanes.ceiling = splat<V> (ceiling);
+        lanes.floorDb = powerDb (lanes.floor);
+        lanes.ceilingDb = powerDb (lanes.ceiling);
+        lanes.downRatio = splat<V> (downRatio);
+        lanes.upRatio = splat<V> (upRatio);
+        lanes.attack = splat<V> (attack);
+        lanes.release = splat<V> (release);
+        lanes.gateThreshold = splat<V> (gateThreshold);
+        lanes.gateRelease = splat<V> (gateRelease);
+        lanes.gateSmoothing = splat<V> (gateSmoothing);
+        lanes.maxGainDb = splat<V> (maxGainDb);
+        lanes.gateStartPower = splat<V> (std::pow (10.0, gateThreshold / 10.0));
+        lanes.gateEndPower = splat<V> (std::pow (10.0, (gateThreshold - gateFadeDb) / 10.0));
+    }
 };
 
 } // namespace morva::dsp

@@ -7,11 +7,13 @@
 namespace morva::dsp
 {
 
-/** A direct-form-I section with shared coefficients and per-lane state (see Lanes.h). */
+/** A direct-form-I section with shared coefficients and per-lane state (see Lanes.h). The
+    coefficients are kept already spread across the lanes, so the per-sample arithmetic needs no
+    shuffles. */
 template <typename V>
 struct LaneBiquad
 {
-    double b0 = 1.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;
+    V b0 = splat<V> (1.0), b1 = splat<V> (0.0), b2 = splat<V> (0.0), a1 = splat<V> (0.0), a2 = splat<V> (0.0);
     V x1 = splat<V> (0.0), x2 = splat<V> (0.0), y1 = splat<V> (0.0), y2 = splat<V> (0.0);
 
     inline V process (V x) noexcept
@@ -26,11 +28,11 @@ struct LaneBiquad
 
     void setCoefficients (const Biquad& design) noexcept
     {
-        b0 = design.b0;
-        b1 = design.b1;
-        b2 = design.b2;
-        a1 = design.a1;
-        a2 = design.a2;
+        b0 = splat<V> (design.b0);
+        b1 = splat<V> (design.b1);
+        b2 = splat<V> (design.b2);
+        a1 = splat<V> (design.a1);
+        a2 = splat<V> (design.a2);
     }
 
     void reset() noexcept { x1 = x2 = y1 = y2 = splat<V> (0.0); }

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include <emmintrin.h>
+
 namespace morva::dsp
 {
 
@@ -48,18 +50,19 @@ inline double lane (StereoLanes v, int i) noexcept { return v[i]; }
 inline void setLane (double& v, int, double x) noexcept { v = x; }
 inline void setLane (StereoLanes& v, int i, double x) noexcept { v[i] = x; }
 
+// SSE2 instructions where the generic vector code would take several.
 inline bool anyLane (bool m) noexcept { return m; }
-inline bool anyLane (StereoMask m) noexcept { return (m[0] | m[1]) != 0; }
+inline bool anyLane (StereoMask m) noexcept { return _mm_movemask_pd ((__m128d) m) != 0; }
 inline bool allLanes (bool m) noexcept { return m; }
-inline bool allLanes (StereoMask m) noexcept { return (m[0] & m[1]) != 0; }
+inline bool allLanes (StereoMask m) noexcept { return _mm_movemask_pd ((__m128d) m) == 3; }
 
 inline double select (bool m, double a, double b) noexcept { return m ? a : b; }
 inline StereoLanes select (StereoMask m, StereoLanes a, StereoLanes b) noexcept { return m ? a : b; }
 
 inline double laneMax (double a, double b) noexcept { return std::max (a, b); }
-inline StereoLanes laneMax (StereoLanes a, StereoLanes b) noexcept { return a < b ? b : a; }
+inline StereoLanes laneMax (StereoLanes a, StereoLanes b) noexcept { return (StereoLanes) _mm_max_pd ((__m128d) a, (__m128d) b); }
 inline double laneMin (double a, double b) noexcept { return std::min (a, b); }
-inline StereoLanes laneMin (StereoLanes a, StereoLanes b) noexcept { return b < a ? b : a; }
+inline StereoLanes laneMin (StereoLanes a, StereoLanes b) noexcept { return (StereoLanes) _mm_min_pd ((__m128d) a, (__m128d) b); }
 
 inline double laneAbs (double a) noexcept { return std::abs (a); }
 inline StereoLanes laneAbs (StereoLanes a) noexcept

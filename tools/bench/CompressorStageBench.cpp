@@ -47,12 +47,12 @@ namespace
         }
     }
 
-    void setNsPerStereoSample (benchmark::State& state)
+    // Reported as seconds per stereo sample; the console shows it scaled (e.g. "52.1n").
+    void setPerStereoSample (benchmark::State& state)
     {
-        state.counters["ns_per_stereo_sample"] = benchmark::Counter (
+        state.counters["per_stereo_sample"] = benchmark::Counter (
             (double) state.iterations() * blockSize,
             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-        state.counters["ns_per_stereo_sample"].value *= 1.0; // seconds per sample; shown scaled
     }
 }
 
@@ -74,7 +74,7 @@ static void CompressorStage_ThreeBandsActive (benchmark::State& state)
         benchmark::DoNotOptimize (outL.data());
         benchmark::DoNotOptimize (outR.data());
     }
-    setNsPerStereoSample (state);
+    setPerStereoSample (state);
 }
 BENCHMARK (CompressorStage_ThreeBandsActive);
 
@@ -106,6 +106,6 @@ static void CompressorStage_SilenceAfterLoud (benchmark::State& state)
         }
         benchmark::DoNotOptimize (outL.data());
     }
-    setNsPerStereoSample (state);
+    setPerStereoSample (state);
 }
 BENCHMARK (CompressorStage_SilenceAfterLoud)->Arg (1)->Arg (0);
