@@ -78,8 +78,9 @@ static void CompressorStage_ThreeBandsActive (benchmark::State& state)
 }
 BENCHMARK (CompressorStage_ThreeBandsActive);
 
-// Silence right after loud material: the decaying tails must not make the stage slower, with
-// flush-to-zero (arg 1, as the processor runs) and without it (arg 0, the units' own guard).
+// The two seconds of silence right after loud material, while every tail decays through
+// the range where denormals would appear: with flush-to-zero (arg 1, as the processor runs)
+// and without it (arg 0: the units clear decayed state themselves). Only the silence is timed.
 static void CompressorStage_SilenceAfterLoud (benchmark::State& state)
 {
     const bool flush = state.range (0) != 0;
@@ -87,25 +88,34 @@ static void CompressorStage_SilenceAfterLoud (benchmark::State& state)
     CompressorStage c;
     c.prepare (sampleRate, s);
 
-    const auto loud = noise (blockSize * 8, 1.0, 3);
-    std::vector<double> outL (blockSize), outR (blockSize);
-    for (std::size_t o = 0; o < loud.size(); o += blockSize)
-        processBlock (c, s, loud.data() + o, loud.data() + o, outL.data(), outR.data());
-
+    const auto loud = noise (blockSize * 16, 1.0, 4);
     const std::vector<double> silence (blockSize, 0.0);
+    std::vector<double> outL (blockSize), outR (blockSize);
+    constexpr int silentBlocks = (int) (2.0 * sampleRate) / blockSize;
+
     for (auto _ : state)
     {
-        if (flush)
+        state.PauseTiming();
+        for (std::size_t o = 0; o < loud.size(); o += blockSize)
+            processBlock (c, s, loud.data() + o, loud.data() + o, outL.data(), outR.data());
+        state.ResumeTiming();
+
+        for (int b = 0; b < silentBlocks; ++b)
         {
-            ScopedFlushDenormals ftz;
-            processBlock (c, s, silence.data(), silence.data(), outL.data(), outR.data());
+            if (flush)
+            {
+                ScopedFlushDenormals ftz;
+                processBlock (c, s, silence.data(), silence.data(), outL.data(), outR.data());
+            }
+            else
+            {
+                processBlock (c, s, silence.data(), silence.data(), outL.data(), outR.data());
+            }
+            benchmark::DoNotOptimize (outL.data());
         }
-        else
-        {
-            processBlock (c, s, silence.data(), silence.data(), outL.data(), outR.data());
-        }
-        benchmark::DoNotOptimize (outL.data());
     }
-    setPerStereoSample (state);
+    state.counters["per_stereo_sample"] = benchmark::Counter (
+        (double) state.iterations() * silentBlocks * blockSize,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK (CompressorStage_SilenceAfterLoud)->Arg (1)->Arg (0);
