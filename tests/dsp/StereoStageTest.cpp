@@ -112,7 +112,7 @@ TEST (StereoStage, NegativeWidthNarrowsAndFromMinus68PercentTheOutputIsMono)
         double sideGainDb;  // expected side gain once settled; -inf for mono
     };
 
-    for (const Case c : { Case { -0.34, gainDb (0.5) }, Case { -0.51, gainDb (0.25) },
+    for (const Case c : { Case { -0.34, toDb (0.5) }, Case { -0.51, toDb (0.25) },
                           Case { -0.68, -HUGE_VAL }, Case { -0.8, -HUGE_VAL }, Case { -1.0, -HUGE_VAL } })
     {
         SCOPED_TRACE (c.width);
@@ -124,7 +124,7 @@ TEST (StereoStage, NegativeWidthNarrowsAndFromMinus68PercentTheOutputIsMono)
 
         const double sideRatio = rms (out.side(), settled) / rms (in.side(), settled);
         if (std::isfinite (c.sideGainDb))
-            EXPECT_NEAR (gainDb (sideRatio), c.sideGainDb, 0.01);
+            EXPECT_NEAR (toDb (sideRatio), c.sideGainDb, 0.01);
         else
             EXPECT_LT (sideRatio, 1.0e-9);
 
@@ -145,8 +145,8 @@ TEST (StereoStage, FullWidthLiftsASteadySideBySixDecibels)
     const auto out = run (stage, in);
 
     const size_t from = (size_t) (1.0 * fs);
-    EXPECT_NEAR (gainDb (rms (out.side(), from) / rms (in.side(), from)), 6.0, 0.05);
-    EXPECT_NEAR (gainDb (rms (out.mid(), from) / rms (in.mid(), from)), 0.0, 1.0e-9);
+    EXPECT_NEAR (toDb (rms (out.side(), from) / rms (in.side(), from)), 6.0, 0.05);
+    EXPECT_NEAR (toDb (rms (out.mid(), from) / rms (in.mid(), from)), 0.0, 1.0e-9);
 }
 
 // A side burst 20 dB over a steady side is pulled back, smoothly and by no more than 6 dB.
@@ -171,7 +171,7 @@ TEST (StereoStage, FullWidthPullsBackSideTransientsByAtMostSixDecibels)
 
     const auto gainAt = [&] (size_t from, size_t to)
     {
-        return gainDb (rms (sideOut, from, to) / rms (sideIn, from, to));
+        return toDb (rms (sideOut, from, to) / rms (sideIn, from, to));
     };
 
     EXPECT_NEAR (gainAt (quiet - (size_t) (0.5 * fs), quiet), 6.0, 0.05);
@@ -184,8 +184,8 @@ TEST (StereoStage, FullWidthPullsBackSideTransientsByAtMostSixDecibels)
     for (size_t i = quiet; i < quiet + burst; ++i)
         gain.push_back (sideOut[i] / sideIn[i]);
     const double lowest = *std::min_element (gain.begin(), gain.end());
-    EXPECT_GE (gainDb (lowest), -0.01);
-    EXPECT_LT (gainDb (lowest), 1.5);
+    EXPECT_GE (toDb (lowest), -0.01);
+    EXPECT_LT (toDb (lowest), 1.5);
 
     // Smoothed over 5 ms: even a full 6 dB move of the gain (2 down to 1) can change it by no
     // more than 1 - exp (-1 / 5) of that within a millisecond.
@@ -202,14 +202,14 @@ TEST (StereoStage, NegativeCentreLowersTheMid)
     const auto in = noise (1.5, fs, true);
     const size_t from = (size_t) (1.0 * fs);
 
-    for (const auto& [centre, expectedDb] : std::vector<std::pair<double, double>> { { -0.25, gainDb (0.75) },
-                                                                                    { -0.5, gainDb (0.5) },
-                                                                                    { -0.9, gainDb (0.1) } })
+    for (const auto& [centre, expectedDb] : std::vector<std::pair<double, double>> { { -0.25, toDb (0.75) },
+                                                                                    { -0.5, toDb (0.5) },
+                                                                                    { -0.9, toDb (0.1) } })
     {
         SCOPED_TRACE (centre);
         auto stage = preparedStage (fs, 0, 0.0, centre);
         const auto out = run (stage, in);
-        EXPECT_NEAR (gainDb (rms (out.left, from) / rms (in.left, from)), expectedDb, 0.01);
+        EXPECT_NEAR (toDb (rms (out.left, from) / rms (in.left, from)), expectedDb, 0.01);
         EXPECT_LT (maxDifference (out.left, out.right), 1.0e-15);
     }
 }
@@ -232,10 +232,10 @@ TEST (StereoStage, PositiveCentreAddsADelayedSyntheticSide)
         EXPECT_LT (maxDifference (outHalf.mid(), in.mid()), 1.0e-12);
 
         const auto side = outHalf.side();
-        const double sideDb = gainDb (rms (side, from) / rms (in.left, from));
+        const double sideDb = toDb (rms (side, from) / rms (in.left, from));
         EXPECT_GT (sideDb, -40.0);
         EXPECT_LT (sideDb, -6.0);
-        EXPECT_NEAR (gainDb (rms (outFull.side(), from) / rms (side, from)), gainDb (2.0), 0.01);
+        EXPECT_NEAR (toDb (rms (outFull.side(), from) / rms (side, from)), toDb (2.0), 0.01);
 
         const int lag = bestLag (in.left, side, (int) (0.035 * fs), from, side.size());
         EXPECT_GE (lag / fs, 0.0255);
@@ -267,8 +267,8 @@ TEST (StereoStage, LeadVoicingsTiltTheBalanceOverAboutTenMilliseconds)
         auto stage = preparedStage (fs, c.mode, 0.0, 0.0);
         const auto out = run (stage, in);
 
-        const auto leftDbAt = [&] (double seconds) { return gainDb (out.left[(size_t) (seconds * fs)] / 0.25); };
-        const auto rightDbAt = [&] (double seconds) { return gainDb (out.right[(size_t) (seconds * fs)] / 0.25); };
+        const auto leftDbAt = [&] (double seconds) { return toDb (out.left[(size_t) (seconds * fs)] / 0.25); };
+        const auto rightDbAt = [&] (double seconds) { return toDb (out.right[(size_t) (seconds * fs)] / 0.25); };
 
         EXPECT_NEAR (leftDbAt (0.01), c.leftDb * (1.0 - std::exp (-1.0)), 0.01);
         EXPECT_NEAR (leftDbAt (0.19), c.leftDb, 0.001);
@@ -319,7 +319,7 @@ TEST (StereoStage, ANonFiniteSyntheticSideIsDroppedAndItsFiltersRestart)
     const auto side = out.side();
     const double before = rms (side, (size_t) (0.2 * fs), hit);
     const double after = rms (side, hit + (size_t) (0.2 * fs), out.size());
-    EXPECT_NEAR (gainDb (after / before), 0.0, 1.0);
+    EXPECT_NEAR (toDb (after / before), 0.0, 1.0);
 }
 
 TEST (StereoStage, StaysStableAtEverySampleRate)

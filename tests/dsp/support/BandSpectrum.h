@@ -5,43 +5,10 @@
 #include <cstddef>
 #include <vector>
 
+#include "Fft.h"
+
 namespace morva::test
 {
-
-/** In-place iterative radix-2 FFT; the size must be a power of two. */
-inline void fftInPlace (std::vector<std::complex<double>>& x)
-{
-    const std::size_t n = x.size();
-
-    for (std::size_t i = 1, j = 0; i < n; ++i)
-    {
-        std::size_t bit = n >> 1;
-        for (; (j & bit) != 0; bit >>= 1)
-            j ^= bit;
-        j ^= bit;
-        if (i < j)
-            std::swap (x[i], x[j]);
-    }
-
-    for (std::size_t len = 2; len <= n; len <<= 1)
-    {
-        const double angle = -2.0 * 3.14159265358979323846 / (double) len;
-        const std::complex<double> step (std::cos (angle), std::sin (angle));
-
-        for (std::size_t start = 0; start < n; start += len)
-        {
-            std::complex<double> w (1.0, 0.0);
-            for (std::size_t k = 0; k < len / 2; ++k)
-            {
-                const auto a = x[start + k];
-                const auto b = x[start + k + len / 2] * w;
-                x[start + k] = a + b;
-                x[start + k + len / 2] = a - b;
-                w *= step;
-            }
-        }
-    }
-}
 
 /** Averaged power spectrum (Welch: Hann windows of fftSize, half overlapping), bin k at
     k * fs / fftSize. Only relative band powers are used, so the scale is arbitrary. */
@@ -61,7 +28,7 @@ public:
             for (std::size_t i = 0; i < size; ++i)
                 frame[i] = signal[start + i] * window[i];
 
-            fftInPlace (frame);
+            fft (frame);
 
             for (std::size_t k = 0; k < power.size(); ++k)
                 power[k] += std::norm (frame[k]);

@@ -18,7 +18,17 @@ inline double rms (const std::vector<double>& x, size_t from = 0, size_t to = (s
     return to > from ? std::sqrt (sum / (double) (to - from)) : 0.0;
 }
 
-inline double gainDb (double ratio) { return 20.0 * std::log10 (ratio); }
+inline double peakMagnitude (const std::vector<double>& x, size_t from = 0, size_t to = (size_t) -1)
+{
+    to = std::min (to, x.size());
+    double peak = 0.0;
+    for (size_t i = from; i < to; ++i)
+        peak = std::max (peak, std::abs (x[i]));
+    return peak;
+}
+
+inline double toDb (double amplitude) { return 20.0 * std::log10 (amplitude); }
+inline double fromDb (double db) { return std::pow (10.0, db / 20.0); }
 
 /** Magnitude of one frequency in a stretch of signal (Goertzel), scaled so a sine of peak
     amplitude A reads A when the stretch holds whole periods. */

@@ -18,14 +18,6 @@ inline double sineAt (int64_t i, double frequency, double fs, double amplitude =
     return amplitude * std::sin (twoPi * frequency * (double) i / fs + phase);
 }
 
-inline std::vector<double> sine (int numSamples, double frequency, double fs, double amplitude = 1.0)
-{
-    std::vector<double> out ((size_t) numSamples);
-    for (int i = 0; i < numSamples; ++i)
-        out[(size_t) i] = sineAt (i, frequency, fs, amplitude);
-    return out;
-}
-
 /** Gaussian white noise of the given RMS, reproducible from its seed. */
 class WhiteNoise
 {
@@ -45,6 +37,34 @@ inline double harmonicToneAt (int64_t i, double f0, double fs, const std::vector
     for (size_t h = 0; h < amplitudes.size(); ++h)
         sum += amplitudes[h] * std::sin (twoPi * f0 * (double) (h + 1) * (double) i / fs);
     return sum;
+}
+
+inline std::vector<double> makeSine (double frequency, double sampleRate, std::size_t length,
+                                     double amplitude = 1.0, double phase = 0.0)
+{
+    std::vector<double> v (length);
+    for (std::size_t i = 0; i < length; ++i)
+        v[i] = sineAt ((int64_t) i, frequency, sampleRate, amplitude, phase);
+    return v;
+}
+
+/** Uniform white noise in [-amplitude, amplitude], reproducible from the seed. */
+inline std::vector<double> makeNoise (std::size_t length, double amplitude = 1.0, std::uint32_t seed = 1)
+{
+    std::mt19937 rng (seed);
+    std::uniform_real_distribution<double> dist (-amplitude, amplitude);
+    std::vector<double> v (length);
+    for (auto& x : v)
+        x = dist (rng);
+    return v;
+}
+
+inline std::vector<double> makeImpulse (std::size_t length, double amplitude = 1.0)
+{
+    std::vector<double> v (length, 0.0);
+    if (length > 0)
+        v[0] = amplitude;
+    return v;
 }
 
 } // namespace morva::test

@@ -1,0 +1,120 @@
+#include "MultibandCompressor.h"
+
+#include "DspMath.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace morva::dsp
+{
+
+namespace
+{
+    struct BandConstants
+    {
+        double downRatio, upRatio, attackMs, releaseMs, makeUpLog10;
+    };
+
+    // Low: about 10:1 above the floor; mid about 7:1; high held flat. All lift 5:1 upward.
+    constexpr std::array<BandConstants, 3> bandConstants { {
+        { 0.9, 0.8, 2.8, 40.0, 0.815 },
+        { 0.857, 0.8, 1.4, 28.0, 0.585 },
+        { 1.0, 0.8, 0.7, 15.0, 0.815 },
+    } };
+
+    constexpr double gateThresholdDb = -58.0;
+    constexpr double splitCapRatio = 0.45;
+}
+
+template <typename V>
+void MultibandCompressor<V>::prepare (double newSampleRate) noexcept
+{
+    sampleRate = newSampleRate;
+    lowSplit = defaultLowSplit;
+    highSplit = defaultHighSplit;
+    designSplits();
+
+    const auto samples = [this] (double ms) { return ms * sampleRate / 1000.0; };
+    const auto coef = [&] (double ms) { return 1.0 / (std::max (5.0, samples (ms)) + 1.0); };
+
+    for (std::size_t b = 0; b < numBands; ++b)
+    {
+        const auto& k = bandConstants[b];
+        auto& c = computers[b];
+        c.style = (std::int32_t) b;
+        c.downRatio = k.downRatio;
+        c.upRatio = k.upRatio;
+        c.attack = coef (k.attackMs);
+        c.release = coef (k.releaseMs);
+        c.gateRelease = coef (60.0);
+        c.gateSmoothing = coef (30.0);
+        c.warmupLength = (std::int32_t) std::max (samples (12.0), 8.0);
+        c.setGateThreshold (gateThresholdDb);
+        c.maxGainDb = 20.0 * std::log10 (32.0);
+        makeUp[b] = std::pow (10.0, k.makeUpLog10);
+        upwardOffsetDb[b] = defaultUpwardThresholdDb[b] - defaultThresholdDb[b];
+    }
+
+    setThresholds (defaultThresholdDb[low], defaultThresholdDb[mid], defaultThresholdDb[high]);
+    reset();
+}
+
+template <typename V>
+void MultibandCompressor<V>::reset() noexcept
+{
+    crossoverA.reset();
+    crossoverB.reset();
+    crossoverC.reset();
+    for (auto& c : computers)
+        c.reset();
+    magnitude.fill (splat<V> (0.0));
+}
+
+template <typename V>
+void MultibandCompressor<V>::setThresholds (double lowDb, double midDb, double highDb) noexcept
+{
+    const std::array<double, numBands> t { lowDb, midDb, highDb };
+    for (std::size_t b = 0; b < numBands; ++b)
+    {
+        const double f = dbToGain (t[b]);
+        const double c = dbToGain (t[b] + upwardOffsetDb[b]);
+        computers[b].setThresholds (f * f, c * c);
+    }
+}
+
+template <typename V>
+void MultibandCompressor<V>::setSplitFrequencies (double lowHz, double highHz) noexcept
+{
+    const double cap = splitCapRatio * sampleRate;
+    lowHz = std::min (lowHz, cap);
+    highHz = std::min (highHz, cap);
+    if (lowHz != lowSplit || highHz != highSplit)
+    {
+        lowSplit = lowHz;
+        highSplit = highHz;
+        designSplits();
+    }
+}
+
+template <typename V>
+void MultibandCompressor<V>::designSplits() noexcept
+{
+    crossoverA.setFrequency (lowSplit, sampleRate);
+    crossoverB.setFrequency (highSplit, sampleRate);
+    crossoverC.setFrequency (highSplit, sampleRate);
+}
+
+template <typename V>
+void MultibandCompressor<V>::clearTinyStates() noexcept
+{
+    crossoverA.clearTinyStates();
+    crossoverB.clearTinyStates();
+    crossoverC.clearTinyStates();
+    for (auto& c : computers)
+        c.clearTinyStates();
+}
+
+template class MultibandCompressor<double>;
+template class MultibandCompressor<StereoLanes>;
+
+} // namespace morva::dsp

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "BandGainComputer.h"
+#include "Crossover.h"
+
+#include <array>
+#include <cstddef>
+
+namespace morva::dsp
+{
+
+/** The three-band compressor: two Linkwitz-Riley splits into low, mid and high (with a matching
+    all-pass on the low band so the three bands sum flat), a gain computer per band, make-up
+    gains, and a blend between the compressed and the uncompressed band sum.
+
+    MultibandCompressor<double> is one channel. MultibandCompressor<StereoLanes> is two channels
+    side by side in SIMD lanes, still unlinked: each lane splits, detects and compresses its own
+    signal; only coefficients and settings are shared. */
+template <typename V>
+class MultibandCompressor
+{
+public:
+    enum Band
+    {
+        low = 0,
+        mid = 1,
+        high = 2,
+        numBands = 3
+    };
+
+    static constexpr double defaultLowSplit = 88.3;
+    static constexpr double defaultHighSplit = 2500.0;
+
+    /** Threshold (dB) and upward threshold (dB) each band starts with; their difference is the
+        band's fixed upward offset. */
+    static constexpr std::array<double, numBands> defaultThresholdDb { -28.0, -25.0, -30.0 };
+    static constexpr std::array<double, numBands> defaultUpwardThresholdDb { -35.0, -36.0, -35.0 };
+
+    /** Stores the rate, designs the default splits, sets the band constants and resets. */
+    void prepare (double sampleRate) noexcept;
+
+    /** Clears every crossover and puts each gain computer back to rest with a fresh warm-up. */
+    void reset() noexcept;
+
+    /** Sets each band's floor from its threshold and its ceiling from threshold plus offset. */
+    void setThresholds (double lowDb, double midDb, double highDb) noexcept;
+
+    /** Splits capped at 0.45 fs; the crossovers are redesigned only when a value changed. */
+    void setSplitFrequencies (double lowHz, double highHz) noexcept;
+
+    /** One sample: dry + depth (wet - dry), dry the band sum under the band gains and wet the
+        compressed, made-up band sum under the same gains. */
+    inline V process (V x, double depth, double gainLow, double gainMid, double gainHigh) noexcept
+    {
+        const auto a = crossoverA.process (x);
+        const auto b = crossoverB.process (a.high);
+        const auto c = crossoverC.process (a.low);
+        const V lowBand = c.low + c.high;
+        const V midBand = b.low;
+        const V highBand = b.high;
+
+        magnitude[low] = laneAbs (lowBand);
+        magnitude[mid] = laneAbs (midBand);
+        magnitude[high] = laneAbs (highBand);
+
+        const V l = lowBand * gainLow;
+        const V m = midBand * gainMid;
+        const V h = highBand * gainHigh;
+        const V dry = l + m + h;
+        const V wet = computers[low].process (lowBand) * l * makeUp[low]
+                    + computers[mid].process (midBand) * m * makeUp[mid]
+                    + computers[high].process (highBand) * h * makeUp[high];
+        return dry + depth * (wet - dry);
+    }
+
+    /** Last linear gain of a band's gain computer, per lane (meters). */
+    V getBandGain (int band) const noexcept { return computers[(std::size_t) band].gain; }
+    /** Magnitude of the band's last sample, per lane (meters). */
+    V getBandMagnitude (int band) const noexcept { return magnitude[(std::size_t) band]; }
+
+    double getLowSplit() const noexcept { return lowSplit; }
+    double getHighSplit() const noexcept { return highSplit; }
+    double getSampleRate() const noexcept { return sampleRate; }
+    const BandGainComputer<V>& getComputer (int band) const noexcept { return computers[(std::size_t) band]; }
+
+    /** Zeroes filter state and gate weights that decayed to nothing (called once per block). */
+    void clearTinyStates() noexcept;
+
+private:
+    Crossover<V> crossoverA; // low split
+    Crossover<V> crossoverB; // high split
+    Crossover<V> crossoverC; // high split again: the low band's matching all-pass
+    double sampleRate = 48000.0;
+    double lowSplit = defaultLowSplit, highSplit = defaultHighSplit;
+    std::array<BandGainComputer<V>, numBands> computers;
+    std::array<double, numBands> makeUp { 1.0, 1.0, 1.0 };
+    std::array<V, numBands> magnitude {};
+    std::array<double, numBands> upwardOffsetDb {};
+
+    void designSplits() noexcept;
+};
+
+extern template class MultibandCompressor<double>;
+extern template class MultibandCompressor<StereoLanes>;
+
+} // namespace morva::dsp

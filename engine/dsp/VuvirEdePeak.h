@@ -1,0 +1,62 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+namespace morva::dsp
+{
+
+/** The Vuvir Ede: a movable peaking band for both channels, one coefficient set shared by the
+    two channels, each with its own transposed-direct-form state. Frequency, gain and Q glide a
+    quarter of the way to their targets each block; a band that (re)starts jumps to its targets
+    from cleared state. A gain within 0.02 dB of zero leaves the signal untouched. */
+class VuvirEdePeak
+{
+public:
+    static constexpr int maxChannels = 2;
+    static constexpr double idleGainDb = 0.02;
+
+    void prepare (double newSampleRate) noexcept;
+
+    /** Clears both channels' states. */
+    void reset() noexcept;
+
+    /** Makes the next active block start afresh (cleared state, values at their targets). */
+    void restart() noexcept { wasActive = false; }
+
+    /** Per-block control. An inactive band passes the signal unchanged. */
+    void updateBlock (bool active, double frequency, double gainDb, double q) noexcept;
+
+    /** True when process() changes the signal this block. */
+    bool isProcessing() const noexcept { return processing; }
+
+    inline double process (int channel, double x) noexcept
+    {
+        auto& s = states[(std::size_t) channel];
+        const double y = b0 * x + s.s1;
+        s.s1 = b1 * x - a1 * y + s.s2;
+        s.s2 = b2 * x - a2 * y;
+        return y;
+    }
+
+    double getFrequency() const noexcept { return frequency; }
+    double getGainDb() const noexcept { return gainDb; }
+    double getQ() const noexcept { return q; }
+
+    void clearTinyStates() noexcept;
+
+private:
+    struct State
+    {
+        double s1 = 0.0, s2 = 0.0;
+    };
+
+    double sampleRate = 48000.0;
+    double frequency = 1000.0, gainDb = 0.0, q = 1.2;
+    double b0 = 1.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;
+    std::array<State, maxChannels> states;
+    bool wasActive = false;
+    bool processing = false;
+};
+
+} // namespace morva::dsp

@@ -1,0 +1,154 @@
+#include "ScopedFlushDenormals.h"
+#include "ToneStage.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+using namespace morva::dsp;
+
+namespace
+{
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 512;
+
+    std::vector<double> noise (std::size_t n, double amplitude, std::uint32_t seed)
+    {
+        std::mt19937 rng (seed);
+        std::uniform_real_distribution<double> d (-amplitude, amplitude);
+        std::vector<double> v (n);
+        for (auto& x : v)
+            x = d (rng);
+        return v;
+    }
+
+    // Every section working: low cut (both passes), an air cut with slope (all fourteen air
+    // sections and the blend), the peak band.
+    ToneStageSettings busySettings (double airHz)
+    {
+        ToneStageSettings s;
+        s.lowCutHz = 80.0;
+        s.lowCutSlope = 1.2;
+        s.airHz = airHz;
+        s.airGainDb = -6.0;
+        s.airSlope = 0.6;
+        s.peakOn = true;
+        s.peakHz = 2500.0;
+        s.peakGainDb = 4.0;
+        s.peakQ = 1.5;
+        return s;
+    }
+
+    void processBlock (ToneStage& t, const ToneStageSettings& s, const double* inL, const double* inR,
+                       double* outL, double* outR)
+    {
+        t.updateBlock (s);
+        for (int i = 0; i < blockSize; ++i)
+        {
+            double l = inL[i], r = inR[i];
+            t.process (l, r, 2);
+            t.processPostLowCut (l, r, 2);
+            outL[i] = l;
+            outR[i] = r;
+        }
+    }
+
+    void setPerStereoSample (benchmark::State& state)
+    {
+        state.counters["per_stereo_sample"] = benchmark::Counter (
+            (double) state.iterations() * blockSize,
+            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    }
+}
+
+// ns per stereo sample at 48 kHz, every section active; arg = air frequency (Hz), on either
+// side of the 1 kHz hand-over (both realisations always run, so the cost is the same).
+static void ToneStage_AllSectionsActive (benchmark::State& state)
+{
+    const auto s = busySettings ((double) state.range (0));
+    ToneStage t;
+    t.prepare (sampleRate);
+    const auto l = noise (blockSize * 64, 0.5, 1), r = noise (blockSize * 64, 0.5, 2);
+    std::vector<double> outL (blockSize), outR (blockSize);
+    std::size_t offset = 0;
+
+    for (auto _ : state)
+    {
+        ScopedFlushDenormals ftz;
+        processBlock (t, s, l.data() + offset, r.data() + offset, outL.data(), outR.data());
+        offset = (offset + blockSize) % l.size();
+        benchmark::DoNotOptimize (outL.data());
+        benchmark::DoNotOptimize (outR.data());
+    }
+    setPerStereoSample (state);
+}
+BENCHMARK (ToneStage_AllSectionsActive)->Arg (600)->Arg (4000);
+
+// An air glide below 1 kHz: the state-variable band recomputing its coefficients every 16
+// samples and ramping them in between.
+static void ToneStage_AirGliding (benchmark::State& state)
+{
+    auto s = busySettings (300.0);
+    ToneStage t;
+    t.prepare (sampleRate);
+    const auto l = noise (blockSize * 64, 0.5, 3);
+    std::vector<double> outL (blockSize), outR (blockSize);
+    std::size_t offset = 0;
+    bool up = false;
+
+    for (auto _ : state)
+    {
+        ScopedFlushDenormals ftz;
+        up = ! up;
+        s.airHz = up ? 900.0 : 300.0; // a new target every block: the glide never rests
+        processBlock (t, s, l.data() + offset, l.data() + offset, outL.data(), outR.data());
+        offset = (offset + blockSize) % l.size();
+        benchmark::DoNotOptimize (outL.data());
+    }
+    setPerStereoSample (state);
+}
+BENCHMARK (ToneStage_AirGliding);
+
+// The two seconds of silence right after loud material, while every tail decays through
+// the range where denormals would appear: with flush-to-zero (arg 1, as the processor runs)
+// and without it (arg 0: the units clear decayed state themselves). Only the silence is timed.
+static void ToneStage_SilenceAfterLoud (benchmark::State& state)
+{
+    const bool flush = state.range (0) != 0;
+    const auto s = busySettings (600.0);
+    ToneStage t;
+    t.prepare (sampleRate);
+
+    const auto loud = noise (blockSize * 16, 1.0, 4);
+    const std::vector<double> silence (blockSize, 0.0);
+    std::vector<double> outL (blockSize), outR (blockSize);
+    constexpr int silentBlocks = (int) (2.0 * sampleRate) / blockSize;
+
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        for (std::size_t o = 0; o < loud.size(); o += blockSize)
+            processBlock (t, s, loud.data() + o, loud.data() + o, outL.data(), outR.data());
+        state.ResumeTiming();
+
+        for (int b = 0; b < silentBlocks; ++b)
+        {
+            if (flush)
+            {
+                ScopedFlushDenormals ftz;
+                processBlock (t, s, silence.data(), silence.data(), outL.data(), outR.data());
+            }
+            else
+            {
+                processBlock (t, s, silence.data(), silence.data(), outL.data(), outR.data());
+            }
+            benchmark::DoNotOptimize (outL.data());
+        }
+    }
+    state.counters["per_stereo_sample"] = benchmark::Counter (
+        (double) state.iterations() * silentBlocks * blockSize,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK (ToneStage_SilenceAfterLoud)->Arg (1)->Arg (0);
