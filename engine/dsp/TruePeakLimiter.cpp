@@ -17,6 +17,10 @@ namespace
 
     int nearest (double x) noexcept { return (int) std::lround (x); }
 
+    // Envelopes decaying through silence would otherwise come to rest in the slow denormal
+    // range when the caller has not switched flush-to-zero on.
+    double flushTiny (double v) noexcept { return std::fabs (v) < 1.0e-30 ? 0.0 : v; }
+
     bool isOn (double setting) noexcept { return setting >= 0.0; }
 
     // Natural logarithm of a gain with a floor; exactly 0 for unity without calling log.
@@ -212,8 +216,8 @@ void TruePeakLimiter::process (double& left, double& right, double ceiling, bool
     const double hpR = highPassGain * (inR - highPassIn[1]) + highPassPole * highPassOut[1];
     highPassIn = { inL, inR };
     highPassOut = { hpL, hpR };
-    bright += (std::max (std::fabs (hpL), std::fabs (hpR)) - bright) * brightnessEnv;
-    full += (std::max (std::fabs (inL), std::fabs (inR)) - full) * brightnessEnv;
+    bright = flushTiny (bright + (std::max (std::fabs (hpL), std::fabs (hpR)) - bright) * brightnessEnv);
+    full = flushTiny (full + (std::max (std::fabs (inL), std::fabs (inR)) - full) * brightnessEnv);
     const double g = clampValue ((bright / (full + 1.0e-12) - 0.1189) * (1.0 / 0.049), 0.0, 1.0);
 
     // 2. True peaks and the gains they ask for.
@@ -279,10 +283,10 @@ void TruePeakLimiter::process (double& left, double& right, double ceiling, bool
 
     // 9. Crest of the true-peak envelope.
     const double peakNow = std::max (tL, tR);
-    peakHold = peakNow > peakHold ? peakNow : peakHold + (peakNow - peakHold) * peakDecay;
-    meanSquare += (peakNow * peakNow - meanSquare) * rmsSmooth;
+    peakHold = peakNow > peakHold ? peakNow : flushTiny (peakHold + (peakNow - peakHold) * peakDecay);
+    meanSquare = flushTiny (meanSquare + (peakNow * peakNow - meanSquare) * rmsSmooth);
     const double q = clampValue ((peakHold / std::sqrt (meanSquare + 1.0e-18) - 1.45) * 4.0, 0.0, 1.0);
-    crest += (q - crest) * crestSmooth;
+    crest = flushTiny (crest + (q - crest) * crestSmooth);
 
     // 10. Program target: the lowest gain of a window that is longer for dark material.
     const double holdScale = settings.holdScale;
@@ -336,7 +340,7 @@ void TruePeakLimiter::process (double& left, double& right, double ceiling, bool
             coefficient *= releaseScale;
     }
     programGain += coefficient * delta;
-    closeness += (std::min (1.0, (1.0 - programGain) * 4.0) - closeness) * closenessCoefficient;
+    closeness = flushTiny (closeness + (std::min (1.0, (1.0 - programGain) * 4.0) - closeness) * closenessCoefficient);
 
     // 13. Gains of the first stage.
     const double gainL = averageB[0].process (std::min (programGain, lookGain[0]));
