@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -65,6 +66,63 @@ inline std::vector<double> makeImpulse (std::size_t length, double amplitude = 1
     if (length > 0)
         v[0] = amplitude;
     return v;
+}
+
+/** Pink noise scaled to the given peak. */
+inline std::vector<double> makePinkNoise (int n, double peak, std::uint32_t seed)
+{
+    PinkNoise pink (1.0, seed);
+    std::vector<double> x ((std::size_t) n);
+    double largest = 1.0e-300;
+    for (auto& v : x)
+    {
+        v = pink.next();
+        largest = std::max (largest, std::fabs (v));
+    }
+    for (auto& v : x)
+        v *= peak / largest;
+    return x;
+}
+
+/** Kick and snare hits every 250 ms at varying strength: a kick is a sine falling from 150 to
+    50 Hz with a fast decay, a snare a noise burst over a 190 Hz tone. Both start at full level
+    within one sample. Scaled to the given peak. */
+inline std::vector<double> makeDrumHits (int n, double sampleRate, double peak, std::uint32_t seed)
+{
+    std::mt19937 rng (seed);
+    std::uniform_real_distribution<double> white (-1.0, 1.0);
+    std::uniform_real_distribution<double> strength (0.5, 1.0);
+    std::vector<double> x ((size_t) n, 0.0);
+
+    const int spacing = (int) (0.25 * sampleRate);
+    for (int start = 0, hit = 0; start < n; start += spacing, ++hit)
+    {
+        const double level = strength (rng);
+        const bool snare = (hit % 2) == 1;
+        const int length = std::min (n - start, (int) (0.2 * sampleRate));
+        double phase = 0.0;
+        for (int i = 0; i < length; ++i)
+        {
+            const double t = i / sampleRate;
+            double v;
+            if (snare)
+                v = std::exp (-t / 0.04) * (0.7 * white (rng) + 0.3 * std::sin (twoPi * 190.0 * t));
+            else
+            {
+                const double f = 50.0 + 100.0 * std::exp (-t / 0.03);
+                phase += twoPi * f / sampleRate;
+                v = std::exp (-t / 0.08) * std::sin (phase + 0.5 * twoPi * 0.25);
+            }
+            x[(size_t) (start + i)] += level * v;
+        }
+    }
+
+    double largest = 0.0;
+    for (double v : x)
+        largest = std::max (largest, std::fabs (v));
+    for (double& v : x)
+        v *= peak / largest;
+    return x;
 }
 
 } // namespace morva::test

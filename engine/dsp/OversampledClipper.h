@@ -1,0 +1,57 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+namespace morva::dsp
+{
+
+/** Stereo soft clipper that works on the four-times oversampled signal: it interpolates each
+    input, shapes the interpolated points above the knee towards the ceiling with a tanh curve,
+    and adds the band-limited difference back to the input delayed by 32 samples, so inter-sample
+    peaks are clipped without the aliasing of a clipper at the base rate. The two channels are
+    independent; they are run side by side in vector lanes. It never allocates. */
+class OversampledClipper
+{
+public:
+    static constexpr int taps = 129;
+    static constexpr int factor = 4;
+    static constexpr int delaySamples = 32;
+
+    OversampledClipper() noexcept;
+
+    /** Clears both channels' histories, corrections and delays. */
+    void reset() noexcept;
+
+    /** One stereo sample in place. With clipping off the input only goes through the delay,
+        apart from corrections still sounding from when it was on. */
+    void process (double& left, double& right, double ceiling, double knee, bool clipping) noexcept;
+
+    /** Tap t of the interpolation and decimation low-pass. */
+    double coefficient (int t) const noexcept { return h[(size_t) t]; }
+
+private:
+    using Pair = double __attribute__ ((vector_size (16))); // left, right
+
+    static constexpr int centre = (taps - 1) / 2;
+    static constexpr int historyLength = 64;
+    static constexpr int ringLength = 256;
+    static constexpr int phaseTaps = 32; // non-zero taps of phases 1 to 3
+
+    std::array<double, taps> h {};
+    // Phases 1 to 3 of h: polyphase[j - 1][i] = h[j + 4 i]. Every fourth tap of h (phase 0)
+    // is zero apart from the centre, so phase 0 is the centre tap alone.
+    std::array<std::array<double, phaseTaps>, factor - 1> polyphase {};
+
+    alignas (16) std::array<Pair, 2 * historyLength> history {};  // newest first, kept twice over
+    alignas (16) std::array<Pair, 2 * ringLength> corrections {}; // newest first, kept twice over
+    alignas (16) std::array<Pair, delaySamples> delay {};
+    int historyPosition = 0, ringPosition = 0, delayPosition = 0;
+    double interpolationBound = 1.0;
+    double historyPeak = 0.0;
+    int historyPeakAge = 0;
+    int runOut = 0;
+    int quietRun = ringLength; // four-times samples since the last non-zero correction
+};
+
+} // namespace morva::dsp

@@ -1,0 +1,181 @@
+#pragma once
+
+#include "AutoDuzurState.h"
+#include "AutoEqState.h"
+#include "AutoGain.h"
+#include "AutoTrim.h"
+#include "CompareMatch.h"
+#include "CompressorStage.h"
+#include "DryHistory.h"
+#include "LoudnessAnalyser.h"
+#include "LoudnessMeter.h"
+#include "PublishedValues.h"
+#include "SampleFifo.h"
+#include "StereoField.h"
+#include "StereoStage.h"
+#include "ToneStage.h"
+#include "TruePeakLimiter.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+namespace morva::dsp
+{
+
+/** The raw parameter values that processing reads, taken once per block. Switches are on above
+    0.5; choices hold their index. */
+struct RackParameters
+{
+    float trim_on = 1.0f, trim_gain = 0.0f, trim_mode = 2.0f;
+    float st_on = 1.0f, st_width = 0.0f, st_focus = 0.0f, st_mode = 0.0f;
+    float eq_on = 1.0f, eq_freq = 20.0f, eq_q = 1.2f, eq_lc_on = 1.0f;
+    float eq_air_on = 1.0f, eq_air_freq = 2000.0f, eq_air_gain = 0.0f, eq_air_slope = 0.0f;
+    float eq_auto = 0.0f;
+    float comp_on = 1.0f, depth = 0.0f, ul_auto = 0.0f;
+    float gp_on = 0.0f, gp_freq = 1000.0f, gp_gain = 0.0f, gp_q = 1.2f, gp_mute = 0.0f;
+    float gain_l = 0.0f, gain_m = 0.0f, gain_h = 0.0f;
+    float thresh_l = -28.0f, thresh_m = -25.0f, thresh_h = -30.0f;
+    float mute_l = 0.0f, mute_m = 0.0f, mute_h = 0.0f;
+    float xover_lo = 88.3f, xover_hi = 2500.0f;
+    float lim_on = 1.0f, lim_gain = 0.0f, lim_ceil = -0.1f;
+};
+
+/** What the host's play head said for this block. */
+struct TransportState
+{
+    bool realtime = true;
+    bool hasPosition = false; // the host gave a position at all
+    bool playing = false;
+    bool hasTime = false;
+    std::int64_t timeInSamples = 0;
+};
+
+/** The whole rack of one plug-in instance, in plain C++: trim with its automatic detection, tone
+    stage, compressor, second low cut, stereo stage, limiter with its drive, ceiling and safety
+    limiter, fade-in and band-listen, the automatic listeners, the A/B compare, and the values it
+    publishes. The processor feeds it the block and the parameter values; everything here runs
+    on the audio thread except prepare() and the request calls, which any thread may make. */
+class Rack
+{
+public:
+    explicit Rack (PublishedValues& published);
+
+    /** Every allocation of the rack. Not while a block runs. */
+    void prepare (double sampleRate, int maximumBlockSize, const RackParameters& parameters);
+
+    /** The output limiter's look-ahead: the delay the rack adds. */
+    int getLatency() const noexcept { return outputLimiter.getLatencySamples(); }
+
+    /** Processes a block in place. channels holds numChannels buffers; numInputs and numOutputs
+        are the main buses' channel counts; reportedLatency is what the host was told. Returns
+        true when the message thread has results to apply. */
+    bool processBlock (float* const* channels, int numChannels, int numInputs, int numOutputs, int n,
+                       const RackParameters& parameters, const TransportState& transport,
+                       std::uint32_t nowMs, int reportedLatency) noexcept;
+
+    /** The host's bypass: the dry signal delayed by the reported latency, written through the dry
+        history so that the A/B compare finds it continuous. Before prepare() the first channel is
+        copied to the others without delay. */
+    void processBypassed (float* const* channels, int numChannels, int numInputs, int n, int reportedLatency) noexcept;
+
+    // Requests from the message thread, taken at the start of the next block, so that the audio
+    // thread stays the only writer of its state.
+    void requestAutoEqArm (const AutoEqState::ArmSettings& settings) noexcept;
+    void requestDuzurArm (float depthPercent, float gainL, float gainM, float gainH, float xoverLo, float xoverHi) noexcept;
+    void requestAnalyserReset() noexcept;
+    void requestTrimClear() noexcept;
+
+    SampleFifo trimFifo, toneFifo;
+
+    static constexpr double pauseResetMs = 250.0;
+
+private:
+    void resetDsp (int reportedLatency) noexcept;
+    void takeRequests (const RackParameters& p) noexcept;
+    void publishAutoEq() noexcept;
+    void publishDuzur() noexcept;
+    void setUpSafetyLimiter (bool trimActive) noexcept;
+    void endOfBlock (int n, const RackParameters& p, bool realtime, bool bandListenActive) noexcept;
+
+    PublishedValues& published;
+
+    double fs = 48000.0;
+
+    // Units
+    AutoTrim autoTrim;
+    ToneStage tone;
+    CompressorStage compressor;
+    StereoStage stereoStage;
+    StereoField stereoField;
+    TruePeakLimiter outputLimiter, safetyLimiter;
+    LoudnessMeter outputMeter, dryMeter, wetMeter;
+    LoudnessAnalyser analyser;
+    AutoEqState autoEq;
+    AutoDuzurState duzur;
+    AutoGain autoGain;
+    CompareMatch compare;
+    DryHistory dryHistory;
+
+    // Transport and activity
+    bool hostPlaying = false, previousHostPlaying = false;
+    bool lastTimePresent = false;
+    std::int64_t lastTimeInSamples = 0;
+    bool hostMoved = false, wasPlaying = false, stoppedAfterPlaying = false;
+    double silenceMs = 0.0;
+    bool signalRecent = true, signalActive = true;
+    bool prevEqAuto = false;
+    std::uint32_t lastBlockTimeMs = 0;
+
+    // Fade-in after a reset
+    int fadeInPosition = 0, fadeInLength = 64;
+
+    // Band-listen
+    struct BandPass
+    {
+        double s1 = 0.0, s2 = 0.0;
+    };
+    std::array<BandPass, 2> bandListenState {};
+    double bandListenB0 = 0.0, bandListenB2 = 0.0, bandListenA1 = 0.0, bandListenA2 = 0.0;
+    double bandListenFreq = 1000.0, bandListenQ = 2.0;
+    bool bandListenWasActive = false;
+
+    // Limiter drive and safety limiter
+    std::array<std::vector<double>, 2> preLimiterHistory;
+    int preLimiterWrite = 0;
+    int safetyRunPosition = -1;
+    double safetyMix = 0.0, safetyMixTarget = 0.0;
+    bool safetyFirstBlock = true;
+    double limiterCeiling = 1.0, outputGain = 1.0;
+
+    // Meters
+    std::array<double, 3> bandGainSum {}, bandPeak {}, bandMovement {}, previousBandGain { 1.0, 1.0, 1.0 };
+    double inputPeak = 0.0, preLimiterPeak = 0.0, outputPeak = 0.0;
+    double lastPreLimiterPeakDb = -60.0;
+    double sumMid = 0.0, sumSide = 0.0, midPow = 0.0, sidePow = 0.0, sideExcessState = 0.0;
+    int meterCountdown = 0;
+    double trimFlash = 0.0;
+    std::vector<float> trimScratch, toneScratch;
+
+    // Requests
+    struct AutoEqArmBox
+    {
+        std::atomic<bool> pending { false };
+        std::atomic<float> eqFreq { 20.0f }, gpFreq { 1000.0f }, gpGain { 0.0f }, gpQ { 2.2f };
+        std::atomic<float> airFreq { 2000.0f }, airGain { 0.0f }, airSlope { 0.0f };
+        std::atomic<bool> gpOn { false }, airOn { false };
+    } autoEqArm;
+
+    struct DuzurArmBox
+    {
+        std::atomic<bool> pending { false };
+        std::atomic<float> depth { 0.0f }, gainL { 0.0f }, gainM { 0.0f }, gainH { 0.0f };
+        std::atomic<float> xoverLo { 88.3f }, xoverHi { 2500.0f };
+    } duzurArm;
+
+    std::atomic<bool> analyserResetRequest { false };
+    std::atomic<bool> trimClearRequest { false };
+};
+
+} // namespace morva::dsp

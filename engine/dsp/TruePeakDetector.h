@@ -1,0 +1,89 @@
+#pragma once
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+
+namespace morva::dsp
+{
+
+/** Estimates the inter-sample peaks of a stereo signal with the four-phase, 48-tap interpolator
+    of ITU-R BS.1770-4 Annex 2, each channel on its own. For each input pair it returns, per
+    channel, the largest magnitude among the sample itself and the four points interpolated from
+    the newest twelve samples (those lag the input by about six samples). The two channels run
+    side by side in vector lanes. */
+class TruePeakDetector
+{
+public:
+    static constexpr int taps = 12;
+    static constexpr int phases = 4;
+
+    struct Peaks
+    {
+        double left, right;
+    };
+
+    void reset() noexcept
+    {
+        history = {};
+        position = 0;
+    }
+
+    Peaks process (double left, double right) noexcept
+    {
+        const Pair x = { left, right };
+
+        // The history is kept twice over, newest first, so the taps read one straight run.
+        position = (position == 0 ? taps : position) - 1;
+        history[(size_t) position] = x;
+        history[(size_t) (position + taps)] = x;
+        const Pair* h = history.data() + position;
+
+        // One chain per phase and half of the taps, so the additions overlap.
+        Pair a[phases] = {}, b[phases] = {};
+        constexpr int half = taps / 2;
+        for (int i = 0; i < half; ++i)
+            for (int k = 0; k < phases; ++k)
+            {
+                a[k] += coefficients[(size_t) i][(size_t) k] * h[i];
+                b[k] += coefficients[(size_t) (i + half)][(size_t) k] * h[i + half];
+            }
+
+        Pair peak = magnitude (x);
+        for (int k = 0; k < phases; ++k)
+        {
+            const Pair m = magnitude (a[k] + b[k]);
+            peak = peak > m ? peak : m;
+        }
+        return { peak[0], peak[1] };
+    }
+
+    /** Tap i of phase k, applied to the sample i steps before the newest. */
+    static double coefficient (int phase, int tap) noexcept { return coefficients[(size_t) tap][(size_t) phase]; }
+
+private:
+    using Pair = double __attribute__ ((vector_size (16))); // left, right
+
+    static Pair magnitude (Pair v) noexcept { return v < 0.0 ? -v : v; }
+
+    // Stored tap by tap, the four phases side by side.
+    static constexpr std::array<std::array<double, phases>, taps> coefficients {{
+        {{  0.0017089843750, -0.0291748046875, -0.0189208984375, -0.0083007812500 }},
+        {{  0.0109863281250,  0.0292968750000,  0.0330810546875,  0.0148925781250 }},
+        {{ -0.0196533203125, -0.0517578125000, -0.0582275390625, -0.0266113281250 }},
+        {{  0.0332031250000,  0.0891113281250,  0.1015625000000,  0.0476074218750 }},
+        {{ -0.0594482421875, -0.1665039062500, -0.2003173828125, -0.1022949218750 }},
+        {{  0.1373291015625,  0.4650878906250,  0.7797851562500,  0.9721679687500 }},
+        {{  0.9721679687500,  0.7797851562500,  0.4650878906250,  0.1373291015625 }},
+        {{ -0.1022949218750, -0.2003173828125, -0.1665039062500, -0.0594482421875 }},
+        {{  0.0476074218750,  0.1015625000000,  0.0891113281250,  0.0332031250000 }},
+        {{ -0.0266113281250, -0.0582275390625, -0.0517578125000, -0.0196533203125 }},
+        {{  0.0148925781250,  0.0330810546875,  0.0292968750000,  0.0109863281250 }},
+        {{ -0.0083007812500, -0.0189208984375, -0.0291748046875,  0.0017089843750 }},
+    }};
+
+    alignas (16) std::array<Pair, 2 * taps> history {};
+    int position = 0;
+};
+
+} // namespace morva::dsp

@@ -1,0 +1,414 @@
+#include "TruePeakLimiter.h"
+
+#include "Biquad.h"
+#include "DspMath.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace morva::dsp
+{
+
+namespace
+{
+    constexpr double truePeakMargin = 1.01158; // 0.1 dB, for what the interpolator under-reads
+    constexpr double movementScale = 8.6859;   // 20 / ln 10: relative change to dB
+    constexpr double dbPerNeper = 8.685889638065037; // 20 / ln 10, exactly enough for the gains
+
+    int nearest (double x) noexcept { return (int) std::lround (x); }
+
+    // Envelopes decaying through silence would otherwise come to rest in the slow denormal
+    // range when the caller has not switched flush-to-zero on.
+    double flushTiny (double v) noexcept { return std::fabs (v) < 1.0e-30 ? 0.0 : v; }
+
+    bool isOn (double setting) noexcept { return setting >= 0.0; }
+
+    // Natural logarithm of a gain with a floor; exactly 0 for unity without calling log.
+    double gainLog (double gain, double floor) noexcept
+    {
+        return gain >= 1.0 ? 0.0 : std::log (std::max (gain, floor));
+    }
+
+    // base^exponent for a gain base in (0, 1], skipping the work where the result is exact.
+    double shapeGain (double base, double exponent) noexcept
+    {
+        return (base >= 1.0 || exponent == 1.0) ? base : std::exp (exponent * std::log (base));
+    }
+}
+
+TruePeakLimiter::TruePeakLimiter() = default;
+
+void TruePeakLimiter::prepare (double newSampleRate)
+{
+    const double fs = (std::isfinite (newSampleRate) && newSampleRate > 0.0) ? newSampleRate : 44100.0;
+    sampleRate = fs;
+
+    lengths.lookA = std::max (14, nearest (0.0003 * fs));
+    lengths.avgA = std::max (7, lengths.lookA / 2);
+    lengths.avgB = std::max (7, nearest (0.00015 * fs));
+    lengths.mainDelay = lengths.avgB + lengths.lookA;
+    lengths.lookB = std::max (8, nearest (0.0007 * fs));
+    lengths.avgC = std::max (4, lengths.lookB / 2);
+    lengths.block20 = std::max (64, nearest (0.02 * fs));
+
+    programAttack = onePoleCoefficient (0.16, fs);
+    releaseFast = onePoleCoefficient (0.25, fs);
+    releaseSlow = onePoleCoefficient (0.7, fs);
+    closenessCoefficient = onePoleCoefficient (0.25, fs);
+    brightnessEnv = onePoleCoefficient (0.2, fs);
+    crestSmooth = onePoleCoefficient (0.3, fs);
+    peakDecay = onePoleCoefficient (0.03, fs);
+    rmsSmooth = onePoleCoefficient (0.03, fs);
+    meterAttack = onePoleCoefficient (0.015, fs);
+    meterRelease = onePoleCoefficient (0.12, fs);
+    releaseScaleSmooth = onePoleCoefficient (0.12, fs);
+    highPassPole = std::exp (-2.0 * pi * 6000.0 / fs);
+    highPassGain = (1.0 + highPassPole) * 0.5;
+    dipMinimum = 0.0015 * fs;
+    holdLength = (std::int64_t) (0.03 * fs);
+    releaseWindowD = (std::int64_t) (0.9 * fs);
+    releaseWindowE = (std::int64_t) (0.6 * fs);
+
+    const int programWindow = (int) (std::max (10.0, settings.holdScale) * lengths.block20);
+    queueA.prepare (lengths.mainDelay + 2);
+    queueB.prepare (lengths.mainDelay + 2);
+    queueC.prepare (programWindow + 2);
+    queueD.prepare ((int) releaseWindowD + 2);
+    queueE.prepare ((int) releaseWindowE + 2);
+    queueF.prepare (lengths.lookB + 2);
+
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        averageA1[(size_t) ch].prepare (lengths.avgA);
+        averageA2[(size_t) ch].prepare (lengths.avgA);
+        averageB[(size_t) ch].prepare (lengths.avgB);
+        mainDelayRing[(size_t) ch].assign ((size_t) lengths.mainDelay, 0.0);
+        finalDelayRing[(size_t) ch].assign ((size_t) lengths.lookB, 0.0);
+    }
+    averageC.prepare (lengths.avgC);
+
+    prepared = true;
+    updateDerived();
+    reset();
+}
+
+void TruePeakLimiter::reset() noexcept
+{
+    highPassIn = {};
+    highPassOut = {};
+    bright = full = 0.0;
+
+    inputDetector.reset();
+    outputDetector.reset();
+
+    queueA.reset();
+    queueB.reset();
+    queueC.reset();
+    queueD.reset();
+    queueE.reset();
+    queueF.reset();
+
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        averageA1[(size_t) ch].reset (1.0);
+        averageA2[(size_t) ch].reset (1.0);
+        averageB[(size_t) ch].reset (1.0);
+        std::fill (mainDelayRing[(size_t) ch].begin(), mainDelayRing[(size_t) ch].end(), 0.0);
+        std::fill (finalDelayRing[(size_t) ch].begin(), finalDelayRing[(size_t) ch].end(), 0.0);
+        sides[(size_t) ch] = Side {};
+    }
+    averageC.reset (1.0);
+    mainDelayPosition = finalDelayPosition = 0;
+
+    peakHold = meanSquare = crest = 0.0;
+    programGain = 1.0;
+    closeness = 0.0;
+    lastOpen = 1.0;
+    lastOpenDb = 0.0;
+    lastProgramMin = 1.0;
+    lastProgramMinLog = 0.0;
+    counter = finalCounter = 0;
+
+    clipper.reset();
+    readouts = Readouts {};
+
+    resetGainState();
+}
+
+void TruePeakLimiter::applyModeDefaults() noexcept
+{
+    const bool clipperWasOn = settings.oversampledClipper;
+    const bool autoReleaseWas = settings.autoRelease;
+
+    settings = Settings {};
+
+    if (! clipperWasOn)
+        clipper.reset();
+
+    updateDerived();
+
+    if (autoReleaseWas != settings.autoRelease)
+        resetGainState();
+}
+
+void TruePeakLimiter::resetForMeasurement() noexcept
+{
+    applyModeDefaults();
+
+    settings.curveBase = 0.0;
+    settings.crestShare = 0.0;
+    settings.kneeBase = 0.9999;
+    settings.kneeAtDepth = -1.0;
+    settings.exponentAtDepth = -1.0;
+    settings.grFadeStart = -1.0;
+    settings.crestKneeOffset = 0.0;
+    settings.crestKneeScale = 0.0;
+}
+
+void TruePeakLimiter::resetGainState() noexcept
+{
+    releaseScale = 1.0;
+    queueD.reset();
+    queueE.reset();
+    queueD.push (counter, -1.0, counter);
+    queueE.push (counter, -1.0, counter);
+}
+
+void TruePeakLimiter::updateDerived() noexcept
+{
+    latency = prepared ? (settings.oversampledClipper ? OversampledClipper::delaySamples : 0)
+                             + lengths.lookB + lengths.mainDelay
+                       : 0;
+    // The largest rise per sample while a release is held, as a factor (> 1).
+    riseStep = sampleRate > 0.0 ? std::pow (10.0, settings.releaseLimitDbPerMs / 20.0 / (0.001 * sampleRate)) : 1.0;
+    inverseGrFadeWidth = 1.0 / settings.grFadeWidth;
+}
+
+void TruePeakLimiter::trackDip (Side& side, double g) noexcept
+{
+    if (g < side.lastG * 0.9999 && ! side.dipOpen)
+    {
+        side.dipOpen = true;
+        side.dipStart = counter;
+        side.dipStartLevel = side.lastG;
+    }
+    else if (side.dipOpen && g > side.lastG * 1.0001)
+    {
+        // A deep reduction that lasted: hold back the release that follows it.
+        if ((double) (counter - side.dipStart) >= dipMinimum && side.lastG < side.dipStartLevel * 0.708)
+            side.holdUntil = counter + holdLength;
+        side.dipOpen = false;
+    }
+    side.lastG = g;
+}
+
+void TruePeakLimiter::process (double& left, double& right, double ceiling, bool apply) noexcept
+{
+    if (! prepared)
+        return;
+
+    const double c = ceiling > 1.0e-12 ? ceiling : 1.0e-12;
+    const double inL = left, inR = right;
+    const std::int64_t n = counter;
+
+    // 1. Brightness: share of the level above 6 kHz.
+    const double hpL = highPassGain * (inL - highPassIn[0]) + highPassPole * highPassOut[0];
+    const double hpR = highPassGain * (inR - highPassIn[1]) + highPassPole * highPassOut[1];
+    highPassIn = { inL, inR };
+    highPassOut = { hpL, hpR };
+    bright = flushTiny (bright + (std::max (std::fabs (hpL), std::fabs (hpR)) - bright) * brightnessEnv);
+    full = flushTiny (full + (std::max (std::fabs (inL), std::fabs (inR)) - full) * brightnessEnv);
+    const double g = clampValue ((bright / (full + 1.0e-12) - 0.1189) * (1.0 / 0.049), 0.0, 1.0);
+
+    // 2. True peaks and the gains they ask for.
+    const auto inputPeaks = inputDetector.process (inL, inR);
+    const double tL = inputPeaks.left * truePeakMargin;
+    const double tR = inputPeaks.right * truePeakMargin;
+    const double fL = (tL > c && tL > 1.0e-12) ? c / tL : 1.0;
+    const double fR = (tR > c && tR > 1.0e-12) ? c / tR : 1.0;
+    const double m = std::min (fL, fR);
+
+    // 3. Depth of the reduction. The program reduction in dB serves here (floor 1e-6 on the
+    // gain) and in the auto release (floor 1e-9); the target's only when it is the deeper one.
+    const double programReductionDb = -dbPerNeper * gainLog (programGain, 1.0e-9);
+    const double cur = std::min (programReductionDb, 120.0);
+    double v = cur;
+    if (m < programGain)
+        v = std::max (cur, -dbPerNeper * gainLog (m, 1.0e-6));
+    const double d = clampValue ((v - 3.0) * (1.0 / 2.5), 0.0, 1.0);
+
+    // 4. Softness and knee.
+    double a = std::min (1.0, crest * settings.crestKneeScale + settings.crestKneeOffset);
+    if (isOn (settings.grFadeStart))
+        a *= 1.0 - clampValue ((cur - settings.grFadeStart) * inverseGrFadeWidth, 0.0, 1.0);
+    const double s = (1.0 - (1.0 - a) * d) * g;
+    double kneeBase = settings.kneeBase;
+    if (isOn (settings.kneeAtDepth))
+        kneeBase = settings.kneeBase + (settings.kneeAtDepth - settings.kneeBase) * d * crest;
+    const double knee = std::min (1.0 - (1.0 - kneeBase) * s, 0.9999);
+
+    // 5. Exponent of the gain curve.
+    const double e = isOn (settings.exponentAtDepth)
+                         ? settings.curveBase + (settings.exponentAtDepth - settings.curveBase) * d
+                         : settings.curveBase;
+    const double exponent = 1.0 - e * s;
+
+    // 6. Linked targets, minimum over the look-ahead.
+    const double baseL = fL * (1.0 - settings.link) + m * settings.link;
+    const double baseR = fR * (1.0 - settings.link) + m * settings.link;
+    const double gL = shapeGain (baseL, exponent);
+    const double gR = baseR == baseL ? gL : shapeGain (baseR, exponent);
+    const std::int64_t lookStart = n - lengths.mainDelay - 1;
+    queueA.push (n, gL, lookStart);
+    queueB.push (n, gR, lookStart);
+    const double minL = queueA.minimum();
+    const double minR = queueB.minimum();
+
+    // 7. Dips and release holds.
+    trackDip (sides[0], minL);
+    trackDip (sides[1], minR);
+
+    // 8. Double moving average, its rise limited during a hold.
+    double lookGain[2];
+    const double mins[2] = { minL, minR };
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        Side& side = sides[(size_t) ch];
+        double h = averageA2[(size_t) ch].process (averageA1[(size_t) ch].process (mins[ch]));
+        if (h > side.previousH && n < side.holdUntil)
+            h = std::min (h, side.previousH * riseStep);
+        side.previousH = h;
+        lookGain[ch] = h;
+    }
+
+    // 9. Crest of the true-peak envelope.
+    const double peakNow = std::max (tL, tR);
+    peakHold = peakNow > peakHold ? peakNow : flushTiny (peakHold + (peakNow - peakHold) * peakDecay);
+    meanSquare = flushTiny (meanSquare + (peakNow * peakNow - meanSquare) * rmsSmooth);
+    const double q = clampValue ((peakHold / std::sqrt (meanSquare + 1.0e-18) - 1.45) * 4.0, 0.0, 1.0);
+    crest = flushTiny (crest + (q - crest) * crestSmooth);
+
+    // 10. Program target: the lowest gain of a window that is longer for dark material.
+    const double holdScale = settings.holdScale;
+    const double window = std::max (holdScale, (1.0 - g) * 10.0 + g * holdScale) * (double) lengths.block20;
+    queueC.push (n, m, n - (std::int64_t) window - 1);
+    const double programMin = queueC.minimum();
+    if (programMin != lastProgramMin)
+    {
+        lastProgramMin = programMin;
+        lastProgramMinLog = gainLog (programMin, 1.0e-300);
+    }
+    const double programExponent = 1.0 - std::min (q * settings.crestShare * s, 1.0);
+    const double openLog = programExponent * lastProgramMinLog;
+    const double open = (programMin >= 1.0 || programExponent == 1.0) ? programMin : std::exp (openLog);
+
+    // 11. Auto release: faster when the program gain sits well below what the material needs.
+    if (settings.autoRelease)
+    {
+        const double openClamped = std::max (open, 1.0e-9);
+        const double r = std::min (-dbPerNeper * openLog, 180.0); // floor of 1e-9 on the gain
+        const double p = programReductionDb;
+        queueD.push (n, -openClamped, n - releaseWindowD - 1);
+        const double x = -queueD.minimum();
+        if (x != lastOpen)
+        {
+            lastOpen = x;
+            lastOpenDb = 20.0 * std::log10 (std::max (x, 1.0e-9));
+        }
+        queueE.push (n, lastOpenDb, n - releaseWindowE - 1);
+        const double y = -queueE.minimum();
+        double b = 0.0;
+        if (p - r > 1.0e-6)
+            b = clampValue ((std::min (y, p) - r - 1.05) / (p - r), 0.0, 1.0);
+        releaseScale += (47.0 * b * g + 1.0 - releaseScale) * releaseScaleSmooth;
+    }
+
+    // 12. Program gain.
+    const double delta = open - programGain;
+    double coefficient;
+    if (open < programGain)
+    {
+        coefficient = programAttack;
+    }
+    else
+    {
+        coefficient = (0.55 * (1.0 - g) + g) * settings.releaseFactor
+                      * (releaseFast + (releaseSlow - releaseFast) * closeness);
+        if (delta > 0.06)
+            coefficient *= 1.0 + 6.0 * std::min (1.0, (delta - 0.06) * 5.0);
+        if (settings.autoRelease)
+            coefficient *= releaseScale;
+    }
+    programGain += coefficient * delta;
+    closeness = flushTiny (closeness + (std::min (1.0, (1.0 - programGain) * 4.0) - closeness) * closenessCoefficient);
+
+    // 13. Gains of the first stage.
+    const double gainL = averageB[0].process (std::min (programGain, lookGain[0]));
+    const double gainR = averageB[1].process (std::min (programGain, lookGain[1]));
+
+    // 14. The signal, delayed to meet its gains.
+    double sL = mainDelayRing[0][(size_t) mainDelayPosition];
+    double sR = mainDelayRing[1][(size_t) mainDelayPosition];
+    mainDelayRing[0][(size_t) mainDelayPosition] = inL;
+    mainDelayRing[1][(size_t) mainDelayPosition] = inR;
+    if (++mainDelayPosition == lengths.mainDelay)
+        mainDelayPosition = 0;
+
+    // 15. Gain and soft clipper.
+    if (apply)
+    {
+        const double t = 1.0 - (1.0 - s) * 0.0005 * std::min (1.0, 2.0 * v);
+        const double vL = gainL * sL * t;
+        const double vR = gainR * sR * t;
+        const double excess = std::max (std::fabs (vL), std::fabs (vR)) * (1.0 / c) - knee;
+        if (excess > 0.0)
+            readouts.clipExcess += excess;
+
+        sL = vL;
+        sR = vR;
+        if (settings.oversampledClipper)
+            clipper.process (sL, sR, c, knee, true);
+    }
+    else if (settings.oversampledClipper)
+    {
+        clipper.process (sL, sR, c, knee, false);
+    }
+
+    // 16. Final true-peak stage on the clipped signal.
+    const auto outputPeaks = outputDetector.process (sL, sR);
+    const double u = std::max (outputPeaks.left, outputPeaks.right) * truePeakMargin;
+    const double z = (u > c && u > 1.0e-12) ? c / u : 1.0;
+    queueF.push (finalCounter, z, finalCounter - lengths.lookB - 1);
+    const double w = averageC.process (queueF.minimum());
+    const double xL = finalDelayRing[0][(size_t) finalDelayPosition];
+    const double xR = finalDelayRing[1][(size_t) finalDelayPosition];
+    finalDelayRing[0][(size_t) finalDelayPosition] = sL;
+    finalDelayRing[1][(size_t) finalDelayPosition] = sR;
+    if (++finalDelayPosition == lengths.lookB)
+        finalDelayPosition = 0;
+    ++finalCounter;
+
+    // 17. Output and readouts.
+    if (apply)
+    {
+        left = clampValue (xL * w, -c, c);
+        right = clampValue (xR * w, -c, c);
+    }
+    else
+    {
+        left = xL;
+        right = xR;
+    }
+
+    const double overall = std::min (gainL, gainR) * w;
+    readouts.gainMovementDb += std::fabs (overall - readouts.lastGain) * movementScale / std::max (readouts.lastGain, 1.0e-6);
+    readouts.lastGain = overall;
+    readouts.lowestGain = std::min (readouts.lowestGain, overall);
+    readouts.meterGain += (overall - readouts.meterGain) * (overall < readouts.meterGain ? meterAttack : meterRelease);
+    readouts.lowestMeterGain = std::min (readouts.lowestMeterGain, readouts.meterGain);
+    readouts.lowestMeterGainWindow = std::min (readouts.lowestMeterGainWindow, readouts.meterGain);
+
+    ++counter;
+}
+
+} // namespace morva::dsp

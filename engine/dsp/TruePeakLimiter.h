@@ -1,0 +1,173 @@
+#pragma once
+
+#include "MovingAverage.h"
+#include "OversampledClipper.h"
+#include "SlidingMin.h"
+#include "TruePeakDetector.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace morva::dsp
+{
+
+/** Stereo look-ahead limiter that keeps the true peak of its output under a ceiling.
+
+    A first stage turns the interpolated true peaks of the input into stereo-linked gains, takes
+    their minimum over a look-ahead window and smooths them with moving averages, beside a slower
+    program gain with adaptive release; a four-times oversampled soft clipper catches what is
+    left, and a second true-peak gain stage with its own short look-ahead and a hard clamp end it.
+
+    Every allocation happens in prepare(); reset() and everything else may run on the audio
+    thread. Without apply the unit is a pure delay of getLatencySamples() samples. */
+class TruePeakLimiter
+{
+public:
+    struct Lengths
+    {
+        int lookA = 0;     // look-ahead of the first stage
+        int avgA = 0;      // each of the two moving averages of the look-ahead gain
+        int avgB = 0;      // moving average of the final first-stage gains
+        int mainDelay = 0; // signal delay against the first stage
+        int lookB = 0;     // delay and look-ahead of the final true-peak stage
+        int avgC = 0;      // moving average of the final stage
+        int block20 = 0;   // unit of the program-gain window (20 ms)
+    };
+
+    /** Shaping settings; a value of -1 switches its term off. */
+    struct Settings
+    {
+        double link = 0.75;
+        double curveBase = 0.3;
+        double crestShare = 0.45;
+        double kneeBase = 0.85;
+        double kneeAtDepth = 0.4;
+        double exponentAtDepth = 0.2;
+        double grFadeStart = 10.0;
+        double grFadeWidth = 4.0;
+        double crestKneeOffset = 0.0;
+        double crestKneeScale = 0.5;
+        double releaseFactor = 1.0;
+        double holdScale = 1.0;
+        bool autoRelease = true;
+        bool oversampledClipper = true;
+        double releaseLimitDbPerMs = 0.1;
+    };
+
+    /** What the meters read. The minima and sums run until the caller rearms them. */
+    struct Readouts
+    {
+        double lowestGain = 1.0;         // lowest overall gain since rearmBlockReadouts
+        double lastGain = 1.0;           // overall gain of the latest sample
+        double gainMovementDb = 0.0;     // accumulated |gain change| in dB, since rearmGainMovement
+        double meterGain = 1.0;          // overall gain with meter ballistics
+        double lowestMeterGain = 1.0;    // lowest meter gain since rearmBlockReadouts
+        double lowestMeterGainWindow = 1.0; // lowest meter gain since rearmWindowReadouts
+        double clipExcess = 0.0;         // accumulated excess over the clipper's knee, idem
+    };
+
+    TruePeakLimiter();
+
+    /** Sets every length and coefficient for sampleRate, sizes all rings and queues and clears
+        all state (reset()). The only call that allocates. */
+    void prepare (double sampleRate);
+
+    /** Clears every state, counter and readout as prepare() does, without allocating: the
+        look-ahead starts empty (silent), all gains at 1. Keeps the settings. */
+    void reset() noexcept;
+
+    /** The output limiter's settings. Clears the clipper if it was off, recomputes the latency,
+        and restarts the release state if auto release changed. */
+    void applyModeDefaults() noexcept;
+
+    /** The mode defaults, then the plain settings of the safety limiter: a 0.9999 knee and no
+        shaping of the gain curve. */
+    void resetForMeasurement() noexcept;
+
+    /** Release scale back to 1 and the auto-release memories restarted at unity gain. */
+    void resetGainState() noexcept;
+
+    /** One stereo sample in place. ceiling is linear (> 0). Without apply the pair is only
+        delayed, though the detectors keep running so engaging later starts from a warm state. */
+    void process (double& left, double& right, double ceiling, bool apply) noexcept;
+
+    /** The look-ahead: the delay between input and output, in samples (0 before prepare). */
+    int getLatencySamples() const noexcept { return latency; }
+
+    const Lengths& getLengths() const noexcept { return lengths; }
+    const Settings& getSettings() const noexcept { return settings; }
+    double getSampleRate() const noexcept { return sampleRate; }
+    bool isPrepared() const noexcept { return prepared; }
+    double getProgramGain() const noexcept { return programGain; }
+
+    const Readouts& getReadouts() const noexcept { return readouts; }
+
+    /** Restarts the per-block minima (lowest overall and lowest meter gain) at 1. */
+    void rearmBlockReadouts() noexcept
+    {
+        readouts.lowestGain = 1.0;
+        readouts.lowestMeterGain = 1.0;
+    }
+
+    /** Restarts the clip excess at 0 and the windowed lowest meter gain at 1. */
+    void rearmWindowReadouts() noexcept
+    {
+        readouts.clipExcess = 0.0;
+        readouts.lowestMeterGainWindow = 1.0;
+    }
+
+    void rearmGainMovement() noexcept { readouts.gainMovementDb = 0.0; }
+
+private:
+    struct Side
+    {
+        double lastG = 1.0;
+        bool dipOpen = false;
+        std::int64_t dipStart = 0;
+        double dipStartLevel = 1.0;
+        std::int64_t holdUntil = 0;
+        double previousH = 1.0;
+    };
+
+    void updateDerived() noexcept; // latency and what follows from the settings
+    void trackDip (Side& side, double g) noexcept;
+
+    Settings settings;
+    Lengths lengths;
+    double sampleRate = 0.0;
+    bool prepared = false;
+    int latency = 0;
+
+    // coefficients
+    double programAttack = 0.0, releaseFast = 0.0, releaseSlow = 0.0, closenessCoefficient = 0.0;
+    double brightnessEnv = 0.0, crestSmooth = 0.0, peakDecay = 0.0, rmsSmooth = 0.0;
+    double meterAttack = 0.0, meterRelease = 0.0, releaseScaleSmooth = 0.0;
+    double highPassPole = 0.0, highPassGain = 0.0, riseStep = 1.0, inverseGrFadeWidth = 0.25;
+    double dipMinimum = 0.0;
+    std::int64_t holdLength = 0, releaseWindowD = 0, releaseWindowE = 0;
+
+    // brightness
+    std::array<double, 2> highPassIn {}, highPassOut {};
+    double bright = 0.0, full = 0.0;
+
+    TruePeakDetector inputDetector, outputDetector; // both channels each
+    SlidingMin queueA, queueB, queueC, queueD, queueE, queueF;
+    std::array<MovingAverage, 2> averageA1, averageA2, averageB;
+    MovingAverage averageC;
+
+    std::array<std::vector<double>, 2> mainDelayRing, finalDelayRing;
+    int mainDelayPosition = 0, finalDelayPosition = 0;
+
+    std::array<Side, 2> sides;
+    double peakHold = 0.0, meanSquare = 0.0, crest = 0.0;
+    double programGain = 1.0, closeness = 0.0, releaseScale = 1.0;
+    // Logarithms of values that change far less often than every sample.
+    double lastOpen = 1.0, lastOpenDb = 0.0, lastProgramMin = 1.0, lastProgramMinLog = 0.0;
+    std::int64_t counter = 0, finalCounter = 0;
+
+    OversampledClipper clipper;
+    Readouts readouts;
+};
+
+} // namespace morva::dsp

@@ -1,0 +1,125 @@
+// Cost of the true-peak limiter per stereo sample at 48 kHz, engaged and idle, and on silence
+// after loud material (where decaying states could fall into the slow denormal range).
+
+#include "ScopedFlushDenormals.h"
+#include "TruePeakLimiter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <random>
+#include <vector>
+
+using morva::dsp::ScopedFlushDenormals;
+using morva::dsp::TruePeakLimiter;
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 512;
+
+/** Two seconds of stereo material: brown-ish noise with kick-like bursts, at peak level. */
+std::vector<double> makeMaterial (double peak, unsigned seed)
+{
+    std::mt19937 rng (seed);
+    std::normal_distribution<double> white (0.0, 1.0);
+    const int n = (int) (2 * sampleRate) * 2;
+    std::vector<double> x ((size_t) n);
+    double lowL = 0.0, lowR = 0.0;
+    for (int i = 0; i < n / 2; ++i)
+    {
+        lowL += 0.05 * (white (rng) - lowL);
+        lowR += 0.05 * (white (rng) - lowR);
+        const double t = std::fmod (i / sampleRate, 0.25);
+        const double kick = std::exp (-t / 0.06) * std::sin (2.0 * 3.14159265358979 * 60.0 * t);
+        x[(size_t) (2 * i)] = 2.0 * lowL + 0.3 * white (rng) + kick;
+        x[(size_t) (2 * i + 1)] = 2.0 * lowR + 0.3 * white (rng) + kick;
+    }
+    double largest = 0.0;
+    for (double v : x)
+        largest = std::fmax (largest, std::fabs (v));
+    for (double& v : x)
+        v *= peak / largest;
+    return x;
+}
+
+void runBlock (TruePeakLimiter& limiter, const double* interleaved, double* out, int n, double ceiling)
+{
+    for (int i = 0; i < n; ++i)
+    {
+        double l = interleaved[2 * i], r = interleaved[2 * i + 1];
+        limiter.process (l, r, ceiling, true);
+        out[2 * i] = l;
+        out[2 * i + 1] = r;
+    }
+}
+
+void setCounters (benchmark::State& state)
+{
+    state.SetItemsProcessed ((int64_t) state.iterations() * blockSize);
+    state.counters["time_per_stereo_sample"] = benchmark::Counter ((double) state.iterations() * blockSize,
+                                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+/** Arg 0: peak of the material over a -1 dBFS ceiling in dB (+12 drives it hard, -12 leaves it idle). */
+void BM_TruePeakLimiter (benchmark::State& state)
+{
+    const double ceiling = std::pow (10.0, -1.0 / 20.0);
+    const auto material = makeMaterial (ceiling * std::pow (10.0, (double) state.range (0) / 20.0), 1);
+    const int frames = (int) material.size() / 2;
+    std::vector<double> out ((size_t) blockSize * 2);
+
+    TruePeakLimiter limiter;
+    limiter.prepare (sampleRate);
+    limiter.applyModeDefaults();
+    ScopedFlushDenormals noDenormals;
+
+    int position = 0;
+    for (auto _ : state)
+    {
+        runBlock (limiter, material.data() + 2 * position, out.data(), blockSize, ceiling);
+        benchmark::DoNotOptimize (out.data());
+        position += blockSize;
+        if (position + blockSize > frames)
+            position = 0;
+    }
+    setCounters (state);
+}
+BENCHMARK (BM_TruePeakLimiter)->Arg (12)->Arg (-12)->ArgName ("drive_dB");
+
+/** Silence after loud material; arg 0 = 1 with flush-to-zero as the processor runs it, 0
+    without, to show that the unit itself stays out of the denormal range. Before timing, a
+    minute of silence follows the loud material so the slow envelopes have decayed far. */
+void BM_TruePeakLimiterSilenceAfterLoud (benchmark::State& state)
+{
+    const double ceiling = std::pow (10.0, -1.0 / 20.0);
+    const auto material = makeMaterial (ceiling * 4.0, 2);
+    const std::vector<double> silence ((size_t) blockSize * 2, 0.0);
+    std::vector<double> out ((size_t) blockSize * 2);
+
+    TruePeakLimiter limiter;
+    limiter.prepare (sampleRate);
+    limiter.applyModeDefaults();
+
+    const bool flush = state.range (0) != 0;
+    std::unique_ptr<ScopedFlushDenormals> noDenormals;
+    if (flush)
+        noDenormals = std::make_unique<ScopedFlushDenormals>();
+
+    const int frames = (int) material.size() / 2;
+    for (int p = 0; p + blockSize <= frames; p += blockSize)
+        runBlock (limiter, material.data() + 2 * p, out.data(), blockSize, ceiling);
+    for (int p = 0; p < (int) (60.0 * sampleRate); p += blockSize)
+        runBlock (limiter, silence.data(), out.data(), blockSize, ceiling);
+
+    for (auto _ : state)
+    {
+        runBlock (limiter, silence.data(), out.data(), blockSize, ceiling);
+        benchmark::DoNotOptimize (out.data());
+    }
+    setCounters (state);
+}
+BENCHMARK (BM_TruePeakLimiterSilenceAfterLoud)->Arg (1)->Arg (0)->ArgName ("ftz");
+
+} // namespace
