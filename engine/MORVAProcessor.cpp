@@ -9,7 +9,14 @@ const juce::Identifier programProperty { "program" };
 const juce::Identifier presetNameProperty { "presetName" };
 const juce::Identifier voiceLockProperty { "voiceLock" };
 
-constexpr int maxDryDelay = morva::dsp::DryHistory::ringLength - 1;
+const juce::Identifier limAutoProperty { "limAuto" };
+const juce::Identifier outAutoProperty { "outAuto" };
+const juce::Identifier outTargetProperty { "outTarget" };
+
+bool anyMouseButtonDown()
+{
+    return juce::ModifierKeys::getCurrentModifiersRealtime().isAnyMouseButtonDown();
+}
 } // namespace
 
 MORVAProcessor::MORVAProcessor()
@@ -19,9 +26,6 @@ MORVAProcessor::MORVAProcessor()
       parameters (*this, &undoManager, stateType, createParameterLayout())
 {
     fetchRawParameters();
-
-    trimScratch.assign (8192, 0.0f);
-    toneScratch.assign (8192, 0.0f);
 
     presetBackup = morva::PresetBackup::startOncePerProcess();
 
@@ -124,90 +128,96 @@ bool MORVAProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 }
 
 //==============================================================================
+morva::dsp::RackParameters MORVAProcessor::readParameters() const noexcept
+{
+    auto v = [] (const std::atomic<float>* a) { return a->load (std::memory_order_relaxed); };
+    morva::dsp::RackParameters p;
+    p.trim_on = v (raw.trim_on);
+    p.trim_gain = v (raw.trim_gain);
+    p.trim_mode = v (raw.trim_mode);
+    p.st_on = v (raw.st_on);
+    p.st_width = v (raw.st_width);
+    p.st_focus = v (raw.st_focus);
+    p.st_mode = v (raw.st_mode);
+    p.eq_on = v (raw.eq_on);
+    p.eq_freq = v (raw.eq_freq);
+    p.eq_q = v (raw.eq_q);
+    p.eq_lc_on = v (raw.eq_lc_on);
+    p.eq_air_on = v (raw.eq_air_on);
+    p.eq_air_freq = v (raw.eq_air_freq);
+    p.eq_air_gain = v (raw.eq_air_gain);
+    p.eq_air_slope = v (raw.eq_air_slope);
+    p.eq_auto = v (raw.eq_auto);
+    p.comp_on = v (raw.comp_on);
+    p.depth = v (raw.depth);
+    p.ul_auto = v (raw.ul_auto);
+    p.gp_on = v (raw.gp_on);
+    p.gp_freq = v (raw.gp_freq);
+    p.gp_gain = v (raw.gp_gain);
+    p.gp_q = v (raw.gp_q);
+    p.gp_mute = v (raw.gp_mute);
+    p.gain_l = v (raw.gain_l);
+    p.gain_m = v (raw.gain_m);
+    p.gain_h = v (raw.gain_h);
+    p.thresh_l = v (raw.thresh_l);
+    p.thresh_m = v (raw.thresh_m);
+    p.thresh_h = v (raw.thresh_h);
+    p.mute_l = v (raw.mute_l);
+    p.mute_m = v (raw.mute_m);
+    p.mute_h = v (raw.mute_h);
+    p.xover_lo = v (raw.xover_lo);
+    p.xover_hi = v (raw.xover_hi);
+    p.lim_on = v (raw.lim_on);
+    p.lim_gain = v (raw.lim_gain);
+    p.lim_ceil = v (raw.lim_ceil);
+    return p;
+}
+
+morva::dsp::TransportState MORVAProcessor::readTransport() const
+{
+    morva::dsp::TransportState t;
+    t.realtime = ! isNonRealtime();
+    if (auto* head = getPlayHead())
+    {
+        if (const auto position = head->getPosition())
+        {
+            t.hasPosition = true;
+            t.playing = position->getIsPlaying();
+            if (const auto time = position->getTimeInSamples())
+            {
+                t.hasTime = true;
+                t.timeInSamples = *time;
+            }
+        }
+    }
+    return t;
+}
+
 void MORVAProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
 {
-    fadeInPosition = 0;
-    fadeInLength = std::max (64, (int) (0.01 * sampleRate));
+    rack.prepare (sampleRate, maximumBlockSize, readParameters());
 
-    dryHistory.prepare();
-
-    const auto scratchSize = (size_t) std::max (8192, maximumBlockSize);
-    trimScratch.assign (scratchSize, 0.0f);
-    toneScratch.assign (scratchSize, 0.0f);
-
-    // Until the limiter stands, the rack adds no delay.
-    const int lookAhead = 0;
+    const int lookAhead = rack.getLatency();
     if (lookAhead != getLatencySamples())
         setLatencySamples (lookAhead);
 }
 
 void MORVAProcessor::releaseResources() {}
 
-void MORVAProcessor::resetDsp()
-{
-    fadeInPosition = -juce::jlimit (0, maxDryDelay, getLatencySamples());
-}
-
 void MORVAProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
-    juce::ScopedNoDenormals noDenormals;
-
-    // A mono input feeds both outputs.
-    const int inputs = getMainBusNumInputChannels();
-    for (int ch = std::max (inputs, 1); ch < buffer.getNumChannels(); ++ch)
-        buffer.copyFrom (ch, 0, buffer, 0, 0, buffer.getNumSamples());
+    const bool resultsWaiting = rack.processBlock (buffer.getArrayOfWritePointers(), buffer.getNumChannels(),
+                                                   getMainBusNumInputChannels(), getMainBusNumOutputChannels(),
+                                                   buffer.getNumSamples(), readParameters(), readTransport(),
+                                                   juce::Time::getMillisecondCounter(), getLatencySamples());
+    if (resultsWaiting)
+        triggerAsyncUpdate();
 }
 
 void MORVAProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
-    const int n = buffer.getNumSamples();
-    const int channels = buffer.getNumChannels();
-    const int inputs = getMainBusNumInputChannels();
-
-    if (! dryHistory.isPrepared())
-    {
-        for (int ch = std::max (inputs, 1); ch < channels; ++ch)
-            buffer.copyFrom (ch, 0, buffer, 0, 0, n);
-        return;
-    }
-
-    if (channels == 0)
-        return;
-
-    const int delay = juce::jlimit (0, maxDryDelay, getLatencySamples());
-    const int length = dryHistory.length();
-    const int written = std::min (channels, 2);
-    auto* left = buffer.getWritePointer (0);
-    auto* right = channels > 1 ? buffer.getWritePointer (1) : nullptr;
-    const bool stereoIn = inputs >= 2 && channels >= 2;
-
-    for (int i = 0; i < n; ++i)
-    {
-        const float x0 = left[i];
-        const float x1 = stereoIn ? right[i] : x0;
-        const int w = dryHistory.getWriteIndex();
-
-        dryHistory.put (x0, written > 1 ? x1 : dryHistory.rightAt (w));
-
-        if (delay >= 1)
-        {
-            const int r = (w + length - delay) % length;
-            left[i] = dryHistory.leftAt (r);
-            if (written > 1)
-                right[i] = dryHistory.rightAt (r);
-        }
-        else if (written > 1)
-        {
-            right[i] = x1;
-        }
-
-        dryHistory.advance();
-    }
-
-    for (int ch = 2; ch < channels; ++ch)
-        buffer.copyFrom (ch, 0, buffer, 0, 0, n);
-
-    published.bypassBlockCounter.fetch_add (1, std::memory_order_relaxed);
+    rack.processBypassed (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), getMainBusNumInputChannels(),
+                          buffer.getNumSamples(), getLatencySamples());
 }
 
 //==============================================================================
@@ -225,6 +235,7 @@ void MORVAProcessor::setCurrentProgram (int index)
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
             ranged->setValueNotifyingHost (ranged->getDefaultValue());
 
+    rack.requestTrimClear();
     setPresetName (fullResetProgramName);
 }
 
@@ -258,6 +269,13 @@ void MORVAProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void MORVAProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    // A restored state must never be overwritten by a result that was waiting.
+    presetLocksChanged.store (false);
+    settleRetry.stopTimer();
+    for (auto* flag : { &published.trimEventPending, &published.duzurResultPending, &published.autoEqResultPending,
+                        &published.autoEqResultRequest, &published.limAutoResultPending })
+        flag->store (false);
+
     auto xml = getXmlFromBinary (data, sizeInBytes);
     if (xml == nullptr || ! xml->hasTagName (stateType))
         return;
@@ -270,11 +288,223 @@ void MORVAProcessor::setStateInformation (const void* data, int sizeInBytes)
     parameters.replaceState (tree);
     undoManager.clearUndoHistory();
 
+    const auto& state = parameters.state;
+    published.limAutoOn.store ((bool) state.getProperty (limAutoProperty, false));
+    published.outAutoOn.store ((bool) state.getProperty (outAutoProperty, false));
+    published.outTargetIndex.store (juce::jlimit (0, 1, (int) state.getProperty (outTargetProperty, 0)));
+    if (published.outAutoOn.load())
+        published.outAutoRestored.store (true);
+
+    published.autoEqRetarget.store (true);
     published.stateRestoreCounter.fetch_add (1);
     published.presetChanged.store (true);
 }
 
-void MORVAProcessor::handleAsyncUpdate() {}
+//==============================================================================
+void MORVAProcessor::setParameterWithGesture (juce::AudioProcessorValueTreeState& tree, const juce::String& id, float value)
+{
+    auto* p = tree.getParameter (id);
+    if (p == nullptr)
+        return;
+
+    const auto& range = p->getNormalisableRange();
+    const float normalised = range.convertTo0to1 (range.snapToLegalValue (value));
+    if (std::abs (p->getValue() - normalised) < 1.0e-6f)
+        return;
+
+    p->beginChangeGesture();
+    p->setValueNotifyingHost (normalised);
+    p->endChangeGesture();
+}
+
+void MORVAProcessor::closeUndoStep (const juce::String& name)
+{
+    parameters.copyState(); // flushes every parameter value into the state first
+    undoManager.beginNewTransaction (name);
+}
+
+float MORVAProcessor::rawValue (const char* id) const
+{
+    auto* v = parameters.getRawParameterValue (id);
+    return v != nullptr ? v->load() : 0.0f;
+}
+
+void MORVAProcessor::handleAsyncUpdate()
+{
+    const bool held = anyMouseButtonDown();
+    auto set = [this] (const char* id, float value) { setParameterWithGesture (parameters, id, value); };
+    auto isOn = [this] (const char* id) { return rawValue (id) > 0.5f; };
+    auto& pv = published;
+
+    if (pv.autoEqResultPending.load())
+    {
+        if (! isOn ("eq_auto"))
+            pv.autoEqResultPending.store (false);
+        else if (held)
+            settleRetry.startTimer (250);
+        else
+        {
+            pv.autoEqResultPending.store (false);
+            set ("eq_freq", pv.autoEqFreq.load());
+            if (pv.autoEqGpMode.load() == 2 && (std::abs (pv.autoEqGpGain.load()) > 0.3f || isOn ("gp_on")))
+            {
+                set ("gp_freq", pv.autoEqGpFreq.load());
+                set ("gp_gain", pv.autoEqGpGain.load());
+                set ("gp_q", pv.autoEqGpQ.load());
+                set ("gp_mute", 0.0f);
+                set ("gp_on", 1.0f);
+            }
+            if (pv.autoEqTargetValid.load())
+            {
+                const bool useFallback = pv.autoEqAirGain.load() < std::min (pv.autoEqAirFallbackGain.load(), 0.0f) - 0.05f;
+                set ("eq_air_freq", useFallback ? pv.autoEqAirFallbackFreq.load() : pv.autoEqAirFreq.load());
+                set ("eq_air_gain", useFallback ? pv.autoEqAirFallbackGain.load() : pv.autoEqAirGain.load());
+                set ("eq_air_slope", 0.0f);
+            }
+            set ("eq_auto", 0.0f);
+            pv.autoEqResultRequest.store (false);
+            closeUndoStep ({});
+        }
+    }
+
+    if (pv.duzurResultPending.load())
+    {
+        if (! isOn ("ul_auto"))
+            pv.duzurResultPending.store (false);
+        else if (held)
+            settleRetry.startTimer (250);
+        else
+        {
+            pv.duzurResultPending.store (false);
+            set ("depth", pv.duzurDepthTarget.load() * 100.0f);
+            set ("gain_l", pv.duzurGainTargetL.load());
+            set ("gain_m", pv.duzurGainTargetM.load());
+            set ("gain_h", pv.duzurGainTargetH.load());
+            set ("xover_lo", pv.duzurXoverTargetLo.load());
+            set ("xover_hi", pv.duzurXoverTargetHi.load());
+            set ("ul_auto", 0.0f);
+            pv.duzurArmed.store (false);
+            if (! isOn ("eq_auto"))
+                closeUndoStep ({});
+        }
+    }
+
+    if (pv.limAutoResultPending.load())
+    {
+        if (! pv.limAutoOn.load())
+            pv.limAutoResultPending.store (false);
+        else if (held)
+            settleRetry.startTimer (250);
+        else
+        {
+            pv.limAutoResultPending.store (false);
+            const bool ownStep = ! isOn ("eq_auto") && ! (isOn ("ul_auto") && pv.duzurArmed.load());
+            const float value = pv.limAutoResultReady.load() ? pv.limAutoResultDb.load() : pv.limAutoGainDb.load();
+            if (ownStep)
+                closeUndoStep ("AUTO GAIN");
+            set ("lim_gain", value);
+            setLimAuto (false);
+            if (ownStep)
+                closeUndoStep ({});
+        }
+    }
+
+    // The trim result is never deferred: the detector has already lowered the level.
+    if (pv.trimEventPending.load() && ! pv.trimResultApplied.load())
+    {
+        const float wanted = pv.autoTrimDb.load();
+        auto* trim = parameters.getParameter ("trim_gain");
+        if (wanted >= -0.1f || trim == nullptr)
+        {
+            pv.trimEventPending.store (false);
+        }
+        else
+        {
+            const float current = trim->convertFrom0to1 (trim->getValue());
+            const float target = juce::jlimit (-30.0f, 30.0f, current + wanted);
+            trim->beginChangeGesture();
+            trim->setValueNotifyingHost (trim->convertTo0to1 (target));
+            trim->endChangeGesture();
+            // Only what the parameter took leaves the detector, so the total trim never rises
+            // when the parameter sits at the bottom of its range.
+            pv.trimAppliedDb.store (trim->convertFrom0to1 (trim->getValue()) - current);
+            pv.trimResultApplied.store (true);
+        }
+    }
+}
+
+void MORVAProcessor::SettleRetry::timerCallback()
+{
+    stopTimer();
+    processor.triggerAsyncUpdate();
+}
+
+void MORVAProcessor::setLimAuto (bool on)
+{
+    if (on && ! published.limAutoOn.load() && rawValue ("ul_auto") <= 0.5f && rawValue ("eq_auto") <= 0.5f)
+        rack.requestAnalyserReset();
+
+    published.limAutoOn.store (on);
+    parameters.state.setProperty (limAutoProperty, on, nullptr);
+}
+
+void MORVAProcessor::toggleCompare()
+{
+    if (published.compareOn.load())
+    {
+        published.compareSideA.store (! published.compareSideA.load());
+    }
+    else
+    {
+        published.compareSideA.store (true);
+        published.compareOn.store (true);
+    }
+}
+
+void MORVAProcessor::armAutoDuzur()
+{
+    undoManager.beginNewTransaction ("AUTO DUZUR");
+    published.autoMaterialClass.store (-1);
+    published.duzurDepthCap.store (1.0f);
+    published.duzurSettleScore.store (100.0f);
+    published.settleSeconds.store (0.0f);
+    published.duzurSettled.store (false);
+    published.duzurArmed.store (true);
+    rack.requestDuzurArm (rawValue ("depth"), rawValue ("gain_l"), rawValue ("gain_m"), rawValue ("gain_h"),
+                          rawValue ("xover_lo"), rawValue ("xover_hi"));
+    setParameterWithGesture (parameters, "ul_auto", 1.0f);
+}
+
+void MORVAProcessor::armAutoEq()
+{
+    undoManager.beginNewTransaction ("AUTO EQ");
+    if (rawValue ("ul_auto") <= 0.5f)
+    {
+        rack.requestAnalyserReset();
+        published.autoMaterialClass.store (-1);
+    }
+
+    // The air reference is what the user had before AUTO EQ switches the air band on.
+    morva::dsp::AutoEqState::ArmSettings s;
+    s.eqFreq = rawValue ("eq_freq");
+    s.gpOn = rawValue ("gp_on") > 0.5f;
+    s.gpFreq = rawValue ("gp_freq");
+    s.gpGain = rawValue ("gp_gain");
+    s.gpQ = rawValue ("gp_q");
+    s.airOn = rawValue ("eq_air_on") > 0.5f;
+    s.airFreq = rawValue ("eq_air_freq");
+    s.airGain = rawValue ("eq_air_gain");
+    s.airSlope = rawValue ("eq_air_slope");
+    published.autoEqHold.store (true);
+    rack.requestAutoEqArm (s);
+
+    if (! s.airOn)
+        setParameterWithGesture (parameters, "eq_air_on", 1.0f);
+
+    published.autoEqResultRequest.store (true);
+    published.autoEqProgress.store (0);
+    setParameterWithGesture (parameters, "eq_auto", 1.0f);
+}
 
 //==============================================================================
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

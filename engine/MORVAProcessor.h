@@ -2,7 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include "DryHistory.h"
+#include "Rack.h"
 #include "PresetBackup.h"
 #include "PublishedValues.h"
 
@@ -51,6 +51,23 @@ public:
     /** The voice lock is always written as false. */
     void setVoiceLock();
 
+    /** The limiter's AUTO mode (AUTO GAIN); mirrored in the state as "limAuto". */
+    void setLimAuto (bool on);
+    /** Engages the A/B compare on the unprocessed side, or flips the side while engaged. */
+    void toggleCompare();
+
+    /** Starts AUTO DUZUR! from the current compressor settings (the lamp's arming). */
+    void armAutoDuzur();
+    /** Starts AUTO EQ from the current tone-stage settings (the lamp's arming). */
+    void armAutoEq();
+
+    /** Flushes the parameters into the state and begins a new undo transaction. */
+    void closeUndoStep (const juce::String& name);
+
+    /** Sets a parameter by id in its own units, inside a gesture; nothing happens when the id is
+        unknown or the value is already there. */
+    static void setParameterWithGesture (juce::AudioProcessorValueTreeState& tree, const juce::String& id, float value);
+
     static constexpr const char* fullResetProgramName = "MORVA Full Reset";
 
     juce::String presetLockList, presetLockName;
@@ -62,9 +79,25 @@ public:
     /** Meters, analysis values, AUTO results and the editor's controls. */
     morva::PublishedValues published;
 
+    /** The two sample streams for the spectrum display (after the trim, after the tone stage). */
+    morva::dsp::SampleFifo& getTrimFifo() noexcept { return rack.trimFifo; }
+    morva::dsp::SampleFifo& getToneFifo() noexcept { return rack.toneFifo; }
+
 private:
-    /** The output is silent until the look-ahead refills, then fades in. Audio thread. */
-    void resetDsp();
+    /** Retries the automatic results that waited for a mouse button to be released. */
+    class SettleRetry : public juce::Timer
+    {
+    public:
+        explicit SettleRetry (MORVAProcessor& p) : processor (p) {}
+        void timerCallback() override;
+
+    private:
+        MORVAProcessor& processor;
+    };
+
+    morva::dsp::RackParameters readParameters() const noexcept;
+    morva::dsp::TransportState readTransport() const;
+    float rawValue (const char* id) const;
 
     /** The raw values that processing reads, looked up once so the audio thread never searches
         by string. */
@@ -129,12 +162,8 @@ private:
 
     RawParameters raw;
 
-    morva::dsp::DryHistory dryHistory;
-
-    std::vector<float> trimScratch, toneScratch;
-
-    int fadeInPosition = 0;
-    int fadeInLength = 64;
+    morva::dsp::Rack rack { published };
+    SettleRetry settleRetry { *this };
 
     int currentProgram = 0;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace morva::dsp
 {
 
@@ -24,7 +26,7 @@ public:
 
     void setTarget (float v) noexcept
     {
-        if (v == target)
+        if (std::equal_to<float>() (v, target))
             return;
 
         if (stepsToTarget <= 0)

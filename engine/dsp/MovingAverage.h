@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <cstddef>
 #include <vector>
 
@@ -35,7 +37,7 @@ public:
         ring[(size_t) position] = x;
         if (++position == (int) ring.size())
             position = 0;
-        return sum == lengthAsDouble ? 1.0 : sum * inverseLength;
+        return std::equal_to<double>() (sum, lengthAsDouble) ? 1.0 : sum * inverseLength;
     }
 
     int length() const noexcept { return (int) ring.size(); }

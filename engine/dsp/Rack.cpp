@@ -474,7 +474,6 @@ bool Rack::processBlock (float* const* channels, int numChannels, int numInputs,
 
     const bool trimOn = on (p.trim_on);
     const bool eqOn = on (p.eq_on);
-    const bool compOn = on (p.comp_on);
     const bool stereoActive = on (p.st_on) && C == 2 && I == C;
 
     autoTrim.setModeParameter (p.trim_mode);
