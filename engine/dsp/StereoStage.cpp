@@ -55,6 +55,11 @@ void StereoStage::prepare (double fs)
     midGain = 1.0;
     liftWidth = 0.0;
     liftGain = 1.0;
+    // A prepared stage keeps no memory of earlier audio, so two renders of the same material
+    // after a prepare come out the same.
+    envFast = 0.0;
+    envSlow = 1.0e-8;
+    sideComp = 1.0;
 
     // The voicing gains jump to the mode's targets; the smoothed gains keep their value.
     const int32_t previous = currentMode;
