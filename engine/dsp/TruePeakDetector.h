@@ -39,20 +39,22 @@ public:
         history[(size_t) (position + taps)] = x;
         const Pair* h = history.data() + position;
 
-        // One chain per phase and half of the taps, so the additions overlap.
-        Pair a[phases] = {}, b[phases] = {};
-        constexpr int half = taps / 2;
-        for (int i = 0; i < half; ++i)
+        // One chain per phase and third of the taps: the result sits on the limiter's critical
+        // path, so short chains matter more than the number of additions.
+        Pair a[phases] = {}, b[phases] = {}, c[phases] = {};
+        constexpr int third = taps / 3;
+        for (int i = 0; i < third; ++i)
             for (int k = 0; k < phases; ++k)
             {
                 a[k] += coefficients[(size_t) i][(size_t) k] * h[i];
-                b[k] += coefficients[(size_t) (i + half)][(size_t) k] * h[i + half];
+                b[k] += coefficients[(size_t) (i + third)][(size_t) k] * h[i + third];
+                c[k] += coefficients[(size_t) (i + 2 * third)][(size_t) k] * h[i + 2 * third];
             }
 
         Pair peak = magnitude (x);
         for (int k = 0; k < phases; ++k)
         {
-            const Pair m = magnitude (a[k] + b[k]);
+            const Pair m = magnitude (a[k] + (b[k] + c[k]));
             peak = peak > m ? peak : m;
         }
         return { peak[0], peak[1] };

@@ -224,8 +224,9 @@ void TruePeakLimiter::process (double& left, double& right, double ceiling, bool
     const auto inputPeaks = inputDetector.process (inL, inR);
     const double tL = inputPeaks.left * truePeakMargin;
     const double tR = inputPeaks.right * truePeakMargin;
-    const double fL = (tL > c && tL > 1.0e-12) ? c / tL : 1.0;
-    const double fR = (tR > c && tR > 1.0e-12) ? c / tR : 1.0;
+    // c / max (t, c) is exactly 1 up to the ceiling; c is above 1e-12, so is any t beyond it.
+    const double fL = c / std::max (tL, c);
+    const double fR = c / std::max (tR, c);
     const double m = std::min (fL, fR);
 
     // 3. Depth of the reduction. The program reduction in dB serves here (floor 1e-6 on the
@@ -377,7 +378,7 @@ void TruePeakLimiter::process (double& left, double& right, double ceiling, bool
     // 16. Final true-peak stage on the clipped signal.
     const auto outputPeaks = outputDetector.process (sL, sR);
     const double u = std::max (outputPeaks.left, outputPeaks.right) * truePeakMargin;
-    const double z = (u > c && u > 1.0e-12) ? c / u : 1.0;
+    const double z = c / std::max (u, c);
     queueF.push (finalCounter, z, finalCounter - lengths.lookB - 1);
     const double w = averageC.process (queueF.minimum());
     const double xL = finalDelayRing[0][(size_t) finalDelayPosition];

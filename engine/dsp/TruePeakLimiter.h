@@ -58,13 +58,13 @@ public:
     /** What the meters read. The minima and sums run until the caller rearms them. */
     struct Readouts
     {
-        double lowestGain = 1.0;         // lowest overall gain since rearmBlockReadouts
-        double lastGain = 1.0;           // overall gain of the latest sample
-        double gainMovementDb = 0.0;     // accumulated |gain change| in dB, since rearmGainMovement
-        double meterGain = 1.0;          // overall gain with meter ballistics
-        double lowestMeterGain = 1.0;    // lowest meter gain since rearmBlockReadouts
-        double lowestMeterGainWindow = 1.0; // lowest meter gain since rearmWindowReadouts
-        double clipExcess = 0.0;         // accumulated excess over the clipper's knee, idem
+        double lowestGain = 1.0;            // lowest overall gain, since rearmBlockReadouts
+        double lastGain = 1.0;              // overall gain of the latest sample
+        double gainMovementDb = 0.0;        // accumulated |gain change| in dB, since rearmGainMovement
+        double meterGain = 1.0;             // overall gain with meter ballistics (15 ms down, 120 ms up)
+        double lowestMeterGain = 1.0;       // lowest meter gain, since rearmBlockReadouts
+        double lowestMeterGainWindow = 1.0; // lowest meter gain, since rearmWindowReadouts
+        double clipExcess = 0.0;            // accumulated excess over the clipper's knee, since rearmWindowReadouts
     };
 
     TruePeakLimiter();
