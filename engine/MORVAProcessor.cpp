@@ -448,6 +448,11 @@ void MORVAProcessor::setLimAuto (bool on)
     parameters.state.setProperty (limAutoProperty, on, nullptr);
 }
 
+void MORVAProcessor::restartAutoTrim()
+{
+    rack.requestTrimClear();
+}
+
 void MORVAProcessor::toggleCompare()
 {
     if (published.compareOn.load())

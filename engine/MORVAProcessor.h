@@ -61,6 +61,9 @@ public:
     /** Starts AUTO EQ from the current tone-stage settings (the lamp's arming). */
     void armAutoEq();
 
+    /** The trim unit's reset: the automatic trim lets go of its offset and starts over. */
+    void restartAutoTrim();
+
     /** Flushes the parameters into the state and begins a new undo transaction. */
     void closeUndoStep (const juce::String& name);
 
