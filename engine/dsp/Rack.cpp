@@ -514,8 +514,9 @@ bool Rack::processBlock (float* const* channels, int numChannels, int numInputs,
 
     compressor.updateBlock (compressorSettings (p, pub));
 
-    // Band-listen: a 0 dB band-pass of the tone stage's output, the same for both channels.
-    const bool bandListenActive = pub.bandListenOn.load (std::memory_order_relaxed) && eqOn;
+    // Band-listen: a 0 dB band-pass of the tone stage's output, the same for both channels. It is
+    // a listening aid of the editor, so an offline render never carries it into a bounce.
+    const bool bandListenActive = realtime && pub.bandListenOn.load (std::memory_order_relaxed) && eqOn;
     if (bandListenActive)
     {
         const double wantFreq = pub.bandListenFreq.load (std::memory_order_relaxed);

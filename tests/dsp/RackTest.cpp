@@ -134,3 +134,35 @@ TEST (Rack, TheSpectrumStreamsCarryTheMidSignal)
         EXPECT_EQ (toned[(size_t) i], trimmed[(size_t) i]) << i;
     }
 }
+
+TEST (Rack, BandListenPlaysOnlyLiveAndOnlyWithTheToneStage)
+{
+    struct Case { const char* what; bool realtime; float eqOn; bool listening; };
+    const Case cases[] = {
+        { "live, tone stage on", true, 1.0f, true },
+        { "offline render", false, 1.0f, false },
+        { "tone stage off", true, 0.0f, false },
+    };
+    for (const auto& c : cases)
+    {
+        RackBench plain, soloed;
+        for (auto* bench : { &plain, &soloed })
+        {
+            bench->transport.realtime = c.realtime;
+            bench->parameters.eq_on = c.eqOn;
+        }
+        soloed.published.bandListenOn.store (true);
+        soloed.published.bandListenFreq.store (5000.0f); // far from the 440 Hz tone
+
+        std::vector<float> a, b;
+        for (int i = 0; i < 30; ++i)
+        {
+            a = plain.block();
+            b = soloed.block();
+        }
+        float difference = 0.0f;
+        for (size_t i = 0; i < a.size(); ++i)
+            difference = std::max (difference, std::abs (a[i] - b[i]));
+        EXPECT_EQ (difference > 0.05f, c.listening) << c.what;
+    }
+}
