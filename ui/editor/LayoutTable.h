@@ -1,0 +1,22 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <vector>
+
+/** One named element of the editor's layout, in design coordinates. */
+struct LayoutEntry
+{
+    const char* name;
+    juce::Rectangle<int> rect;
+};
+
+namespace morva::layout
+{
+/** The thirty built-in entries, in lookup order. */
+const std::vector<LayoutEntry>& builtInLayout();
+
+/** The rectangle of a named element: the overrides first, then the built-in table, else empty.
+    Names compare exactly. */
+juce::Rectangle<int> findLayoutRect (const std::vector<LayoutEntry>& overrides, const char* name);
+} // namespace morva::layout
