@@ -181,7 +181,8 @@ void ValueLCD::openEditor()
     addAndMakeVisible (field);
     field.setBounds (2, 2, juce::jmax (0, getWidth() - 4), juce::jmax (0, getHeight() - 4));
     field.selectAll();
-    field.grabKeyboardFocus();
+    if (isShowing())
+        field.grabKeyboardFocus();
     repaint();
 }
 
