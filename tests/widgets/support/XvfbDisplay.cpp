@@ -45,43 +45,65 @@ bool readDisplayNumber (int fd, std::string& number)
 
 XvfbDisplay::XvfbDisplay()
 {
-    int fds[2];
-    if (::pipe (fds) != 0)
-    {
-        error = "pipe failed";
-        return;
-    }
-
-    const auto child = ::fork();
-    if (child == 0)
-    {
-        ::prctl (PR_SET_PDEATHSIG, SIGTERM);
-        ::close (fds[0]);
-        const auto fd = std::to_string (fds[1]);
-        ::execlp ("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-nolisten", "tcp",
-                  "-screen", "0", "1280x1024x24", static_cast<char*> (nullptr));
-        ::_exit (127);
-    }
-
-    ::close (fds[1]);
-    if (child < 0)
-    {
-        ::close (fds[0]);
-        error = "fork failed";
-        return;
-    }
-
-    pid = child;
+    // JUCE falls back to display :0 when DISPLAY is unset, so a server on a low number would be
+    // found by every other JUCE program on the machine. Pick a high number nobody holds.
+    const int base = 400 + (int) (::getpid() % 4000);
     std::string number;
-    const bool ready = readDisplayNumber (fds[0], number);
-    ::close (fds[0]);
 
-    if (! ready)
+    for (int attempt = 0; attempt < 40 && pid <= 0; ++attempt)
+    {
+        const auto candidate = std::to_string (base + attempt * 7);
+        if (::access (("/tmp/.X" + candidate + "-lock").c_str(), F_OK) == 0
+            || ::access (("/tmp/.X11-unix/X" + candidate).c_str(), F_OK) == 0)
+            continue;
+
+        int fds[2];
+        if (::pipe (fds) != 0)
+        {
+            error = "pipe failed";
+            return;
+        }
+
+        const auto child = ::fork();
+        if (child == 0)
+        {
+            ::prctl (PR_SET_PDEATHSIG, SIGTERM);
+            ::close (fds[0]);
+            const auto display = ":" + candidate;
+            const auto fd = std::to_string (fds[1]);
+            ::execlp ("Xvfb", "Xvfb", display.c_str(), "-displayfd", fd.c_str(), "-noreset", "-nolisten", "tcp",
+                      "-screen", "0", "1280x1024x24", static_cast<char*> (nullptr));
+            ::_exit (127);
+        }
+
+        ::close (fds[1]);
+        if (child < 0)
+        {
+            ::close (fds[0]);
+            error = "fork failed";
+            return;
+        }
+
+        // The server writes its number once it accepts connections; a server that cannot
+        // take the display exits, and the pipe closes empty.
+        number.clear();
+        const bool ready = readDisplayNumber (fds[0], number);
+        ::close (fds[0]);
+
+        if (ready)
+        {
+            pid = child;
+        }
+        else
+        {
+            ::kill (child, SIGTERM);
+            ::waitpid (child, nullptr, 0);
+        }
+    }
+
+    if (pid <= 0)
     {
         error = "Xvfb did not start (is it installed?)";
-        ::kill (pid, SIGTERM);
-        ::waitpid (pid, nullptr, 0);
-        pid = -1;
         return;
     }
 

@@ -11,7 +11,7 @@ namespace morva::test
 class XvfbDisplay
 {
 public:
-    /** Starts Xvfb on a free display, points DISPLAY at it and creates the window-manager atoms
+    /** Starts Xvfb on a free, high-numbered display, points DISPLAY at it and creates the window-manager atoms
         that JUCE expects a desktop to have (a bare server lacks them, and using a missing atom
         ends the process). */
     XvfbDisplay();
