@@ -144,6 +144,15 @@ TEST_F (ValueLcdTest, LitFollowsPowerAndDim)
     EXPECT_FALSE (ceiling.isLit());
 
     EXPECT_TRUE (orphanSwitch.isLit());
+
+    // Unlit readouts still take drags.
+    setPlain ("comp_on", 0.0f);
+    setPlain ("gain_m", 0.0f);
+    gain.setSize (96, 22);
+    GestureRecorder recorder (param ("gain_m"));
+    drag (gain, 20);
+    EXPECT_TRUE (recorder.isOneGestureWithValues()) << recorder.sequence;
+    EXPECT_NEAR (plain ("gain_m"), 3.0f, 0.05f); // 0.1 of the 30 dB range
 }
 
 TEST_F (ValueLcdTest, UnknownIdGivesAnInertLcd)

@@ -84,14 +84,14 @@ public:
         for (auto& f : flags)
             add (*f);
 
-        struct LcdSpec { const char* id; const char* unit; bool plus; const char* power; };
-        const LcdSpec specs[] = {
+        struct LcdSetup { const char* id; const char* unit; bool plus; const char* power; };
+        const LcdSetup setups[] = {
             { "trim_gain", " dB", false, "trim_on" }, { "gain_m", " dB", false, "comp_on" },
             { "gain_l", " dB", false, "comp_on" },    { "eq_freq", " Hz", false, "eq_on" },
             { "st_width", " %", true, "st_on" },      { "lim_ceil", " dB", false, nullptr },
             { "eq_air_gain", " dB", true, "eq_on" },  { "depth", " %", false, "comp_on" },
         };
-        for (const auto& s : specs)
+        for (const auto& s : setups)
         {
             lcds.push_back (std::make_unique<ValueLCD> (processor, s.id, s.unit, s.plus, s.power));
             add (*lcds.back());
