@@ -16,22 +16,6 @@ juce::Point<float> onCircle (float cx, float cy, float radius, float angle)
     return { cx + radius * std::sin (angle), cy - radius * std::cos (angle) };
 }
 
-juce::String spacedOut (const juce::String& text)
-{
-    juce::String spaced;
-    spaced.preallocateBytes (text.getNumBytesAsUTF8() * 2);
-
-    for (auto p = text.getCharPointer(); ! p.isEmpty();)
-    {
-        spaced += *p;
-        ++p;
-        if (! p.isEmpty())
-            spaced += ' ';
-    }
-
-    return spaced;
-}
-
 bool hasId (const juce::Component& c, const char* id)
 {
     return c.getComponentID() == id;
@@ -333,7 +317,7 @@ void LookAndFeelRack::drawButtonBackground (juce::Graphics& g, juce::Button& but
 
         g.setFont (sansFont (13.0f, true));
         g.setColour (ThemePalette::plateInk.withAlpha (opacity));
-        g.drawText (spacedOut (button.getButtonText()), button.getLocalBounds(), juce::Justification::centred, false);
+        g.drawText (spaceLetters (button.getButtonText()), button.getLocalBounds(), juce::Justification::centred, false);
         return;
     }
 

@@ -60,6 +60,22 @@ juce::String toWindowsShortcutText (const juce::String& text)
     return result.replace ("Option+", "Alt+").replace ("Option +", "Alt +");
 }
 
+juce::String spaceLetters (const juce::String& text)
+{
+    juce::String spaced;
+    spaced.preallocateBytes (text.getNumBytesAsUTF8() * 2);
+
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        spaced += *p;
+        ++p;
+        if (! p.isEmpty())
+            spaced += ' ';
+    }
+
+    return spaced;
+}
+
 void drawLcdText (juce::Graphics& g, juce::Rectangle<float> area, const juce::String& text,
                   bool lit, float heightFactor)
 {
