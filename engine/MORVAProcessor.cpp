@@ -1,6 +1,9 @@
 #include "MORVAProcessor.h"
 
+#include "MORVAEditorShell.h"
 #include "ParameterIds.h"
+#include "PreferenceFiles.h"
+#include "ThemePalette.h"
 
 namespace
 {
@@ -108,7 +111,8 @@ bool MORVAProcessor::hasEditor() const { return true; }
 
 juce::AudioProcessorEditor* MORVAProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    applyThemePalette (loadThemeIndex());
+    return new MORVAEditorShell (*this, std::make_unique<MORVAEditor> (*this));
 }
 
 bool MORVAProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

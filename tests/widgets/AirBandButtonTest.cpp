@@ -1,4 +1,4 @@
-#include "support/Pixels.h"
+#include "Pixels.h"
 
 #include "ui/look/AirBandButton.h"
 #include "ui/look/ColourFunctions.h"

@@ -1,6 +1,6 @@
 #include "support/FakePointer.h"
-#include "support/MessagePump.h"
-#include "support/Pixels.h"
+#include "MessagePump.h"
+#include "Pixels.h"
 
 #include "ui/look/AutoLamp.h"
 #include "ui/look/FlagButton.h"

@@ -1,6 +1,6 @@
 #include "support/FakePointer.h"
 #include "support/GestureRecorder.h"
-#include "support/MessagePump.h"
+#include "MessagePump.h"
 
 #include "engine/MORVAProcessor.h"
 #include "ui/look/ThemePalette.h"

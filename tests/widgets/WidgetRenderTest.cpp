@@ -1,5 +1,5 @@
 #include "WidgetBoard.h"
-#include "support/Pixels.h"
+#include "Pixels.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@ namespace morva::rack
 
 namespace
 {
-constexpr std::array<juce::Rectangle<int>, numRows> rows { {
+const std::array<juce::Rectangle<int>, numRows> rows { {
     { 0, 64, 980, 137 },  // trim
     { 0, 201, 980, 0 },   // RIDE: no unit in this build
     { 0, 201, 980, 152 }, // tone stage

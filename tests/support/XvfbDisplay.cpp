@@ -72,7 +72,7 @@ XvfbDisplay::XvfbDisplay()
             const auto display = ":" + candidate;
             const auto fd = std::to_string (fds[1]);
             ::execlp ("Xvfb", "Xvfb", display.c_str(), "-displayfd", fd.c_str(), "-noreset", "-nolisten", "tcp",
-                      "-screen", "0", "1280x1024x24", static_cast<char*> (nullptr));
+                      "-screen", "0", "2560x2048x24", static_cast<char*> (nullptr));
             ::_exit (127);
         }
 

@@ -1,6 +1,6 @@
-// GoogleTest main for the widget tests: the test thread is JUCE's message thread, and a private
-// X server stands in for a desktop so that buttons can be shown and clicked for real.
-#include "support/XvfbDisplay.h"
+// GoogleTest main for tests that need windows: the test thread is JUCE's message thread, and a
+// private X server stands in for a desktop so that components can be shown and clicked for real.
+#include "XvfbDisplay.h"
 
 #include <juce_events/juce_events.h>
 
@@ -19,7 +19,7 @@ int main (int argc, char** argv)
         display = std::make_unique<morva::test::XvfbDisplay>();
         if (! display->isRunning() || ! display->getError().empty())
         {
-            std::fprintf (stderr, "widget tests: %s\n", display->getError().c_str());
+            std::fprintf (stderr, "display tests: %s\n", display->getError().c_str());
             return 1;
         }
     }

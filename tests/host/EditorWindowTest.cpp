@@ -1,0 +1,109 @@
+// The plug-in's own window, opened by the headless host on a private X server as a DAW opens it.
+
+#include "EditorWindow.h"
+#include "HostFixture.h"
+#include "MessagePump.h"
+#include "ScreenGrab.h"
+
+#include <cstdlib>
+#include <set>
+
+using morva::host::EditorWindow;
+using morva::host::PluginHost;
+
+namespace
+{
+/** A settings folder of its own for the plug-in (it shares the process), holding a theme and a
+    zoom, with the tutorial already seen. */
+class EditorWindowTest : public morva::test::HostTest
+{
+protected:
+    void SetUp() override
+    {
+        config = juce::File::createTempFile ("config");
+        ASSERT_TRUE (config.getChildFile ("DRAVIK/MORVA").createDirectory());
+        setenv ("XDG_CONFIG_HOME", config.getFullPathName().toRawUTF8(), 1);
+        settingsFile ("tutorial_done.txt").replaceWithText ("1");
+        HostTest::SetUp();
+    }
+
+    void TearDown() override
+    {
+        HostTest::TearDown();
+        unsetenv ("XDG_CONFIG_HOME");
+        config.deleteRecursively();
+    }
+
+    juce::File settingsFile (const char* name) const { return config.getChildFile ("DRAVIK/MORVA").getChildFile (name); }
+
+    /** Lets both sides of the plug-in boundary deliver their messages and paint. */
+    static void settle (int ms)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) ms;
+        while (juce::Time::getMillisecondCounter() < end)
+        {
+            morva::test::deliverPostedMessages();
+            juce::Thread::sleep (5);
+        }
+    }
+
+    juce::File config;
+};
+
+int distinctColours (const juce::Image& image)
+{
+    std::set<juce::uint32> colours;
+    for (int y = 0; y < image.getHeight(); y += 2)
+        for (int x = 0; x < image.getWidth(); x += 2)
+            colours.insert (image.getPixelAt (x, y).getARGB());
+    return (int) colours.size();
+}
+} // namespace
+
+TEST_F (EditorWindowTest, TheRackOpensInItsOwnWindowAtEachZoomAndTheme)
+{
+    const auto artefacts = juce::File (MORVA_ARTEFACT_DIR).getChildFile ("editor");
+    artefacts.createDirectory();
+
+    struct Case { int theme; const char* scale; float zoom; };
+    const Case cases[] { { 0, "2", 1.0f }, { 5, "2", 1.0f }, { 12, "2", 1.0f }, { 0, "4", 2.0f }, { 9, "4", 2.0f } };
+    for (const auto& c : cases)
+    {
+        settingsFile ("theme.txt").replaceWithText (juce::String (c.theme));
+        settingsFile ("scale.txt").replaceWithText (c.scale);
+
+        auto window = EditorWindow::open (host->instance());
+        ASSERT_NE (window, nullptr);
+        settle (600);
+
+        const int w = juce::roundToInt (980 * c.zoom), h = juce::roundToInt (845 * c.zoom);
+        EXPECT_EQ (window->getEditor()->getWidth(), w) << "theme " << c.theme << " zoom " << c.zoom;
+        EXPECT_EQ (window->getEditor()->getHeight(), h) << "theme " << c.theme << " zoom " << c.zoom;
+
+        const auto shot = morva::test::grabScreen (window->getEditor()->getScreenBounds());
+        ASSERT_TRUE (shot.isValid());
+        EXPECT_GT (distinctColours (shot), 200) << "theme " << c.theme << " zoom " << c.zoom << " looks blank";
+
+        const auto file = artefacts.getChildFile (juce::String::formatted ("rack_theme%02d_zoom%.1f.png", c.theme, c.zoom));
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        juce::PNGImageFormat().writeImageToStream (shot, out);
+
+        window.reset();
+        settle (100);
+    }
+}
+
+TEST_F (EditorWindowTest, OpeningAndClosingFiftyTimes)
+{
+    // Run under valgrind by the leak check of the test suite; on its own it shows the editor
+    // survives being opened and closed again and again.
+    for (int i = 0; i < 50; ++i)
+    {
+        auto window = EditorWindow::open (host->instance());
+        ASSERT_NE (window, nullptr);
+        morva::test::deliverPostedMessages();
+        window.reset();
+        morva::test::deliverPostedMessages();
+    }
+}

@@ -1,0 +1,146 @@
+// What the editor's lamps, knobs and buttons do to the processor.
+
+#include "MORVAEditor.h"
+
+#include "MORVAProcessor.h"
+
+void MORVAEditor::writeParameter (const char* id, float plainValue)
+{
+    auto* p = processor.parameters.getParameter (id);
+    if (p == nullptr)
+        return;
+
+    p->beginChangeGesture();
+    p->setValueNotifyingHost (p->convertTo0to1 (p->getNormalisableRange().snapToLegalValue (plainValue)));
+    p->endChangeGesture();
+}
+
+void MORVAEditor::toggleTrimMode()
+{
+    // Every mode but SMART (STRICT included) goes to SMART; SMART goes to OFF.
+    const int mode = juce::roundToInt (processor.parameters.getRawParameterValue ("trim_mode")->load());
+    writeParameter ("trim_mode", mode != 0 ? 0.0f : 2.0f);
+}
+
+void MORVAEditor::takeOverAutoEq (bool airOnly)
+{
+    if (! isParamOn ("eq_auto"))
+        return;
+    if (airOnly && ! processor.published.autoEqTargetValid.load())
+        return;
+
+    commitAutoEqResult();
+    processor.undoManager.beginNewTransaction();
+}
+
+void MORVAEditor::clickAutoGainLamp()
+{
+    const bool running = processor.published.limAutoOn.load();
+    if (running && processor.parameters.getParameter ("lim_gain") != nullptr)
+    {
+        processor.undoManager.beginNewTransaction ("AUTO GAIN");
+        writeParameter ("lim_gain", processor.published.limAutoGainDb.load());
+    }
+    processor.setLimAuto (! running);
+}
+
+void MORVAEditor::clickUnitPower (int index, const juce::ModifierKeys& modifiers)
+{
+    if (index < 0 || index >= (int) powerButtons.size() || powerClickBusy)
+        return;
+
+    const juce::ScopedValueSetter<bool> busy (powerClickBusy, true);
+
+    for (int j = 0; j < (int) powerButtons.size(); ++j)
+    {
+        const char* id = powerButtons[(size_t) j].second;
+        float target;
+        if (modifiers.isAltDown())
+            target = j == index ? 1.0f : 0.0f; // solo
+        else if (modifiers.isCtrlDown())
+            target = j == index ? 0.0f : 1.0f; // all but this one
+        else if (j == index)
+            target = isParamOn (id) ? 0.0f : 1.0f;
+        else
+            continue;
+
+        auto* p = processor.parameters.getParameter (id);
+        if (p != nullptr && std::abs (p->getValue() - target) > 1.0e-6f)
+            writeParameter (id, target);
+    }
+}
+
+void MORVAEditor::stepPreset (int delta)
+{
+    const int count = presetBox.getNumItems();
+    if (count == 0)
+        return;
+
+    // Only real presets: the save and open-folder entries are not steps.
+    std::vector<int> ids;
+    for (int i = 0; i < count; ++i)
+    {
+        const int id = presetBox.getItemId (i);
+        if (id == 1 || id >= 1000)
+            ids.push_back (id);
+    }
+    if (ids.empty())
+        return;
+
+    const auto current = std::find (ids.begin(), ids.end(), presetBox.getSelectedId());
+    int position = current == ids.end() ? 0 : (int) (current - ids.begin()) + delta;
+    position = juce::jlimit (0, (int) ids.size() - 1, position);
+    presetBox.setSelectedId (ids[(size_t) position], juce::sendNotificationSync);
+}
+
+void MORVAEditor::commitDuzurResult()
+{
+    auto& pv = processor.published;
+    writeParameter ("depth", pv.duzurDepthTarget.load() * 100.0f);
+    writeParameter ("gain_l", pv.duzurGainTargetL.load());
+    writeParameter ("gain_m", pv.duzurGainTargetM.load());
+    writeParameter ("gain_h", pv.duzurGainTargetH.load());
+    writeParameter ("xover_lo", pv.duzurXoverTargetLo.load());
+    writeParameter ("xover_hi", pv.duzurXoverTargetHi.load());
+    writeParameter ("ul_auto", 0.0f);
+}
+
+void MORVAEditor::commitAutoEqResult()
+{
+    auto& pv = processor.published;
+    writeParameter ("eq_freq", pv.autoEqFreq.load());
+    if (pv.autoEqGpMode.load() == 2 && std::abs (pv.autoEqGpGain.load()) > 0.3f)
+    {
+        writeParameter ("gp_freq", pv.autoEqGpFreq.load());
+        writeParameter ("gp_gain", pv.autoEqGpGain.load());
+        writeParameter ("gp_q", pv.autoEqGpQ.load());
+        writeParameter ("gp_mute", 0.0f);
+        writeParameter ("gp_on", 1.0f);
+    }
+    if (pv.autoEqTargetValid.load())
+    {
+        const float g = pv.autoEqAirGain.load();
+        const float fallbackGain = pv.autoEqAirFallbackGain.load();
+        const bool useFallback = g < std::min (fallbackGain, 0.0f) - 0.05f;
+        writeParameter ("eq_air_freq", useFallback ? pv.autoEqAirFallbackFreq.load() : pv.autoEqAirFreq.load());
+        writeParameter ("eq_air_gain", useFallback ? fallbackGain : g);
+        writeParameter ("eq_air_slope", 0.0f);
+    }
+    writeParameter ("eq_auto", 0.0f);
+    presetFlashUntilMs = juce::Time::getMillisecondCounter() + 400;
+}
+
+void MORVAEditor::restoreTutorialSnapshot()
+{
+    for (const auto& [param, value] : tutorialSnapshot)
+        if (param != nullptr && std::abs (param->getValue() - value) > 0.0001f)
+        {
+            param->beginChangeGesture();
+            param->setValueNotifyingHost (value);
+            param->endChangeGesture();
+        }
+    tutorialSnapshot.clear();
+
+    if (tutorialSnapshotPage != stereoMemoryPage)
+        setStereoMemoryPage (tutorialSnapshotPage);
+}

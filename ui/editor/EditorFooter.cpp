@@ -1,0 +1,194 @@
+// The strips of folded rows, the power lamps that travel with a folding row, and the footer with
+// its row tabs and the help, coffee and settings buttons.
+
+#include "MORVAEditor.h"
+
+#include "ColourFunctions.h"
+#include "CoffeeWindow.h"
+#include "MORVAProcessor.h"
+#include "RackDrawing.h"
+#include "RackRows.h"
+#include "TextFunctions.h"
+#include "ThemePalette.h"
+
+using namespace morva::rackdraw;
+using morva::rack::numRows;
+
+namespace
+{
+struct RowLook
+{
+    const char* title;
+    const char* power;
+    int switchY;
+};
+
+constexpr RowLook rowLooks[] {
+    { "TRIM", "trim_on", 93 }, { "MRV-RIDE", "even_on", 162 }, { "MRV-EQ", "eq_on", 238 },
+    { "MORVA", "comp_on", 397 }, { "MRV-S2", "st_on", 553 }, { "MRV-L2", "lim_on", 710 },
+};
+
+juce::Colour tabTint()
+{
+    auto base = ThemePalette::highlightUsesLcdText ? limitBrightness (ThemePalette::lcdText, ThemePalette::controlFace)
+                                                   : ThemePalette::lcdText;
+    const float f = ThemePalette::tabTintBrightness;
+    if (f < 1.0f)
+    {
+        base = base.withBrightness (juce::jmin (1.0f, base.getBrightness() * f));
+        base = base.withSaturation (juce::jmin (1.0f, base.getSaturation() * 0.85f));
+    }
+    else if (f > 1.0f)
+    {
+        base = base.withBrightness (juce::jmin (1.0f, base.getBrightness() * f));
+    }
+    return base;
+}
+
+juce::Colour lightened (juce::Colour c)
+{
+    auto lift = [] (juce::uint8 v) { return (juce::uint8) (255 - (255 - v) * 20 / 27); };
+    return juce::Colour (lift (c.getRed()), lift (c.getGreen()), lift (c.getBlue()), c.getAlpha());
+}
+} // namespace
+
+void MORVAEditor::paintFooter (juce::Graphics& g)
+{
+    // Strips of folded rows.
+    for (int i = 0; i < numRows; ++i)
+    {
+        const auto strip = getCollapsedHeaderBounds (i);
+        if (strip.isEmpty())
+            continue;
+
+        g.setColour (ThemePalette::dialogBackground);
+        g.fillRect (strip);
+        drawGrainLines (g, strip.toFloat(), false);
+        if (strip.getRight() > 0)
+        {
+            g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 89));
+            g.fillRect (0, strip.getBottom() - 1, strip.getRight(), 1);
+        }
+        g.setColour (alphaTimes (ThemePalette::textAccent, 0.72f));
+        g.setFont (morva::look::sansFont (13.0f, true));
+        g.drawText (spaced (rowLooks[i].title), juce::Rectangle<int> (134, strip.getY(), 400, strip.getHeight()),
+                    juce::Justification::centredLeft, true);
+
+        if (ThemePalette::flatStyle)
+            g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 8));
+        else
+            g.setGradientFill ({ juce::Colours::white.withAlpha ((juce::uint8) 13), 0.0f, (float) strip.getY(),
+                                 juce::Colours::white.withAlpha ((juce::uint8) 3), 0.0f, (float) strip.getBottom(), false });
+        g.fillRect (strip);
+    }
+
+    // Power lamps gliding from the switch to the strip.
+    for (int i = 0; i < numRows; ++i)
+    {
+        const auto row = rackRowRect (i);
+        if (row.getHeight() <= 0 || rowFold[(size_t) i] <= 0.001f)
+            continue;
+
+        const bool on = isParamOn (rowLooks[i].power);
+        const float above = (float) getFoldedHeightAbove (i);
+        const float yStrip = (float) row.getY() - above + 17.0f;
+        const float ySwitch = (float) rowLooks[i].switchY - above + 87.0f;
+        const float y = (yStrip - ySwitch) * rowFold[(size_t) i] + ySwitch - 5.0f;
+
+        if (on && ! ThemePalette::flatStyle)
+        {
+            g.setColour (ThemePalette::switchLampOn.withAlpha ((juce::uint8) 89));
+            g.fillEllipse (48.5f, y - 3.5f, 17.0f, 17.0f);
+        }
+        g.setColour (on ? ThemePalette::switchLampOn : ThemePalette::switchLampOff);
+        g.fillEllipse (52.0f, y, 10.0f, 10.0f);
+        g.setColour (juce::Colours::white.withAlpha (on ? 0.5f : 0.08f));
+        g.fillEllipse (54.0f, y + 2.0f, 4.0f, 4.0f);
+        g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 153));
+        g.drawEllipse (52.0f, y, 10.0f, 10.0f, 1.0f);
+    }
+
+    if (countRackRows() < 2)
+        return;
+
+    // The footer strip.
+    const int fy = morva::rack::rackBottom - getFoldedHeightAbove (numRows);
+    const auto bg = ThemePalette::windowBackground;
+    g.setColour (juce::Colour ((juce::uint8) (bg.getRed() * 20 / 27), (juce::uint8) (bg.getGreen() * 20 / 27),
+                               (juce::uint8) (bg.getBlue() * 20 / 27), bg.getAlpha()));
+    g.fillRect (0, fy, 980, 18);
+    g.setColour (juce::Colours::white.withAlpha ((juce::uint8) (ThemePalette::flatStyle ? 0 : 15)));
+    g.fillRect (0, fy, 980, 1);
+
+    const auto tint = tabTint();
+    for (int k = 0; k < numRows; ++k)
+    {
+        const auto tab = getRowTabBounds (k).toFloat();
+        if (tab.isEmpty())
+            continue;
+        if (rowShown[(size_t) k])
+        {
+            g.setColour (hoverTab == k ? lightened (tint) : tint);
+            g.fillRoundedRectangle (tab, 3.0f);
+        }
+        else
+        {
+            if (hoverTab == k)
+            {
+                g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 26));
+                g.fillRoundedRectangle (tab, 3.0f);
+            }
+            g.setColour (ThemePalette::textPrimary.withAlpha ((juce::uint8) (hoverTab == k ? 255 : 217)));
+            g.drawRoundedRectangle (tab.getX() + 0.7f, tab.getY() + 0.7f, juce::jmax (tab.getWidth() - 1.4f, 0.0f),
+                                    juce::jmax (tab.getHeight() - 1.4f, 0.0f), 3.0f, 1.2f);
+        }
+    }
+
+    // Help: a keyboard.
+    if (footerAlpha > 0.01f)
+    {
+        const juce::Rectangle<float> b (886.0f, (float) fy + 2.0f, 24.0f, 14.0f);
+        g.setColour ((hoverFooterButton == 0 ? ThemePalette::textPrimary : ThemePalette::textSecondary).withAlpha (footerAlpha * 0.9f));
+        g.drawRoundedRectangle (b.getX() + 0.5f, b.getY() + 0.5f, b.getWidth() - 1.0f, b.getHeight() - 1.0f, 3.0f, 1.2f);
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 5; ++c)
+                g.fillRect (b.getX() + 3.5f + 3.6f * (float) c, b.getY() + 3.0f + 3.2f * (float) r, 1.8f, 1.6f);
+        g.fillRect (b.getX() + 6.5f, b.getBottom() - 4.0f, 11.0f, 1.6f);
+    }
+
+    // Coffee break: a cup, glowing while the coffee window is open.
+    {
+        const auto b = getCoffeeButtonBounds().toFloat();
+        auto icon = (hoverFooterButton == 1 ? ThemePalette::textPrimary : ThemePalette::textSecondary).withAlpha ((juce::uint8) 230);
+        if (coffeeWindow != nullptr)
+        {
+            const float s = 0.5f + 0.5f * std::sin (juce::MathConstants<float>::twoPi * (float) (juce::Time::getMillisecondCounter() % 2400) / 2400.0f);
+            const auto centre = b.getCentre();
+            const juce::Colour glow (0xFFFFC46B);
+            g.setGradientFill ({ glow.withAlpha (0.16f + 0.14f * s), centre, glow.withAlpha (0.0f), centre.translated (13.0f, 0.0f), true });
+            g.fillEllipse (centre.x - 13.0f, centre.y - 13.0f, 26.0f, 26.0f);
+            icon = icon.interpolatedWith (juce::Colours::white, 0.25f).withAlpha (0.85f + 0.15f * s);
+        }
+
+        const float x = b.getX(), y = b.getY();
+        juce::Path cup;
+        cup.startNewSubPath (x + 4.5f, y + 2.2f);
+        cup.lineTo (x + 13.5f, y + 2.2f);
+        cup.lineTo (x + 12.1f, y + 8.6f);
+        cup.lineTo (x + 5.9f, y + 8.6f);
+        cup.closeSubPath();
+        g.setColour (icon);
+        g.strokePath (cup, juce::PathStrokeType (1.2f, juce::PathStrokeType::curved));
+        juce::Path handle;
+        handle.addCentredArc (x + 13.6f, y + 4.9f, 2.4f, 2.4f, 0.0f, 0.35f, 2.75f, true);
+        g.strokePath (handle, juce::PathStrokeType (1.05f));
+        g.setColour (alphaTimes (icon, 0.75f));
+        g.drawLine (x + 5.8f, y + 4.1f, x + 12.5f, y + 4.1f, 0.9f);
+        g.setColour (icon);
+        g.drawLine (x + 3.0f, y + 11.4f, x + 15.4f, y + 11.4f, 1.2f);
+    }
+
+    // Settings: a dot.
+    g.setColour ((hoverFooterButton == 2 ? lightened (tint) : tint).withAlpha ((juce::uint8) 242));
+    g.fillEllipse (946.0f + 12.0f - 4.5f, (float) fy + 2.0f + 7.0f - 4.5f, 9.0f, 9.0f);
+}

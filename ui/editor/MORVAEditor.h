@@ -1,0 +1,392 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_extra/juce_gui_extra.h>
+
+#include "AirBandButton.h"
+#include "AutoLamp.h"
+#include "BandStrip.h"
+#include "LayoutTable.h"
+#include "LookAndFeelRack.h"
+#include "MemButton.h"
+#include "PowerButton.h"
+#include "ScopeDisplay.h"
+#include "SpectrumDisplay.h"
+#include "ThresholdBar.h"
+#include "ValueLCD.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class MORVAProcessor;
+
+namespace morva
+{
+class CoffeeWindow;
+class TutorialOverlay;
+} // namespace morva
+
+/** The plug-in's window content: the whole rack, 980 design pixels wide, drawn in one of the
+    sixteen themes and zoomed by a transform. It owns every widget, wires each to its parameter,
+    polls the processor on a 33 ms timer and turns mouse gestures into parameter changes. The host
+    sees it through MORVAEditorShell. */
+class MORVAEditor : public juce::AudioProcessorEditor,
+                    public juce::FileDragAndDropTarget,
+                    public juce::Timer
+{
+public:
+    explicit MORVAEditor (MORVAProcessor&);
+    ~MORVAEditor() override;
+
+    void mouseMove (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
+    void paint (juce::Graphics&) override;
+    void paintOverChildren (juce::Graphics&) override;
+    void resized() override;
+    void setScaleFactor (float newScale) override;
+
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+
+    void timerCallback() override;
+
+    using MemButton = ::MemButton;
+    using AirBandButton = ::AirBandButton;
+
+    //==============================================================================
+    // Nested helpers of the frame.
+
+    /** The corner grip that drags the UI zoom. */
+    class ScaleGrip : public juce::Component
+    {
+    public:
+        ScaleGrip();
+        void mouseDown (const juce::MouseEvent&) override;
+        void mouseDrag (const juce::MouseEvent&) override;
+        void mouseUp (const juce::MouseEvent&) override;
+        void mouseDoubleClick (const juce::MouseEvent&) override;
+        void mouseEnter (const juce::MouseEvent&) override { repaint(); }
+        void mouseExit (const juce::MouseEvent&) override { repaint(); }
+        void paint (juce::Graphics&) override;
+
+        MORVAEditor* owner = nullptr;
+        float scaleAtPress = 1.0f;
+        juce::Point<int> pressPoint;
+    };
+
+    /** The preset box: refreshes its menu whenever its popup is about to open. */
+    class RescanComboBox : public juce::ComboBox
+    {
+    public:
+        void mouseDown (const juce::MouseEvent&) override;
+        void showPopup() override;
+
+        std::function<void()> onPopupOpening;
+        std::function<void (int)> onPopupChoice;
+    };
+
+    /** Follows the pointer over the whole editor, children included. */
+    class PtrTracker : public juce::MouseListener
+    {
+    public:
+        explicit PtrTracker (MORVAEditor& e) : owner (e) {}
+        void mouseMove (const juce::MouseEvent&) override;
+        void mouseEnter (const juce::MouseEvent&) override;
+        void mouseDrag (const juce::MouseEvent&) override;
+        void mouseExit (const juce::MouseEvent&) override;
+        void mouseDown (const juce::MouseEvent&) override;
+        void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
+
+    private:
+        void track (const juce::MouseEvent&, bool inside);
+        MORVAEditor& owner;
+    };
+
+    /** Touching a control while listening to the unprocessed side switches back to the processed
+        sound. */
+    class CmpTouchWatch : public juce::AudioProcessorParameter::Listener
+    {
+    public:
+        explicit CmpTouchWatch (MORVAEditor& e) : owner (e) {}
+        void parameterValueChanged (int, float) override {}
+        void parameterGestureChanged (int parameterIndex, bool gestureIsStarting) override;
+
+    private:
+        MORVAEditor& owner;
+    };
+
+    class ShortcutOverlay;
+    class FlameOverlay;
+    class AutoScanLayer;
+
+    struct StereoSlot
+    {
+        bool filled = false;
+        float focus = 0.0f, width = 0.0f;
+        int mode = 0;
+        juce::String label;
+    };
+
+    struct UnitClick
+    {
+        int armedUnit = 0;
+        juce::uint32 armedMs = 0;
+        int resetUnit = 0;
+        juce::uint32 resetMs = 0;
+    };
+
+    //==============================================================================
+    // Scale and shell.
+    void setUiScale (float scale, bool save, bool snap);
+    void applyScaleTransform();
+    void updateSizeLimits();
+    float getUiScale() const noexcept { return uiScale; }
+
+    // Layout and rack rows.
+    juce::Rectangle<int> getLayoutRect (const char* name) const;
+    int getFoldedHeightAbove (int rows) const;
+    int getRemovedHeight (int row) const;
+    juce::Rectangle<int> getUnitRowBounds (int unit) const;
+    juce::Rectangle<int> getCollapsedHeaderBounds (int row) const;
+    juce::Rectangle<int> getRowTabBounds (int row) const;
+    juce::Rectangle<int> getCoffeeButtonBounds() const;
+    juce::Rectangle<int> placeInRack (juce::Rectangle<int> designRect) const;
+    juce::Point<int> toDesignPoint (juce::Point<int> windowPoint) const;
+    void saveRackMask();
+    int loadRackMask() const;
+    void applyRackMask (int mask);
+    void showAllUnits();
+    int getDesignHeight() const;
+    bool isParamOn (const char* id) const;
+    void raiseAutoLamps();
+    bool allUnitsShown() const;
+
+    // Painting.
+    void drawUnitTitle (juce::Graphics&, int y, const juce::String& title) const;
+    void paintFooter (juce::Graphics&);
+
+    // Construction helpers.
+    void setUpKnob (juce::Slider& knob);
+    void flashPresetBox();
+
+    // Presets and guidance.
+    void rebuildPresetMenu();
+    void handlePresetMenuChoice (int itemId);
+    void startTutorial (bool fromSettings);
+    void showCredit (int pageIndex, bool anchored);
+    void closeCreditCallout();
+
+    // Coffee break.
+    void openCoffeeWindow (bool shogi);
+
+    // Parameter writes of the editor's own code: one begin/set/end gesture each.
+    void writeParameter (const char* id, float plainValue);
+
+    // Control callbacks.
+    void clickUnitPower (int index, const juce::ModifierKeys& modifiers);
+    void stepPreset (int delta);
+    void commitDuzurResult();
+    void commitAutoEqResult();
+    void applyStereoMode (int index);
+    void applyStereoSettings (float focus, float width, int mode);
+    void syncStereoButtons();
+    void refreshSlotButtons();
+    void setStereoMemoryPage (bool memoryPage);
+    void loadStereoSlots();
+    void saveStereoSlots();
+    void beginSlotRename (int slot);
+    void endSlotRename (bool commit);
+    void restoreTutorialSnapshot();
+
+    void toggleTrimMode();
+    void takeOverAutoEq (bool airOnly);
+    void clickAutoGainLamp();
+    void handleSlotClick (int slot);
+    void handleSlotRightPress (int slot);
+    void handleSlotDoubleClick (int slot);
+    void openDebugCoffeeWindowLater();
+
+    // Hover help and the title logo's call-out (called by the refresh tick).
+    void updateLogoHover();
+    void tickHoverTiming();
+
+    // Tutorial demonstrations (called by the refresh tick at its steps).
+    void endTutorialDemoIfGone();
+    void tickDemoLamps();
+    void tickDemoMoves();
+    /** Demos that drive the limiter meters replace the eased values; false when none runs. */
+    bool applyDemoMeters();
+    void tickDemoDisplays();
+
+    // Header and A/B compare.
+    juce::Rectangle<int> getCompareBadgeBounds() const;
+    void updateCompareAnimation (bool animate);
+    bool deadlineReached() const;
+    /** Once per display frame: the compare badge's animation. */
+    void onVBlank();
+    void paintCompareBadge (juce::Graphics&);
+
+    static juce::Font fitFontToWidth (float maxWidth, juce::Font font, const juce::String& text);
+
+    //==============================================================================
+    // Members, by group.
+    MORVAProcessor& processor;
+
+    // Mouse and header state.
+    bool ceilDragActive = false;
+    int ceilDragStartX = 0;
+    float ceilDragStartDb = -0.1f;
+    juce::Rectangle<int> titleHitArea { 24, 6, 290, 52 };
+
+    // A/B compare badge.
+    bool compareEngagedSeen = false;
+    bool compareSideSeen = true;
+    bool compareSlideRunning = false;
+    bool compareSlideOn = false;
+    double compareSlideStartMs = 0.0;
+    int compareHintPhase = 0;
+    double compareHintStartMs = 0.0;
+    double compareHintFadeStartMs = 0.0;
+    float compareHintFadeFrom = 1.0f;
+    double compareSideFlipMs = -1.0e9;
+    float compareSideFlipPhase = 0.0f;
+    float compareBadgeHover = 0.0f;
+    bool compareHintCloseHover = false;
+    int comparePressTarget = 0;
+    juce::uint32 compareHoverRefreshMs = 0;
+    juce::String badgeEditionText, badgeOriginalText, unitPrefixText;
+    juce::Font boldFont13;
+    juce::Font badgeFont;
+    juce::Font unitPrefixFont;
+    CmpTouchWatch cmpTouchWatch { *this };
+    bool compareLit = false;
+    float compareLitLevel = 0.0f;
+    float compareLitTarget = 0.0f;
+    double compareLitStampMs = -1.0e9;
+    juce::VBlankAttachment vblank;
+
+    // Overlays and pointer.
+    std::unique_ptr<juce::Component> creditContent;
+    std::unique_ptr<juce::CallOutBox> creditCallout;
+    juce::uint32 creditHoverMs = 0, creditLeaveMs = 0, creditKeepUntilMs = 0;
+    bool creditHoverArmed = true;
+    PtrTracker ptrTracker { *this };
+    juce::uint32 ptrPressMs = 0;
+    int ptrX = -9999, ptrY = -9999;
+    bool ptrInside = false;
+    juce::Image titleLogoImage;
+    int blockCountSeen = 0;
+    juce::uint32 blockCountChangedMs = 0;
+
+    // Widgets, in construction order.
+    LookAndFeelRack rackLookAndFeel;
+    SpectrumDisplay spectrum;
+    ScopeDisplay scope;
+    ThresholdBar threshBarLow, threshBarMid, threshBarHigh;
+    BandStrip bandStrip;
+    juce::TextButton scopeClearButton;
+    juce::Slider trimKnob, focusKnob, widthKnob, eqFreqKnob, airGainKnob;
+    juce::Slider depthFader;
+    juce::Slider gainHighKnob, gainMidKnob, gainLowKnob;
+    juce::Slider limGainKnob, limCeilKnob;
+    AutoLamp autoGainLamp, autoTrimLamp, autoDuzurLamp, autoEqLamp;
+
+    // Refresh timer state.
+    float lampLevelAverage = -60.0f, duzurLampGlow = 0.0f, eqLampGlow = 0.0f;
+    float trimLampAverage = -60.0f, trimLampGlow = 0.0f;
+    float limLampAverage = -60.0f, limLampGlow = 0.0f;
+    std::array<float, 3> bandFlameAmount {};
+    std::array<float, 3> bandActivitySeen { -1.0f, -1.0f, -1.0f };
+    bool duzurFlameOn = false;
+    float limiterFlameAmount = 0.0f;
+    int flameMeterSeen = 0;
+    juce::uint32 hiddenSinceMs = 0;
+    std::array<float, 3> bandGainShown {};
+
+    PowerButton trimPower, stPower, eqPower, compPower, limPower;
+    std::array<juce::ToggleButton, 5> stModeButtons;
+    bool stereoMemoryPage = false;
+    std::array<StereoSlot, 8> stereoSlots;
+    std::array<MemButton, 8> memButtons;
+    int memClickSlot = -1, memClickCount = 0;
+    juce::uint32 memClickMs = 0;
+    std::unique_ptr<juce::TextEditor> slotNameEditor;
+    int slotNameEditSlot = -1;
+    juce::ToggleButton monoButton, masterButton, thruButton;
+    juce::Slider stModeStepper;
+    bool stModeSyncing = false;
+    juce::TextButton lowCutButton;
+    AirBandButton airBandButton;
+    juce::TextButton compResetButton;
+    juce::TextButton undoButton, redoButton;
+    juce::TextButton presetUpButton, presetDownButton;
+    RescanComboBox presetBox;
+    juce::Array<juce::File> userPresetFiles;
+    bool presetNameDirty = false;
+    int shownProgram = -1;
+    juce::String shownPresetName;
+    juce::uint32 presetFlashUntilMs = 0;
+    bool stereoSyncPending = false;
+    UnitClick unitClick;
+    int hoverKey = -1, hoverId = -1;
+    juce::Rectangle<int> hoverRect;
+    juce::String hoverText;
+    bool hoverShown = false;
+    juce::uint32 hoverSinceMs = 0, hoverLeftMs = 0;
+    std::array<bool, 6> rowShown { true, true, true, true, true, true };
+    int rackChangeSeen = 0;
+    bool demoLampOn = false;
+    juce::uint32 demoLampMs = 0;
+    float demoMeterDb = -60.0f;
+    int demoPointerStage = 0;
+    std::array<float, 6> rowFold {};
+    int lastTabRow = -1;
+    juce::uint32 lastTabMs = 0;
+    int hoverTab = -1, hoverFooterButton = -1;
+    std::array<float, 6> tabHoverAmt {};
+    float footerAlpha = 1.0f;
+    ScaleGrip scaleGrip;
+    bool resizeGuard = false;
+    int outMeterMode = 0;
+    float hostScale = 1.0f, uiScale = 1.0f;
+    bool inShell = false;
+    std::unique_ptr<ShortcutOverlay> shortcutOverlay;
+    std::unique_ptr<morva::CoffeeWindow> coffeeWindow;
+    bool coffeeStateSeen = false;
+    int tutorialDemoMode = 0;
+    juce::uint32 tutorialDemoStartMs = 0;
+    int demoSegment = -1;
+    std::vector<std::pair<juce::AudioProcessorParameter*, float>> tutorialSnapshot;
+    bool tutorialSnapshotPage = false;
+    float demoSavedFocus = 0.0f, demoSavedWidth = 0.0f;
+    int demoSavedMode = 0;
+    bool demoStereoSaved = false;
+    int demoStereoIndex = -1;
+    std::unique_ptr<morva::TutorialOverlay> tutorialOverlay;
+    std::vector<std::pair<PowerButton*, const char*>> powerButtons;
+    ValueLCD trimLcd, focusLcd, widthLcd, eqFreqLcd, airGainLcd, depthLcd;
+    ValueLCD gainLowLcd, gainMidLcd, gainHighLcd, limGainLcd, limCeilLcd;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> lowCutAttachment, airAttachment;
+    float grHoldDb = 0.0f;
+    int grMeterSeen = 0, grHoldTicks = 0;
+    std::unique_ptr<FlameOverlay> flameOverlay;
+    std::unique_ptr<AutoScanLayer> autoScanLayer;
+    std::vector<LayoutEntry> layoutOverrides;
+    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>> sliderAttachments;
+    std::unique_ptr<juce::ParameterAttachment> stModeAttachment;
+    juce::RangedAudioParameter* stModeParam = nullptr;
+    std::array<float, 5> outMeter { -60.0f, 0.0f, -60.0f, -60.0f, 0.0f };
+    bool powerClickBusy = false;
+
+private:
+    void placeChildren();
+    void foldChildren();
+    void discardSlotNameEditor();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MORVAEditor)
+};
