@@ -36,6 +36,13 @@ public:
     double getAmount() const noexcept { return amount; }
     double getSampleRate() const noexcept { return sampleRate; }
 
+    /** The four identical sections, and the blend: the output is section output index + 1 mixed
+        towards section output index + 2 by fraction (index 3 is the fourth output alone). The
+        spectrum display evaluates them to draw the curve. */
+    const std::array<Biquad, 4>& getSections() const noexcept { return sections; }
+    int getBlendIndex() const noexcept { return index; }
+    double getBlendFraction() const noexcept { return fraction; }
+
 private:
     std::array<Biquad, 4> sections;
     double frequency = 20.0;

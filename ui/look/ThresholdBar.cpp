@@ -1,0 +1,194 @@
+#include "ThresholdBar.h"
+
+#include "TextFunctions.h"
+#include "ThemePalette.h"
+#include "engine/MORVAProcessor.h"
+
+ThreshFlag::ThreshFlag()
+{
+    setName ("valueflag");
+    setInterceptsMouseClicks (false, false);
+    setAlwaysOnTop (true);
+}
+
+ThreshFlag::~ThreshFlag() = default;
+
+void ThreshFlag::paint (juce::Graphics& g)
+{
+    drawLcdText (g, getLocalBounds().toFloat(), text, true, 0.62f);
+}
+
+//==============================================================================
+namespace
+{
+constexpr float bottomDb = -48.0f;
+constexpr int segmentPitch = 7;
+}
+
+ThresholdBar::ThresholdBar (MORVAProcessor& p, const juce::String& parameterId, int bandIndex)
+    : processor (&p),
+      parameter (p.parameters.getParameter (parameterId)),
+      band (bandIndex)
+{
+}
+
+ThresholdBar::~ThresholdBar()
+{
+    if (gestureOpen && parameter != nullptr)
+        parameter->endChangeGesture();
+}
+
+float ThresholdBar::kneeForBand (int b) noexcept
+{
+    static constexpr float knees[] { -28.0f, -25.0f, -30.0f };
+    return knees[juce::jlimit (0, 2, b)];
+}
+
+float ThresholdBar::thresholdToPosition (float v, int b) noexcept
+{
+    const float knee = kneeForBand (b);
+    v = juce::jlimit (bottomDb, 0.0f, v);
+    return v <= knee ? 0.5f * (v - bottomDb) / (knee - bottomDb)
+                     : 0.5f + 0.5f * (v - knee) / (0.0f - knee);
+}
+
+float ThresholdBar::positionToThreshold (float t, int b) noexcept
+{
+    const float knee = kneeForBand (b);
+    return t <= 0.5f ? 2.0f * t * (knee - bottomDb) + bottomDb
+                     : knee + (t - 0.5f) * 2.0f * (0.0f - knee);
+}
+
+float ThresholdBar::getThresholdDb() const noexcept
+{
+    if (parameter == nullptr)
+        return -30.0f;
+    const auto& range = parameter->getNormalisableRange();
+    return range.snapToLegalValue (range.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, parameter->getValue())));
+}
+
+float ThresholdBar::getMarkerX() const noexcept
+{
+    return 2.0f + (float) (getWidth() - 4) * thresholdToPosition (getThresholdDb(), band);
+}
+
+int ThresholdBar::numSegments() const noexcept
+{
+    return std::max (0, (getWidth() - 4) / segmentPitch);
+}
+
+int ThresholdBar::countLitSegments() const noexcept
+{
+    const int n = numSegments();
+    int lit = 0;
+    for (int i = 0; i < n; ++i)
+        if (active && levelDb > positionToThreshold (((float) i + 0.5f) / (float) n, band))
+            ++lit;
+    return lit;
+}
+
+void ThresholdBar::paint (juce::Graphics& g)
+{
+    const float w = (float) getWidth(), h = (float) getHeight();
+
+    g.setColour (ThemePalette::meterBackground);
+    g.fillRoundedRectangle (getLocalBounds().toFloat(), 2.0f);
+
+    const float threshold = getThresholdDb();
+    const float markerX = getMarkerX();
+
+    const int n = numSegments();
+    for (int i = 0; i < n; ++i)
+    {
+        const float v = positionToThreshold (((float) i + 0.5f) / (float) n, band);
+        const bool aboveThreshold = threshold <= v;
+        juce::Colour colour;
+        if (active && levelDb > v)
+            colour = aboveThreshold ? ThemePalette::meterGreen : ThemePalette::barLitBelow;
+        else
+            colour = aboveThreshold ? ThemePalette::barOffAbove : ThemePalette::meterOff;
+
+        g.setColour (colour);
+        g.fillRect (2.0f + (float) (segmentPitch * i), 2.5f, 5.0f, h - 5.0f);
+    }
+
+    g.setColour (active ? ThemePalette::thresholdMarkerLit : ThemePalette::textSecondary);
+    g.fillRoundedRectangle (markerX - 1.6f, 1.0f, 3.2f, h - 2.0f, 1.6f);
+
+    g.setColour (juce::Colours::black);
+    g.drawRoundedRectangle (0.5f, 0.5f, std::max (0.0f, w - 1.0f), std::max (0.0f, h - 1.0f), 2.0f, 1.0f);
+}
+
+//==============================================================================
+void ThresholdBar::mouseDown (const juce::MouseEvent& e)
+{
+    if (parameter == nullptr)
+        return;
+
+    if (! gestureOpen)
+    {
+        parameter->beginChangeGesture();
+        gestureOpen = true;
+    }
+    mouseDrag (e);
+}
+
+void ThresholdBar::mouseDrag (const juce::MouseEvent& e)
+{
+    if (parameter == nullptr || ! gestureOpen)
+        return;
+
+    const float t = juce::jlimit (0.0f, 1.0f, (e.position.x - 2.0f) / (float) std::max (1, getWidth() - 4));
+    const auto& range = parameter->getNormalisableRange();
+    parameter->setValueNotifyingHost (range.convertTo0to1 (range.snapToLegalValue (positionToThreshold (t, band))));
+
+    updateValueFlag (e);
+    repaint();
+}
+
+void ThresholdBar::updateValueFlag (const juce::MouseEvent& e)
+{
+    auto* parent = getParentComponent();
+    const bool near = getLocalBounds().expanded (24, 26).contains (e.getPosition());
+
+    if (! near || parent == nullptr)
+    {
+        if (valueFlag != nullptr)
+            valueFlag->setVisible (false);
+        return;
+    }
+
+    if (valueFlag == nullptr)
+    {
+        valueFlag = std::make_unique<ThreshFlag>();
+        parent->addChildComponent (*valueFlag);
+    }
+
+    valueFlag->text = juce::String (getThresholdDb(), 1) + " dB";
+    const int pointerX = getX() + e.getPosition().x;
+    valueFlag->setBounds (juce::jlimit (0, std::max (0, parent->getWidth() - 58), pointerX - 29),
+                          std::max (getY() - 22, 0), 58, 16);
+    valueFlag->setVisible (true);
+    valueFlag->repaint();
+}
+
+void ThresholdBar::mouseUp (const juce::MouseEvent&)
+{
+    if (valueFlag != nullptr)
+        valueFlag->setVisible (false);
+
+    if (gestureOpen && parameter != nullptr)
+        parameter->endChangeGesture();
+    gestureOpen = false;
+}
+
+void ThresholdBar::mouseDoubleClick (const juce::MouseEvent&)
+{
+    if (parameter == nullptr)
+        return;
+
+    parameter->beginChangeGesture();
+    parameter->setValueNotifyingHost (parameter->getDefaultValue());
+    parameter->endChangeGesture();
+    repaint();
+}
