@@ -508,15 +508,27 @@ void SpectrumDisplay::paint (juce::Graphics& g)
         const bool hiCut = c.airGainDb < -0.05f;
         const auto colour = hiCut ? juce::Colour (0xffff7a59u) : ThemePalette::spectrumAirNode;
         const float a = c.eqOn && c.airOn ? 1.0f : 0.3f;
-        g.setColour (colour.withMultipliedAlpha (a));
-        g.drawDashedLine ({ airNode.x, airNode.y, airNode.x, zeroY }, dashes, 2, 1.0f);
-        paintNode (g, airNode, colour, a, lockAir, airBandNode);
-
         juce::Rectangle<float> label (airNode.x - 20.0f, airNode.y - 20.0f, 40.0f, 10.0f);
         const auto keepClear = label.expanded (6.0f);
         auto inside = [&keepClear] (juce::Point<float> n) { return n.x > -50.0f && keepClear.contains (n); };
         if (inside (lcNode) || inside (gpNode))
             label.setY (airNode.y + 10.0f);
+
+        // The dashed line to the 0 dB line stops short of the label instead of running through it.
+        g.setColour (colour.withMultipliedAlpha (a));
+        const float top = std::min (airNode.y, zeroY), end = std::max (airNode.y, zeroY);
+        if (label.getBottom() <= top || label.getY() >= end)
+        {
+            g.drawDashedLine ({ airNode.x, top, airNode.x, end }, dashes, 2, 1.0f);
+        }
+        else
+        {
+            if (label.getY() > top)
+                g.drawDashedLine ({ airNode.x, top, airNode.x, label.getY() }, dashes, 2, 1.0f);
+            if (label.getBottom() < end)
+                g.drawDashedLine ({ airNode.x, label.getBottom(), airNode.x, end }, dashes, 2, 1.0f);
+        }
+        paintNode (g, airNode, colour, a, lockAir, airBandNode);
 
         g.setFont (boldFont);
         g.setColour (colour.withMultipliedAlpha (a));
