@@ -1,0 +1,162 @@
+// The stereo unit's voicing choices and its slot memories in s2_user.txt.
+
+#include "engine/MORVAProcessor.h"
+#include "ui/editor/MORVAEditor.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace
+{
+class StereoTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        config = juce::File::createTempFile ("config");
+        ASSERT_TRUE (settings().createDirectory());
+        setenv ("XDG_CONFIG_HOME", config.getFullPathName().toRawUTF8(), 1);
+        settings().getChildFile ("tutorial_done.txt").replaceWithText ("1");
+    }
+
+    void TearDown() override
+    {
+        unsetenv ("XDG_CONFIG_HOME");
+        config.deleteRecursively();
+    }
+
+    juce::File settings() const { return config.getChildFile ("DRAVIK/MORVA"); }
+    juce::File slotFile() const { return settings().getChildFile ("s2_user.txt"); }
+
+    float value (const char* id) { return processor.parameters.getRawParameterValue (id)->load(); }
+
+    juce::File config;
+    MORVAProcessor processor;
+};
+} // namespace
+
+TEST_F (StereoTest, AChoiceWritesItsThreeValuesAndLightsOnlyItsButton)
+{
+    MORVAEditor editor (processor);
+    struct Case { const char* what; int choice; float mode, focus, width; juce::Button* lit; int stepper; };
+    const Case cases[] {
+        { "VOX", 3, 0.0f, 68.0f, 0.0f, &editor.stModeButtons[0], 3 },
+        { "THRU", 0, 0.0f, 0.0f, 0.0f, &editor.thruButton, 0 },
+        { "MASTER", 1, 5.0f, 0.0f, 80.5f, &editor.masterButton, 1 },
+        { "LEAD2", 7, 3.0f, 0.0f, 72.0f, &editor.stModeButtons[3], 7 },
+    };
+    for (const auto& c : cases)
+    {
+        editor.applyStereoMode (c.choice);
+        EXPECT_FLOAT_EQ (value ("st_mode"), c.mode) << c.what;
+        EXPECT_FLOAT_EQ (value ("st_focus"), c.focus) << c.what;
+        EXPECT_FLOAT_EQ (value ("st_width"), c.width) << c.what;
+
+        editor.syncStereoButtons();
+        std::vector<juce::Button*> all { &editor.thruButton, &editor.masterButton, &editor.monoButton };
+        for (auto& b : editor.stModeButtons)
+            all.push_back (&b);
+        for (auto* b : all)
+            EXPECT_EQ (b->getToggleState(), b == c.lit) << c.what << ": " << b->getButtonText();
+        EXPECT_EQ (juce::roundToInt (editor.stModeStepper.getValue()), c.stepper) << c.what;
+    }
+
+    // A knob moved off the voicing unlights it.
+    editor.applyStereoMode (3);
+    editor.writeParameter ("st_width", 0.1f);
+    editor.syncStereoButtons();
+    EXPECT_FALSE (editor.stModeButtons[0].getToggleState());
+
+    // MONO wins whatever the mode.
+    editor.writeParameter ("st_mode", 3.0f);
+    editor.writeParameter ("st_focus", 0.0f);
+    editor.writeParameter ("st_width", -100.0f);
+    editor.syncStereoButtons();
+    EXPECT_TRUE (editor.monoButton.getToggleState());
+    EXPECT_EQ (juce::roundToInt (editor.stModeStepper.getValue()), 2);
+}
+
+TEST_F (StereoTest, SlotMemoriesSurviveTheirFileAndItsDamage)
+{
+    // Line by line: a full line with an extra field, a short line, a line without label, an
+    // empty slot, garbage numbers, a comma in the label.
+    slotFile().replaceWithText ("12.345,-50,2,Bass,extra\r\n1,2\r\n1,2,3\r\n-\r\nabc,def,4,Odd\r\n0,0,0,  \r\n");
+    {
+        MORVAEditor editor (processor);
+        const auto& s = editor.stereoSlots;
+        EXPECT_TRUE (s[0].filled);
+        EXPECT_FLOAT_EQ (s[0].focus, 12.345f);
+        EXPECT_FLOAT_EQ (s[0].width, -50.0f);
+        EXPECT_EQ (s[0].mode, 2);
+        EXPECT_EQ (s[0].label, juce::String ("Bass"));
+        EXPECT_FALSE (s[1].filled);
+        EXPECT_TRUE (s[2].filled);
+        EXPECT_EQ (s[2].label, juce::String ("M3"));
+        EXPECT_FALSE (s[3].filled);
+        EXPECT_TRUE (s[4].filled);
+        EXPECT_FLOAT_EQ (s[4].focus, 0.0f);
+        EXPECT_EQ (s[5].label, juce::String ("M6"));
+        EXPECT_FALSE (s[6].filled) << "lines past the end leave their slots empty";
+
+        // Saving rewrites every slot, two decimals, CR LF.
+        editor.saveStereoSlots();
+    }
+    EXPECT_EQ (slotFile().loadFileAsString(),
+               juce::String ("12.35,-50.00,2,Bass\r\n-\r\n1.00,2.00,3,M3\r\n-\r\n0.00,0.00,4,Odd\r\n0.00,0.00,0,M6\r\n-\r\n-\r\n"));
+
+    // A truncated file keeps what it has and loses nothing else.
+    slotFile().replaceWithText ("1.00,2.00,3,Keep\r\n4.00,5.0");
+    MORVAEditor editor (processor);
+    EXPECT_EQ (editor.stereoSlots[0].label, juce::String ("Keep"));
+    EXPECT_FALSE (editor.stereoSlots[1].filled);
+    EXPECT_FALSE (editor.stereoSlots[2].filled);
+
+    // A folder where the file should be, or no file at all: every slot empty, nothing fails.
+    slotFile().deleteFile();
+    slotFile().createDirectory();
+    MORVAEditor withFolder (processor);
+    for (const auto& slot : withFolder.stereoSlots)
+        EXPECT_FALSE (slot.filled);
+}
+
+TEST_F (StereoTest, TwoClicksFillASlotAndARightPressThenClickEmptiesIt)
+{
+    MORVAEditor editor (processor);
+    editor.applyStereoMode (4); // LESS VOX
+
+    editor.handleSlotClick (2);
+    EXPECT_FALSE (editor.stereoSlots[2].filled) << "the first click only arms";
+    editor.handleSlotClick (2);
+    ASSERT_TRUE (editor.stereoSlots[2].filled);
+    editor.endSlotRename (true);
+    EXPECT_FLOAT_EQ (editor.stereoSlots[2].focus, -70.0f);
+    EXPECT_FLOAT_EQ (editor.stereoSlots[2].width, 46.0f);
+    EXPECT_EQ (editor.stereoSlots[2].label, juce::String ("M3"));
+    EXPECT_TRUE (slotFile().loadFileAsString().contains ("-70.00,46.00,1,M3"));
+
+    // One click recalls a filled slot.
+    editor.applyStereoMode (0);
+    editor.handleSlotClick (2);
+    EXPECT_FLOAT_EQ (value ("st_focus"), -70.0f);
+    EXPECT_FLOAT_EQ (value ("st_mode"), 1.0f);
+
+    editor.handleSlotRightPress (2);
+    editor.handleSlotClick (2);
+    EXPECT_FALSE (editor.stereoSlots[2].filled);
+    juce::StringArray lines;
+    lines.addLines (slotFile().loadFileAsString());
+    EXPECT_EQ (lines[2], juce::String ("-"));
+}
+
+TEST_F (StereoTest, ARenamedLabelLosesItsCommas)
+{
+    MORVAEditor editor (processor);
+    editor.handleSlotClick (0);
+    editor.handleSlotClick (0);
+    ASSERT_NE (editor.slotNameEditor, nullptr);
+    editor.slotNameEditor->setText ("a,b", false);
+    editor.endSlotRename (true);
+    EXPECT_EQ (editor.stereoSlots[0].label, juce::String ("a b"));
+    EXPECT_EQ (editor.slotNameEditor, nullptr);
+}
