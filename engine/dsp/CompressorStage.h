@@ -79,6 +79,16 @@ public:
         return true;
     }
 
+    /** process() on each sample frame of a block; afterEach (*this) is called after every frame
+        that process() would have reported as processed, for meters that read the band gains. */
+    template <typename AfterEach>
+    void processBlock (double* left, double* right, int n, int numChannels, AfterEach&& afterEach) noexcept
+    {
+        for (int i = 0; i < n; ++i)
+            if (process (left[i], right[i], numChannels))
+                afterEach (*this);
+    }
+
     /** Meter readouts of the last processed sample, per channel (0 left, 1 right) and band
         (0 low, 1 mid, 2 high): the gain computer's linear gain and the band sample's magnitude. */
     double getBandGain (int channel, int band) const noexcept { return lane (compressor.getBandGain (band), channel); }

@@ -182,4 +182,10 @@ void StereoStage::process (double& left, double& right) noexcept
     right = (midOut - sideOut) * gainRight - pseudo;
 }
 
+void StereoStage::processBlock (double* left, double* right, int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
+        process (left[i], right[i]);
+}
+
 } // namespace morva::dsp

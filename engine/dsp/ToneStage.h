@@ -86,6 +86,20 @@ public:
             right = processChannel (1, right);
     }
 
+    /** process() on each sample frame of a block. */
+    void processBlock (double* left, double* right, int n, int numChannels) noexcept
+    {
+        for (int i = 0; i < n; ++i)
+            process (left[i], right[i], numChannels);
+    }
+
+    /** processPostLowCut() on each sample frame of a block. */
+    void processPostLowCutBlock (double* left, double* right, int n, int numChannels) noexcept
+    {
+        for (int i = 0; i < n; ++i)
+            processPostLowCut (left[i], right[i], numChannels);
+    }
+
     /** The second low cut, after the compressor: same frequency and slope, own state. */
     inline void processPostLowCut (double& left, double& right, int numChannels) noexcept
     {

@@ -412,4 +412,10 @@ void TruePeakLimiter::process (double& left, double& right, double ceiling, bool
     ++counter;
 }
 
+void TruePeakLimiter::processBlock (double* left, double* right, int n, double ceiling, bool apply) noexcept
+{
+    for (int i = 0; i < n; ++i)
+        process (left[i], right[i], ceiling, apply);
+}
+
 } // namespace morva::dsp

@@ -92,6 +92,9 @@ public:
         delayed, though the detectors keep running so engaging later starts from a warm state. */
     void process (double& left, double& right, double ceiling, bool apply) noexcept;
 
+    /** process() on each stereo sample of a block. */
+    void processBlock (double* left, double* right, int n, double ceiling, bool apply) noexcept;
+
     /** The look-ahead: the delay between input and output, in samples (0 before prepare). */
     int getLatencySamples() const noexcept { return latency; }
 
