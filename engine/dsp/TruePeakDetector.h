@@ -37,27 +37,37 @@ public:
         position = (position == 0 ? taps : position) - 1;
         history[(size_t) position] = x;
         history[(size_t) (position + taps)] = x;
-        const Pair* h = history.data() + position;
+        const Pair peak = peakAt (history.data() + position, 1);
+        return { peak[0], peak[1] };
+    }
 
-        // One chain per phase and third of the taps: the result sits on the limiter's critical
-        // path, so short chains matter more than the number of additions.
-        Pair a[phases] = {}, b[phases] = {}, c[phases] = {};
-        constexpr int third = taps / 3;
-        for (int i = 0; i < third; ++i)
-            for (int k = 0; k < phases; ++k)
+    /** process() on each of n pairs, the peaks written to peakLeft and peakRight. */
+    void processBlock (const double* left, const double* right, int n, double* peakLeft, double* peakRight) noexcept
+    {
+        constexpr int chunk = 64;
+        constexpr int older = taps - 1;
+        alignas (16) Pair x[older + chunk]; // oldest first
+
+        for (int start = 0; start < n; start += chunk)
+        {
+            const int m = n - start < chunk ? n - start : chunk;
+            for (int j = 0; j < older; ++j)
+                x[j] = history[(size_t) (position + older - 1 - j)];
+            for (int i = 0; i < m; ++i)
+                x[older + i] = Pair { left[start + i], right[start + i] };
+
+            for (int i = 0; i < m; ++i)
             {
-                a[k] += coefficients[(size_t) i][(size_t) k] * h[i];
-                b[k] += coefficients[(size_t) (i + third)][(size_t) k] * h[i + third];
-                c[k] += coefficients[(size_t) (i + 2 * third)][(size_t) k] * h[i + 2 * third];
+                const Pair peak = peakAt (x + older + i, -1);
+                peakLeft[start + i] = peak[0];
+                peakRight[start + i] = peak[1];
             }
 
-        Pair peak = magnitude (x);
-        for (int k = 0; k < phases; ++k)
-        {
-            const Pair m = magnitude (a[k] + (b[k] + c[k]));
-            peak = peak > m ? peak : m;
+            // The ring as process() would have left it.
+            position = 0;
+            for (int k = 0; k < taps; ++k)
+                history[(size_t) k] = history[(size_t) (k + taps)] = x[older + m - 1 - k];
         }
-        return { peak[0], peak[1] };
     }
 
     /** Tap i of phase k, applied to the sample i steps before the newest. */
@@ -67,6 +77,30 @@ private:
     using Pair = double __attribute__ ((vector_size (16))); // left, right
 
     static Pair magnitude (Pair v) noexcept { return v < 0.0 ? -v : v; }
+
+    /** The peak for the newest sample h[0], the sample k steps before it at h[k * step]. One
+        chain per phase and third of the taps: the result sits on the limiter's critical path,
+        so short chains matter more than the number of additions. */
+    static Pair peakAt (const Pair* h, int step) noexcept
+    {
+        Pair a[phases] = {}, b[phases] = {}, c[phases] = {};
+        constexpr int third = taps / 3;
+        for (int i = 0; i < third; ++i)
+            for (int k = 0; k < phases; ++k)
+            {
+                a[k] += pairs[(size_t) i][(size_t) k] * h[i * step];
+                b[k] += pairs[(size_t) (i + third)][(size_t) k] * h[(i + third) * step];
+                c[k] += pairs[(size_t) (i + 2 * third)][(size_t) k] * h[(i + 2 * third) * step];
+            }
+
+        Pair peak = magnitude (h[0]);
+        for (int k = 0; k < phases; ++k)
+        {
+            const Pair m = magnitude (a[k] + (b[k] + c[k]));
+            peak = peak > m ? peak : m;
+        }
+        return peak;
+    }
 
     // Stored tap by tap, the four phases side by side.
     static constexpr std::array<std::array<double, phases>, taps> coefficients {{
@@ -83,6 +117,17 @@ private:
         {{  0.0148925781250,  0.0330810546875,  0.0292968750000,  0.0109863281250 }},
         {{ -0.0083007812500, -0.0189208984375, -0.0291748046875,  0.0017089843750 }},
     }};
+
+    // The same, each spread across both lanes, so the products need no shuffles.
+    using PairTable = std::array<std::array<Pair, phases>, taps>;
+    static constexpr PairTable pairs = []
+    {
+        PairTable t {};
+        for (int i = 0; i < taps; ++i)
+            for (int k = 0; k < phases; ++k)
+                t[(size_t) i][(size_t) k] = Pair { coefficients[(size_t) i][(size_t) k], coefficients[(size_t) i][(size_t) k] };
+        return t;
+    }();
 
     alignas (16) std::array<Pair, 2 * taps> history {};
     int position = 0;

@@ -136,6 +136,20 @@ private:
     void updateDerived() noexcept; // latency and what follows from the settings
     void trackDip (Side& side, double g) noexcept;
 
+    // The passes of processBlock() over one stretch of at most stageLength samples.
+    void analyseInput (const double* left, const double* right, int n, double ceiling) noexcept;
+    void followGains (int n) noexcept;
+    void applyGains (int n, double ceiling, bool apply) noexcept;
+    void finalStage (double* left, double* right, int n, double ceiling, bool apply) noexcept;
+
+    // What each sample of the stretch carries from pass to pass.
+    static constexpr int stageLength = 64;
+    using Stage = std::array<double, stageLength>;
+    alignas (16) Stage stageG {}, stageFL {}, stageFR {}, stageM {}, stageQ {}, stageCrest {}; // from the input alone
+    alignas (16) Stage stageL {}, stageR {}; // the delayed signal, then the clipper's output
+    alignas (16) Stage stageGainL {}, stageGainR {}, stageS {}, stageV {}, stageKnee {};
+    alignas (16) Stage peakLeft {}, peakRight {};
+
     Settings settings;
     Lengths lengths;
     double sampleRate = 0.0;
