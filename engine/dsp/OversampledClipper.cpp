@@ -62,9 +62,10 @@ OversampledClipper::OversampledClipper() noexcept
 void OversampledClipper::reset() noexcept
 {
     history = {};
+    historyFill = olderSamples;
     corrections = {};
     delay = {};
-    historyPosition = ringPosition = delayPosition = 0;
+    ringPosition = delayPosition = 0;
     historyPeak = 0.0;
     historyPeakAge = 0;
     runOut = 0;
@@ -78,154 +79,144 @@ void OversampledClipper::process (double& left, double& right, double ceiling, d
 
 void OversampledClipper::processBlock (double* left, double* right, int n, double ceiling, const double* knee, bool clipping) noexcept
 {
-    constexpr int chunk = 64;
-    constexpr int older = historyLength - 1;
-    alignas (16) Pair xs[older + chunk]; // oldest first: the newest input at xs[older + i]
-
     const double inverseCeiling = 1.0 / ceiling;
 
-    for (int start = 0; start < n; start += chunk)
+    for (int i = 0; i < n; ++i)
     {
-        const int m = n - start < chunk ? n - start : chunk;
-        for (int j = 0; j < older; ++j)
-            xs[j] = history[(size_t) (historyPosition + older - 1 - j)];
-
-        for (int i = 0; i < m; ++i)
+        const Pair s = { left[i], right[i] };
+        if (historyFill == historyLength)
         {
-            const Pair s = { left[start + i], right[start + i] };
-            xs[older + i] = s;
-            const Pair* x = xs + older + i; // x[-k]: the input k samples back
+            for (int j = 0; j < olderSamples; ++j)
+                history[(size_t) j] = history[(size_t) (historyLength - olderSamples + j)];
+            historyFill = olderSamples;
+        }
+        history[(size_t) historyFill] = s;
+        const Pair* x = history.data() + historyFill++; // x[-k]: the input k samples back
 
-            // A conservative peak of the samples the interpolation reads: the largest seen,
-            // rescanned once it has aged out.
-            const double magnitude = std::fmax (std::fabs (s[0]), std::fabs (s[1]));
-            if (magnitude >= historyPeak)
+        // A conservative peak of the samples the interpolation reads: the largest seen,
+        // rescanned once it has aged out.
+        const double magnitude = std::fmax (std::fabs (s[0]), std::fabs (s[1]));
+        if (magnitude >= historyPeak)
+        {
+            historyPeak = magnitude;
+            historyPeakAge = 0;
+        }
+        else if (++historyPeakAge >= phaseTaps)
+        {
+            Pair largest = {};
+            for (int k = 0; k < phaseTaps; ++k)
             {
-                historyPeak = magnitude;
-                historyPeakAge = 0;
+                const Pair v = x[-k] < 0.0 ? -x[-k] : x[-k];
+                largest = largest > v ? largest : v;
             }
-            else if (++historyPeakAge >= phaseTaps)
-            {
-                Pair largest = {};
-                for (int k = 0; k < phaseTaps; ++k)
-                {
-                    const Pair v = x[-k] < 0.0 ? -x[-k] : x[-k];
-                    largest = largest > v ? largest : v;
-                }
-                historyPeak = std::fmax (largest[0], largest[1]);
-                historyPeakAge = 0;
-            }
-
-            const Pair delayed = delay[(size_t) delayPosition];
-            delay[(size_t) delayPosition] = s;
-            delayPosition = (delayPosition + 1) & (delaySamples - 1);
-
-            Pair correction[factor] = {};
-            bool anyCorrection = false;
-            if (clipping)
-                runOut = taps;
-
-            // Below the knee the interpolated points cannot be, so then there is nothing to correct.
-            const double k = knee[start + i];
-            if (clipping && historyPeak * interpolationBound > k * ceiling && mayReachKnee (x, k * ceiling))
-            {
-                // Four-times interpolation: phase j of the newest input stands for the point j / 4
-                // of a sample after the input 16 samples back. Two partial sums per phase keep the
-                // chains short.
-                const auto& p1 = polyphasePairs[0];
-                const auto& p2 = polyphasePairs[1];
-                const auto& p3 = polyphasePairs[2];
-                Pair a1 = {}, b1 = {}, a2 = {}, b2 = {}, a3 = {}, b3 = {};
-                constexpr int half = phaseTaps / 2;
-                for (int t = 0; t < half; ++t)
-                {
-                    a1 += p1[(size_t) t] * x[-t];
-                    b1 += p1[(size_t) (t + half)] * x[-(t + half)];
-                    a2 += p2[(size_t) t] * x[-t];
-                    b2 += p2[(size_t) (t + half)] * x[-(t + half)];
-                    a3 += p3[(size_t) t] * x[-t];
-                    b3 += p3[(size_t) (t + half)] * x[-(t + half)];
-                }
-                const Pair u[factor] = { (double) factor * h[centre] * x[-(centre / factor)],
-                                         (double) factor * (a1 + b1),
-                                         (double) factor * (a2 + b2),
-                                         (double) factor * (a3 + b3) };
-
-                const double softWidth = 1.0 - k;
-                for (int j = 0; j < factor; ++j)
-                    for (int ch = 0; ch < 2; ++ch)
-                    {
-                        const double y = u[j][ch] * inverseCeiling;
-                        const double a = std::fabs (y);
-                        if (a > k)
-                        {
-                            const double shaped = k + softWidth * std::tanh ((a - k) / softWidth);
-                            correction[j][ch] = std::copysign (shaped, y) * ceiling - u[j][ch];
-                            anyCorrection = true;
-                        }
-                    }
-            }
-            else if (! clipping && runOut > 0)
-            {
-                --runOut;
-            }
-
-            for (int j = 0; j < factor; ++j)
-            {
-                ringPosition = (ringPosition == 0 ? ringLength : ringPosition) - 1;
-                corrections[(size_t) ringPosition] = correction[j];
-                corrections[(size_t) (ringPosition + ringLength)] = correction[j];
-            }
-            if (anyCorrection)
-            {
-                for (int j = factor - 1; j >= 0; --j)
-                    if (correction[j][0] != 0.0 || correction[j][1] != 0.0)
-                    {
-                        quietRun = factor - 1 - j;
-                        break;
-                    }
-            }
-            else
-            {
-                quietRun = quietRun < ringLength ? quietRun + factor : ringLength;
-            }
-
-            // The decimating filter is centred on phase 0 of the input 16 samples back, the point
-            // that lines up with the delayed input, so the sum starts at the newest phase 0, three
-            // entries behind the newest correction. It only matters while a non-zero correction
-            // is within reach of its taps.
-            constexpr int newestPhase0 = factor - 1;
-            Pair sum = {};
-            if ((clipping || runOut > 0) && quietRun < taps + newestPhase0)
-            {
-                const Pair* r = corrections.data() + ringPosition + newestPhase0;
-                const auto& p1 = polyphasePairs[0];
-                const auto& p2 = polyphasePairs[1];
-                const auto& p3 = polyphasePairs[2];
-                Pair a1 = {}, b1 = {}, a2 = {}, b2 = {}, a3 = {}, b3 = {};
-                constexpr int half = phaseTaps / 2;
-                for (int t = 0; t < half; ++t)
-                {
-                    const int q = factor * t, l = factor * (t + half);
-                    a1 += p1[(size_t) t] * r[q + 1];
-                    b1 += p1[(size_t) (t + half)] * r[l + 1];
-                    a2 += p2[(size_t) t] * r[q + 2];
-                    b2 += p2[(size_t) (t + half)] * r[l + 2];
-                    a3 += p3[(size_t) t] * r[q + 3];
-                    b3 += p3[(size_t) (t + half)] * r[l + 3];
-                }
-                sum = h[centre] * r[centre] + ((a1 + b1) + (a2 + b2) + (a3 + b3));
-            }
-
-            const Pair out = delayed + sum;
-            left[start + i] = out[0];
-            right[start + i] = out[1];
+            historyPeak = std::fmax (largest[0], largest[1]);
+            historyPeakAge = 0;
         }
 
-        // The history ring as process() would have left it: newest first, kept twice over.
-        historyPosition = 0;
-        for (int k = 0; k < historyLength; ++k)
-            history[(size_t) k] = history[(size_t) (k + historyLength)] = xs[older + m - 1 - k];
+        const Pair delayed = delay[(size_t) delayPosition];
+        delay[(size_t) delayPosition] = s;
+        delayPosition = (delayPosition + 1) & (delaySamples - 1);
+
+        Pair correction[factor] = {};
+        bool anyCorrection = false;
+        if (clipping)
+            runOut = taps;
+
+        // Below the knee the interpolated points cannot be, so then there is nothing to correct.
+        const double k = knee[i];
+        if (clipping && historyPeak * interpolationBound > k * ceiling && mayReachKnee (x, k * ceiling))
+        {
+            // Four-times interpolation: phase j of the newest input stands for the point j / 4
+            // of a sample after the input 16 samples back. Two partial sums per phase keep the
+            // chains short.
+            const auto& p1 = polyphasePairs[0];
+            const auto& p2 = polyphasePairs[1];
+            const auto& p3 = polyphasePairs[2];
+            Pair a1 = {}, b1 = {}, a2 = {}, b2 = {}, a3 = {}, b3 = {};
+            constexpr int half = phaseTaps / 2;
+            for (int t = 0; t < half; ++t)
+            {
+                a1 += p1[(size_t) t] * x[-t];
+                b1 += p1[(size_t) (t + half)] * x[-(t + half)];
+                a2 += p2[(size_t) t] * x[-t];
+                b2 += p2[(size_t) (t + half)] * x[-(t + half)];
+                a3 += p3[(size_t) t] * x[-t];
+                b3 += p3[(size_t) (t + half)] * x[-(t + half)];
+            }
+            const Pair u[factor] = { (double) factor * h[centre] * x[-(centre / factor)],
+                                     (double) factor * (a1 + b1),
+                                     (double) factor * (a2 + b2),
+                                     (double) factor * (a3 + b3) };
+
+            const double softWidth = 1.0 - k;
+            for (int j = 0; j < factor; ++j)
+                for (int ch = 0; ch < 2; ++ch)
+                {
+                    const double y = u[j][ch] * inverseCeiling;
+                    const double a = std::fabs (y);
+                    if (a > k)
+                    {
+                        const double shaped = k + softWidth * std::tanh ((a - k) / softWidth);
+                        correction[j][ch] = std::copysign (shaped, y) * ceiling - u[j][ch];
+                        anyCorrection = true;
+                    }
+                }
+        }
+        else if (! clipping && runOut > 0)
+        {
+            --runOut;
+        }
+
+        for (int j = 0; j < factor; ++j)
+        {
+            ringPosition = (ringPosition == 0 ? ringLength : ringPosition) - 1;
+            corrections[(size_t) ringPosition] = correction[j];
+            corrections[(size_t) (ringPosition + ringLength)] = correction[j];
+        }
+        if (anyCorrection)
+        {
+            for (int j = factor - 1; j >= 0; --j)
+                if (correction[j][0] != 0.0 || correction[j][1] != 0.0)
+                {
+                    quietRun = factor - 1 - j;
+                    break;
+                }
+        }
+        else
+        {
+            quietRun = quietRun < ringLength ? quietRun + factor : ringLength;
+        }
+
+        // The decimating filter is centred on phase 0 of the input 16 samples back, the point
+        // that lines up with the delayed input, so the sum starts at the newest phase 0, three
+        // entries behind the newest correction. It only matters while a non-zero correction
+        // is within reach of its taps.
+        constexpr int newestPhase0 = factor - 1;
+        Pair sum = {};
+        if ((clipping || runOut > 0) && quietRun < taps + newestPhase0)
+        {
+            const Pair* r = corrections.data() + ringPosition + newestPhase0;
+            const auto& p1 = polyphasePairs[0];
+            const auto& p2 = polyphasePairs[1];
+            const auto& p3 = polyphasePairs[2];
+            Pair a1 = {}, b1 = {}, a2 = {}, b2 = {}, a3 = {}, b3 = {};
+            constexpr int half = phaseTaps / 2;
+            for (int t = 0; t < half; ++t)
+            {
+                const int q = factor * t, l = factor * (t + half);
+                a1 += p1[(size_t) t] * r[q + 1];
+                b1 += p1[(size_t) (t + half)] * r[l + 1];
+                a2 += p2[(size_t) t] * r[q + 2];
+                b2 += p2[(size_t) (t + half)] * r[l + 2];
+                a3 += p3[(size_t) t] * r[q + 3];
+                b3 += p3[(size_t) (t + half)] * r[l + 3];
+            }
+            sum = h[centre] * r[centre] + ((a1 + b1) + (a2 + b2) + (a3 + b3));
+        }
+
+        const Pair out = delayed + sum;
+        left[i] = out[0];
+        right[i] = out[1];
     }
 }
 

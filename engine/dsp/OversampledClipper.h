@@ -46,9 +46,12 @@ private:
     /** False only when no interpolated point around x (x[-k] the input k samples back) can
         exceed limit. */
     bool mayReachKnee (const Pair* x, double limit) const noexcept;
-    static constexpr int historyLength = 64;
     static constexpr int ringLength = 256;
     static constexpr int phaseTaps = 32; // non-zero taps of phases 1 to 3
+    // The newest inputs in a straight run, oldest first, so the taps read consecutive entries;
+    // when the run reaches the end, the last olderSamples move back to the start.
+    static constexpr int olderSamples = phaseTaps - 1;
+    static constexpr int historyLength = 256;
 
     std::array<double, taps> h {};
     // Phases 1 to 3 of h: polyphase[j - 1][i] = h[j + 4 i]. Every fourth tap of h (phase 0)
@@ -63,10 +66,10 @@ private:
     std::array<Pair, factor - 1> outerWeight {};
     bool screening = true;
 
-    alignas (16) std::array<Pair, 2 * historyLength> history {};  // newest first, kept twice over
+    alignas (16) std::array<Pair, historyLength> history {};
     alignas (16) std::array<Pair, 2 * ringLength> corrections {}; // newest first, kept twice over
     alignas (16) std::array<Pair, delaySamples> delay {};
-    int historyPosition = 0, ringPosition = 0, delayPosition = 0;
+    int historyFill = olderSamples, ringPosition = 0, delayPosition = 0;
     double interpolationBound = 1.0;
     double historyPeak = 0.0;
     int historyPeakAge = 0;

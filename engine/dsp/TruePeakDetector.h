@@ -26,47 +26,23 @@ public:
     void reset() noexcept
     {
         history = {};
-        position = 0;
+        fill = older;
     }
 
     Peaks process (double left, double right) noexcept
     {
-        const Pair x = { left, right };
-
-        // The history is kept twice over, newest first, so the taps read one straight run.
-        position = (position == 0 ? taps : position) - 1;
-        history[(size_t) position] = x;
-        history[(size_t) (position + taps)] = x;
-        const Pair peak = peakAt (history.data() + position, 1);
+        const Pair peak = push (Pair { left, right });
         return { peak[0], peak[1] };
     }
 
     /** process() on each of n pairs, the peaks written to peakLeft and peakRight. */
     void processBlock (const double* left, const double* right, int n, double* peakLeft, double* peakRight) noexcept
     {
-        constexpr int chunk = 64;
-        constexpr int older = taps - 1;
-        alignas (16) Pair x[older + chunk]; // oldest first
-
-        for (int start = 0; start < n; start += chunk)
+        for (int i = 0; i < n; ++i)
         {
-            const int m = n - start < chunk ? n - start : chunk;
-            for (int j = 0; j < older; ++j)
-                x[j] = history[(size_t) (position + older - 1 - j)];
-            for (int i = 0; i < m; ++i)
-                x[older + i] = Pair { left[start + i], right[start + i] };
-
-            for (int i = 0; i < m; ++i)
-            {
-                const Pair peak = peakAt (x + older + i, -1);
-                peakLeft[start + i] = peak[0];
-                peakRight[start + i] = peak[1];
-            }
-
-            // The ring as process() would have left it.
-            position = 0;
-            for (int k = 0; k < taps; ++k)
-                history[(size_t) k] = history[(size_t) (k + taps)] = x[older + m - 1 - k];
+            const Pair peak = push (Pair { left[i], right[i] });
+            peakLeft[i] = peak[0];
+            peakRight[i] = peak[1];
         }
     }
 
@@ -129,8 +105,24 @@ private:
         return t;
     }();
 
-    alignas (16) std::array<Pair, 2 * taps> history {};
-    int position = 0;
+    // The newest samples in a straight run, oldest first, so the taps read consecutive
+    // entries; when the run reaches the end, the last taps - 1 move back to the start.
+    static constexpr int older = taps - 1;
+    static constexpr int historyLength = 256;
+    alignas (16) std::array<Pair, historyLength> history {};
+    int fill = older; // where the next sample goes
+
+    Pair push (Pair x) noexcept
+    {
+        if (fill == historyLength)
+        {
+            for (int j = 0; j < older; ++j)
+                history[(size_t) j] = history[(size_t) (historyLength - older + j)];
+            fill = older;
+        }
+        history[(size_t) fill] = x;
+        return peakAt (history.data() + fill++, -1);
+    }
 };
 
 } // namespace morva::dsp
