@@ -646,7 +646,7 @@ bool Rack::processBlock (float* const* channels, int numChannels, int numInputs,
         }
 
         // Compressor, with its band meters after every sample it processed.
-        compressor.processBlock (L, R, m, C, [this, C] (const CompressorStage& c) noexcept
+        compressor.processBlock (L, R, m, C, [this, C] (const CompressorStage::Readouts& c) noexcept
         {
             for (int b = 0; b < 3; ++b)
             {
