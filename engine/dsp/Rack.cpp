@@ -466,11 +466,7 @@ bool Rack::processBlock (float* const* channels, int numChannels, int numInputs,
 
     // Dry history, before anything touches the buffer.
     const int dryStart = dryHistory.getWriteIndex();
-    for (int i = 0; i < n; ++i)
-    {
-        dryHistory.put (inL[i], inR[i]);
-        dryHistory.advance();
-    }
+    dryHistory.putBlock (inL, inR, n);
 
     const bool trimOn = on (p.trim_on);
     const bool eqOn = on (p.eq_on);
