@@ -79,6 +79,64 @@ public:
         return true;
     }
 
+    /** The meter readouts of one processed sample frame, as getBandGain() and
+        getBandMagnitude() read them right after process(). */
+    using Readouts = Compressor::BandReadouts;
+
+    /** process() on each sample frame of a block. afterEach (readouts) is called, in order, for
+        every frame that process() would have reported as processed, with what the meters would
+        have read after it. */
+    template <typename AfterEach>
+    void processBlock (double* left, double* right, int n, int numChannels, AfterEach&& afterEach) noexcept
+    {
+        for (int start = 0; start < n; start += chunk)
+        {
+            const int m = n - start < chunk ? n - start : chunk;
+
+            // The ramps and the blend move on every frame, processed or not.
+            for (int i = 0; i < m; ++i)
+            {
+                const auto j = (std::size_t) i;
+                depthRun[j] = depthSmoother.next();
+                lowRun[j] = gainSmoothers[Compressor::low].next();
+                midRun[j] = gainSmoothers[Compressor::mid].next();
+                highRun[j] = gainSmoothers[Compressor::high].next();
+                blend += (blendTarget - blend) * blendCoefficient;
+                blendRun[j] = blend;
+            }
+
+            // Runs of frames with the blend above its floor go through the compressor together.
+            int i = 0;
+            while (i < m)
+            {
+                if (! (blendRun[(std::size_t) i] > activeBlend))
+                {
+                    ++i;
+                    continue;
+                }
+                int end = i + 1;
+                while (end < m && blendRun[(std::size_t) end] > activeBlend)
+                    ++end;
+
+                for (int k = i; k < end; ++k)
+                    wetRun[(std::size_t) k] = StereoLanes { left[start + k], numChannels > 1 ? right[start + k] : left[start + k] };
+                compressor.processBlock (wetRun.data() + i, end - i, depthRun.data() + i, lowRun.data() + i, midRun.data() + i,
+                                         highRun.data() + i, readoutRun.data() + i);
+                for (int k = i; k < end; ++k)
+                {
+                    const auto j = (std::size_t) k;
+                    const StereoLanes x { left[start + k], numChannels > 1 ? right[start + k] : left[start + k] };
+                    const StereoLanes y = x + blendRun[j] * (wetRun[j] - x);
+                    left[start + k] = y[0];
+                    if (numChannels > 1)
+                        right[start + k] = y[1];
+                    afterEach (readoutRun[j]);
+                }
+                i = end;
+            }
+        }
+    }
+
     /** Meter readouts of the last processed sample, per channel (0 left, 1 right) and band
         (0 low, 1 mid, 2 high): the gain computer's linear gain and the band sample's magnitude. */
     double getBandGain (int channel, int band) const noexcept { return lane (compressor.getBandGain (band), channel); }
@@ -106,6 +164,12 @@ private:
     double smoothedHighSplit = Compressor::defaultHighSplit;
     double blend = 1.0, blendTarget = 1.0, blendCoefficient = 1.0;
     double sampleRate = 48000.0;
+
+    // processBlock()'s working values for one stretch of frames.
+    static constexpr int chunk = 64;
+    alignas (16) std::array<double, chunk> depthRun {}, lowRun {}, midRun {}, highRun {}, blendRun {};
+    alignas (16) std::array<StereoLanes, chunk> wetRun {};
+    std::array<Readouts, chunk> readoutRun {};
 
     struct Targets
     {

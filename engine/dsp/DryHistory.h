@@ -21,10 +21,12 @@ public:
     int length() const noexcept { return (int) left.size(); }
     int getWriteIndex() const noexcept { return writeIndex; }
 
+    /** Any index, negative ones too, into the ring. The ring is a power of two long, so in two's
+        complement this is a mask rather than a division. Only once prepared. */
     int wrap (int index) const noexcept
     {
-        const int n = length();
-        return ((index % n) + n) % n;
+        static_assert ((ringLength & (ringLength - 1)) == 0);
+        return index & (ringLength - 1);
     }
 
     /** Stores one pair at the write index without advancing it. */
@@ -34,7 +36,17 @@ public:
         right[(std::size_t) writeIndex] = r;
     }
 
-    void advance() noexcept { writeIndex = (writeIndex + 1) % length(); }
+    void advance() noexcept { writeIndex = wrap (writeIndex + 1); }
+
+    /** put() and advance() for each pair of a block. */
+    void putBlock (const float* l, const float* r, int n) noexcept
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            put (l[i], r[i]);
+            advance();
+        }
+    }
 
     float leftAt (int index) const noexcept { return left[(std::size_t) wrap (index)]; }
     float rightAt (int index) const noexcept { return right[(std::size_t) wrap (index)]; }

@@ -466,11 +466,7 @@ bool Rack::processBlock (float* const* channels, int numChannels, int numInputs,
 
     // Dry history, before anything touches the buffer.
     const int dryStart = dryHistory.getWriteIndex();
-    for (int i = 0; i < n; ++i)
-    {
-        dryHistory.put (inL[i], inR[i]);
-        dryHistory.advance();
-    }
+    dryHistory.putBlock (inL, inR, n);
 
     const bool trimOn = on (p.trim_on);
     const bool eqOn = on (p.eq_on);
@@ -607,131 +603,170 @@ bool Rack::processBlock (float* const* channels, int numChannels, int numInputs,
     float* const outL = channels[0];
     float* const outR = (C == 2 && numChannels >= 2) ? channels[1] : nullptr;
 
-    for (int i = 0; i < n; ++i)
+    // The chain runs unit by unit over short chunks rather than unit by unit per sample: each
+    // unit sees the same samples in the same order, but its loop keeps its state in registers
+    // and overlaps the work of neighbouring samples instead of waiting on one long chain.
+    for (int start = 0; start < n; start += chunkLength)
     {
-        double L = inL[i];
-        double R = I >= 2 ? (double) inR[i] : L;
+        const int m = std::min (chunkLength, n - start);
+        double* const L = chunkL.data();
+        double* const R = chunkR.data();
 
-        const double trimGain = autoTrim.process (L, R);
-        if (trimOn)
+        // Trim.
+        for (int i = 0; i < m; ++i)
         {
-            L *= trimGain;
-            R *= trimGain;
+            double l = inL[start + i];
+            double r = I >= 2 ? (double) inR[start + i] : l;
+
+            const double trimGain = autoTrim.process (l, r);
+            if (trimOn)
+            {
+                l *= trimGain;
+                r *= trimGain;
+            }
+            inputPeak = std::max (inputPeak, std::max (std::abs (l), std::abs (r)));
+            trimScratch[(std::size_t) (start + i)] = (float) ((l + r) * 0.5);
+            L[i] = l;
+            R[i] = r;
         }
-        inputPeak = std::max (inputPeak, std::max (std::abs (L), std::abs (R)));
-        trimScratch[(std::size_t) i] = (float) ((L + R) * 0.5);
 
-        tone.process (L, R, C);
+        // Tone stage.
+        tone.processBlock (L, R, m, C);
         if (C == 1)
-            R = L;
-        toneScratch[(std::size_t) i] = (float) (0.5 * (L + R));
-        const double sourceL = L, sourceR = R;
+            std::copy (L, L + m, R);
+        for (int i = 0; i < m; ++i)
+            toneScratch[(std::size_t) (start + i)] = (float) (0.5 * (L[i] + R[i]));
+        if (bandListenActive)
+        {
+            std::copy (L, L + m, sourceL.data());
+            std::copy (R, R + m, sourceR.data());
+        }
 
-        if (compressor.process (L, R, C))
+        // Compressor, with its band meters after every sample it processed.
+        compressor.processBlock (L, R, m, C, [this, C] (const CompressorStage::Readouts& c) noexcept
         {
             for (int b = 0; b < 3; ++b)
             {
-                double g = compressor.getBandGain (0, b);
+                double g = c.getBandGain (0, b);
                 if (C == 2)
-                    g = 0.5 * (g + compressor.getBandGain (1, b));
+                    g = 0.5 * (g + c.getBandGain (1, b));
                 bandGainSum[(std::size_t) b] += g;
-                bandPeak[(std::size_t) b] = std::max (bandPeak[(std::size_t) b], compressor.getBandMagnitude (0, b));
+                bandPeak[(std::size_t) b] = std::max (bandPeak[(std::size_t) b], c.getBandMagnitude (0, b));
                 auto& previous = previousBandGain[(std::size_t) b];
                 bandMovement[(std::size_t) b] += std::abs (g - previous) * 8.6859 / std::max (previous, 1.0e-6);
                 previous = g;
             }
+        });
+
+        // Second low cut.
+        if (lowCutPostActive)
+            tone.processPostLowCutBlock (L, R, m, C);
+        if (C == 1)
+            std::copy (L, L + m, R);
+
+        // Stereo stage and stereo field.
+        if (stereoActive)
+            stereoStage.processBlock (L, R, m);
+
+        stereoField.processBlock (L, R, m);
+        for (int i = 0; i < m; ++i)
+        {
+            const double l = L[i], r = R[i];
+            sumMid += 0.25 * (l + r) * (l + r);
+            sumSide += 0.25 * (l - r) * (l - r);
+
+            preLimiterPeak = std::max (preLimiterPeak, std::max (std::abs (l), std::abs (r)));
+            preLimiterHistory[0][(std::size_t) preLimiterWrite] = l;
+            preLimiterHistory[1][(std::size_t) preLimiterWrite] = r;
+            preLimiterWrite = (preLimiterWrite + 1) & (preLimiterHistoryLength - 1);
         }
 
-        if (lowCutPostActive)
-            tone.processPostLowCut (L, R, C);
-        if (C == 1)
-            R = L;
-
-        if (stereoActive)
-            stereoStage.process (L, R);
-
-        stereoField.process (L, R);
-        sumMid += 0.25 * (L + R) * (L + R);
-        sumSide += 0.25 * (L - R) * (L - R);
-
-        preLimiterPeak = std::max (preLimiterPeak, std::max (std::abs (L), std::abs (R)));
-        preLimiterHistory[0][(std::size_t) preLimiterWrite] = L;
-        preLimiterHistory[1][(std::size_t) preLimiterWrite] = R;
-        preLimiterWrite = (preLimiterWrite + 1) & (preLimiterHistoryLength - 1);
-
         // Limiter stage: the output limiter, the trim's safety limiter and their cross-fade.
-        double safeL = L, safeR = R;
-        outputLimiter.process (L, R, limiterCeiling, limOn);
-        if (safetyRunPosition >= 0)
+        const bool safetyRunning = safetyRunPosition >= 0;
+        if (safetyRunning)
         {
-            safetyLimiter.process (safeL, safeR, 1.0, true);
-            if (safetyRunPosition < safetyWarmUp)
-                ++safetyRunPosition;
-            else if (safetyMix < safetyMixTarget)
-                safetyMix = std::min (safetyMixTarget, safetyMix + safetyUp);
-            else if (safetyMix > safetyMixTarget)
-                safetyMix = std::max (safetyMixTarget, safetyMix - safetyDown);
-
-            if (! limOn && safetyMix > 0.0)
+            std::copy (L, L + m, safeL.data());
+            std::copy (R, R + m, safeR.data());
+        }
+        outputLimiter.processBlock (L, R, m, limiterCeiling, limOn);
+        if (safetyRunning)
+        {
+            safetyLimiter.processBlock (safeL.data(), safeR.data(), m, 1.0, true);
+            for (int i = 0; i < m; ++i)
             {
-                if (safetyMix >= 1.0)
+                if (safetyRunPosition < safetyWarmUp)
+                    ++safetyRunPosition;
+                else if (safetyMix < safetyMixTarget)
+                    safetyMix = std::min (safetyMixTarget, safetyMix + safetyUp);
+                else if (safetyMix > safetyMixTarget)
+                    safetyMix = std::max (safetyMixTarget, safetyMix - safetyDown);
+
+                if (! limOn && safetyMix > 0.0)
                 {
-                    L = safeL;
-                    R = safeR;
-                }
-                else
-                {
-                    L += (safeL - L) * safetyMix;
-                    R += (safeR - R) * safetyMix;
+                    if (safetyMix >= 1.0)
+                    {
+                        L[i] = safeL[(std::size_t) i];
+                        R[i] = safeR[(std::size_t) i];
+                    }
+                    else
+                    {
+                        L[i] += (safeL[(std::size_t) i] - L[i]) * safetyMix;
+                        R[i] += (safeR[(std::size_t) i] - R[i]) * safetyMix;
+                    }
                 }
             }
         }
-        L *= outputGain;
-        R *= outputGain;
 
-        double fade = 1.0;
-        if (fadeInPosition < 0)
+        // Output gain, fade-in, band-listen, meters, compare.
+        for (int i = 0; i < m; ++i)
         {
-            fade = 0.0;
-            ++fadeInPosition;
-        }
-        else if (fadeInPosition < fadeInLength)
-        {
-            fade = 0.5 - 0.5 * std::cos (pi * fadeInPosition / fadeInLength);
-            ++fadeInPosition;
-        }
-        L *= fade;
-        R *= fade;
+            double l = L[i] * outputGain;
+            double r = R[i] * outputGain;
 
-        if (bandListenActive)
-        {
-            auto bandPass = [this] (BandPass& s, double x)
+            double fade = 1.0;
+            if (fadeInPosition < 0)
             {
-                const double y = bandListenB0 * x + s.s1;
-                s.s1 = -bandListenA1 * y + s.s2;
-                s.s2 = bandListenB2 * x - bandListenA2 * y;
-                return y;
-            };
-            L = bandPass (bandListenState[0], sourceL) * fade;
-            R = bandPass (bandListenState[1], sourceR) * fade;
+                fade = 0.0;
+                ++fadeInPosition;
+            }
+            else if (fadeInPosition < fadeInLength)
+            {
+                fade = 0.5 - 0.5 * std::cos (pi * fadeInPosition / fadeInLength);
+                ++fadeInPosition;
+            }
+            l *= fade;
+            r *= fade;
+
+            if (bandListenActive)
+            {
+                auto bandPass = [this] (BandPass& s, double x)
+                {
+                    const double y = bandListenB0 * x + s.s1;
+                    s.s1 = -bandListenA1 * y + s.s2;
+                    s.s2 = bandListenB2 * x - bandListenA2 * y;
+                    return y;
+                };
+                l = bandPass (bandListenState[0], sourceL[(std::size_t) i]) * fade;
+                r = bandPass (bandListenState[1], sourceR[(std::size_t) i]) * fade;
+            }
+
+            if (realtime)
+            {
+                wetMeter.process (l, C == 2 ? r : 0.0);
+                const int index = dryStart + start + i - compare.getDelay();
+                dryMeter.process (dryHistory.leftAt (index), C == 2 ? dryHistory.rightAt (index) : 0.0);
+            }
+            if (ceilingGain > 1.0e-6)
+                outputMeter.process (l / ceilingGain, C == 2 ? r / ceilingGain : 0.0);
+
+            outputPeak = std::max (outputPeak, std::max (std::abs (l), std::abs (r)));
+
+            compare.process (l, r, start + i, dryStart, dryHistory);
+
+            outL[start + i] = (float) l;
+            if (outR != nullptr)
+                outR[start + i] = (float) r;
         }
-
-        if (realtime)
-        {
-            wetMeter.process (L, C == 2 ? R : 0.0);
-            const int index = dryStart + i - compare.getDelay();
-            dryMeter.process (dryHistory.leftAt (index), C == 2 ? dryHistory.rightAt (index) : 0.0);
-        }
-        if (ceilingGain > 1.0e-6)
-            outputMeter.process (L / ceilingGain, C == 2 ? R / ceilingGain : 0.0);
-
-        outputPeak = std::max (outputPeak, std::max (std::abs (L), std::abs (R)));
-
-        compare.process (L, R, i, dryStart, dryHistory);
-
-        outL[i] = (float) L;
-        if (outR != nullptr)
-            outR[i] = (float) R;
     }
 
     endOfBlock (n, p, realtime, bandListenActive);

@@ -158,6 +158,13 @@ private:
     double trimFlash = 0.0;
     std::vector<float> trimScratch, toneScratch;
 
+    // The chain's working buffers: one chunk of the block at a time.
+    static constexpr int chunkLength = 256;
+    using Chunk = std::array<double, chunkLength>;
+    alignas (16) Chunk chunkL {}, chunkR {};
+    alignas (16) Chunk sourceL {}, sourceR {}; // the tone stage's output, for band-listen
+    alignas (16) Chunk safeL {}, safeR {};     // the safety limiter's own copy
+
     // Requests
     struct AutoEqArmBox
     {

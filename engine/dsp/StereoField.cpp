@@ -61,6 +61,12 @@ void StereoField::process (double left, double right) noexcept
     spreadHop (peak);
 }
 
+void StereoField::processBlock (const double* left, const double* right, int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
+        process (left[i], right[i]);
+}
+
 void StereoField::spreadHop (double peak) noexcept
 {
     if (peak < 1.0e-6 || peak < 0.001 * heldPeak)

@@ -32,6 +32,9 @@ public:
 
     void process (double left, double right) noexcept;
 
+    /** process() on each pair of a block. */
+    void processBlock (const double* left, const double* right, int n) noexcept;
+
     /** Lets the fast view decay over the block's length (18 ms time constant) and folds the
         block's maxima into it. */
     void endBlock (int numSamples) noexcept;

@@ -182,4 +182,127 @@ void StereoStage::process (double& left, double& right) noexcept
     right = (midOut - sideOut) * gainRight - pseudo;
 }
 
+void StereoStage::processBlock (double* left, double* right, int n) noexcept
+{
+    if (n <= 0)
+        return;
+    if (requestedMode != currentMode)
+        setVoicing (requestedMode);
+
+    // The state lives in locals for the block: stores into the delay line could otherwise be
+    // taken to change any member, and every member would be reloaded on every sample.
+    double* const line = delayLine.data();
+    int32_t write = delayWrite;
+    const int32_t length = delayLength;
+    double gl = gainLeft, gr = gainRight;
+    const double glTarget = gainLeftTarget, grTarget = gainRightTarget;
+    double ws = widthSmoothed, cs = centreSmoothed, mg = midGain;
+    const double widthTarget = clampValue (width, -1.0, 1.0), centreTarget = clampValue (centre, -1.0, 1.0);
+    double phase = lfoPhase;
+    const double phaseStep = lfoStep / sampleRate;
+    double fast = envFast, slow = envSlow, comp = sideComp;
+    double lw = liftWidth, lg = liftGain;
+    Biquad sa = sheenA, sb = sheenB, ba = bodyA, bb = bodyB, pr = presence;
+
+    for (int k = 0; k < n; ++k)
+    {
+        const double M = 0.5 * (left[k] + right[k]);
+        const double S = 0.5 * (left[k] - right[k]);
+
+        line[write] = M;
+        write = write + 1 == length ? 0 : write + 1;
+
+        gl += (glTarget - gl) * voicingSmoothing;
+        gr += (grTarget - gr) * voicingSmoothing;
+
+        ws += (widthTarget - ws) * controlSmoothing;
+        cs += (centreTarget - cs) * controlSmoothing;
+        mg = cs < 0.0 ? 1.0 + cs : 1.0;
+
+        phase += phaseStep;
+        if (phase > twoPi)
+            phase -= twoPi;
+
+        // Synthetic side: a band of the mid, read 27.3 ms +- 1.5 ms back.
+        double pseudo = 0.0;
+        {
+            double p = (double) (write - 1) - (synthDelaySeconds + synthDepthSeconds * std::sin (phase)) * sampleRate;
+            while (p < 0.0)
+                p += (double) length;
+
+            int32_t i = (int32_t) p;
+            if (i >= length)
+                i = length - 1;
+            const double f = p - (double) i;
+            const int32_t next = i + 1 == length ? 0 : i + 1;
+            const double d = f * line[next] + (1.0 - f) * line[i];
+
+            const double b = bb.process (ba.process (d));
+            const double h = sb.process (sa.process (d));
+            double e = pr.process (h + bodyMix * b);
+
+            if (! std::isfinite (e))
+            {
+                e = 0.0;
+                for (Biquad* section : { &sa, &sb, &ba, &bb, &pr })
+                    section->reset();
+            }
+
+            pseudo = std::max (0.0, cs) * synthGain * clampValue (e, -4.0, 4.0);
+        }
+
+        double sideOut;
+        if (ws >= 0.0)
+        {
+            if (ws != lw)
+            {
+                lw = ws;
+                lg = dbToGain (sideLiftDb * ws);
+            }
+
+            const double s = S * lg;
+            const double p2 = s * s;
+            fast += (p2 - fast) * (p2 > fast ? envAttack : envRelease);
+            slow += (p2 - slow) * envSlowCoef;
+            if (slow < 1.0e-10)
+                slow = 1.0e-10;
+
+            // A side transient well above the side's long average is pulled back, by 6 dB at
+            // most. At zero width the curve is flat: r^-0 is exactly 1, with no call needed.
+            const double r = fast / (2.0 * slow);
+            const double exponent = -0.25 * ws;
+            const double target = r > 1.0 ? (exponent == 0.0 ? 1.0 : std::max (0.5, std::pow (r, exponent))) : 1.0;
+            comp += (target - comp) * sideCompSmoothing;
+            sideOut = s * comp;
+        }
+        else
+        {
+            sideOut = S * std::max (0.0, (ws - monoWidth) / -monoWidth);
+        }
+
+        const double midOut = M * mg;
+
+        left[k] = pseudo + (midOut + sideOut) * gl;
+        right[k] = (midOut - sideOut) * gr - pseudo;
+    }
+
+    delayWrite = write;
+    gainLeft = gl;
+    gainRight = gr;
+    widthSmoothed = ws;
+    centreSmoothed = cs;
+    midGain = mg;
+    lfoPhase = phase;
+    envFast = fast;
+    envSlow = slow;
+    sideComp = comp;
+    liftWidth = lw;
+    liftGain = lg;
+    sheenA = sa;
+    sheenB = sb;
+    bodyA = ba;
+    bodyB = bb;
+    presence = pr;
+}
+
 } // namespace morva::dsp

@@ -35,6 +35,9 @@ public:
     /** One stereo sample in place. */
     void process (double& left, double& right) noexcept;
 
+    /** process() on each sample frame of a block. */
+    void processBlock (double* left, double* right, int n) noexcept;
+
     int getCurrentMode() const noexcept { return currentMode; }
     double getGainLeft() const noexcept { return gainLeft; }
     double getGainRight() const noexcept { return gainRight; }

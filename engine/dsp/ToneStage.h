@@ -86,6 +86,72 @@ public:
             right = processChannel (1, right);
     }
 
+    /** process() on each sample frame of a block. With no section working (the default: low
+        cut at 20 Hz, air band at 0 dB and slope 0, no peak) the stage is an identity and the
+        block is left as it is. Otherwise each section runs over the block in turn: every filter
+        still sees the same samples in the same order. */
+    void processBlock (double* left, double* right, int n, int numChannels) noexcept
+    {
+        if (! on || ! (lowCutActive || airActive || peak.isProcessing()))
+            return;
+
+        for (int start = 0; start < n; start += chunk)
+        {
+            const int m = n - start < chunk ? n - start : chunk;
+
+            if (airActive)
+            {
+                for (int i = 0; i < m; ++i)
+                {
+                    crossfade = crossfadeTarget > crossfade ? std::min (crossfade + crossfadeStep, crossfadeTarget)
+                                                            : std::max (crossfade - crossfadeStep, crossfadeTarget);
+                    crossfadeRun[(std::size_t) i] = crossfade;
+                }
+            }
+
+            for (int ch = 0; ch < (numChannels > 1 ? 2 : 1); ++ch)
+            {
+                const auto c = (std::size_t) ch;
+                double* const x = (ch == 0 ? left : right) + start;
+
+                if (lowCutActive)
+                    for (int i = 0; i < m; ++i)
+                        x[i] = lowCutPre[c].process (x[i]);
+
+                if (airActive)
+                {
+                    for (int i = 0; i < m; ++i)
+                    {
+                        // Both realisations always run, so the cross-fade meets two settled filters.
+                        const double a = airBand[c].process (x[i]);
+                        const double b = smoothedAirBand[c].process (x[i]);
+                        const double f = crossfadeRun[(std::size_t) i];
+                        x[i] = f <= 0.0 ? a : (f >= 1.0 ? b : a + (b - a) * f);
+                    }
+                }
+
+                if (peak.isProcessing())
+                    for (int i = 0; i < m; ++i)
+                        x[i] = peak.process (ch, x[i]);
+            }
+        }
+    }
+
+    /** processPostLowCut() on each sample frame of a block. */
+    void processPostLowCutBlock (double* left, double* right, int n, int numChannels) noexcept
+    {
+        if (! lowCutActive)
+            return;
+
+        for (int ch = 0; ch < (numChannels > 1 ? 2 : 1); ++ch)
+        {
+            double* const x = ch == 0 ? left : right;
+            auto& filter = lowCutPost[(std::size_t) ch];
+            for (int i = 0; i < n; ++i)
+                x[i] = filter.process (x[i]);
+        }
+    }
+
     /** The second low cut, after the compressor: same frequency and slope, own state. */
     inline void processPostLowCut (double& left, double& right, int numChannels) noexcept
     {
@@ -127,6 +193,9 @@ private:
     // This block's decisions.
     bool on = false, lowCutActive = false, airActive = false;
     double lowCutHz = 20.0;
+
+    static constexpr int chunk = 64;
+    std::array<double, chunk> crossfadeRun {};
 
     inline double processChannel (int ch, double x) noexcept
     {

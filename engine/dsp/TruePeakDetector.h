@@ -26,38 +26,24 @@ public:
     void reset() noexcept
     {
         history = {};
-        position = 0;
+        fill = older;
     }
 
     Peaks process (double left, double right) noexcept
     {
-        const Pair x = { left, right };
-
-        // The history is kept twice over, newest first, so the taps read one straight run.
-        position = (position == 0 ? taps : position) - 1;
-        history[(size_t) position] = x;
-        history[(size_t) (position + taps)] = x;
-        const Pair* h = history.data() + position;
-
-        // One chain per phase and third of the taps: the result sits on the limiter's critical
-        // path, so short chains matter more than the number of additions.
-        Pair a[phases] = {}, b[phases] = {}, c[phases] = {};
-        constexpr int third = taps / 3;
-        for (int i = 0; i < third; ++i)
-            for (int k = 0; k < phases; ++k)
-            {
-                a[k] += coefficients[(size_t) i][(size_t) k] * h[i];
-                b[k] += coefficients[(size_t) (i + third)][(size_t) k] * h[i + third];
-                c[k] += coefficients[(size_t) (i + 2 * third)][(size_t) k] * h[i + 2 * third];
-            }
-
-        Pair peak = magnitude (x);
-        for (int k = 0; k < phases; ++k)
-        {
-            const Pair m = magnitude (a[k] + (b[k] + c[k]));
-            peak = peak > m ? peak : m;
-        }
+        const Pair peak = push (Pair { left, right });
         return { peak[0], peak[1] };
+    }
+
+    /** process() on each of n pairs, the peaks written to peakLeft and peakRight. */
+    void processBlock (const double* left, const double* right, int n, double* peakLeft, double* peakRight) noexcept
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            const Pair peak = push (Pair { left[i], right[i] });
+            peakLeft[i] = peak[0];
+            peakRight[i] = peak[1];
+        }
     }
 
     /** Tap i of phase k, applied to the sample i steps before the newest. */
@@ -67,6 +53,30 @@ private:
     using Pair = double __attribute__ ((vector_size (16))); // left, right
 
     static Pair magnitude (Pair v) noexcept { return v < 0.0 ? -v : v; }
+
+    /** The peak for the newest sample h[0], the sample k steps before it at h[k * step]. One
+        chain per phase and third of the taps: the result sits on the limiter's critical path,
+        so short chains matter more than the number of additions. */
+    static Pair peakAt (const Pair* h, int step) noexcept
+    {
+        Pair a[phases] = {}, b[phases] = {}, c[phases] = {};
+        constexpr int third = taps / 3;
+        for (int i = 0; i < third; ++i)
+            for (int k = 0; k < phases; ++k)
+            {
+                a[k] += pairs[(size_t) i][(size_t) k] * h[i * step];
+                b[k] += pairs[(size_t) (i + third)][(size_t) k] * h[(i + third) * step];
+                c[k] += pairs[(size_t) (i + 2 * third)][(size_t) k] * h[(i + 2 * third) * step];
+            }
+
+        Pair peak = magnitude (h[0]);
+        for (int k = 0; k < phases; ++k)
+        {
+            const Pair m = magnitude (a[k] + (b[k] + c[k]));
+            peak = peak > m ? peak : m;
+        }
+        return peak;
+    }
 
     // Stored tap by tap, the four phases side by side.
     static constexpr std::array<std::array<double, phases>, taps> coefficients {{
@@ -84,8 +94,35 @@ private:
         {{ -0.0083007812500, -0.0189208984375, -0.0291748046875,  0.0017089843750 }},
     }};
 
-    alignas (16) std::array<Pair, 2 * taps> history {};
-    int position = 0;
+    // The same, each spread across both lanes, so the products need no shuffles.
+    using PairTable = std::array<std::array<Pair, phases>, taps>;
+    static constexpr PairTable pairs = []
+    {
+        PairTable t {};
+        for (int i = 0; i < taps; ++i)
+            for (int k = 0; k < phases; ++k)
+                t[(size_t) i][(size_t) k] = Pair { coefficients[(size_t) i][(size_t) k], coefficients[(size_t) i][(size_t) k] };
+        return t;
+    }();
+
+    // The newest samples in a straight run, oldest first, so the taps read consecutive
+    // entries; when the run reaches the end, the last taps - 1 move back to the start.
+    static constexpr int older = taps - 1;
+    static constexpr int historyLength = 256;
+    alignas (16) std::array<Pair, historyLength> history {};
+    int fill = older; // where the next sample goes
+
+    Pair push (Pair x) noexcept
+    {
+        if (fill == historyLength)
+        {
+            for (int j = 0; j < older; ++j)
+                history[(size_t) j] = history[(size_t) (historyLength - older + j)];
+            fill = older;
+        }
+        history[(size_t) fill] = x;
+        return peakAt (history.data() + fill++, -1);
+    }
 };
 
 } // namespace morva::dsp

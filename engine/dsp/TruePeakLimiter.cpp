@@ -204,212 +204,271 @@ void TruePeakLimiter::trackDip (Side& side, double g) noexcept
 
 void TruePeakLimiter::process (double& left, double& right, double ceiling, bool apply) noexcept
 {
+    processBlock (&left, &right, 1, ceiling, apply);
+}
+
+void TruePeakLimiter::processBlock (double* left, double* right, int n, double ceiling, bool apply) noexcept
+{
     if (! prepared)
         return;
 
     const double c = ceiling > 1.0e-12 ? ceiling : 1.0e-12;
-    const double inL = left, inR = right;
-    const std::int64_t n = counter;
 
-    // 1. Brightness: share of the level above 6 kHz.
-    const double hpL = highPassGain * (inL - highPassIn[0]) + highPassPole * highPassOut[0];
-    const double hpR = highPassGain * (inR - highPassIn[1]) + highPassPole * highPassOut[1];
-    highPassIn = { inL, inR };
-    highPassOut = { hpL, hpR };
-    bright = flushTiny (bright + (std::max (std::fabs (hpL), std::fabs (hpR)) - bright) * brightnessEnv);
-    full = flushTiny (full + (std::max (std::fabs (inL), std::fabs (inR)) - full) * brightnessEnv);
-    const double g = clampValue ((bright / (full + 1.0e-12) - 0.1189) * (1.0 / 0.049), 0.0, 1.0);
-
-    // 2. True peaks and the gains they ask for.
-    const auto inputPeaks = inputDetector.process (inL, inR);
-    const double tL = inputPeaks.left * truePeakMargin;
-    const double tR = inputPeaks.right * truePeakMargin;
-    // c / max (t, c) is exactly 1 up to the ceiling; c is above 1e-12, so is any t beyond it.
-    const double fL = c / std::max (tL, c);
-    const double fR = c / std::max (tR, c);
-    const double m = std::min (fL, fR);
-
-    // 3. Depth of the reduction. The program reduction in dB serves here (floor 1e-6 on the
-    // gain) and in the auto release (floor 1e-9); the target's only when it is the deeper one.
-    const double programReductionDb = -dbPerNeper * gainLog (programGain, 1.0e-9);
-    const double cur = std::min (programReductionDb, 120.0);
-    double v = cur;
-    if (m < programGain)
-        v = std::max (cur, -dbPerNeper * gainLog (m, 1.0e-6));
-    const double d = clampValue ((v - 3.0) * (1.0 / 2.5), 0.0, 1.0);
-
-    // 4. Softness and knee.
-    double a = std::min (1.0, crest * settings.crestKneeScale + settings.crestKneeOffset);
-    if (isOn (settings.grFadeStart))
-        a *= 1.0 - clampValue ((cur - settings.grFadeStart) * inverseGrFadeWidth, 0.0, 1.0);
-    const double s = (1.0 - (1.0 - a) * d) * g;
-    double kneeBase = settings.kneeBase;
-    if (isOn (settings.kneeAtDepth))
-        kneeBase = settings.kneeBase + (settings.kneeAtDepth - settings.kneeBase) * d * crest;
-    const double knee = std::min (1.0 - (1.0 - kneeBase) * s, 0.9999);
-
-    // 5. Exponent of the gain curve.
-    const double e = isOn (settings.exponentAtDepth)
-                         ? settings.curveBase + (settings.exponentAtDepth - settings.curveBase) * d
-                         : settings.curveBase;
-    const double exponent = 1.0 - e * s;
-
-    // 6. Linked targets, minimum over the look-ahead.
-    const double baseL = fL * (1.0 - settings.link) + m * settings.link;
-    const double baseR = fR * (1.0 - settings.link) + m * settings.link;
-    const double gL = shapeGain (baseL, exponent);
-    const double gR = baseR == baseL ? gL : shapeGain (baseR, exponent);
-    const std::int64_t lookStart = n - lengths.mainDelay - 1;
-    queueA.push (n, gL, lookStart);
-    queueB.push (n, gR, lookStart);
-    const double minL = queueA.minimum();
-    const double minR = queueB.minimum();
-
-    // 7. Dips and release holds.
-    trackDip (sides[0], minL);
-    trackDip (sides[1], minR);
-
-    // 8. Double moving average, its rise limited during a hold.
-    double lookGain[2];
-    const double mins[2] = { minL, minR };
-    for (int ch = 0; ch < 2; ++ch)
+    // Each sample goes through the same steps in the same order as ever; the steps are only
+    // grouped into passes over a short stretch, since most of them depend on the input alone,
+    // and the few that recur from sample to sample then run without the rest in their way.
+    for (int start = 0; start < n; start += stageLength)
     {
-        Side& side = sides[(size_t) ch];
-        double h = averageA2[(size_t) ch].process (averageA1[(size_t) ch].process (mins[ch]));
-        if (h > side.previousH && n < side.holdUntil)
-            h = std::min (h, side.previousH * riseStep);
-        side.previousH = h;
-        lookGain[ch] = h;
+        const int m = std::min (stageLength, n - start);
+        analyseInput (left + start, right + start, m, c);
+        followGains (m);
+        applyGains (m, c, apply);
+        finalStage (left + start, right + start, m, c, apply);
+    }
+}
+
+void TruePeakLimiter::analyseInput (const double* left, const double* right, int n, double c) noexcept
+{
+    inputDetector.processBlock (left, right, n, peakLeft.data(), peakRight.data());
+
+    double inL1 = highPassIn[0], inR1 = highPassIn[1], outL1 = highPassOut[0], outR1 = highPassOut[1];
+
+    for (int i = 0; i < n; ++i)
+    {
+        const double inL = left[i], inR = right[i];
+        const auto j = (size_t) i;
+
+        // 1. Brightness: share of the level above 6 kHz.
+        const double hpL = highPassGain * (inL - inL1) + highPassPole * outL1;
+        const double hpR = highPassGain * (inR - inR1) + highPassPole * outR1;
+        inL1 = inL;
+        inR1 = inR;
+        outL1 = hpL;
+        outR1 = hpR;
+        bright = flushTiny (bright + (std::max (std::fabs (hpL), std::fabs (hpR)) - bright) * brightnessEnv);
+        full = flushTiny (full + (std::max (std::fabs (inL), std::fabs (inR)) - full) * brightnessEnv);
+        stageG[j] = clampValue ((bright / (full + 1.0e-12) - 0.1189) * (1.0 / 0.049), 0.0, 1.0);
+
+        // 2. True peaks and the gains they ask for.
+        const double tL = peakLeft[(size_t) i] * truePeakMargin;
+        const double tR = peakRight[(size_t) i] * truePeakMargin;
+        // c / max (t, c) is exactly 1 up to the ceiling; c is above 1e-12, so is any t beyond it.
+        stageFL[j] = c / std::max (tL, c);
+        stageFR[j] = c / std::max (tR, c);
+        stageM[j] = std::min (stageFL[j], stageFR[j]);
+
+        // 9. Crest of the true-peak envelope (the shaping reads the value before this sample).
+        const double peakNow = std::max (tL, tR);
+        peakHold = peakNow > peakHold ? peakNow : flushTiny (peakHold + (peakNow - peakHold) * peakDecay);
+        meanSquare = flushTiny (meanSquare + (peakNow * peakNow - meanSquare) * rmsSmooth);
+        const double q = clampValue ((peakHold / std::sqrt (meanSquare + 1.0e-18) - 1.45) * 4.0, 0.0, 1.0);
+        stageQ[j] = q;
+        stageCrest[j] = crest;
+        crest = flushTiny (crest + (q - crest) * crestSmooth);
+
+        // 14. The signal, delayed to meet its gains.
+        stageL[j] = mainDelayRing[0][(size_t) mainDelayPosition];
+        stageR[j] = mainDelayRing[1][(size_t) mainDelayPosition];
+        mainDelayRing[0][(size_t) mainDelayPosition] = inL;
+        mainDelayRing[1][(size_t) mainDelayPosition] = inR;
+        if (++mainDelayPosition == lengths.mainDelay)
+            mainDelayPosition = 0;
     }
 
-    // 9. Crest of the true-peak envelope.
-    const double peakNow = std::max (tL, tR);
-    peakHold = peakNow > peakHold ? peakNow : flushTiny (peakHold + (peakNow - peakHold) * peakDecay);
-    meanSquare = flushTiny (meanSquare + (peakNow * peakNow - meanSquare) * rmsSmooth);
-    const double q = clampValue ((peakHold / std::sqrt (meanSquare + 1.0e-18) - 1.45) * 4.0, 0.0, 1.0);
-    crest = flushTiny (crest + (q - crest) * crestSmooth);
+    highPassIn = { inL1, inR1 };
+    highPassOut = { outL1, outR1 };
+}
 
-    // 10. Program target: the lowest gain of a window that is longer for dark material.
-    const double holdScale = settings.holdScale;
-    const double window = std::max (holdScale, (1.0 - g) * 10.0 + g * holdScale) * (double) lengths.block20;
-    queueC.push (n, m, n - (std::int64_t) window - 1);
-    const double programMin = queueC.minimum();
-    if (programMin != lastProgramMin)
+void TruePeakLimiter::followGains (int count) noexcept
+{
+    for (int i = 0; i < count; ++i)
     {
-        lastProgramMin = programMin;
-        lastProgramMinLog = gainLog (programMin, 1.0e-300);
-    }
-    const double programExponent = 1.0 - std::min (q * settings.crestShare * s, 1.0);
-    const double openLog = programExponent * lastProgramMinLog;
-    const double open = (programMin >= 1.0 || programExponent == 1.0) ? programMin : std::exp (openLog);
+        const auto j = (size_t) i;
+        const double g = stageG[j], fL = stageFL[j], fR = stageFR[j], m = stageM[j], q = stageQ[j], crestBefore = stageCrest[j];
+        const std::int64_t n = counter;
 
-    // 11. Auto release: faster when the program gain sits well below what the material needs.
-    if (settings.autoRelease)
-    {
-        const double openClamped = std::max (open, 1.0e-9);
-        const double r = std::min (-dbPerNeper * openLog, 180.0); // floor of 1e-9 on the gain
-        const double p = programReductionDb;
-        queueD.push (n, -openClamped, n - releaseWindowD - 1);
-        const double x = -queueD.minimum();
-        if (x != lastOpen)
+        // 3. Depth of the reduction. The program reduction in dB serves here (floor 1e-6 on the
+        // gain) and in the auto release (floor 1e-9); the target's only when it is the deeper one.
+        const double programReductionDb = -dbPerNeper * gainLog (programGain, 1.0e-9);
+        const double cur = std::min (programReductionDb, 120.0);
+        double v = cur;
+        if (m < programGain)
+            v = std::max (cur, -dbPerNeper * gainLog (m, 1.0e-6));
+        const double d = clampValue ((v - 3.0) * (1.0 / 2.5), 0.0, 1.0);
+
+        // 4. Softness and knee.
+        double a = std::min (1.0, crestBefore * settings.crestKneeScale + settings.crestKneeOffset);
+        if (isOn (settings.grFadeStart))
+            a *= 1.0 - clampValue ((cur - settings.grFadeStart) * inverseGrFadeWidth, 0.0, 1.0);
+        const double s = (1.0 - (1.0 - a) * d) * g;
+        double kneeBase = settings.kneeBase;
+        if (isOn (settings.kneeAtDepth))
+            kneeBase = settings.kneeBase + (settings.kneeAtDepth - settings.kneeBase) * d * crestBefore;
+        const double knee = std::min (1.0 - (1.0 - kneeBase) * s, 0.9999);
+
+        // 5. Exponent of the gain curve.
+        const double e = isOn (settings.exponentAtDepth)
+                             ? settings.curveBase + (settings.exponentAtDepth - settings.curveBase) * d
+                             : settings.curveBase;
+        const double exponent = 1.0 - e * s;
+
+        // 6. Linked targets, minimum over the look-ahead.
+        const double baseL = fL * (1.0 - settings.link) + m * settings.link;
+        const double baseR = fR * (1.0 - settings.link) + m * settings.link;
+        const double gL = shapeGain (baseL, exponent);
+        const double gR = baseR == baseL ? gL : shapeGain (baseR, exponent);
+        const std::int64_t lookStart = n - lengths.mainDelay - 1;
+        queueA.push (n, gL, lookStart);
+        queueB.push (n, gR, lookStart);
+        const double minL = queueA.minimum();
+        const double minR = queueB.minimum();
+
+        // 7. Dips and release holds.
+        trackDip (sides[0], minL);
+        trackDip (sides[1], minR);
+
+        // 8. Double moving average, its rise limited during a hold.
+        double lookGain[2];
+        const double mins[2] = { minL, minR };
+        for (int ch = 0; ch < 2; ++ch)
         {
-            lastOpen = x;
-            lastOpenDb = 20.0 * std::log10 (std::max (x, 1.0e-9));
+            Side& side = sides[(size_t) ch];
+            double h = averageA2[(size_t) ch].process (averageA1[(size_t) ch].process (mins[ch]));
+            if (h > side.previousH && n < side.holdUntil)
+                h = std::min (h, side.previousH * riseStep);
+            side.previousH = h;
+            lookGain[ch] = h;
         }
-        queueE.push (n, lastOpenDb, n - releaseWindowE - 1);
-        const double y = -queueE.minimum();
-        double b = 0.0;
-        if (p - r > 1.0e-6)
-            b = clampValue ((std::min (y, p) - r - 1.05) / (p - r), 0.0, 1.0);
-        releaseScale += (47.0 * b * g + 1.0 - releaseScale) * releaseScaleSmooth;
-    }
 
-    // 12. Program gain.
-    const double delta = open - programGain;
-    double coefficient;
-    if (open < programGain)
-    {
-        coefficient = programAttack;
-    }
-    else
-    {
-        coefficient = (0.55 * (1.0 - g) + g) * settings.releaseFactor
-                      * (releaseFast + (releaseSlow - releaseFast) * closeness);
-        if (delta > 0.06)
-            coefficient *= 1.0 + 6.0 * std::min (1.0, (delta - 0.06) * 5.0);
+        // 10. Program target: the lowest gain of a window that is longer for dark material.
+        const double holdScale = settings.holdScale;
+        const double window = std::max (holdScale, (1.0 - g) * 10.0 + g * holdScale) * (double) lengths.block20;
+        queueC.push (n, m, n - (std::int64_t) window - 1);
+        const double programMin = queueC.minimum();
+        if (programMin != lastProgramMin)
+        {
+            lastProgramMin = programMin;
+            lastProgramMinLog = gainLog (programMin, 1.0e-300);
+        }
+        const double programExponent = 1.0 - std::min (q * settings.crestShare * s, 1.0);
+        const double openLog = programExponent * lastProgramMinLog;
+        const double open = (programMin >= 1.0 || programExponent == 1.0) ? programMin : std::exp (openLog);
+
+        // 11. Auto release: faster when the program gain sits well below what the material needs.
         if (settings.autoRelease)
-            coefficient *= releaseScale;
+        {
+            const double openClamped = std::max (open, 1.0e-9);
+            const double r = std::min (-dbPerNeper * openLog, 180.0); // floor of 1e-9 on the gain
+            const double p = programReductionDb;
+            queueD.push (n, -openClamped, n - releaseWindowD - 1);
+            const double y0 = -queueD.minimum();
+            if (y0 != lastOpen)
+            {
+                lastOpen = y0;
+                lastOpenDb = 20.0 * std::log10 (std::max (y0, 1.0e-9));
+            }
+            queueE.push (n, lastOpenDb, n - releaseWindowE - 1);
+            const double y = -queueE.minimum();
+            double b = 0.0;
+            if (p - r > 1.0e-6)
+                b = clampValue ((std::min (y, p) - r - 1.05) / (p - r), 0.0, 1.0);
+            releaseScale += (47.0 * b * g + 1.0 - releaseScale) * releaseScaleSmooth;
+        }
+
+        // 12. Program gain.
+        const double delta = open - programGain;
+        double coefficient;
+        if (open < programGain)
+        {
+            coefficient = programAttack;
+        }
+        else
+        {
+            coefficient = (0.55 * (1.0 - g) + g) * settings.releaseFactor
+                          * (releaseFast + (releaseSlow - releaseFast) * closeness);
+            if (delta > 0.06)
+                coefficient *= 1.0 + 6.0 * std::min (1.0, (delta - 0.06) * 5.0);
+            if (settings.autoRelease)
+                coefficient *= releaseScale;
+        }
+        programGain += coefficient * delta;
+        closeness = flushTiny (closeness + (std::min (1.0, (1.0 - programGain) * 4.0) - closeness) * closenessCoefficient);
+
+        // 13. Gains of the first stage.
+        stageGainL[j] = averageB[0].process (std::min (programGain, lookGain[0]));
+        stageGainR[j] = averageB[1].process (std::min (programGain, lookGain[1]));
+        stageS[j] = s;
+        stageV[j] = v;
+        stageKnee[j] = knee;
+
+        ++counter;
     }
-    programGain += coefficient * delta;
-    closeness = flushTiny (closeness + (std::min (1.0, (1.0 - programGain) * 4.0) - closeness) * closenessCoefficient);
+}
 
-    // 13. Gains of the first stage.
-    const double gainL = averageB[0].process (std::min (programGain, lookGain[0]));
-    const double gainR = averageB[1].process (std::min (programGain, lookGain[1]));
-
-    // 14. The signal, delayed to meet its gains.
-    double sL = mainDelayRing[0][(size_t) mainDelayPosition];
-    double sR = mainDelayRing[1][(size_t) mainDelayPosition];
-    mainDelayRing[0][(size_t) mainDelayPosition] = inL;
-    mainDelayRing[1][(size_t) mainDelayPosition] = inR;
-    if (++mainDelayPosition == lengths.mainDelay)
-        mainDelayPosition = 0;
-
+void TruePeakLimiter::applyGains (int count, double c, bool apply) noexcept
+{
     // 15. Gain and soft clipper.
     if (apply)
     {
-        const double t = 1.0 - (1.0 - s) * 0.0005 * std::min (1.0, 2.0 * v);
-        const double vL = gainL * sL * t;
-        const double vR = gainR * sR * t;
-        const double excess = std::max (std::fabs (vL), std::fabs (vR)) * (1.0 / c) - knee;
-        if (excess > 0.0)
-            readouts.clipExcess += excess;
-
-        sL = vL;
-        sR = vR;
-        if (settings.oversampledClipper)
-            clipper.process (sL, sR, c, knee, true);
+        for (int i = 0; i < count; ++i)
+        {
+            const auto j = (size_t) i;
+            const double t = 1.0 - (1.0 - stageS[j]) * 0.0005 * std::min (1.0, 2.0 * stageV[j]);
+            const double vL = stageGainL[j] * stageL[j] * t;
+            const double vR = stageGainR[j] * stageR[j] * t;
+            const double excess = std::max (std::fabs (vL), std::fabs (vR)) * (1.0 / c) - stageKnee[j];
+            if (excess > 0.0)
+                readouts.clipExcess += excess;
+            stageL[j] = vL;
+            stageR[j] = vR;
+        }
     }
-    else if (settings.oversampledClipper)
+
+    if (settings.oversampledClipper)
+        clipper.processBlock (stageL.data(), stageR.data(), count, c, stageKnee.data(), apply);
+}
+
+void TruePeakLimiter::finalStage (double* left, double* right, int count, double c, bool apply) noexcept
+{
+    outputDetector.processBlock (stageL.data(), stageR.data(), count, peakLeft.data(), peakRight.data());
+
+    for (int i = 0; i < count; ++i)
     {
-        clipper.process (sL, sR, c, knee, false);
+        const auto j = (size_t) i;
+
+        // 16. Final true-peak stage on the clipped signal.
+        const double u = std::max (peakLeft[(size_t) i], peakRight[(size_t) i]) * truePeakMargin;
+        const double z = c / std::max (u, c);
+        queueF.push (finalCounter, z, finalCounter - lengths.lookB - 1);
+        const double w = averageC.process (queueF.minimum());
+        const double xL = finalDelayRing[0][(size_t) finalDelayPosition];
+        const double xR = finalDelayRing[1][(size_t) finalDelayPosition];
+        finalDelayRing[0][(size_t) finalDelayPosition] = stageL[j];
+        finalDelayRing[1][(size_t) finalDelayPosition] = stageR[j];
+        if (++finalDelayPosition == lengths.lookB)
+            finalDelayPosition = 0;
+        ++finalCounter;
+
+        // 17. Output and readouts.
+        if (apply)
+        {
+            left[i] = clampValue (xL * w, -c, c);
+            right[i] = clampValue (xR * w, -c, c);
+        }
+        else
+        {
+            left[i] = xL;
+            right[i] = xR;
+        }
+
+        const double overall = std::min (stageGainL[j], stageGainR[j]) * w;
+        readouts.gainMovementDb += std::fabs (overall - readouts.lastGain) * movementScale / std::max (readouts.lastGain, 1.0e-6);
+        readouts.lastGain = overall;
+        readouts.lowestGain = std::min (readouts.lowestGain, overall);
+        readouts.meterGain += (overall - readouts.meterGain) * (overall < readouts.meterGain ? meterAttack : meterRelease);
+        readouts.lowestMeterGain = std::min (readouts.lowestMeterGain, readouts.meterGain);
+        readouts.lowestMeterGainWindow = std::min (readouts.lowestMeterGainWindow, readouts.meterGain);
     }
-
-    // 16. Final true-peak stage on the clipped signal.
-    const auto outputPeaks = outputDetector.process (sL, sR);
-    const double u = std::max (outputPeaks.left, outputPeaks.right) * truePeakMargin;
-    const double z = c / std::max (u, c);
-    queueF.push (finalCounter, z, finalCounter - lengths.lookB - 1);
-    const double w = averageC.process (queueF.minimum());
-    const double xL = finalDelayRing[0][(size_t) finalDelayPosition];
-    const double xR = finalDelayRing[1][(size_t) finalDelayPosition];
-    finalDelayRing[0][(size_t) finalDelayPosition] = sL;
-    finalDelayRing[1][(size_t) finalDelayPosition] = sR;
-    if (++finalDelayPosition == lengths.lookB)
-        finalDelayPosition = 0;
-    ++finalCounter;
-
-    // 17. Output and readouts.
-    if (apply)
-    {
-        left = clampValue (xL * w, -c, c);
-        right = clampValue (xR * w, -c, c);
-    }
-    else
-    {
-        left = xL;
-        right = xR;
-    }
-
-    const double overall = std::min (gainL, gainR) * w;
-    readouts.gainMovementDb += std::fabs (overall - readouts.lastGain) * movementScale / std::max (readouts.lastGain, 1.0e-6);
-    readouts.lastGain = overall;
-    readouts.lowestGain = std::min (readouts.lowestGain, overall);
-    readouts.meterGain += (overall - readouts.meterGain) * (overall < readouts.meterGain ? meterAttack : meterRelease);
-    readouts.lowestMeterGain = std::min (readouts.lowestMeterGain, readouts.meterGain);
-    readouts.lowestMeterGainWindow = std::min (readouts.lowestMeterGainWindow, readouts.meterGain);
-
-    ++counter;
 }
 
 } // namespace morva::dsp

@@ -92,6 +92,9 @@ public:
         delayed, though the detectors keep running so engaging later starts from a warm state. */
     void process (double& left, double& right, double ceiling, bool apply) noexcept;
 
+    /** process() on each stereo sample of a block. */
+    void processBlock (double* left, double* right, int n, double ceiling, bool apply) noexcept;
+
     /** The look-ahead: the delay between input and output, in samples (0 before prepare). */
     int getLatencySamples() const noexcept { return latency; }
 
@@ -132,6 +135,20 @@ private:
 
     void updateDerived() noexcept; // latency and what follows from the settings
     void trackDip (Side& side, double g) noexcept;
+
+    // The passes of processBlock() over one stretch of at most stageLength samples.
+    void analyseInput (const double* left, const double* right, int n, double ceiling) noexcept;
+    void followGains (int n) noexcept;
+    void applyGains (int n, double ceiling, bool apply) noexcept;
+    void finalStage (double* left, double* right, int n, double ceiling, bool apply) noexcept;
+
+    // What each sample of the stretch carries from pass to pass.
+    static constexpr int stageLength = 64;
+    using Stage = std::array<double, stageLength>;
+    alignas (16) Stage stageG {}, stageFL {}, stageFR {}, stageM {}, stageQ {}, stageCrest {}; // from the input alone
+    alignas (16) Stage stageL {}, stageR {}; // the delayed signal, then the clipper's output
+    alignas (16) Stage stageGainL {}, stageGainR {}, stageS {}, stageV {}, stageKnee {};
+    alignas (16) Stage peakLeft {}, peakRight {};
 
     Settings settings;
     Lengths lengths;

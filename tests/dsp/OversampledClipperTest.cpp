@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 using morva::dsp::besselI0;
@@ -111,4 +113,80 @@ TEST (OversampledClipper, CorrectionsRunOutAfterClippingStops)
     EXPECT_LT (peakMagnitude (left, 4800, 4812), 1.02);
     for (size_t i = 4800 + 48; i < x.size(); ++i)
         ASSERT_EQ (left[i], x[i - 32]) << i;
+}
+
+namespace
+{
+/** Material that lingers around and above a knee: pink noise and drum hits with a level that
+    sweeps from well under to well over, and a knee that moves sample by sample. */
+struct KneeMaterial
+{
+    std::vector<double> left, right, knee;
+
+    explicit KneeMaterial (int n)
+    {
+        const auto noise = makePinkNoise (n, 1.0, 61);
+        const auto hits = makeDrumHits (n, fs, 1.0, 62);
+        for (int i = 0; i < n; ++i)
+        {
+            const double level = 0.3 + 1.2 * (0.5 - 0.5 * std::cos (twoPi * i / (0.5 * fs)));
+            left.push_back (level * noise[(size_t) i]);
+            right.push_back (level * (0.5 * noise[(size_t) i] + 0.7 * hits[(size_t) i]));
+            knee.push_back (0.6 + 0.35 * (0.5 + 0.5 * std::sin (twoPi * i / 3000.0)));
+        }
+    }
+};
+
+constexpr int flipPeriod = 4500;
+
+std::pair<std::vector<double>, std::vector<double>> clipInBlocks (OversampledClipper& clipper, const KneeMaterial& m,
+                                                                   const std::vector<int>& lengths, bool (*clipping) (int))
+{
+    auto left = m.left, right = m.right;
+    const int n = (int) left.size();
+    int start = 0;
+    for (size_t k = 0; start < n; ++k)
+    {
+        // Blocks end where the clipping switch flips, so every run sees it flip at one sample.
+        const int nextFlip = (start / flipPeriod + 1) * flipPeriod;
+        const int count = std::min ({ lengths[k % lengths.size()], n - start, nextFlip - start });
+        clipper.processBlock (left.data() + start, right.data() + start, count, 0.95, m.knee.data() + start, clipping (start));
+        start += count;
+    }
+    return { left, right };
+}
+} // namespace
+
+TEST (OversampledClipper, TheScreenSkipsOnlyWorkThatChangesNothing)
+{
+    // The screen may only skip an interpolation whose points all stay under the knee: with it
+    // and without it, the output is the same to the last bit, through clipping, its run-out and
+    // a restart.
+    const KneeMaterial m ((int) fs);
+    const auto clipping = [] (int start) { return (start / flipPeriod) % 4 != 3; };
+
+    OversampledClipper screened, plain;
+    plain.setScreening (false);
+    const auto a = clipInBlocks (screened, m, { 64 }, clipping);
+    const auto b = clipInBlocks (plain, m, { 64 }, clipping);
+    // It did clip, and passed much of the material untouched: the screen had work to skip.
+    int corrected = 0;
+    for (size_t i = 32; i < m.left.size(); ++i)
+        corrected += a.first[i] != m.left[i - 32] ? 1 : 0;
+    EXPECT_GT (corrected, 1000);
+    EXPECT_LT (corrected, (int) m.left.size() / 2);
+    EXPECT_EQ (a.first, b.first);
+    EXPECT_EQ (a.second, b.second);
+}
+
+TEST (OversampledClipper, BlocksClipTheSameAsSingleSamples)
+{
+    const KneeMaterial m ((int) fs / 2);
+    const auto clipping = [] (int start) { return (start / flipPeriod) % 3 != 2; };
+
+    OversampledClipper single, blocks;
+    const auto a = clipInBlocks (single, m, { 1 }, clipping);
+    const auto b = clipInBlocks (blocks, m, { 1, 31, 32, 33, 63, 64, 65, 200, 7 }, clipping);
+    EXPECT_EQ (a.first, b.first);
+    EXPECT_EQ (a.second, b.second);
 }

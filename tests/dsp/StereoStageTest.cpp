@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -335,4 +336,40 @@ TEST (StereoStage, StaysStableAtEverySampleRate)
         EXPECT_TRUE (std::isfinite (peak));
         EXPECT_LT (peak, 10.0);
     }
+}
+
+TEST (StereoStage, BlocksComeOutExactlyAsSingleSamples)
+{
+    // The block loop keeps its state in locals and skips the transient guard's power at zero
+    // width, where it is exactly 1: neither may change a bit. The controls move between blocks,
+    // through zero width, negative width and a positive centre, and the voicing changes.
+    constexpr double fs = 48000.0;
+    const auto in = noise (1.0, fs, false, 0.3, 17);
+    struct Controls
+    {
+        int mode;
+        double width, centre;
+    };
+    const Controls steps[] = { { 0, 0.0, 0.0 }, { 2, 0.8, 0.5 }, { 2, 0.0, 0.5 }, { 3, -0.5, -0.3 }, { 0, 0.0, 0.0 }, { 1, 1.0, 1.0 } };
+
+    StereoStage single, blocks;
+    single.prepare (fs);
+    blocks.prepare (fs);
+    Stereo a = in, b = in;
+    const size_t blockLength = 400;
+    for (size_t start = 0, k = 0; start < in.size(); start += blockLength, ++k)
+    {
+        const auto& c = steps[(k / 15) % std::size (steps)];
+        single.setBlockControls (c.mode, c.width, c.centre);
+        blocks.setBlockControls (c.mode, c.width, c.centre);
+        const size_t count = std::min (blockLength, in.size() - start);
+        for (size_t i = start; i < start + count; ++i)
+            single.process (a.left[i], a.right[i]);
+        blocks.processBlock (b.left.data() + start, b.right.data() + start, (int) count);
+    }
+
+    EXPECT_EQ (a.left, b.left);
+    EXPECT_EQ (a.right, b.right);
+    EXPECT_EQ (single.getSideComp(), blocks.getSideComp());
+    EXPECT_EQ (single.getGainLeft(), blocks.getGainLeft());
 }

@@ -423,3 +423,53 @@ TEST (ToneStage, OneChannelLeavesTheSecondAlone)
     EXPECT_NE (l, 0.5);
     EXPECT_EQ (r, 0.7);
 }
+
+TEST (ToneStage, BlocksComeOutExactlyAsSingleSamplesThroughIdleAndActiveSections)
+{
+    // The block calls skip the whole stage while no section works (the default program) and
+    // run each section as its own pass otherwise. Neither may change a bit, also at the moments
+    // a section starts working again: the air band leaving 0 dB, the low cut rising above
+    // 20 Hz, the peak band switching on, the air band crossing 1 kHz, the stage off and on.
+    constexpr double fs = 48000.0;
+    const auto left = makeNoise (48000, 0.4, 81), right = makeNoise (48000, 0.4, 82);
+
+    std::vector<ToneStageSettings> steps (8);
+    steps[1].airGainDb = 3.0;                         // air band starts working
+    steps[2] = steps[1];
+    steps[2].lowCutHz = 90.0;                         // low cut joins
+    steps[3] = steps[2];
+    steps[3].airHz = 600.0;                           // across 1 kHz: the cross-fade
+    steps[3].peakOn = true;
+    steps[3].peakGainDb = -5.0;
+    steps[4].airSlope = 0.3;                          // only the slope
+    steps[5].on = false;
+    steps[6] = steps[3];
+    // steps[0] and steps[7]: the identity
+
+    for (int channels : { 2, 1 })
+    {
+        SCOPED_TRACE (channels);
+        ToneStage single, blocks;
+        single.prepare (fs);
+        blocks.prepare (fs);
+        auto a = std::make_pair (left, right), b = a;
+        const std::size_t blockLength = 300;
+        for (std::size_t start = 0, k = 0; start < left.size(); start += blockLength, ++k)
+        {
+            const auto& s = steps[(k / 20) % steps.size()];
+            single.updateBlock (s);
+            blocks.updateBlock (s);
+            const std::size_t count = std::min (blockLength, left.size() - start);
+            for (std::size_t i = start; i < start + count; ++i)
+            {
+                single.process (a.first[i], a.second[i], channels);
+                single.processPostLowCut (a.first[i], a.second[i], channels);
+            }
+            blocks.processBlock (b.first.data() + start, b.second.data() + start, (int) count, channels);
+            blocks.processPostLowCutBlock (b.first.data() + start, b.second.data() + start, (int) count, channels);
+        }
+        EXPECT_EQ (a.first, b.first);
+        EXPECT_EQ (a.second, b.second);
+        EXPECT_NE (a.first, left); // the sections did work somewhere
+    }
+}

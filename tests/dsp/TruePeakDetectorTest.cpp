@@ -87,3 +87,35 @@ TEST (TruePeakDetector, ReadsInterSamplePeaksOfSines)
         EXPECT_EQ (right, 0.0);
     }
 }
+
+TEST (TruePeakDetector, BlocksReadTheSamePeaksAsSingleSamples)
+{
+    // Runs of every length, across the internal stretch length and its edges, must continue
+    // the history exactly as one sample at a time does.
+    const int n = 3000;
+    const auto left = makePinkNoise (n, 0.9, 51);
+    const auto right = makeDrumHits (n, 48000.0, 0.7, 52);
+
+    TruePeakDetector single;
+    std::vector<double> expectedL ((size_t) n), expectedR ((size_t) n);
+    for (int i = 0; i < n; ++i)
+    {
+        const auto p = single.process (left[(size_t) i], right[(size_t) i]);
+        expectedL[(size_t) i] = p.left;
+        expectedR[(size_t) i] = p.right;
+    }
+
+    TruePeakDetector blocks;
+    std::vector<double> gotL ((size_t) n), gotR ((size_t) n);
+    const int lengths[] = { 1, 2, 11, 12, 13, 63, 64, 65, 130, 5, 200 };
+    int start = 0;
+    for (int k = 0; start < n; ++k)
+    {
+        const int m = std::min (lengths[k % std::size (lengths)], n - start);
+        blocks.processBlock (left.data() + start, right.data() + start, m, gotL.data() + start, gotR.data() + start);
+        start += m;
+    }
+
+    EXPECT_EQ (gotL, expectedL);
+    EXPECT_EQ (gotR, expectedR);
+}

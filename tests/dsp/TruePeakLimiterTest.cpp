@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -544,4 +546,42 @@ TEST (TruePeakLimiterLifecycle, PreparingAgainForAnotherRateStartsClean)
     const auto out = runRaw (limiter, mono (impulse), 1.0, false);
     EXPECT_EQ (out.left[142], 0.5);
     EXPECT_EQ (peakMagnitude (out.left, 0, 142), 0.0);
+}
+
+TEST (TruePeakLimiterLifecycle, BlocksOfAnyLengthGiveTheSameOutputAndReadoutsAsSingleSamples)
+{
+    // Over the ceiling and under it, engaged and not: blocks of every length across the
+    // internal stretch must leave output, readouts and state exactly as single samples do.
+    constexpr double fs = 48000.0;
+    const int n = (int) fs;
+    const Stereo loud { makePinkNoise (n, 3.0, 71), makeDrumHits (n, fs, 2.5, 72) };
+    const auto apply = [] (int i) { return (i / 6000) % 4 != 3; };
+
+    auto single = makeLimiter (fs);
+    Stereo a = loud;
+    for (int i = 0; i < n; ++i)
+        single.process (a.left[(size_t) i], a.right[(size_t) i], 0.9, apply (i));
+
+    auto blocks = makeLimiter (fs);
+    Stereo b = loud;
+    const int lengths[] = { 1, 63, 64, 65, 512, 7, 128, 300 };
+    int start = 0;
+    for (int k = 0; start < n; ++k)
+    {
+        const int nextFlip = (start / 6000 + 1) * 6000;
+        const int m = std::min ({ lengths[k % std::size (lengths)], n - start, nextFlip - start });
+        blocks.processBlock (b.left.data() + start, b.right.data() + start, m, 0.9, apply (start));
+        start += m;
+    }
+
+    EXPECT_EQ (a.left, b.left);
+    EXPECT_EQ (a.right, b.right);
+    EXPECT_EQ (single.getProgramGain(), blocks.getProgramGain());
+    const auto& ra = single.getReadouts();
+    const auto& rb = blocks.getReadouts();
+    EXPECT_EQ (ra.lowestGain, rb.lowestGain);
+    EXPECT_EQ (ra.gainMovementDb, rb.gainMovementDb);
+    EXPECT_EQ (ra.meterGain, rb.meterGain);
+    EXPECT_EQ (ra.clipExcess, rb.clipExcess);
+    EXPECT_LT (ra.lowestGain, 0.5); // it worked hard
 }

@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -77,6 +78,39 @@ static void CompressorStage_ThreeBandsActive (benchmark::State& state)
     setPerStereoSample (state);
 }
 BENCHMARK (CompressorStage_ThreeBandsActive);
+
+// The same through processBlock(), as the rack drives it, with the rack's meter sums after each
+// sample; arg = depth in percent (0: the default program, the gain computers still running).
+static void CompressorStage_ThreeBandsActiveBlock (benchmark::State& state)
+{
+    auto s = busySettings();
+    s.depthPercent = (double) state.range (0);
+    CompressorStage c;
+    c.prepare (sampleRate, s);
+    const auto l = noise (blockSize * 64, 0.5, 1), r = noise (blockSize * 64, 0.5, 2);
+    std::vector<double> outL (blockSize), outR (blockSize);
+    std::size_t offset = 0;
+    double gainSum = 0.0;
+
+    for (auto _ : state)
+    {
+        ScopedFlushDenormals ftz;
+        c.updateBlock (s);
+        std::copy (l.begin() + (long) offset, l.begin() + (long) offset + blockSize, outL.begin());
+        std::copy (r.begin() + (long) offset, r.begin() + (long) offset + blockSize, outR.begin());
+        c.processBlock (outL.data(), outR.data(), blockSize, 2, [&gainSum] (const CompressorStage::Readouts& m)
+        {
+            for (int b = 0; b < 3; ++b)
+                gainSum += 0.5 * (m.getBandGain (0, b) + m.getBandGain (1, b));
+        });
+        offset = (offset + blockSize) % l.size();
+        benchmark::DoNotOptimize (outL.data());
+        benchmark::DoNotOptimize (outR.data());
+    }
+    benchmark::DoNotOptimize (gainSum);
+    setPerStereoSample (state);
+}
+BENCHMARK (CompressorStage_ThreeBandsActiveBlock)->Arg (100)->Arg (0);
 
 // The two seconds of silence right after loud material, while every tail decays through
 // the range where denormals would appear: with flush-to-zero (arg 1, as the processor runs)

@@ -37,6 +37,29 @@ void BM_StereoStage_Noise (benchmark::State& state)
 }
 BENCHMARK (BM_StereoStage_Noise);
 
+// Through processBlock(), as the rack drives it. Arg 0: every path busy; arg 1: the default
+// program (width and centre at 0, neutral voicing).
+void BM_StereoStage_Block (benchmark::State& state)
+{
+    dsp::ScopedFlushDenormals ftz;
+    auto stage = activeStage();
+    if (state.range (0) == 1)
+        stage.setBlockControls (0, 0.0, 0.0);
+    const bench::NoiseBlock in (bench::blockSize);
+    std::vector<double> l ((size_t) bench::blockSize), r ((size_t) bench::blockSize);
+
+    for (auto _ : state)
+    {
+        std::copy (in.left.begin(), in.left.end(), l.begin());
+        std::copy (in.right.begin(), in.right.end(), r.begin());
+        stage.processBlock (l.data(), r.data(), bench::blockSize);
+        benchmark::DoNotOptimize (l.data());
+        benchmark::DoNotOptimize (r.data());
+    }
+    bench::reportPerSample (state, bench::blockSize);
+}
+BENCHMARK (BM_StereoStage_Block)->Arg (0)->Arg (1);
+
 // Ten seconds of silence right after loud material, with flush-to-zero off (arg 0) and on (arg 1,
 // as the processor runs it): the decaying envelopes and filter tails must not turn slow.
 void BM_StereoStage_SilenceAfterLoud (benchmark::State& state)

@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -85,6 +86,36 @@ static void ToneStage_AllSectionsActive (benchmark::State& state)
     setPerStereoSample (state);
 }
 BENCHMARK (ToneStage_AllSectionsActive)->Arg (600)->Arg (4000);
+
+// Through the block calls, as the rack drives it. Arg 0: every section active (air at 600 Hz);
+// arg 1: the default program (air at 0 dB and slope 0, low cut at 20 Hz and peak band off).
+static void ToneStage_Block (benchmark::State& state)
+{
+    auto s = busySettings (600.0);
+    if (state.range (0) == 1)
+        s = ToneStageSettings {};
+    ToneStage t;
+    t.prepare (sampleRate);
+    const auto l = noise (blockSize * 64, 0.5, 1), r = noise (blockSize * 64, 0.5, 2);
+    std::vector<double> outL (blockSize), outR (blockSize);
+    std::size_t offset = 0;
+
+    for (auto _ : state)
+    {
+        ScopedFlushDenormals ftz;
+        t.updateBlock (s);
+        std::copy (l.begin() + (long) offset, l.begin() + (long) offset + blockSize, outL.begin());
+        std::copy (r.begin() + (long) offset, r.begin() + (long) offset + blockSize, outR.begin());
+        t.processBlock (outL.data(), outR.data(), blockSize, 2);
+        if (t.isLowCutActive())
+            t.processPostLowCutBlock (outL.data(), outR.data(), blockSize, 2);
+        offset = (offset + blockSize) % l.size();
+        benchmark::DoNotOptimize (outL.data());
+        benchmark::DoNotOptimize (outR.data());
+    }
+    setPerStereoSample (state);
+}
+BENCHMARK (ToneStage_Block)->Arg (0)->Arg (1);
 
 // An air glide below 1 kHz: the state-variable band recomputing its coefficients every 16
 // samples and ramping them in between.

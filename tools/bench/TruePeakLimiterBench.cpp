@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -87,6 +88,41 @@ void BM_TruePeakLimiter (benchmark::State& state)
     setCounters (state);
 }
 BENCHMARK (BM_TruePeakLimiter)->Arg (12)->Arg (-12)->ArgName ("drive_dB");
+
+/** The same through processBlock(), as the rack drives it: blocks of 512 in two channel buffers. */
+void BM_TruePeakLimiterBlock (benchmark::State& state)
+{
+    const double ceiling = std::pow (10.0, -1.0 / 20.0);
+    const auto material = makeMaterial (ceiling * std::pow (10.0, (double) state.range (0) / 20.0), 1);
+    const int frames = (int) material.size() / 2;
+    std::vector<double> left ((size_t) frames), right ((size_t) frames);
+    for (int i = 0; i < frames; ++i)
+    {
+        left[(size_t) i] = material[(size_t) (2 * i)];
+        right[(size_t) i] = material[(size_t) (2 * i + 1)];
+    }
+    std::vector<double> outL ((size_t) blockSize), outR ((size_t) blockSize);
+
+    TruePeakLimiter limiter;
+    limiter.prepare (sampleRate);
+    limiter.applyModeDefaults();
+    ScopedFlushDenormals noDenormals;
+
+    int position = 0;
+    for (auto _ : state)
+    {
+        std::copy (left.begin() + position, left.begin() + position + blockSize, outL.begin());
+        std::copy (right.begin() + position, right.begin() + position + blockSize, outR.begin());
+        limiter.processBlock (outL.data(), outR.data(), blockSize, ceiling, true);
+        benchmark::DoNotOptimize (outL.data());
+        benchmark::DoNotOptimize (outR.data());
+        position += blockSize;
+        if (position + blockSize > frames)
+            position = 0;
+    }
+    setCounters (state);
+}
+BENCHMARK (BM_TruePeakLimiterBlock)->Arg (12)->Arg (-12)->ArgName ("drive_dB");
 
 /** Silence after loud material; arg 0 = 1 with flush-to-zero as the processor runs it, 0
     without, to show that the unit itself stays out of the denormal range. Before timing, a
