@@ -93,7 +93,7 @@ TEST (DisplayRender, DisplaysFedByRealAudioPaintInSeveralThemes)
         applyThemePalette (scene.theme);
 
         MORVAProcessor processor;
-        processor.prepareToPlay (48000.0, 512);
+        morva::test::prepare (processor, 48000.0);
         using morva::test::setPlain;
         setPlain (processor, "eq_freq", 90.0f);
         setPlain (processor, "eq_air_freq", scene.hiCut ? 7000.0f : 5000.0f);

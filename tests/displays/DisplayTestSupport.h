@@ -130,6 +130,13 @@ private:
     }
 };
 
+/** Prepares the processor as a host does: rate and block size first, then prepareToPlay. */
+inline void prepare (MORVAProcessor& p, double sampleRate, int blockSize = 512)
+{
+    p.setRateAndBufferSizeDetails (sampleRate, blockSize);
+    p.prepareToPlay (sampleRate, blockSize);
+}
+
 /** A parameter's plain value. */
 inline float plain (MORVAProcessor& p, const char* id)
 {

@@ -39,7 +39,7 @@ TEST (ScopeDisplay, RealSignalsLandAtTheirStereoPositions)
     {
         SCOPED_TRACE (c.name);
         MORVAProcessor processor;
-        processor.prepareToPlay (48000.0, 512);
+        morva::test::prepare (processor, 48000.0);
         ScopeDisplay scope (processor);
         scope.setSize (220, 122);
 

@@ -44,7 +44,7 @@ TEST (SpectrumAnalysis, SineThroughTheProcessorPeaksAtItsBandAtItsLevel)
         SCOPED_TRACE (juce::String (c.frequency) + " Hz at " + juce::String (c.amplitudeDb) + " dB");
 
         MORVAProcessor processor;
-        processor.prepareToPlay (48000.0, 512);
+        morva::test::prepare (processor, 48000.0);
         SpectrumDisplay display (processor);
 
         const double amplitude = std::pow (10.0, c.amplitudeDb / 20.0);
@@ -73,7 +73,7 @@ TEST (SpectrumAnalysis, SineThroughTheProcessorPeaksAtItsBandAtItsLevel)
 TEST (SpectrumAnalysis, BandsFallByTwoPointTwoDecibelsPerFrameToTheFloor)
 {
     MORVAProcessor processor;
-    processor.prepareToPlay (48000.0, 512);
+    morva::test::prepare (processor, 48000.0);
     SpectrumDisplay display (processor);
     auto& analyser = display.preAnalyser;
 
@@ -116,15 +116,17 @@ TEST (SpectrumAnalysis, PartialFramesAreKeptUntilTheFrameIsFull)
 TEST (SpectrumAnalysis, AtFortyFourKilohertzTheLowestBandsShareBinOne)
 {
     MORVAProcessor processor;
-    processor.prepareToPlay (44100.0, 512);
+    morva::test::prepare (processor, 44100.0);
     SpectrumDisplay display (processor);
     auto& analyser = display.preAnalyser;
 
-    morva::test::WhiteNoise noise (7, 0.1);
+    // A sine right on bin 2: bin 1 holds only the window's leakage, 6 dB down.
+    const double bin2 = 2.0 * 44100.0 / SpectrumDisplay::fftSize;
     int64_t position = 0;
-    pushBlocks (display, analyser, 1, [&] (int64_t) { return (float) noise.next(); }, position);
+    pushBlocks (display, analyser, 1, [&] (int64_t i) { return (float) morva::test::sineAt (i, bin2, 44100.0, 0.5); }, position);
 
     for (int j = 1; j < 7; ++j)
         EXPECT_FLOAT_EQ (analyser.bands[(size_t) j], analyser.bands[0]) << "band " << j;
-    EXPECT_GE (analyser.bands[7], analyser.bands[0]);
+    EXPECT_NEAR (analyser.bands[7] - analyser.bands[0], 6.02f, 0.1f);
+    EXPECT_NEAR (analyser.bands[7], -6.02f, 0.1f);
 }

@@ -16,7 +16,7 @@ class SpectrumNodes : public ::testing::Test
 protected:
     SpectrumNodes()
     {
-        processor.prepareToPlay (48000.0, 512);
+        morva::test::prepare (processor, 48000.0);
         display = std::make_unique<SpectrumDisplay> (processor);
         display->setSize (571, 109);
         refresh();

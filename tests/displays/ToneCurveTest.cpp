@@ -79,7 +79,7 @@ TEST (ToneCurve, DrawnCurveMatchesTheMeasuredResponseOfTheRealFilters)
         SCOPED_TRACE (c.name);
 
         MORVAProcessor processor;
-        processor.prepareToPlay (c.sampleRate, 512);
+        morva::test::prepare (processor, c.sampleRate);
         using morva::test::setPlain;
         setPlain (processor, "eq_freq", c.eqFreq);
         setPlain (processor, "eq_q", c.eqQ);
@@ -122,7 +122,9 @@ TEST (ToneCurve, DrawnCurveMatchesTheMeasuredResponseOfTheRealFilters)
             const double measured = responseDb (h, f, c.sampleRate);
             if (measured < -80.0)
                 continue;
-            EXPECT_NEAR (display.toneCurveDb (f), measured, 1.0) << f << " Hz";
+            // The curve evaluates the very sections that run, so it may only differ by rounding;
+            // a looser bound let a curve drawn for the wrong sample rate pass.
+            EXPECT_NEAR (display.toneCurveDb (f), measured, 0.1) << f << " Hz";
             ++compared;
         }
         EXPECT_GT (compared, 30);
@@ -133,7 +135,7 @@ TEST (ToneCurve, LowCutIsHeardTwiceSoItsCornerIsSixDecibelsDown)
 {
     // Two passes of Butterworth sections: -3 dB each at the corner at the gentlest slope.
     MORVAProcessor processor;
-    processor.prepareToPlay (48000.0, 512);
+    morva::test::prepare (processor, 48000.0);
     morva::test::setPlain (processor, "eq_freq", 200.0f);
     morva::test::setPlain (processor, "eq_q", 0.5f);
     morva::test::setPlain (processor, "eq_air_on", 0.0f);
@@ -151,7 +153,7 @@ TEST (ToneCurve, LowCutIsHeardTwiceSoItsCornerIsSixDecibelsDown)
 TEST (ToneCurve, SwitchedOffPartsAddNothing)
 {
     MORVAProcessor processor;
-    processor.prepareToPlay (48000.0, 512);
+    morva::test::prepare (processor, 48000.0);
     SpectrumDisplay display (processor);
     display.setSize (571, 109);
 

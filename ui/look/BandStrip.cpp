@@ -199,6 +199,14 @@ void BandStrip::mouseDown (const juce::MouseEvent& e)
     if (xoverLo == nullptr || xoverHi == nullptr)
         return;
 
+    // A press that arrives without the release of the previous one closes what that one opened.
+    if (loGestureOpen)
+        xoverLo->endChangeGesture();
+    if (hiGestureOpen)
+        xoverHi->endChangeGesture();
+    loGestureOpen = hiGestureOpen = false;
+    dragMode = 0;
+
     const float x = e.position.x;
     const float x1 = xOfFrequency (getLowSplit());
     const float x2 = xOfFrequency (getHighSplit());

@@ -275,6 +275,11 @@ void SpectrumDisplay::startGroupDrag (bool fine)
 //==============================================================================
 void SpectrumDisplay::mouseDown (const juce::MouseEvent& e)
 {
+    // A press that arrives without the release of the previous one closes what that one opened.
+    endDragGestures();
+    dragMode = 0;
+    groupDragPending = false;
+
     refreshPresetLocks();
     if (lockGp && ! ghostDotAvailable())
     {
