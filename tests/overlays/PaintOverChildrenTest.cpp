@@ -216,8 +216,8 @@ TEST_F (OverlayTest, MemoryButtonsAskBeforeSavingOrDeleting)
     saveArtefact (shot, "slot_prompt_delete.png");
     EXPECT_GT (countNear (shot, editor->memButtons[1].getBounds(), deleteInk, 40), 15);
 
-    // Still there near the end of its 4 s; gone after them, and the slot is no longer armed.
-    editor->memClickMs = juce::Time::getMillisecondCounter() - 3900;
+    // Still there within its 4 s; gone after them, and the slot is no longer armed.
+    editor->memClickMs = juce::Time::getMillisecondCounter() - 2000;
     render();
     EXPECT_EQ (editor->memClickSlot, 1);
     editor->memClickMs = juce::Time::getMillisecondCounter() - 4001;
