@@ -199,7 +199,7 @@ void MORVAEditor::showCredit (int pageIndex, bool anchored)
     }
     else
     {
-        const auto target = pageIndex == 3 ? (countRackRows() >= 2 ? juce::Rectangle<int> (946, 829 - getFoldedHeightAbove (6), 24, 14)
+        const auto target = pageIndex == 3 ? (countRackRows() >= 2 ? juce::Rectangle<int> (946, 829 - getFoldedHeightAbove (morva::rack::numRows), 24, 14)
                                                                    : juce::Rectangle<int>())
                                            : titleHitArea;
         juce::CallOutBox::launchAsynchronously (std::move (content), target, this);
