@@ -337,5 +337,3 @@ void MORVAEditor::paint (juce::Graphics& g)
         g.fillRect (currentRow (lastTabRow));
     }
 }
-
-void MORVAEditor::paintOverChildren (juce::Graphics&) {}

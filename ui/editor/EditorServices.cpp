@@ -5,9 +5,11 @@
 
 #include "CoffeeServices.h"
 #include "CoffeeWindow.h"
+#include "CreditContent.h"
 #include "EditorOverlays.h"
 #include "MORVAProcessor.h"
 #include "PreferenceFiles.h"
+#include "RackRows.h"
 #include "TextFunctions.h"
 #include "ThemePalette.h"
 #include "TutorialOverlay.h"
@@ -141,8 +143,11 @@ void MORVAEditor::startTutorial (bool)
         setStereoMemoryPage (false);
 
     tutorialOverlay = std::make_unique<morva::TutorialOverlay>();
+    tutorialOverlay->onTarget = [this] (morva::TutTarget target, bool leaving) { handleTutorialTarget (target, leaving); };
     tutorialOverlay->onFinished = [this]
     {
+        // The demonstration stops before the snapshot goes back, so nothing moves after it.
+        endTutorialDemo();
         restoreTutorialSnapshot();
         // The tour has been seen: it does not start by itself again.
         const auto folder = getSettingsFolder();
@@ -161,14 +166,30 @@ void MORVAEditor::startTutorial (bool)
     tutorialOverlay->toFront (false);
 }
 
-void MORVAEditor::showCredit (int, bool anchored)
+void MORVAEditor::showCredit (int pageIndex, bool anchored)
 {
     if (anchored)
         closeCreditCallout();
 
-    auto content = std::make_unique<juce::Label> (juce::String(), "MORVA ENCORE  v1.28.30\nDRAVIK");
-    content->setJustificationType (juce::Justification::centred);
-    content->setSize (240, 60);
+    auto content = std::make_unique<CreditContent>();
+    juce::Component::SafePointer<MORVAEditor> safe (this);
+    content->onThemeChanged = [safe]
+    {
+        if (safe != nullptr)
+            safe->creditThemeChanged();
+    };
+    content->onSizeChanged = [safe]
+    {
+        if (safe != nullptr)
+            safe->creditSizeChanged();
+    };
+    content->onTutorial = [safe]
+    {
+        if (safe != nullptr)
+            safe->creditTutorialRequested();
+    };
+    if (pageIndex != 0)
+        content->setPage (pageIndex);
 
     if (anchored)
     {
@@ -178,7 +199,10 @@ void MORVAEditor::showCredit (int, bool anchored)
     }
     else
     {
-        juce::CallOutBox::launchAsynchronously (std::move (content), titleHitArea, this);
+        const auto target = pageIndex == 3 ? (countRackRows() >= 2 ? juce::Rectangle<int> (946, 829 - getFoldedHeightAbove (morva::rack::numRows), 24, 14)
+                                                                   : juce::Rectangle<int>())
+                                           : titleHitArea;
+        juce::CallOutBox::launchAsynchronously (std::move (content), target, this);
     }
 }
 
@@ -205,7 +229,10 @@ void MORVAEditor::openCoffeeWindow (bool shogi)
             juce::MessageManager::callAsync ([safe]
             {
                 if (safe != nullptr)
+                {
                     safe->coffeeWindow.reset();
+                    safe->repaint(); // the footer's cup stops glowing
+                }
             });
     };
     addAndMakeVisible (*coffeeWindow);
@@ -234,6 +261,7 @@ MORVAEditor::ShortcutOverlay::ShortcutOverlay()
     addAndMakeVisible (closeButton);
     closeButton.onClick = [this] { beginClosing(); };
     setWantsKeyboardFocus (true);
+    setAlpha (0.0f);
     startTimer (16);
 }
 

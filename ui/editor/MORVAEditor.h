@@ -180,9 +180,17 @@ public:
     void startTutorial (bool fromSettings);
     void showCredit (int pageIndex, bool anchored);
     void closeCreditCallout();
+    /** The credits page's callbacks: a theme or a size was chosen there, or the tour asked for. */
+    void creditThemeChanged();
+    void creditSizeChanged();
+    void creditTutorialRequested();
 
     // Coffee break.
     void openCoffeeWindow (bool shogi);
+    /** The choice between the mini-game and shogi, as a call-out on the footer's coffee button. */
+    void showCoffeeDialog();
+    /** Brings an open coffee window's own desktop window back to the front. */
+    void raiseCoffeeWindow();
 
     // Parameter writes of the editor's own code: one begin/set/end gesture each.
     void writeParameter (const char* id, float plainValue);
@@ -215,6 +223,21 @@ public:
     void updateLogoHover();
     void tickHoverTiming();
 
+    /** One target of the hover help, in window coordinates. */
+    struct HoverItem
+    {
+        int id = -1;
+        juce::Rectangle<int> area;
+        juce::String text;
+    };
+
+    /** The hover targets of the current layout and language; none while the tour runs. */
+    std::vector<HoverItem> collectHoverItems() const;
+    /** Re-reads the hovered item's text and area (a compare tip changes while it shows). */
+    void refreshHoverText();
+    /** The pointer moved to a window point: follows the hover item under it. */
+    void updateHoverAt (juce::Point<int> windowPoint);
+
     // Tutorial demonstrations (called by the refresh tick at its steps).
     void endTutorialDemoIfGone();
     void tickDemoLamps();
@@ -222,6 +245,10 @@ public:
     /** Demos that drive the limiter meters replace the eased values; false when none runs. */
     bool applyDemoMeters();
     void tickDemoDisplays();
+    /** The tour entered (leaving false) or left a step: picks the demonstration that runs. */
+    void handleTutorialTarget (int target, bool leaving);
+    /** Stops the running demonstration, putting back the voicing that demo 6 replaced. */
+    void endTutorialDemo();
 
     // Header and A/B compare.
     juce::Rectangle<int> getCompareBadgeBounds() const;
@@ -232,6 +259,10 @@ public:
     void paintCompareBadge (juce::Graphics&);
 
     static juce::Font fitFontToWidth (float maxWidth, juce::Font font, const juce::String& text);
+
+    // Pop-ups of the editor itself.
+    /** The help overlay, from the footer's help button; nothing while one is open. */
+    void openHelpOverlay();
 
     //==============================================================================
     // Members, by group.

@@ -25,12 +25,27 @@ TutorialOverlay::TutorialOverlay()
 
 TutorialOverlay::~TutorialOverlay() = default;
 
+void TutorialOverlay::goToTarget (TutTarget target)
+{
+    if (finished)
+        return;
+    if (currentTarget >= 0 && onTarget)
+        onTarget (currentTarget, true);
+    currentTarget = target;
+    if (onTarget)
+        onTarget (currentTarget, false);
+}
+
 void TutorialOverlay::finish()
 {
     if (finished)
         return;
     finished = true;
     stopTimer();
+    // The step is left before the tour reports its end, so that what it showed is over first.
+    if (currentTarget >= 0 && onTarget)
+        onTarget (currentTarget, true);
+    currentTarget = -1;
     if (onFinished)
         onFinished(); // may delete this overlay
 }

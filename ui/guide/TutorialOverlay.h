@@ -11,6 +11,9 @@
 namespace morva
 {
 
+/** The number of a tour step, as the editor's target callback sees it. */
+using TutTarget = int;
+
 /** The guided tour over the editor. The editor's demonstration moves point at its controls through
     the pointer fields; the tour's pages and texts come with the guidance of the presets. */
 class TutorialOverlay : public juce::Component,
@@ -27,7 +30,7 @@ public:
     bool pointerBobbing = false;
 
     /** Called when a step is entered (false) or left (true). */
-    std::function<void (int target, bool leaving)> onTarget;
+    std::function<void (TutTarget target, bool leaving)> onTarget;
     /** Called once when the tour is finished or closed. */
     std::function<void()> onFinished;
 
@@ -36,6 +39,11 @@ public:
     NavIconButton closeButton { NavIconButton::kindClose };
     std::array<std::unique_ptr<FlagButton>, 5> flagButtons;
 
+    /** Leaves the current step, if any, and enters another. */
+    void goToTarget (TutTarget target);
+    /** The step shown, -1 before the first. */
+    TutTarget getCurrentTarget() const noexcept { return currentTarget; }
+
     void paint (juce::Graphics&) override;
     void resized() override;
 
@@ -43,6 +51,7 @@ private:
     void timerCallback() override;
     void finish();
     bool finished = false;
+    TutTarget currentTarget = -1;
 };
 
 } // namespace morva

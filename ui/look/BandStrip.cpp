@@ -117,8 +117,8 @@ void BandStrip::paint (juce::Graphics& g)
 {
     const float w = (float) getWidth(), h = (float) getHeight();
     const bool on = compOn == nullptr || compOn->getValue() > 0.5f;
-    const float x1 = xOfFrequency (getLowSplit());
-    const float x2 = xOfFrequency (getHighSplit());
+    const float x1 = xOfFrequency (getLowSplit() * lowSplitScale);
+    const float x2 = xOfFrequency (getHighSplit() * highSplitScale);
 
     struct Band
     {

@@ -48,6 +48,10 @@ public:
 
     int getDragMode() const noexcept { return dragMode; }
     float getFlashLevel() const noexcept { return flashLevel; }
+
+    /** Factors on the shown splits, moved by the tour's compressor demonstration; 1 otherwise.
+        The parameters are not touched. */
+    float lowSplitScale = 1.0f, highSplitScale = 1.0f;
     float getFlashX() const noexcept { return flashX; }
     ThreshFlag* getValueFlag() const noexcept { return valueFlag.get(); }
 

@@ -94,8 +94,8 @@ void ThresholdBar::paint (juce::Graphics& g)
     g.setColour (ThemePalette::meterBackground);
     g.fillRoundedRectangle (getLocalBounds().toFloat(), 2.0f);
 
-    const float threshold = getThresholdDb();
-    const float markerX = getMarkerX();
+    const float threshold = juce::jlimit (-48.0f, 0.0f, getThresholdDb() + demoOffset);
+    const float markerX = 2.0f + (float) (getWidth() - 4) * thresholdToPosition (threshold, band);
 
     const int n = numSegments();
     for (int i = 0; i < n; ++i)

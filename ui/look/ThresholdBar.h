@@ -44,6 +44,9 @@ public:
     float& peakDb = levelDb;
     /** The band is processed (compressor on and the band not muted), written by the owner. */
     bool active = true;
+    /** dB added to the shown threshold by the tour's compressor demonstration; 0 otherwise. The
+        parameter is not touched. */
+    float demoOffset = 0.0f;
 
     /** The scale knee for a band: the band's default threshold. */
     static float kneeForBand (int band) noexcept;

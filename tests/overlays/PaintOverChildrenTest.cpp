@@ -1,0 +1,227 @@
+// What the editor paints over its widgets, driven by real audio and the synthetic pointer: hover
+// tips, the compare veil with its banner, and the memory buttons' confirmation bubbles.
+
+#include "OverlayFixture.h"
+
+using morva::test::countNear;
+using morva::test::countPixels;
+using morva::test::OverlayTest;
+
+namespace
+{
+const juce::Colour tipFill { 0xFF0D0D10 }, tipInk { 0xFFE9E6DF }, bannerInk { 0xFFFFA040 }, deleteInk { 0xFFE8A37E };
+
+float meanBrightness (const juce::Image& image, juce::Rectangle<int> area)
+{
+    double sum = 0.0;
+    int n = 0;
+    for (int y = area.getY(); y < area.getBottom(); y += 2)
+        for (int x = area.getX(); x < area.getRight(); x += 2, ++n)
+            sum += image.getPixelAt (x, y).getPerceivedBrightness();
+    return (float) (sum / n);
+}
+
+int countChanged (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
+{
+    int n = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            n += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+    return n;
+}
+
+/** The horizontal extent of the pixels near a colour in a strip. */
+juce::Range<int> extentOf (const juce::Image& image, juce::Rectangle<int> strip, juce::Colour colour)
+{
+    int lo = strip.getRight(), hi = strip.getX() - 1;
+    for (int y = strip.getY(); y < strip.getBottom(); ++y)
+        for (int x = strip.getX(); x < strip.getRight(); ++x)
+            if (morva::test::rgbDistance (image.getPixelAt (x, y), colour) <= 30)
+            {
+                lo = std::min (lo, x);
+                hi = std::max (hi, x);
+            }
+    return { lo, hi + 1 };
+}
+} // namespace
+
+TEST_F (OverlayTest, HoverTipsFollowThePointerAfterAPause)
+{
+    play (1.0, 0.7);
+    editor->timerCallback();
+
+    // The pointer rests on the limiter's AUTO lamp. The mouse handler follows hover items through
+    // updateHoverAt; here it is called with the point the editor's pointer tracker saw.
+    pointer->moveTo (centreOf (editor->autoGainLamp));
+    ASSERT_TRUE (editor->ptrInside);
+    editor->updateHoverAt ({ editor->ptrX, editor->ptrY });
+    ASSERT_EQ (editor->hoverId, 10);
+    EXPECT_EQ (editor->hoverKey, -1) << "no tip before the pause";
+
+    const auto now = juce::Time::getMillisecondCounter();
+    editor->hoverSinceMs = now - 250;
+    editor->tickHoverTiming();
+    EXPECT_EQ (editor->hoverKey, -1);
+    editor->hoverSinceMs = now - 300;
+    editor->tickHoverTiming();
+    ASSERT_EQ (editor->hoverKey, 10);
+    EXPECT_EQ (editor->hoverText, juce::String ("AUTO PILOT (click to toggle)"));
+
+    const auto shot = render();
+    saveArtefact (shot, "hover_tip.png");
+    const auto spot = editor->hoverRect;
+    const auto above = juce::Rectangle<int> (spot.getCentreX() - 60, spot.getY() - 27, 120, 20);
+    EXPECT_GT (countNear (shot, above, tipFill, 12), 400) << "the tip's body above the lamp";
+    EXPECT_GT (countNear (shot, above, tipInk, 60), 20) << "its text";
+
+    // Once a tip has shown, the next item's tip follows at once.
+    pointer->moveTo (centreOf (editor->autoTrimLamp));
+    editor->updateHoverAt ({ editor->ptrX, editor->ptrY });
+    EXPECT_EQ (editor->hoverId, 9);
+    EXPECT_EQ (editor->hoverKey, 9);
+
+    // Leaving every item keeps the warm state for 800 ms.
+    pointer->moveTo ({ 500.0f, 600.0f });
+    editor->updateHoverAt ({ editor->ptrX, editor->ptrY });
+    EXPECT_EQ (editor->hoverId, -1);
+    EXPECT_TRUE (editor->hoverShown);
+    editor->hoverLeftMs = juce::Time::getMillisecondCounter() - 801;
+    editor->tickHoverTiming();
+    EXPECT_FALSE (editor->hoverShown);
+}
+
+TEST_F (OverlayTest, HoverItemsFollowTheLayout)
+{
+    auto find = [this] (int id)
+    {
+        for (const auto& item : editor->collectHoverItems())
+            if (item.id == id)
+                return item;
+        return MORVAEditor::HoverItem {};
+    };
+
+    EXPECT_EQ (find (13).area, juce::Rectangle<int> (196, 742, 451, 24)) << "GR meter, grown by 2";
+    EXPECT_EQ (find (15).area, juce::Rectangle<int> (154, 784, 40, 24)) << "OUT caption";
+    EXPECT_EQ (find (8).area, juce::Rectangle<int> (946, 829, 24, 14)) << "settings";
+    EXPECT_EQ (find (7).text, juce::String ("HOW TO MORVA"));
+    const auto items = editor->collectHoverItems();
+    EXPECT_TRUE (std::any_of (items.begin(), items.end(), [this] (const auto& item) { return item.id == 5 && item.area == editor->scope.getBounds(); }))
+        << "the scope shares id 5 with the limiter's tab";
+    EXPECT_EQ (find (40).text, juce::String ("Click to compare with the original at the same loudness"));
+
+    // A folded limiter row: its items are empty and match no point.
+    editor->applyRackMask (63 & ~32);
+    EXPECT_TRUE (find (13).area.isEmpty());
+    EXPECT_TRUE (find (15).area.isEmpty());
+
+    // The help tip needs the footer shown.
+    editor->footerAlpha = 0.5f;
+    EXPECT_EQ (find (7).id, -1);
+
+    // In Korean.
+    settings().getChildFile ("language.txt").replaceWithText ("ko");
+    EXPECT_EQ (find (8).text, juce::String::fromUTF8 ("스킨 바꾸기"));
+
+    // Nothing while the tour runs.
+    editor->startTutorial (false);
+    EXPECT_TRUE (editor->collectHoverItems().empty());
+}
+
+TEST_F (OverlayTest, TipsGoBelowTheHeaderTopAndStayInsideTheWindow)
+{
+    editor->hoverKey = 40;
+    editor->hoverText = "Tip";
+
+    // An element at y 20: the tip below it, its arrow pointing up.
+    editor->hoverRect = { 300, 20, 40, 20 };
+    auto shot = render();
+    EXPECT_GT (countNear (shot, { 300, 47, 40, 20 }, tipFill, 12), 200);
+    EXPECT_GT (countNear (shot, { 318, 43, 4, 3 }, tipFill, 30), 2) << "arrow above the tip";
+
+    // At y 32: above it.
+    editor->hoverRect = { 300, 200, 40, 32 };
+    editor->hoverRect.setY (32);
+    shot = render();
+    EXPECT_GT (countNear (shot, { 300, 5, 40, 20 }, tipFill, 12), 200);
+
+    // Near the left edge: the tip starts at x 4 and its arrow stays 8 pixels inside it.
+    editor->hoverKey = -1;
+    const auto plainShot = render();
+    editor->hoverKey = 40;
+    editor->hoverRect = { -30, 400, 14, 11 };
+    shot = render();
+    auto changed = [&] (juce::Rectangle<int> area) { return countChanged (shot, plainShot, area); };
+    EXPECT_EQ (changed ({ 0, 378, 4, 16 }), 0) << "nothing left of x 4";
+    EXPECT_GT (changed ({ 4, 380, 4, 12 }), 40) << "the tip from x 4";
+    EXPECT_GT (changed ({ 10, 394, 5, 3 }), 3) << "the arrow at x 12";
+    EXPECT_EQ (changed ({ 4, 395, 5, 4 }), 0) << "no arrow left of it";
+}
+
+TEST_F (OverlayTest, TheCompareVeilAndBannerShowWhileTheOriginalPlays)
+{
+    play (1.5, 0.7);
+    editor->timerCallback();
+    const auto before = render();
+
+    // Engaged on the unprocessed side, as a click on the badge leaves it.
+    processor->toggleCompare();
+    play (0.5, 0.7);
+    editor->updateCompareAnimation (false);
+    // Without the badge's animation code the lit state is set as it leaves it: fully lit.
+    editor->compareLit = true;
+    editor->compareLitLevel = 1.0f;
+    editor->compareLitTarget = 1.0f;
+    editor->compareLitStampMs = -1.0e9;
+    const auto veiled = render();
+    saveArtefact (veiled, "compare_veil_banner.png");
+
+    const juce::Rectangle<int> rack (0, 120, 980, 600), header (0, 0, 980, 60);
+    EXPECT_LT (meanBrightness (veiled, rack), 0.75f * meanBrightness (before, rack)) << "the rack is dimmed";
+    EXPECT_NEAR (meanBrightness (veiled, header), meanBrightness (before, header), 0.02f) << "the header is not";
+
+    const auto pill = extentOf (veiled, { 0, 71, 980, 22 }, bannerInk);
+    ASSERT_FALSE (pill.isEmpty());
+    EXPECT_NEAR ((pill.getStart() + pill.getEnd()) / 2.0f, 490.0f, 1.0f) << "centred on x 490";
+    EXPECT_GT (pill.getLength(), 300);
+
+    // Level 0.002 is nothing at all; just above, the veil is there.
+    editor->compareLitLevel = editor->compareLitTarget = 0.002f;
+    const auto faint = render();
+    EXPECT_EQ (countNear (faint, { 0, 71, 980, 22 }, bannerInk, 30), countNear (before, { 0, 71, 980, 22 }, bannerInk, 30));
+    editor->compareLitLevel = editor->compareLitTarget = 0.01f;
+    EXPECT_LT (meanBrightness (render(), rack), meanBrightness (faint, rack));
+}
+
+TEST_F (OverlayTest, MemoryButtonsAskBeforeSavingOrDeleting)
+{
+    editor->stereoSlots[1] = { true, 20.0f, 30.0f, 2, "MINE" };
+    editor->setStereoMemoryPage (true);
+    play (1.0, 0.7);
+    editor->timerCallback();
+
+    // A first click on an empty slot asks to save.
+    pointer->click (centreOf (editor->memButtons[0]));
+    ASSERT_EQ (editor->memClickSlot, 0);
+    auto shot = render();
+    saveArtefact (shot, "slot_prompt_save.png");
+    const auto slot0 = editor->memButtons[0].getBounds();
+    EXPECT_GT (countNear (shot, slot0, tipFill, 12), 300);
+    EXPECT_GT (countNear (shot, slot0, tipInk, 60), 15);
+
+    // A right press on a filled one asks to delete.
+    pointer->click (centreOf (editor->memButtons[1]), true);
+    ASSERT_EQ (editor->memClickSlot, 1);
+    ASSERT_EQ (editor->memClickCount, 2);
+    shot = render();
+    saveArtefact (shot, "slot_prompt_delete.png");
+    EXPECT_GT (countNear (shot, editor->memButtons[1].getBounds(), deleteInk, 40), 15);
+
+    // Still there within its 4 s; gone after them, and the slot is no longer armed.
+    editor->memClickMs = juce::Time::getMillisecondCounter() - 2000;
+    render();
+    EXPECT_EQ (editor->memClickSlot, 1);
+    editor->memClickMs = juce::Time::getMillisecondCounter() - 4001;
+    shot = render();
+    EXPECT_EQ (editor->memClickSlot, -1);
+    EXPECT_EQ (countNear (shot, editor->memButtons[1].getBounds(), deleteInk, 40), 0);
+}
