@@ -4,14 +4,39 @@
 
 #include "MORVAProcessor.h"
 
+bool MORVAEditor::isKnobGestureOpen (const juce::String& id) const
+{
+    // The knobs' attachments open their parameter's gesture as a drag starts, before the
+    // drag-start handlers run.
+    const std::pair<const juce::Slider*, const char*> knobs[] {
+        { &trimKnob, "trim_gain" }, { &focusKnob, "st_focus" }, { &widthKnob, "st_width" }, { &eqFreqKnob, "eq_freq" },
+        { &airGainKnob, "eq_air_gain" }, { &depthFader, "depth" }, { &gainHighKnob, "gain_h" }, { &gainMidKnob, "gain_m" },
+        { &gainLowKnob, "gain_l" }, { &limGainKnob, "lim_gain" }, { &limCeilKnob, "lim_ceil" },
+    };
+    for (const auto& [knob, knobId] : knobs)
+        if (id == knobId && knob->isMouseButtonDown())
+            return true;
+    return false;
+}
+
 void MORVAEditor::writeParameter (const char* id, float plainValue)
 {
     auto* p = processor.parameters.getParameter (id);
     if (p == nullptr)
         return;
 
+    const float normalised = p->convertTo0to1 (p->getNormalisableRange().snapToLegalValue (plainValue));
+
+    // A take-over from the knob being grabbed joins the gesture that knob has just opened; a
+    // second gesture inside it would close the knob's own for the host.
+    if (isKnobGestureOpen (p->getParameterID()))
+    {
+        p->setValueNotifyingHost (normalised);
+        return;
+    }
+
     p->beginChangeGesture();
-    p->setValueNotifyingHost (p->convertTo0to1 (p->getNormalisableRange().snapToLegalValue (plainValue)));
+    p->setValueNotifyingHost (normalised);
     p->endChangeGesture();
 }
 

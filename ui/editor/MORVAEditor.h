@@ -188,6 +188,8 @@ public:
     void writeParameter (const char* id, float plainValue);
 
     // Control callbacks.
+    /** Whether a knob of this parameter is being dragged, its gesture open. */
+    bool isKnobGestureOpen (const juce::String& parameterId) const;
     void clickUnitPower (int index, const juce::ModifierKeys& modifiers);
     void stepPreset (int delta);
     void commitDuzurResult();
