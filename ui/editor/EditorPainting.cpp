@@ -5,6 +5,7 @@
 
 #include "ColourFunctions.h"
 #include "MORVAProcessor.h"
+#include "PaintCache.h"
 #include "RackDrawing.h"
 #include "RackRows.h"
 #include "TextFunctions.h"
@@ -41,7 +42,7 @@ void MORVAEditor::drawUnitTitle (juce::Graphics& g, int y, const juce::String& t
         return header - 3 <= y && y <= header + 22;
     };
 
-    const float width = juce::GlyphArrangement::getStringWidth (font, text);
+    const float width = morva::rackdraw::cachedStringWidth (font, text);
     const juce::Rectangle<float> pill (134.0f + width + 12.0f, (float) y + 1.0f, 62.0f, 16.0f);
     const juce::Colour prompt (0xFFE0503C);
 
@@ -74,12 +75,18 @@ void MORVAEditor::paint (juce::Graphics& g)
                compOn = isParamOn ("comp_on"), limOn = isParamOn ("lim_on");
 
     // Header band.
-    g.setGradientFill ({ ThemePalette::panelGradientTop, 0.0f, 0.0f, ThemePalette::panelGradientBottom, 0.0f, 64.0f, false });
-    g.fillRect (0, 0, 980, 64);
-    drawGrainLines (g, { 0.0f, 0.0f, 980.0f, 64.0f }, false);
+    paintLayers[0].draw (g, { 0.0f, 0.0f, 980.0f, 64.0f }, 0, [] (juce::Graphics& layer)
+    {
+        layer.setGradientFill ({ ThemePalette::panelGradientTop, 0.0f, 0.0f, ThemePalette::panelGradientBottom, 0.0f, 64.0f, false });
+        layer.fillRect (0, 0, 980, 64);
+        drawGrainLines (layer, { 0.0f, 0.0f, 980.0f, 64.0f }, false);
+    });
 
     if (titleLogoImage.isValid())
     {
+        // Filling through an image's alpha runs over the whole clip region: keep it to the logo.
+        juce::Graphics::ScopedSaveState logoClip (g);
+        g.reduceClipRegion (30, 5, 59, 54);
         g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
         g.setColour (ThemePalette::accent);
         g.drawImageWithin (titleLogoImage, 30, 5, 59, 54, juce::RectanglePlacement::centred, true);
@@ -113,11 +120,23 @@ void MORVAEditor::paint (juce::Graphics& g)
         { 0, trimOn, { 732, 68, 243, 129 } }, { 4, stOn, { 732, 517, 243, 150 } }, { 2, eqOn, { 732, 205, 243, 144 } },
         { 3, compOn, { 732, 357, 243, 152 } }, { 5, limOn, { 732, 675, 243, 148 } },
     };
-    for (const auto& r : rows)
-        rowBlock (r.row, [&] {
-            drawRowPanel (g, rackRowRect (r.row), r.on);
-            drawPlate (g, r.plate);
-        });
+    // Panel and plate of a row are static: they come from a layer of their own. The panel's
+    // bottom edge reaches 1.5 pixels into the next row.
+    for (size_t i = 0; i < std::size (rows); ++i)
+    {
+        const auto& r = rows[i];
+        if (! rowShown[(size_t) r.row])
+            continue;
+        const auto row = rackRowRect (r.row);
+        const float shift = (float) -getFoldedHeightAbove (r.row);
+        paintLayers[i + 1].draw (g, row.toFloat().withHeight ((float) row.getHeight() + 2.0f).translated (0.0f, shift), r.on ? 1 : 0,
+                                 [&r, row, shift] (juce::Graphics& layer)
+                                 {
+                                     layer.addTransform (juce::AffineTransform::translation (0.0f, shift));
+                                     drawRowPanel (layer, row, r.on);
+                                     drawPlate (layer, r.plate);
+                                 });
+    }
 
     // Power labels.
     const std::pair<int, const char*> powerLabels[] { { 0, "trimPowerLabel" }, { 2, "eqPowerLabel" }, { 3, "ottPowerLabel" },
@@ -213,8 +232,8 @@ void MORVAEditor::paint (juce::Graphics& g)
         const juce::String partB (" !");
         const auto fontA = sansFont (13.0f, true);
         const auto fontB = juce::Font (juce::FontOptions (13.0f, juce::Font::bold | juce::Font::italic));
-        const float wA = juce::GlyphArrangement::getStringWidth (fontA, partA);
-        const float wB = juce::GlyphArrangement::getStringWidth (fontB, partB);
+        const float wA = morva::rackdraw::cachedStringWidth (fontA, partA);
+        const float wB = morva::rackdraw::cachedStringWidth (fontB, partB);
         const float x0 = (float) label.getX() + ((float) label.getWidth() - (wA + wB)) / 2.0f;
         g.setFont (fontA);
         g.drawText (partA, juce::Rectangle<int> ((int) x0, label.getY(), (int) wA + 2, 15), juce::Justification::centredLeft, false);

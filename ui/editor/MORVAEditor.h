@@ -6,6 +6,7 @@
 #include "AirBandButton.h"
 #include "AutoLamp.h"
 #include "BandStrip.h"
+#include "PaintCache.h"
 #include "LayoutTable.h"
 #include "LookAndFeelRack.h"
 #include "MemButton.h"
@@ -411,6 +412,10 @@ public:
     /** Puts unit 1..5 back to its clean settings, one gesture per parameter. */
     void resetUnit (int unit);
     void raiseCoffeeWindow();
+
+    //==============================================================================
+    // Painting: the static layers (header band, row panels and plates) kept as images.
+    std::array<morva::rackdraw::CachedLayer, 7> paintLayers;
 
 private:
     void placeChildren();
