@@ -361,11 +361,11 @@ void MORVAEditor::timerCallback()
         const float peak = pv.preLimiterPeakDb.load();
         lampLevelAverage += (peak - lampLevelAverage) * 0.05f;
         const bool lit = demoBlink ? autoDuzurLamp.active : on ("comp_on") && on ("ul_auto");
-        easeGlow (duzurLampGlow, glowTarget (lit, peak, lampLevelAverage));
 
         LampChange change;
         if (! demoBlink)
         {
+            easeGlow (duzurLampGlow, glowTarget (lit, peak, lampLevelAverage));
             change = showLamp (autoDuzurLamp, lit, duzurLampGlow);
             if (change.glowUpdated && lit && flameOverlay != nullptr)
                 flameOverlay->repaint();
