@@ -70,16 +70,39 @@ void MORVAEditor::drawUnitTitle (juce::Graphics& g, int y, const juce::String& t
 
 void MORVAEditor::paint (juce::Graphics& g)
 {
-    g.fillAll (ThemePalette::windowBackground);
     const bool trimOn = isParamOn ("trim_on"), stOn = isParamOn ("st_on"), eqOn = isParamOn ("eq_on"),
                compOn = isParamOn ("comp_on"), limOn = isParamOn ("lim_on");
 
-    // Header band.
-    paintLayers[0].draw (g, { 0.0f, 0.0f, 980.0f, 64.0f }, 0, [] (juce::Graphics& layer)
+    // Row backgrounds.
+    const struct { int row; bool on; juce::Rectangle<int> plate; } rows[] {
+        { 0, trimOn, { 732, 68, 243, 129 } }, { 4, stOn, { 732, 517, 243, 150 } }, { 2, eqOn, { 732, 205, 243, 144 } },
+        { 3, compOn, { 732, 357, 243, 152 } }, { 5, limOn, { 732, 675, 243, 148 } },
+    };
+
+    // The window, the header band and the shown rows' panels and plates do not move between
+    // repaints: they come from one layer, drawn anew when the folds, the switches, the size,
+    // the zoom or the theme change. Nothing else of the header reaches into the rows.
+    juce::uint64 layerKey = (juce::uint64) getHeight();
+    for (const auto& r : rows)
+        layerKey = layerKey * 1000003u + (juce::uint64) (rowShown[(size_t) r.row] ? getFoldedHeightAbove (r.row) + 1 : 0) * 2u
+                   + (r.on ? 1u : 0u);
+    backgroundLayer.draw (g, getLocalBounds().toFloat(), layerKey, [this, &rows] (juce::Graphics& layer)
     {
+        layer.fillAll (ThemePalette::windowBackground);
+
         layer.setGradientFill ({ ThemePalette::panelGradientTop, 0.0f, 0.0f, ThemePalette::panelGradientBottom, 0.0f, 64.0f, false });
         layer.fillRect (0, 0, 980, 64);
         drawGrainLines (layer, { 0.0f, 0.0f, 980.0f, 64.0f }, false);
+
+        for (const auto& r : rows)
+        {
+            if (! rowShown[(size_t) r.row])
+                continue;
+            juce::Graphics::ScopedSaveState state (layer);
+            layer.addTransform (juce::AffineTransform::translation (0.0f, (float) -getFoldedHeightAbove (r.row)));
+            drawRowPanel (layer, rackRowRect (r.row), r.on);
+            drawPlate (layer, r.plate);
+        }
     });
 
     if (titleLogoImage.isValid())
@@ -114,29 +137,6 @@ void MORVAEditor::paint (juce::Graphics& g)
         g.addTransform (juce::AffineTransform::translation (0.0f, (float) -getFoldedHeightAbove (row)));
         draw();
     };
-
-    // Row backgrounds.
-    const struct { int row; bool on; juce::Rectangle<int> plate; } rows[] {
-        { 0, trimOn, { 732, 68, 243, 129 } }, { 4, stOn, { 732, 517, 243, 150 } }, { 2, eqOn, { 732, 205, 243, 144 } },
-        { 3, compOn, { 732, 357, 243, 152 } }, { 5, limOn, { 732, 675, 243, 148 } },
-    };
-    // Panel and plate of a row are static: they come from a layer of their own. The panel's
-    // bottom edge reaches 1.5 pixels into the next row.
-    for (size_t i = 0; i < std::size (rows); ++i)
-    {
-        const auto& r = rows[i];
-        if (! rowShown[(size_t) r.row])
-            continue;
-        const auto row = rackRowRect (r.row);
-        const float shift = (float) -getFoldedHeightAbove (r.row);
-        paintLayers[i + 1].draw (g, row.toFloat().withHeight ((float) row.getHeight() + 2.0f).translated (0.0f, shift), r.on ? 1 : 0,
-                                 [&r, row, shift] (juce::Graphics& layer)
-                                 {
-                                     layer.addTransform (juce::AffineTransform::translation (0.0f, shift));
-                                     drawRowPanel (layer, row, r.on);
-                                     drawPlate (layer, r.plate);
-                                 });
-    }
 
     // Power labels.
     const std::pair<int, const char*> powerLabels[] { { 0, "trimPowerLabel" }, { 2, "eqPowerLabel" }, { 3, "ottPowerLabel" },

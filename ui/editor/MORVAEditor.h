@@ -414,8 +414,9 @@ public:
     void raiseCoffeeWindow();
 
     //==============================================================================
-    // Painting: the static layers (header band, row panels and plates) kept as images.
-    std::array<morva::rackdraw::CachedLayer, 7> paintLayers;
+    // Painting: the static background (window, header band, row panels and plates) kept as an
+    // image.
+    morva::rackdraw::CachedLayer backgroundLayer { true };
 
 private:
     void placeChildren();

@@ -58,7 +58,7 @@ void CachedLayer::draw (juce::Graphics& g, juce::Rectangle<float> area, juce::ui
     if (! image.isValid() || area != cachedArea || ! juce::exactlyEqual (scale, cachedScale) || key != cachedKey
         || palette != cachedPalette)
     {
-        image = juce::Image (juce::Image::ARGB, x1 - x0, y1 - y0, true, juce::SoftwareImageType());
+        image = juce::Image (opaque ? juce::Image::RGB : juce::Image::ARGB, x1 - x0, y1 - y0, true, juce::SoftwareImageType());
         juce::Graphics content (image);
         content.addTransform (juce::AffineTransform::scale (scale).translated ((float) -x0, (float) -y0));
         drawContent (content);

@@ -15,6 +15,10 @@ namespace morva::rackdraw
 class CachedLayer
 {
 public:
+    /** An opaque layer must cover every pixel of its area; it is kept without alpha, which
+        makes the blit a plain copy. */
+    explicit CachedLayer (bool opaqueLayer = false) : opaque (opaqueLayer) {}
+
     /** Draws the content through the cache. area (current user coordinates) must hold all the
         content draws; key stands for whatever else the content depends on. */
     void draw (juce::Graphics& g, juce::Rectangle<float> area, juce::uint64 key,
@@ -24,6 +28,7 @@ public:
     void reset() { image = {}; }
 
 private:
+    bool opaque;
     juce::Image image;
     juce::Rectangle<float> cachedArea;
     float cachedScale = 0.0f;
