@@ -389,6 +389,20 @@ TEST_F (LiveEditorTest, TrimLampAndTakeOversAreGesturesOfTheirOwn)
         EXPECT_GT (plain ("lim_gain"), 2.0f);
     }
 
+    // The wheel opens the knob's gesture as well: the take-over joins it.
+    processor.setLimAuto (true);
+    processor.published.limAutoGainDb.store (1.0f);
+    tick();
+    {
+        morva::test::HostRecorder host (processor);
+        const juce::MouseWheelDetails wheel { 0.0f, 0.25f, false, false, false };
+        window->getPeer()->handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, centreOf (editor->limGainKnob),
+                                             juce::Time::currentTimeMillis(), wheel);
+        EXPECT_FALSE (processor.published.limAutoOn.load());
+        EXPECT_TRUE (host.isOneGesture ("lim_gain")) << host.of ("lim_gain");
+        EXPECT_GT (plain ("lim_gain"), 0.9f);
+    }
+
     // The AUTO GAIN lamp: a click while it runs writes the drive (a gesture) and stops it; the
     // next click starts it again.
     processor.setLimAuto (true);

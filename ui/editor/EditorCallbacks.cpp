@@ -4,21 +4,6 @@
 
 #include "MORVAProcessor.h"
 
-bool MORVAEditor::isKnobGestureOpen (const juce::String& id) const
-{
-    // The knobs' attachments open their parameter's gesture as a drag starts, before the
-    // drag-start handlers run.
-    const std::pair<const juce::Slider*, const char*> knobs[] {
-        { &trimKnob, "trim_gain" }, { &focusKnob, "st_focus" }, { &widthKnob, "st_width" }, { &eqFreqKnob, "eq_freq" },
-        { &airGainKnob, "eq_air_gain" }, { &depthFader, "depth" }, { &gainHighKnob, "gain_h" }, { &gainMidKnob, "gain_m" },
-        { &gainLowKnob, "gain_l" }, { &limGainKnob, "lim_gain" }, { &limCeilKnob, "lim_ceil" },
-    };
-    for (const auto& [knob, knobId] : knobs)
-        if (id == knobId && knob->isMouseButtonDown())
-            return true;
-    return false;
-}
-
 void MORVAEditor::writeParameter (const char* id, float plainValue)
 {
     auto* p = processor.parameters.getParameter (id);
@@ -27,9 +12,9 @@ void MORVAEditor::writeParameter (const char* id, float plainValue)
 
     const float normalised = p->convertTo0to1 (p->getNormalisableRange().snapToLegalValue (plainValue));
 
-    // A take-over from the knob being grabbed joins the gesture that knob has just opened; a
-    // second gesture inside it would close the knob's own for the host.
-    if (isKnobGestureOpen (p->getParameterID()))
+    // A take-over from a knob being grabbed joins the gesture that knob has just opened; a
+    // second gesture inside it would end the knob's own for the host.
+    if (openGestures.isOpen (*p))
     {
         p->setValueNotifyingHost (normalised);
         return;

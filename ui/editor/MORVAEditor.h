@@ -6,6 +6,7 @@
 #include "AirBandButton.h"
 #include "AutoLamp.h"
 #include "BandStrip.h"
+#include "GestureTracker.h"
 #include "PaintCache.h"
 #include "LayoutTable.h"
 #include "LookAndFeelRack.h"
@@ -189,8 +190,6 @@ public:
     void writeParameter (const char* id, float plainValue);
 
     // Control callbacks.
-    /** Whether a knob of this parameter is being dragged, its gesture open. */
-    bool isKnobGestureOpen (const juce::String& parameterId) const;
     void clickUnitPower (int index, const juce::ModifierKeys& modifiers);
     void stepPreset (int delta);
     void commitDuzurResult();
@@ -417,6 +416,10 @@ public:
     // Painting: the static background (window, header band, row panels and plates) kept as an
     // image.
     morva::rackdraw::CachedLayer backgroundLayer { true };
+
+    //==============================================================================
+    // Parameter writes: the gestures open right now, which a write joins.
+    GestureTracker openGestures { processor };
 
 private:
     void placeChildren();
