@@ -26,5 +26,3 @@ void Editor_FullRepaint (benchmark::State& state)
 }
 BENCHMARK (Editor_FullRepaint)->Arg (10)->Arg (20)->Unit (benchmark::kMillisecond);
 } // namespace
-
-BENCHMARK_MAIN();

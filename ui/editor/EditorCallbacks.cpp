@@ -10,8 +10,18 @@ void MORVAEditor::writeParameter (const char* id, float plainValue)
     if (p == nullptr)
         return;
 
+    const float normalised = p->convertTo0to1 (p->getNormalisableRange().snapToLegalValue (plainValue));
+
+    // A take-over from a knob being grabbed joins the gesture that knob has just opened; a
+    // second gesture inside it would end the knob's own for the host.
+    if (openGestures.isOpen (*p))
+    {
+        p->setValueNotifyingHost (normalised);
+        return;
+    }
+
     p->beginChangeGesture();
-    p->setValueNotifyingHost (p->convertTo0to1 (p->getNormalisableRange().snapToLegalValue (plainValue)));
+    p->setValueNotifyingHost (normalised);
     p->endChangeGesture();
 }
 
@@ -72,24 +82,20 @@ void MORVAEditor::clickUnitPower (int index, const juce::ModifierKeys& modifiers
 
 void MORVAEditor::stepPreset (int delta)
 {
-    const int count = presetBox.getNumItems();
-    if (count == 0)
-        return;
-
-    // Only real presets: the save and open-folder entries are not steps.
-    std::vector<int> ids;
-    for (int i = 0; i < count; ++i)
-    {
-        const int id = presetBox.getItemId (i);
-        if (id == 1 || id >= 1000)
+    // The full reset, the factory presets, then the user presets, round in a circle; the save
+    // and open-folder entries are no steps.
+    std::vector<int> ids { 1 };
+    for (int i = 0; i < presetBox.getNumItems(); ++i)
+        if (const int id = presetBox.getItemId (i); id >= 2000 && id < 2030)
             ids.push_back (id);
-    }
-    if (ids.empty())
-        return;
+    for (int j = 0; j < userPresetFiles.size(); ++j)
+        ids.push_back (1000 + j);
 
-    const auto current = std::find (ids.begin(), ids.end(), presetBox.getSelectedId());
-    int position = current == ids.end() ? 0 : (int) (current - ids.begin()) + delta;
-    position = juce::jlimit (0, (int) ids.size() - 1, position);
+    const int selected = presetBox.getSelectedId();
+    const int current = selected > 0 ? selected : shownProgram + 1;
+    const auto found = std::find (ids.begin(), ids.end(), current);
+    const int count = (int) ids.size();
+    const int position = found == ids.end() ? 0 : ((int) (found - ids.begin()) + delta % count + count) % count;
     presetBox.setSelectedId (ids[(size_t) position], juce::sendNotificationSync);
 }
 

@@ -49,54 +49,10 @@ juce::String tipText (int entry, int language)
 
 const char* const rowTabTexts[] { "AUTO TRIM", "(未使用)", "MRV-EQ", "MORVA", "MRV-S2", "MRV-L2" };
 
-// The compare badge's tip texts, by language: not engaged, engaged, the measured difference, the
-// end lamp.
-const char* const compareTexts[4][5] {
-    { "クリックで、原音と同じ音量で聴き比べ", "Click to compare with the original at the same loudness", "클릭하면 원음과 같은 음량으로 비교 청취",
-      "单击，以与原声相同的音量对比试听", "Clic para comparar con el original al mismo volumen" },
-    { "クリックで 原音 ⇔ MRV(どちらも同じ音量)", "Click: 原音 (original) ⇔ MRV (both at the same loudness)",
-      "클릭: 原音(원음) ⇔ MRV (둘 다 같은 음량)", "单击：原音(原声) ⇔ MRV(两者音量相同)", "Clic: 原音 (original) ⇔ MRV (ambos al mismo volumen)" },
-    { "MORVA は原音より {db}", "MORVA is {db} vs. the original", "MORVA는 원음보다 {db}", "MORVA 比原声 {db}",
-      "MORVA: {db} respecto al original" },
-    { "原音と同じ音量で比べています。押すと終わり", "Comparing at the original's loudness. Click to finish",
+// The compare end lamp's tip, by language (the badge's own tip comes from getCompareInfoText).
+const char* const endLampTips[5] { "原音と同じ音量で比べています。押すと終わり", "Comparing at the original's loudness. Click to finish",
       "원음과 같은 음량으로 비교 중입니다. 누르면 종료", "正在以与原声相同的音量对比。按下即结束",
-      "Comparando al volumen del original. Clic para terminar" },
-};
-
-juce::String compareText (int which, int language)
-{
-    return juce::String::fromUTF8 (compareTexts[which][juce::jlimit (0, 4, language)]);
-}
-
-// The badge's hit area, its end lamp and its tip, from the badge card's rectangle.
-juce::Rectangle<int> badgeHitArea (const MORVAEditor& e)
-{
-    return e.getCompareBadgeBounds().toFloat().getSmallestIntegerContainer().expanded (2);
-}
-
-juce::Rectangle<int> endLampArea (const MORVAEditor& e)
-{
-    const auto badge = e.getCompareBadgeBounds().toFloat();
-    const juce::Point<float> centre (badge.getRight() + 8.0f + 7.65f, badge.getCentreY());
-    return juce::Rectangle<float> (centre.x - 11.0f, centre.y - 11.0f, 22.0f, 22.0f).getSmallestIntegerContainer();
-}
-
-juce::String badgeTip (const MORVAEditor& e, int language)
-{
-    if (! e.compareEngagedSeen)
-        return compareText (0, language);
-
-    auto text = compareText (1, language);
-    const auto& pv = e.processor.published;
-    if (pv.compareMatchReady.load())
-    {
-        const float d = pv.compareLoudnessDiffDb.load();
-        const auto db = std::abs (d) < 0.05f ? juce::String::fromUTF8 ("±0.0 dB")
-                                              : juce::String (d > 0.0f ? "+" : "-") + juce::String (std::abs (d), 1) + " dB";
-        text << juce::String::fromUTF8 ("  ·  ") << compareText (2, language).replace ("{db}", db);
-    }
-    return text;
-}
+      "Comparando al volumen del original. Clic para terminar" };
 
 /** A 14-pixel square centred on a lamp. */
 juce::Rectangle<int> lampSpot (const juce::Component& lamp)
@@ -147,9 +103,9 @@ std::vector<MORVAEditor::HoverItem> MORVAEditor::collectHoverItems() const
     if (autoDuzurLamp.isVisible())
         items.push_back ({ 14, lampSpot (autoDuzurLamp), tipText (8, language) });
 
-    items.push_back ({ 40, badgeHitArea (*this), badgeTip (*this, language) });
+    items.push_back ({ 40, getCompareBadgeHitBounds(), getCompareInfoText() });
     if (compareHintPhase == 1 && juce::Time::getMillisecondCounterHiRes() >= compareHintStartMs)
-        items.push_back ({ 41, endLampArea (*this), compareText (3, language) });
+        items.push_back ({ 41, getCompareEndLampBounds(), juce::String::fromUTF8 (endLampTips[juce::jlimit (0, 4, language)]) });
 
     return items;
 }

@@ -5,6 +5,7 @@
 
 #include "ColourFunctions.h"
 #include "MORVAProcessor.h"
+#include "PaintCache.h"
 #include "RackDrawing.h"
 #include "RackRows.h"
 #include "TextFunctions.h"
@@ -41,7 +42,7 @@ void MORVAEditor::drawUnitTitle (juce::Graphics& g, int y, const juce::String& t
         return header - 3 <= y && y <= header + 22;
     };
 
-    const float width = juce::GlyphArrangement::getStringWidth (font, text);
+    const float width = morva::rackdraw::cachedStringWidth (font, text);
     const juce::Rectangle<float> pill (134.0f + width + 12.0f, (float) y + 1.0f, 62.0f, 16.0f);
     const juce::Colour prompt (0xFFE0503C);
 
@@ -69,17 +70,46 @@ void MORVAEditor::drawUnitTitle (juce::Graphics& g, int y, const juce::String& t
 
 void MORVAEditor::paint (juce::Graphics& g)
 {
-    g.fillAll (ThemePalette::windowBackground);
     const bool trimOn = isParamOn ("trim_on"), stOn = isParamOn ("st_on"), eqOn = isParamOn ("eq_on"),
                compOn = isParamOn ("comp_on"), limOn = isParamOn ("lim_on");
 
-    // Header band.
-    g.setGradientFill ({ ThemePalette::panelGradientTop, 0.0f, 0.0f, ThemePalette::panelGradientBottom, 0.0f, 64.0f, false });
-    g.fillRect (0, 0, 980, 64);
-    drawGrainLines (g, { 0.0f, 0.0f, 980.0f, 64.0f }, false);
+    // Row backgrounds.
+    const struct { int row; bool on; juce::Rectangle<int> plate; } rows[] {
+        { 0, trimOn, { 732, 68, 243, 129 } }, { 4, stOn, { 732, 517, 243, 150 } }, { 2, eqOn, { 732, 205, 243, 144 } },
+        { 3, compOn, { 732, 357, 243, 152 } }, { 5, limOn, { 732, 675, 243, 148 } },
+    };
+
+    // The window, the header band and the shown rows' panels and plates do not move between
+    // repaints: they come from one layer, drawn anew when the folds, the switches, the size,
+    // the zoom or the theme change. Nothing else of the header reaches into the rows.
+    juce::uint64 layerKey = (juce::uint64) getHeight();
+    for (const auto& r : rows)
+        layerKey = layerKey * 1000003u + (juce::uint64) (rowShown[(size_t) r.row] ? getFoldedHeightAbove (r.row) + 1 : 0) * 2u
+                   + (r.on ? 1u : 0u);
+    backgroundLayer.draw (g, getLocalBounds().toFloat(), layerKey, [this, &rows] (juce::Graphics& layer)
+    {
+        layer.fillAll (ThemePalette::windowBackground);
+
+        layer.setGradientFill ({ ThemePalette::panelGradientTop, 0.0f, 0.0f, ThemePalette::panelGradientBottom, 0.0f, 64.0f, false });
+        layer.fillRect (0, 0, 980, 64);
+        drawGrainLines (layer, { 0.0f, 0.0f, 980.0f, 64.0f }, false);
+
+        for (const auto& r : rows)
+        {
+            if (! rowShown[(size_t) r.row])
+                continue;
+            juce::Graphics::ScopedSaveState state (layer);
+            layer.addTransform (juce::AffineTransform::translation (0.0f, (float) -getFoldedHeightAbove (r.row)));
+            drawRowPanel (layer, rackRowRect (r.row), r.on);
+            drawPlate (layer, r.plate);
+        }
+    });
 
     if (titleLogoImage.isValid())
     {
+        // Filling through an image's alpha runs over the whole clip region: keep it to the logo.
+        juce::Graphics::ScopedSaveState logoClip (g);
+        g.reduceClipRegion (30, 5, 59, 54);
         g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
         g.setColour (ThemePalette::accent);
         g.drawImageWithin (titleLogoImage, 30, 5, 59, 54, juce::RectanglePlacement::centred, true);
@@ -107,17 +137,6 @@ void MORVAEditor::paint (juce::Graphics& g)
         g.addTransform (juce::AffineTransform::translation (0.0f, (float) -getFoldedHeightAbove (row)));
         draw();
     };
-
-    // Row backgrounds.
-    const struct { int row; bool on; juce::Rectangle<int> plate; } rows[] {
-        { 0, trimOn, { 732, 68, 243, 129 } }, { 4, stOn, { 732, 517, 243, 150 } }, { 2, eqOn, { 732, 205, 243, 144 } },
-        { 3, compOn, { 732, 357, 243, 152 } }, { 5, limOn, { 732, 675, 243, 148 } },
-    };
-    for (const auto& r : rows)
-        rowBlock (r.row, [&] {
-            drawRowPanel (g, rackRowRect (r.row), r.on);
-            drawPlate (g, r.plate);
-        });
 
     // Power labels.
     const std::pair<int, const char*> powerLabels[] { { 0, "trimPowerLabel" }, { 2, "eqPowerLabel" }, { 3, "ottPowerLabel" },
@@ -213,8 +232,8 @@ void MORVAEditor::paint (juce::Graphics& g)
         const juce::String partB (" !");
         const auto fontA = sansFont (13.0f, true);
         const auto fontB = juce::Font (juce::FontOptions (13.0f, juce::Font::bold | juce::Font::italic));
-        const float wA = juce::GlyphArrangement::getStringWidth (fontA, partA);
-        const float wB = juce::GlyphArrangement::getStringWidth (fontB, partB);
+        const float wA = morva::rackdraw::cachedStringWidth (fontA, partA);
+        const float wB = morva::rackdraw::cachedStringWidth (fontB, partB);
         const float x0 = (float) label.getX() + ((float) label.getWidth() - (wA + wB)) / 2.0f;
         g.setFont (fontA);
         g.drawText (partA, juce::Rectangle<int> ((int) x0, label.getY(), (int) wA + 2, 15), juce::Justification::centredLeft, false);

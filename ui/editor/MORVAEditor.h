@@ -6,6 +6,8 @@
 #include "AirBandButton.h"
 #include "AutoLamp.h"
 #include "BandStrip.h"
+#include "GestureTracker.h"
+#include "PaintCache.h"
 #include "LayoutTable.h"
 #include "LookAndFeelRack.h"
 #include "MemButton.h"
@@ -251,8 +253,22 @@ public:
     void endTutorialDemo();
 
     // Header and A/B compare.
-    juce::Rectangle<int> getCompareBadgeBounds() const;
+    juce::Rectangle<float> getCompareBadgeBounds() const;
+    /** The badge's whole pixels grown by 2: clicks, hover and its hover item. */
+    juce::Rectangle<int> getCompareBadgeHitBounds() const;
+    juce::Rectangle<int> getCompareEndLampBounds() const;
+    /** What badge and end lamp changes repaint. */
+    juce::Rectangle<int> getCompareRepaintArea() const;
+    /** Card angle in degrees (0 front, 180 back) at a time of the animation clock. */
+    float getCompareFlipAngle (double nowMs) const;
+    /** Side cross-fade: 1 with the processed half lit, 0 with the unprocessed half lit. */
+    float getCompareSideValue (double nowMs) const;
+    /** End lamp opacity. */
+    float getCompareHintLevel (double nowMs) const;
     void updateCompareAnimation (bool animate);
+    /** The badge's part of the refresh tick. */
+    void tickCompareBadge();
+    juce::String getCompareInfoText() const;
     bool deadlineReached() const;
     /** Once per display frame: the compare badge's animation. */
     void onVBlank();
@@ -413,6 +429,27 @@ public:
     juce::RangedAudioParameter* stModeParam = nullptr;
     std::array<float, 5> outMeter { -60.0f, 0.0f, -60.0f, -60.0f, 0.0f };
     bool powerClickBusy = false;
+
+    //==============================================================================
+    // Mouse handling: the painted surface's hit areas, row tab clicks and unit resets.
+    juce::Rectangle<int> getHelpButtonBounds() const;
+    juce::Rectangle<int> getSettingsButtonBounds() const;
+    /** The footer strip as it stands (empty without a footer). */
+    juce::Rectangle<int> getFooterStripBounds() const;
+    /** The collapsed row whose power spot holds a window point, else -1. */
+    int powerSpotAt (juce::Point<int> windowPoint) const;
+    void clickRowTab (int row, const juce::ModifierKeys& modifiers);
+    /** Puts unit 1..5 back to its clean settings, one gesture per parameter. */
+    void resetUnit (int unit);
+
+    //==============================================================================
+    // Painting: the static background (window, header band, row panels and plates) kept as an
+    // image.
+    morva::rackdraw::CachedLayer backgroundLayer { true };
+
+    //==============================================================================
+    // Parameter writes: the gestures open right now, which a write joins.
+    GestureTracker openGestures { processor };
 
 private:
     void placeChildren();

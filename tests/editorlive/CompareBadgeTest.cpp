@@ -1,0 +1,257 @@
+// The compare badge's state: the turn and its reversal, the side cross-fade, the end lamp's
+// fades, the per-frame steps, the hover text and what the card shows.
+
+#include "LiveEditor.h"
+
+#include "Pixels.h"
+
+#include "ui/editor/EditorFunctions.h"
+
+using morva::test::LiveEditorTest;
+
+namespace
+{
+double clockNow() { return juce::Time::getMillisecondCounterHiRes(); }
+} // namespace
+
+TEST_F (LiveEditorTest, CompareGeometrySitsRightOfTheWordmark)
+{
+    const auto badge = editor->getCompareBadgeBounds();
+    EXPECT_EQ (badge.getWidth(), 64.0f);
+    EXPECT_EQ (badge.getHeight(), 21.0f);
+    EXPECT_EQ (badge.getY(), 22.0f);
+    EXPECT_GT (badge.getX(), 108.0f + 100.0f) << "past the wordmark";
+    EXPECT_LT (badge.getRight(), 655.0f) << "left of the preset label";
+
+    EXPECT_EQ (editor->getCompareBadgeHitBounds(), badge.getSmallestIntegerContainer().expanded (2));
+    const auto lamp = editor->getCompareEndLampBounds();
+    EXPECT_NEAR ((float) lamp.getCentreX(), badge.getRight() + 15.65f, 1.0f);
+    EXPECT_NEAR ((float) lamp.getCentreY(), badge.getCentreY(), 1.0f);
+    EXPECT_TRUE (editor->getCompareRepaintArea().contains (lamp));
+    EXPECT_TRUE (editor->getCompareRepaintArea().contains (editor->getCompareBadgeHitBounds()));
+}
+
+TEST_F (LiveEditorTest, TheCardTurnsAndAReversalContinuesFromItsAngle)
+{
+    auto& pv = processor.published;
+    processor.toggleCompare();
+    editor->updateCompareAnimation (true);
+    EXPECT_TRUE (editor->compareSlideRunning);
+    EXPECT_TRUE (editor->compareSlideOn);
+    EXPECT_EQ (editor->compareHintPhase, 1);
+    EXPECT_FALSE (editor->deadlineReached()) << "the end lamp comes 250 ms later";
+    EXPECT_LT (editor->getCompareFlipAngle (clockNow()), 20.0f) << "just started";
+
+    // 100 ms into the turn the user ends it: the card turns back from where it is.
+    editor->compareSlideStartMs -= 100.0;
+    const double t = clockNow();
+    const float before = editor->getCompareFlipAngle (t);
+    EXPECT_GT (before, 30.0f);
+    pv.compareOn.store (false);
+    pv.compareSideA.store (false);
+    editor->updateCompareAnimation (true);
+    EXPECT_FALSE (editor->compareSlideOn);
+    EXPECT_NEAR (editor->getCompareFlipAngle (t), before, 0.5f);
+    EXPECT_EQ (editor->compareHintPhase, 0) << "the lamp had not come up: nothing to fade";
+
+    // The per-frame step ends the turn 380 ms after its start.
+    editor->compareSlideStartMs = clockNow() - 381.0;
+    editor->onVBlank();
+    EXPECT_FALSE (editor->compareSlideRunning);
+    EXPECT_EQ (editor->getCompareFlipAngle (clockNow()), 0.0f);
+}
+
+TEST_F (LiveEditorTest, SidesCrossFadeAndTheEndLampFadesInAndOut)
+{
+    auto& pv = processor.published;
+    processor.toggleCompare();
+    editor->updateCompareAnimation (true);
+    EXPECT_TRUE (editor->compareLit);
+    EXPECT_EQ (editor->getCompareSideValue (clockNow()), 0.0f) << "the unprocessed half is lit";
+
+    // Flip to the processed side: an 80 ms linear cross-fade.
+    processor.toggleCompare();
+    editor->updateCompareAnimation (true);
+    const double flip = editor->compareSideFlipMs;
+    EXPECT_NEAR (editor->getCompareSideValue (flip + 40.0), 0.5f, 1.0e-4f);
+    EXPECT_EQ (editor->getCompareSideValue (flip + 80.0), 1.0f);
+    EXPECT_FALSE (editor->compareLit);
+
+    // The lamp: an ease-out over 320 ms from its start.
+    const double start = editor->compareHintStartMs;
+    EXPECT_EQ (editor->getCompareHintLevel (start - 10.0), 0.0f);
+    EXPECT_NEAR (editor->getCompareHintLevel (start + 160.0), 0.875f, 1.0e-4f);
+    EXPECT_EQ (editor->getCompareHintLevel (start + 400.0), 1.0f);
+
+    // Ending with the lamp up fades it out over 250 ms from its level.
+    editor->compareHintStartMs = clockNow() - 1000.0;
+    pv.compareOn.store (false);
+    editor->updateCompareAnimation (true);
+    EXPECT_EQ (editor->compareHintPhase, 2);
+    EXPECT_NEAR (editor->compareHintFadeFrom, 1.0f, 1.0e-4f);
+    EXPECT_NEAR (editor->getCompareHintLevel (editor->compareHintFadeStartMs + 125.0), 0.5f, 1.0e-4f);
+    editor->compareHintFadeStartMs -= 251.0;
+    editor->onVBlank();
+    EXPECT_EQ (editor->compareHintPhase, 0);
+
+    // A lamp at level 0.005 goes out at once.
+    processor.toggleCompare();
+    editor->updateCompareAnimation (true);
+    editor->compareHintStartMs = clockNow() - 0.5;
+    ASSERT_LT (editor->getCompareHintLevel (clockNow()), 0.01f);
+    pv.compareOn.store (false);
+    editor->updateCompareAnimation (true);
+    EXPECT_EQ (editor->compareHintPhase, 0);
+}
+
+TEST_F (LiveEditorTest, AReopenedEditorShowsAnEngagedCompareAtOnce)
+{
+    // Closing an editor releases the compare, so it is engaged between two editors.
+    closeEditor();
+    processor.toggleCompare();
+    openEditor (1.0f, 0);
+    EXPECT_TRUE (editor->compareEngagedSeen);
+    EXPECT_TRUE (editor->compareSlideOn);
+    EXPECT_FALSE (editor->compareSlideRunning);
+    EXPECT_EQ (editor->getCompareFlipAngle (clockNow()), 180.0f);
+    EXPECT_TRUE (editor->deadlineReached());
+    EXPECT_EQ (editor->getCompareHintLevel (clockNow()), 1.0f);
+}
+
+TEST_F (LiveEditorTest, TheBadgeTipGivesTheStateAndTheLoudnessDifference)
+{
+    settings ("language.txt").replaceWithText ("en");
+    auto& pv = processor.published;
+    EXPECT_EQ (editor->getCompareInfoText(), "Click to compare with the original at the same loudness");
+
+    processor.toggleCompare();
+    editor->updateCompareAnimation (false);
+    const auto engaged = juce::String::fromUTF8 ("Click: \xe5\x8e\x9f\xe9\x9f\xb3 (original) \xe2\x87\x94 MRV (both at the same loudness)");
+    EXPECT_EQ (editor->getCompareInfoText(), engaged);
+
+    pv.compareMatchReady.store (true);
+    struct Case { float diff; const char* shown; };
+    const Case cases[] { { 0.04f, "\xc2\xb1" "0.0 dB" }, { -0.04f, "\xc2\xb1" "0.0 dB" }, { -1.26f, "-1.3 dB" }, { 2.0f, "+2.0 dB" } };
+    for (const auto& c : cases)
+    {
+        pv.compareLoudnessDiffDb.store (c.diff);
+        EXPECT_EQ (editor->getCompareInfoText(),
+                   engaged + juce::String::fromUTF8 ("  \xc2\xb7  MORVA is ") + juce::String::fromUTF8 (c.shown) + " vs. the original")
+            << c.diff;
+    }
+
+    settings ("language.txt").replaceWithText ("ja");
+    EXPECT_TRUE (editor->getCompareInfoText().startsWith (juce::String::fromUTF8 ("\xe3\x82\xaf\xe3\x83\xaa\xe3\x83\x83\xe3\x82\xaf")));
+}
+
+TEST_F (LiveEditorTest, AShowingBadgeTipFollowsTheEngagementAndTheDifference)
+{
+    settings ("language.txt").replaceWithText ("en");
+    auto& pv = processor.published;
+    editor->hoverId = editor->hoverKey = 40;
+    editor->hoverText = editor->getCompareInfoText();
+
+    processor.toggleCompare();
+    editor->updateCompareAnimation (false);
+    EXPECT_TRUE (editor->hoverText.startsWith ("Click: ")) << "the tip changes with the engagement";
+
+    pv.compareMatchReady.store (true);
+    pv.compareLoudnessDiffDb.store (1.5f);
+    editor->compareHoverRefreshMs = juce::Time::getMillisecondCounter();
+    editor->tickCompareBadge();
+    EXPECT_FALSE (editor->hoverText.contains ("+1.5 dB")) << "no refresh within 500 ms";
+
+    editor->compareHoverRefreshMs = juce::Time::getMillisecondCounter() - 501;
+    editor->tickCompareBadge();
+    EXPECT_TRUE (editor->hoverText.contains ("+1.5 dB")) << editor->hoverText;
+
+    pv.compareOn.store (false);
+    editor->updateCompareAnimation (false);
+    EXPECT_EQ (editor->hoverText, "Click to compare with the original at the same loudness");
+}
+
+TEST_F (LiveEditorTest, TheCardShowsTheEditionOnTheFrontAndBothSidesOnTheBack)
+{
+    // A theme whose accent is neither of the two halves' tints.
+    applyThemePalette (5);
+    const auto area = editor->getCompareBadgeHitBounds();
+    const auto left = area.withWidth (area.getWidth() / 2), right = area.withTrimmedLeft (area.getWidth() / 2);
+    auto render = [this]
+    {
+        juce::Image image (juce::Image::ARGB, editor->getWidth(), 80, true, juce::SoftwareImageType());
+        juce::Graphics g (image);
+        editor->paintEntireComponent (g, true);
+        return image;
+    };
+    const juce::Colour orange (0xffffa040), green (0xff86e878);
+    auto tinted = [] (const juce::Image& image, juce::Rectangle<int> r, juce::Colour c)
+    {
+        return morva::test::countPixels (image, r, [c] (juce::Colour p)
+        {
+            return p.getSaturation() > 0.3f && std::abs (p.getHue() - c.getHue()) < 0.04f && p.getBrightness() > 0.35f;
+        });
+    };
+
+    const auto front = render();
+    const int frontOrange = tinted (front, area, orange), frontGreen = tinted (front, area, green);
+
+    // Engaged without animation: the back, with the unprocessed half (orange, left) lit.
+    processor.toggleCompare();
+    editor->updateCompareAnimation (false);
+    const auto back = render();
+    const int litOrange = tinted (back, left, orange);
+    EXPECT_GT (litOrange, frontOrange + 8);
+    EXPECT_GT (litOrange, tinted (back, right, orange) + 8);
+
+    // The processed side heard: the green half lights and the orange one dims.
+    processor.toggleCompare();
+    editor->updateCompareAnimation (false);
+    const auto processed = render();
+    EXPECT_GT (tinted (processed, right, green), frontGreen + 8);
+    EXPECT_GT (tinted (processed, right, green), tinted (back, right, green));
+    EXPECT_LT (tinted (processed, left, orange), litOrange);
+}
+
+TEST_F (LiveEditorTest, TheTurnFrameByFrame)
+{
+    // Every 30 ms of the turn to the back and of the side flip, three times enlarged, side by
+    // side: artefacts/editor/compare_turn.png.
+    const auto area = editor->getCompareRepaintArea();
+    constexpr int scale = 3, frames = 15;
+    juce::Image strip (juce::Image::RGB, area.getWidth() * scale, area.getHeight() * scale * frames, true, juce::SoftwareImageType());
+    juce::Graphics out (strip);
+
+    processor.toggleCompare();
+    editor->updateCompareAnimation (true);
+    for (int f = 0; f < frames; ++f)
+    {
+        const double t = 30.0 * f;
+        if (f == 13)
+        {
+            processor.toggleCompare();
+            editor->updateCompareAnimation (true);
+            editor->compareSideFlipMs -= 40.0;
+        }
+        const double now = juce::Time::getMillisecondCounterHiRes();
+        editor->compareSlideStartMs = now - t;
+        editor->compareSlideRunning = t < 380.0;
+        editor->compareHintStartMs = editor->compareSlideStartMs + 250.0;
+
+        juce::Image frame (juce::Image::RGB, area.getWidth() * scale, area.getHeight() * scale, true, juce::SoftwareImageType());
+        {
+            juce::Graphics g (frame);
+            g.addTransform (juce::AffineTransform::translation ((float) -area.getX(), (float) -area.getY()).scaled ((float) scale));
+            editor->paintEntireComponent (g, true);
+        }
+        out.drawImageAt (frame, 0, f * area.getHeight() * scale);
+
+        const float angle = editor->getCompareFlipAngle (now);
+        EXPECT_NEAR (angle, t >= 380.0 ? 180.0f : compareTurnCurve (t), 2.0f) << t;
+    }
+
+    const auto file = juce::File (MORVA_ARTEFACT_DIR).getChildFile ("editor/compare_turn.png");
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    juce::FileOutputStream stream (file);
+    juce::PNGImageFormat().writeImageToStream (strip, stream);
+}

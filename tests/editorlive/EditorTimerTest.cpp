@@ -1,0 +1,297 @@
+// The refresh tick with audio through the processor: meters, displays, lamps and flames follow
+// the signal, fall to rest when it stops, and the editor mirrors AUTO values, dims switched-off
+// units and follows the state without telling the host anything.
+
+#include "LiveEditor.h"
+
+#include <algorithm>
+
+using morva::test::LiveEditorTest;
+
+namespace
+{
+float highest (const auto& values) { return *std::max_element (std::begin (values), std::end (values)); }
+} // namespace
+
+TEST_F (LiveEditorTest, MetersFollowTheAudioAndComeToRestWhenItStops)
+{
+    setPlain ("lim_gain", 8.0f); // drive the limiter so that it reduces
+    morva::test::HostRecorder host (processor);
+
+    float deepestReduction = 0.0f;
+    for (int i = 0; i < 10; ++i)
+    {
+        play (0.15);
+        deepestReduction = std::min (deepestReduction, editor->outMeter[1]);
+    }
+
+    EXPECT_GT (editor->outMeter[0], -12.0f) << "limiter input";
+    EXPECT_GT (editor->outMeter[2], -12.0f) << "output peak";
+    EXPECT_GT (editor->outMeter[3], -12.0f) << "trim input";
+    EXPECT_LT (deepestReduction, -1.0f) << "gain reduction";
+    EXPECT_LE (editor->grHoldDb, editor->outMeter[1] + 1.0e-4f) << "the hold keeps the deepest reduction";
+
+    // The displays were fed: both spectrum traces, the scope's levels and sparks, the bars.
+    EXPECT_GT (highest (editor->spectrum.preAnalyser.bands), SpectrumDisplay::floorDb + 30.0f);
+    EXPECT_GT (highest (editor->spectrum.postAnalyser.bands), SpectrumDisplay::floorDb + 30.0f);
+    EXPECT_GT (highest (editor->scope.fastLevels), -40.0f);
+    EXPECT_FALSE (editor->scope.particles.empty());
+    EXPECT_LE (editor->scope.particles.size(), (size_t) ScopeDisplay::maxParticles);
+    EXPECT_GT (editor->threshBarLow.peakDb, -40.0f);
+
+    // Nothing the tick did reached the host.
+    EXPECT_TRUE (host.touched().empty());
+
+    // The host stops sending blocks: for 300 ms the meters hold, then they fall to rest.
+    const auto held = editor->outMeter;
+    tick (2);
+    EXPECT_NEAR (editor->outMeter[2], held[2], 3.0f);
+    EXPECT_GT (processor.published.outputPeakDb.load(), -40.0f);
+
+    editor->blockCountChangedMs -= 301;
+    tick();
+    auto& pv = processor.published;
+    EXPECT_EQ (pv.preLimiterPeakDb.load(), -60.0f);
+    EXPECT_EQ (pv.outputPeakDb.load(), -60.0f);
+    EXPECT_EQ (pv.inputPeakDb.load(), -60.0f);
+    EXPECT_EQ (pv.limiterGainDb.load(), 0.0f);
+    EXPECT_EQ (highest (pv.stereoFieldFastDb), -120.0f);
+
+    tick (80);
+    EXPECT_LT (editor->outMeter[0], -59.0f);
+    EXPECT_LT (editor->outMeter[2], -59.0f);
+    EXPECT_LT (editor->outMeter[3], -59.0f);
+    EXPECT_GT (editor->outMeter[1], -0.01f);
+    EXPECT_GT (editor->grHoldDb, -0.01f) << "the hold lets go once the reduction has gone";
+
+    // Audio again: the meters move at once.
+    play (0.2);
+    EXPECT_GT (editor->outMeter[2], -12.0f);
+}
+
+TEST_F (LiveEditorTest, LampsGlowWithTheMusicWhileLit)
+{
+    setPlain ("trim_on", 1.0f);
+    setPlain ("trim_mode", 0.0f); // SMART lights the trim lamp
+    setPlain ("lim_on", 1.0f);
+    processor.setLimAuto (true);
+
+    float trimGlow = 0.0f, limGlow = 0.0f;
+    for (int i = 0; i < 20; ++i)
+    {
+        play (0.1, i % 2 == 0 ? -30.0f : -3.0f); // level jumps make the lamps pulse
+        trimGlow = std::max (trimGlow, editor->autoTrimLamp.level);
+        limGlow = std::max (limGlow, editor->autoGainLamp.level);
+    }
+    EXPECT_TRUE (editor->autoTrimLamp.active);
+    EXPECT_GT (trimGlow, 0.3f);
+    EXPECT_GT (limGlow, 0.3f);
+    EXPECT_FALSE (editor->autoEqLamp.active);
+    EXPECT_FALSE (editor->autoDuzurLamp.active);
+
+    setPlain ("trim_mode", 2.0f);
+    tick();
+    EXPECT_FALSE (editor->autoTrimLamp.active);
+}
+
+TEST_F (LiveEditorTest, AutoValuesShowOnTheKnobsWithoutTellingTheHost)
+{
+    auto& pv = processor.published;
+    setPlain ("lim_on", 1.0f);
+    setPlain ("lim_gain", 1.0f);
+    setPlain ("comp_on", 1.0f);
+    setPlain ("eq_on", 1.0f);
+    morva::test::HostRecorder host (processor);
+
+    // AUTO GAIN: the gain knob shows the drive it found.
+    processor.setLimAuto (true);
+    pv.limAutoGainDb.store (3.3f);
+    tick();
+    EXPECT_NEAR (editor->limGainKnob.getValue(), 3.3, 1.0e-4);
+    EXPECT_NEAR (plain ("lim_gain"), 1.0f, 1.0e-4f);
+
+    // AUTO DUZUR!: depth and band gains show its targets while it runs, the parameters after.
+    processor.parameters.getParameter ("ul_auto")->setValueNotifyingHost (1.0f);
+    pv.duzurDepthTarget.store (0.42f);
+    pv.duzurGainTargetL.store (-2.0f);
+    pv.duzurGainTargetH.store (3.0f);
+    tick();
+    EXPECT_NEAR (editor->depthFader.getValue(), 42.0, 1.0e-3);
+    EXPECT_NEAR (editor->gainLowKnob.getValue(), -2.0, 1.0e-3);
+    EXPECT_NEAR (editor->gainHighKnob.getValue(), 3.0, 1.0e-3);
+    EXPECT_TRUE (editor->autoDuzurLamp.active);
+    processor.parameters.getParameter ("ul_auto")->setValueNotifyingHost (0.0f);
+    tick();
+    EXPECT_NEAR (editor->depthFader.getValue(), plain ("depth"), 1.0e-3);
+    EXPECT_NEAR (editor->gainHighKnob.getValue(), plain ("gain_h"), 1.0e-3);
+
+    // AUTO EQ: the low cut and, once it has a target, the air gain; the caption turns to HI CUT
+    // with a negative air gain.
+    processor.parameters.getParameter ("eq_auto")->setValueNotifyingHost (1.0f);
+    pv.autoEqFreq.store (150.0f);
+    pv.autoEqTargetValid.store (true);
+    pv.autoEqAirGain.store (-2.5f);
+    tick();
+    EXPECT_NEAR (editor->eqFreqKnob.getValue(), 150.0, 1.0e-3);
+    EXPECT_NEAR (editor->airGainKnob.getValue(), -2.5, 1.0e-3);
+    EXPECT_TRUE (editor->airBandButton.hiCut);
+    EXPECT_TRUE (editor->autoEqLamp.active);
+    processor.parameters.getParameter ("eq_auto")->setValueNotifyingHost (0.0f);
+    tick();
+    EXPECT_NEAR (editor->eqFreqKnob.getValue(), plain ("eq_freq"), 1.0e-3);
+    EXPECT_FALSE (editor->airBandButton.hiCut);
+
+    // Only the switches set above were heard; the mirrored values never were.
+    for (const auto& id : host.touched())
+        EXPECT_TRUE (id == "ul_auto" || id == "eq_auto") << id;
+}
+
+TEST_F (LiveEditorTest, SwitchedOffUnitsFadeAndMutedBandsDim)
+{
+    auto alphaOf = [] (const juce::Component& c) { return c.getAlpha(); };
+
+    setPlain ("comp_on", 0.0f);
+    setPlain ("eq_on", 1.0f);
+    setPlain ("eq_lc_on", 0.0f);
+    setPlain ("eq_air_on", 1.0f);
+    setPlain ("mute_m", 1.0f);
+    tick();
+    EXPECT_NEAR (alphaOf (editor->depthFader), 0.45f, 0.005f);
+    EXPECT_NEAR (alphaOf (editor->gainLowLcd), 0.45f, 0.005f);
+    EXPECT_NEAR (alphaOf (editor->autoDuzurLamp), 0.45f, 0.005f);
+    EXPECT_NEAR (alphaOf (editor->eqFreqKnob), 0.35f, 0.005f);
+    EXPECT_NEAR (alphaOf (editor->airGainKnob), 1.0f, 0.005f);
+    EXPECT_NEAR (alphaOf (editor->spectrum), 1.0f, 0.005f);
+    EXPECT_TRUE ((bool) editor->gainMidKnob.getProperties()["dim"]);
+    EXPECT_TRUE (editor->gainMidLcd.dim);
+    EXPECT_FALSE (editor->gainLowLcd.dim);
+    EXPECT_FALSE (editor->threshBarMid.active);
+    EXPECT_FALSE (editor->threshBarLow.active) << "the compressor is off";
+
+    setPlain ("eq_on", 0.0f);
+    setPlain ("comp_on", 1.0f);
+    setPlain ("mute_m", 0.0f);
+    tick();
+    EXPECT_NEAR (alphaOf (editor->spectrum), 0.6f, 0.005f);
+    EXPECT_NEAR (alphaOf (editor->eqFreqKnob), 0.45f * 0.35f, 0.005f);
+    EXPECT_NEAR (alphaOf (editor->depthFader), 1.0f, 0.005f);
+    EXPECT_FALSE ((bool) editor->gainMidKnob.getProperties()["dim"]);
+    EXPECT_TRUE (editor->threshBarMid.active);
+}
+
+TEST_F (LiveEditorTest, PresetBoxUndoAndBandListenFollowTheState)
+{
+    tick();
+    EXPECT_NEAR (editor->undoButton.getAlpha(), 0.35f, 0.005f);
+
+    processor.setPresetName ("Before");
+    tick();
+    processor.setPresetName (MORVAProcessor::fullResetProgramName);
+    tick();
+    EXPECT_EQ (editor->presetBox.getSelectedId(), 1);
+    EXPECT_NEAR (editor->undoButton.getAlpha(), 1.0f, 0.005f);
+    EXPECT_NEAR (editor->redoButton.getAlpha(), 0.35f, 0.005f);
+
+    // A user preset of that name: its item in the box.
+    editor->userPresetFiles.add (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("Song A.morvapreset"));
+    const int songId = 1000 + editor->userPresetFiles.size() - 1;
+    editor->presetBox.addItem ("Song A", songId);
+    processor.setPresetName ("Song A");
+    tick();
+    EXPECT_EQ (editor->presetBox.getSelectedId(), songId);
+
+    processor.setPresetName ("From an old project");
+    tick();
+    EXPECT_EQ (editor->presetBox.getSelectedId(), 0);
+    EXPECT_EQ (editor->presetBox.getText(), "From an old project");
+
+    // Each tick without a mouse button held closes the undo step; a running AUTO EQ keeps it open.
+    processor.setPresetName ("One");
+    EXPECT_EQ (processor.undoManager.getNumActionsInCurrentTransaction(), 1);
+    tick();
+    EXPECT_EQ (processor.undoManager.getNumActionsInCurrentTransaction(), 0);
+
+    processor.parameters.getParameter ("eq_auto")->setValueNotifyingHost (1.0f);
+    processor.setPresetName ("Two");
+    tick();
+    EXPECT_EQ (processor.undoManager.getNumActionsInCurrentTransaction(), 1);
+    processor.parameters.getParameter ("eq_auto")->setValueNotifyingHost (0.0f);
+
+    editor->presetFlashUntilMs = juce::Time::getMillisecondCounter() + 10000;
+    processor.setPresetName ("Three");
+    tick();
+    EXPECT_GE (processor.undoManager.getNumActionsInCurrentTransaction(), 1);
+    editor->presetFlashUntilMs = 0;
+    tick();
+    EXPECT_EQ (processor.undoManager.getNumActionsInCurrentTransaction(), 0);
+
+    // Band listen follows the Vuvir Ede, with a Q of at least 0.5.
+    auto& pv = processor.published;
+    setPlain ("gp_freq", 3000.0f);
+    setPlain ("gp_q", 0.35f);
+    pv.bandListenOn.store (true);
+    tick();
+    EXPECT_NEAR (pv.bandListenFreq.load(), 3000.0f, 1.0f);
+    EXPECT_EQ (pv.bandListenQ.load(), 0.5f);
+    setPlain ("gp_q", 4.0f);
+    tick();
+    EXPECT_NEAR (pv.bandListenQ.load(), 4.0f, 1.0e-3f);
+    pv.bandListenOn.store (false);
+}
+
+TEST_F (LiveEditorTest, FlamesFollowBandActivityAndTheLimiter)
+{
+    auto& pv = processor.published;
+    pv.bandActivity[0].store (8.0f);  // hot
+    pv.bandActivity[1].store (1.0f);  // warm
+    pv.bandActivity[2].store (0.1f);
+    tick();
+    EXPECT_NEAR (editor->bandFlameAmount[0], 0.78f, 1.0e-6f);
+    EXPECT_NEAR (editor->bandFlameAmount[1], 0.75f * 0.9f, 1.0e-6f);
+    EXPECT_EQ (editor->bandFlameAmount[2], 0.0f);
+    EXPECT_TRUE (editor->duzurFlameOn);
+
+    // The same activity again is no new event: the flames only decay.
+    tick();
+    EXPECT_NEAR (editor->bandFlameAmount[0], 0.78f * 0.78f, 1.0e-6f);
+    EXPECT_NEAR (editor->bandFlameAmount[1], 0.75f * 0.81f, 1.0e-6f);
+
+    pv.bandActivity[0].store (0.0f);
+    tick();
+    EXPECT_FALSE (editor->duzurFlameOn);
+
+    // The limiter's zone at each new meter reading.
+    pv.limiterMaxReductionDb.store (7.0f);
+    pv.limiterMeterCounter.fetch_add (1);
+    tick();
+    EXPECT_NEAR (editor->limiterFlameAmount, 0.78f, 1.0e-6f);
+    EXPECT_LE (editor->grHoldDb, -7.0f) << "the hold takes the limiter's deepest reduction";
+    pv.limiterMaxReductionDb.store (5.0f);
+    pv.limiterMeterCounter.fetch_add (1);
+    tick();
+    EXPECT_NEAR (editor->limiterFlameAmount, 0.78f * 0.9f, 1.0e-6f) << "warm keeps at least 0.75 before decaying";
+}
+
+TEST_F (LiveEditorTest, CompareIsReleasedOnceTheWindowHasBeenHiddenAWhile)
+{
+    auto& pv = processor.published;
+    processor.toggleCompare();
+    tick();
+    ASSERT_TRUE (pv.compareOn.load());
+    EXPECT_TRUE (editor->compareEngagedSeen);
+
+    window->setVisible (false);
+    tick();
+    EXPECT_TRUE (pv.compareOn.load()) << "not at once";
+    editor->hiddenSinceMs -= 501;
+    tick();
+    EXPECT_FALSE (pv.compareOn.load());
+    EXPECT_FALSE (pv.compareSideA.load());
+    EXPECT_FALSE (editor->compareEngagedSeen);
+    EXPECT_FALSE (editor->compareSlideRunning) << "released without animation";
+    EXPECT_EQ (editor->compareHintPhase, 0);
+
+    window->setVisible (true);
+    tick();
+    EXPECT_EQ (editor->hiddenSinceMs, 0u);
+}
