@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ScopedFlushDenormals.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -29,12 +31,65 @@ struct NoiseBlock
     }
 };
 
+/** Uniform noise in [-amplitude, amplitude], reproducible. */
+inline std::vector<double> uniformNoise (std::size_t n, double amplitude, uint32_t seed)
+{
+    std::mt19937 rng (seed);
+    std::uniform_real_distribution<double> d (-amplitude, amplitude);
+    std::vector<double> v (n);
+    for (auto& x : v)
+        x = d (rng);
+    return v;
+}
+
+/** Runs fn with flush-to-zero as the processor runs its blocks, or without it, to show that a
+    unit keeps out of the denormal range on its own. */
+template <typename Fn>
+void runFlushingDenormals (bool flush, Fn&& fn)
+{
+    if (flush)
+    {
+        morva::dsp::ScopedFlushDenormals ftz;
+        fn();
+    }
+    else
+    {
+        fn();
+    }
+}
+
 /** Seconds per stereo sample, printed with an SI prefix (n = nanoseconds). */
 inline void reportPerSample (benchmark::State& state, int64_t samplesPerIteration)
 {
     const auto samples = (double) (state.iterations() * samplesPerIteration);
     state.SetItemsProcessed ((int64_t) samples);
     state.counters["time/sample"] = benchmark::Counter (samples, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+/** Times the two seconds of silence right after loud material, while every tail decays through
+    the range where denormals would appear, given to processBlock (inL, inR) in blocks of the
+    given size. The benchmark's argument 1 runs the silence with flush-to-zero, 0 without. */
+template <typename ProcessBlock>
+void timeSilenceAfterLoud (benchmark::State& state, int block, ProcessBlock&& processBlock)
+{
+    const auto loud = uniformNoise ((std::size_t) block * 16, 1.0, 4);
+    const std::vector<double> silence ((std::size_t) block, 0.0);
+    const int silentBlocks = (int) (2.0 * sampleRate) / block;
+
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        for (std::size_t o = 0; o < loud.size(); o += (std::size_t) block)
+            processBlock (loud.data() + o, loud.data() + o);
+        state.ResumeTiming();
+
+        runFlushingDenormals (state.range (0) != 0, [&]
+        {
+            for (int b = 0; b < silentBlocks; ++b)
+                processBlock (silence.data(), silence.data());
+        });
+    }
+    reportPerSample (state, (int64_t) silentBlocks * block);
 }
 
 } // namespace morva::bench

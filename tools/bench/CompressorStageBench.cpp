@@ -1,29 +1,19 @@
 #include "CompressorStage.h"
+#include "BenchSignals.h"
 #include "ScopedFlushDenormals.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdint>
-#include <random>
 #include <vector>
 
 using namespace morva::dsp;
+using morva::bench::uniformNoise;
 
 namespace
 {
     constexpr double sampleRate = 48000.0;
     constexpr int blockSize = 512;
-
-    std::vector<double> noise (std::size_t n, double amplitude, std::uint32_t seed)
-    {
-        std::mt19937 rng (seed);
-        std::uniform_real_distribution<double> d (-amplitude, amplitude);
-        std::vector<double> v (n);
-        for (auto& x : v)
-            x = d (rng);
-        return v;
-    }
 
     // All three bands compressing: full depth, noise whose every band sits above its threshold
     // or in the upward range, so every gain computer takes its logarithms.
@@ -47,14 +37,6 @@ namespace
             outR[i] = r;
         }
     }
-
-    // Reported as seconds per stereo sample; the console shows it scaled (e.g. "52.1n").
-    void setPerStereoSample (benchmark::State& state)
-    {
-        state.counters["per_stereo_sample"] = benchmark::Counter (
-            (double) state.iterations() * blockSize,
-            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    }
 }
 
 // ns per stereo sample at 48 kHz, all three bands active, flush-to-zero on as in the processor.
@@ -63,7 +45,7 @@ static void CompressorStage_ThreeBandsActive (benchmark::State& state)
     const auto s = busySettings();
     CompressorStage c;
     c.prepare (sampleRate, s);
-    const auto l = noise (blockSize * 64, 0.5, 1), r = noise (blockSize * 64, 0.5, 2);
+    const auto l = uniformNoise (blockSize * 64, 0.5, 1), r = uniformNoise (blockSize * 64, 0.5, 2);
     std::vector<double> outL (blockSize), outR (blockSize);
     std::size_t offset = 0;
 
@@ -75,7 +57,7 @@ static void CompressorStage_ThreeBandsActive (benchmark::State& state)
         benchmark::DoNotOptimize (outL.data());
         benchmark::DoNotOptimize (outR.data());
     }
-    setPerStereoSample (state);
+    morva::bench::reportPerSample (state, blockSize);
 }
 BENCHMARK (CompressorStage_ThreeBandsActive);
 
@@ -87,7 +69,7 @@ static void CompressorStage_ThreeBandsActiveBlock (benchmark::State& state)
     s.depthPercent = (double) state.range (0);
     CompressorStage c;
     c.prepare (sampleRate, s);
-    const auto l = noise (blockSize * 64, 0.5, 1), r = noise (blockSize * 64, 0.5, 2);
+    const auto l = uniformNoise (blockSize * 64, 0.5, 1), r = uniformNoise (blockSize * 64, 0.5, 2);
     std::vector<double> outL (blockSize), outR (blockSize);
     std::size_t offset = 0;
     double gainSum = 0.0;
@@ -108,48 +90,22 @@ static void CompressorStage_ThreeBandsActiveBlock (benchmark::State& state)
         benchmark::DoNotOptimize (outR.data());
     }
     benchmark::DoNotOptimize (gainSum);
-    setPerStereoSample (state);
+    morva::bench::reportPerSample (state, blockSize);
 }
 BENCHMARK (CompressorStage_ThreeBandsActiveBlock)->Arg (100)->Arg (0);
 
-// The two seconds of silence right after loud material, while every tail decays through
-// the range where denormals would appear: with flush-to-zero (arg 1, as the processor runs)
-// and without it (arg 0: the units clear decayed state themselves). Only the silence is timed.
+// Silence after loud material, with flush-to-zero (arg 1, as the processor runs) and without it
+// (arg 0: the unit clears decayed state itself).
 static void CompressorStage_SilenceAfterLoud (benchmark::State& state)
 {
-    const bool flush = state.range (0) != 0;
     const auto s = busySettings();
     CompressorStage c;
     c.prepare (sampleRate, s);
-
-    const auto loud = noise (blockSize * 16, 1.0, 4);
-    const std::vector<double> silence (blockSize, 0.0);
     std::vector<double> outL (blockSize), outR (blockSize);
-    constexpr int silentBlocks = (int) (2.0 * sampleRate) / blockSize;
-
-    for (auto _ : state)
+    morva::bench::timeSilenceAfterLoud (state, blockSize, [&] (const double* inL, const double* inR)
     {
-        state.PauseTiming();
-        for (std::size_t o = 0; o < loud.size(); o += blockSize)
-            processBlock (c, s, loud.data() + o, loud.data() + o, outL.data(), outR.data());
-        state.ResumeTiming();
-
-        for (int b = 0; b < silentBlocks; ++b)
-        {
-            if (flush)
-            {
-                ScopedFlushDenormals ftz;
-                processBlock (c, s, silence.data(), silence.data(), outL.data(), outR.data());
-            }
-            else
-            {
-                processBlock (c, s, silence.data(), silence.data(), outL.data(), outR.data());
-            }
-            benchmark::DoNotOptimize (outL.data());
-        }
-    }
-    state.counters["per_stereo_sample"] = benchmark::Counter (
-        (double) state.iterations() * silentBlocks * blockSize,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        processBlock (c, s, inL, inR, outL.data(), outR.data());
+        benchmark::DoNotOptimize (outL.data());
+    });
 }
 BENCHMARK (CompressorStage_SilenceAfterLoud)->Arg (1)->Arg (0);

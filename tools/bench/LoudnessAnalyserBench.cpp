@@ -49,17 +49,11 @@ void BM_LoudnessAnalyser_SilenceAfterLoud (benchmark::State& state)
             analyser.processBlock (left.data(), right.data(), bench::blockSize);
         state.ResumeTiming();
 
-        if (flush)
-        {
-            dsp::ScopedFlushDenormals ftz;
-            for (int b = 0; b < silentBlocks; ++b)
-                analyser.processBlock (silence.data(), silence.data(), bench::blockSize);
-        }
-        else
+        bench::runFlushingDenormals (flush, [&]
         {
             for (int b = 0; b < silentBlocks; ++b)
                 analyser.processBlock (silence.data(), silence.data(), bench::blockSize);
-        }
+        });
         benchmark::DoNotOptimize (analyser.getStableClass());
     }
     bench::reportPerSample (state, (int64_t) silentBlocks * bench::blockSize);

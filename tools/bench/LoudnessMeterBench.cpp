@@ -42,17 +42,11 @@ void BM_LoudnessMeter_SilenceAfterLoud (benchmark::State& state)
                 meter.process (loud.left[(size_t) i], loud.right[(size_t) i]);
         state.ResumeTiming();
 
-        if (flush)
-        {
-            dsp::ScopedFlushDenormals ftz;
-            for (int i = 0; i < silent; ++i)
-                meter.process (0.0, 0.0);
-        }
-        else
+        bench::runFlushingDenormals (flush, [&]
         {
             for (int i = 0; i < silent; ++i)
                 meter.process (0.0, 0.0);
-        }
+        });
         benchmark::DoNotOptimize (meter.getMomentary());
     }
     bench::reportPerSample (state, silent);

@@ -80,17 +80,7 @@ void BM_StereoStage_SilenceAfterLoud (benchmark::State& state)
             }
         state.ResumeTiming();
 
-        if (flush)
-        {
-            dsp::ScopedFlushDenormals ftz;
-            for (int i = 0; i < silent; ++i)
-            {
-                double l = 0.0, r = 0.0;
-                stage.process (l, r);
-                benchmark::DoNotOptimize (l);
-            }
-        }
-        else
+        bench::runFlushingDenormals (flush, [&]
         {
             for (int i = 0; i < silent; ++i)
             {
@@ -98,7 +88,7 @@ void BM_StereoStage_SilenceAfterLoud (benchmark::State& state)
                 stage.process (l, r);
                 benchmark::DoNotOptimize (l);
             }
-        }
+        });
     }
     bench::reportPerSample (state, silent);
 }

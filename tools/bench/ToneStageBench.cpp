@@ -1,29 +1,19 @@
+#include "BenchSignals.h"
 #include "ScopedFlushDenormals.h"
 #include "ToneStage.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdint>
-#include <random>
 #include <vector>
 
 using namespace morva::dsp;
+using morva::bench::uniformNoise;
 
 namespace
 {
     constexpr double sampleRate = 48000.0;
     constexpr int blockSize = 512;
-
-    std::vector<double> noise (std::size_t n, double amplitude, std::uint32_t seed)
-    {
-        std::mt19937 rng (seed);
-        std::uniform_real_distribution<double> d (-amplitude, amplitude);
-        std::vector<double> v (n);
-        for (auto& x : v)
-            x = d (rng);
-        return v;
-    }
 
     // Every section working: low cut (both passes), an air cut with slope (all fourteen air
     // sections and the blend), the peak band.
@@ -55,13 +45,6 @@ namespace
             outR[i] = r;
         }
     }
-
-    void setPerStereoSample (benchmark::State& state)
-    {
-        state.counters["per_stereo_sample"] = benchmark::Counter (
-            (double) state.iterations() * blockSize,
-            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    }
 }
 
 // ns per stereo sample at 48 kHz, every section active; arg = air frequency (Hz), on either
@@ -71,7 +54,7 @@ static void ToneStage_AllSectionsActive (benchmark::State& state)
     const auto s = busySettings ((double) state.range (0));
     ToneStage t;
     t.prepare (sampleRate);
-    const auto l = noise (blockSize * 64, 0.5, 1), r = noise (blockSize * 64, 0.5, 2);
+    const auto l = uniformNoise (blockSize * 64, 0.5, 1), r = uniformNoise (blockSize * 64, 0.5, 2);
     std::vector<double> outL (blockSize), outR (blockSize);
     std::size_t offset = 0;
 
@@ -83,7 +66,7 @@ static void ToneStage_AllSectionsActive (benchmark::State& state)
         benchmark::DoNotOptimize (outL.data());
         benchmark::DoNotOptimize (outR.data());
     }
-    setPerStereoSample (state);
+    morva::bench::reportPerSample (state, blockSize);
 }
 BENCHMARK (ToneStage_AllSectionsActive)->Arg (600)->Arg (4000);
 
@@ -96,7 +79,7 @@ static void ToneStage_Block (benchmark::State& state)
         s = ToneStageSettings {};
     ToneStage t;
     t.prepare (sampleRate);
-    const auto l = noise (blockSize * 64, 0.5, 1), r = noise (blockSize * 64, 0.5, 2);
+    const auto l = uniformNoise (blockSize * 64, 0.5, 1), r = uniformNoise (blockSize * 64, 0.5, 2);
     std::vector<double> outL (blockSize), outR (blockSize);
     std::size_t offset = 0;
 
@@ -113,7 +96,7 @@ static void ToneStage_Block (benchmark::State& state)
         benchmark::DoNotOptimize (outL.data());
         benchmark::DoNotOptimize (outR.data());
     }
-    setPerStereoSample (state);
+    morva::bench::reportPerSample (state, blockSize);
 }
 BENCHMARK (ToneStage_Block)->Arg (0)->Arg (1);
 
@@ -124,7 +107,7 @@ static void ToneStage_AirGliding (benchmark::State& state)
     auto s = busySettings (300.0);
     ToneStage t;
     t.prepare (sampleRate);
-    const auto l = noise (blockSize * 64, 0.5, 3);
+    const auto l = uniformNoise (blockSize * 64, 0.5, 3);
     std::vector<double> outL (blockSize), outR (blockSize);
     std::size_t offset = 0;
     bool up = false;
@@ -138,48 +121,22 @@ static void ToneStage_AirGliding (benchmark::State& state)
         offset = (offset + blockSize) % l.size();
         benchmark::DoNotOptimize (outL.data());
     }
-    setPerStereoSample (state);
+    morva::bench::reportPerSample (state, blockSize);
 }
 BENCHMARK (ToneStage_AirGliding);
 
-// The two seconds of silence right after loud material, while every tail decays through
-// the range where denormals would appear: with flush-to-zero (arg 1, as the processor runs)
-// and without it (arg 0: the units clear decayed state themselves). Only the silence is timed.
+// Silence after loud material, with flush-to-zero (arg 1, as the processor runs) and without it
+// (arg 0: the unit clears decayed state itself).
 static void ToneStage_SilenceAfterLoud (benchmark::State& state)
 {
-    const bool flush = state.range (0) != 0;
     const auto s = busySettings (600.0);
     ToneStage t;
     t.prepare (sampleRate);
-
-    const auto loud = noise (blockSize * 16, 1.0, 4);
-    const std::vector<double> silence (blockSize, 0.0);
     std::vector<double> outL (blockSize), outR (blockSize);
-    constexpr int silentBlocks = (int) (2.0 * sampleRate) / blockSize;
-
-    for (auto _ : state)
+    morva::bench::timeSilenceAfterLoud (state, blockSize, [&] (const double* inL, const double* inR)
     {
-        state.PauseTiming();
-        for (std::size_t o = 0; o < loud.size(); o += blockSize)
-            processBlock (t, s, loud.data() + o, loud.data() + o, outL.data(), outR.data());
-        state.ResumeTiming();
-
-        for (int b = 0; b < silentBlocks; ++b)
-        {
-            if (flush)
-            {
-                ScopedFlushDenormals ftz;
-                processBlock (t, s, silence.data(), silence.data(), outL.data(), outR.data());
-            }
-            else
-            {
-                processBlock (t, s, silence.data(), silence.data(), outL.data(), outR.data());
-            }
-            benchmark::DoNotOptimize (outL.data());
-        }
-    }
-    state.counters["per_stereo_sample"] = benchmark::Counter (
-        (double) state.iterations() * silentBlocks * blockSize,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        processBlock (t, s, inL, inR, outL.data(), outR.data());
+        benchmark::DoNotOptimize (outL.data());
+    });
 }
 BENCHMARK (ToneStage_SilenceAfterLoud)->Arg (1)->Arg (0);
