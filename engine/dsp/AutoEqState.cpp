@@ -117,34 +117,10 @@ void AutoEqState::prepare (double fs) noexcept
         bandA2[(size_t) i] = (1.0 - alpha) / (1.0 + alpha);
     }
 
-    bandLevel.fill (startLevelDb);
-    bandSum.fill (0.0);
     bandS1.fill (0.0);
     bandS2.fill (0.0);
-
-    lowHistogram.fill (0);
-    peakHistogram.fill (0);
-    lowWindows = peakWindows = phaseOneWindows = 0;
-    lastPeakBand = -1;
-    peakRepeats = 0;
-    lowCutDecided = peakDecided = false;
-    decidedLowBand = -1;
-    currentPeakBand = -1;
-    decidedPeakFreq = 1000.0;
-    decidedPeakQ = 2.2;
-    // A frozen peak gain belongs to a decision, so it goes with it.
-    frozen = false;
-    settledWindows = 0;
+    forgetDecisions();
     phase = std::max (phase, 1);
-
-    lowCutTarget = lowCut;
-    peakFreqTarget = peakFreq;
-    peakGainTarget = peakGain;
-    peakQTarget = peakQ;
-    maximumCut = 320.0;
-    minimumCut = 0.0;
-    freezeCountdown = -1;
-    latchedClass = -2;
 
     const double cap = 0.45 * fs;
     designHighPass (airHigh1, std::min (7000.0, cap), fs, 0.5412);
@@ -158,27 +134,41 @@ void AutoEqState::prepare (double fs) noexcept
     restartAir();
 }
 
-void AutoEqState::arm (const ArmSettings& s) noexcept
+void AutoEqState::forgetDecisions() noexcept
 {
+    bandLevel.fill (startLevelDb);
+    bandSum.fill (0.0);
     lowHistogram.fill (0);
     peakHistogram.fill (0);
     lowWindows = peakWindows = phaseOneWindows = 0;
     lastPeakBand = -1;
     peakRepeats = 0;
-    windowCount = 0;
-    bandSum.fill (0.0);
-    bandLevel.fill (startLevelDb);
-    lowCutDecided = peakDecided = airDecided = false;
-    settledWindows = 0;
-    frozen = done = false;
-    phase = 1;
-
+    lowCutDecided = peakDecided = false;
     decidedLowBand = -1;
     currentPeakBand = -1;
     decidedPeakFreq = 1000.0;
     decidedPeakQ = 2.2;
+    // A frozen peak gain belongs to a decision, so it goes with it.
+    frozen = false;
+    settledWindows = 0;
 
-    lowCut = lowCutTarget = clampValue (s.eqFreq, 20.0, 320.0);
+    lowCutTarget = lowCut;
+    peakFreqTarget = peakFreq;
+    peakGainTarget = peakGain;
+    peakQTarget = peakQ;
+    maximumCut = 320.0;
+    minimumCut = 0.0;
+    freezeCountdown = -1;
+    latchedClass = -2;
+}
+
+void AutoEqState::arm (const ArmSettings& s) noexcept
+{
+    windowCount = 0;
+    airDecided = done = false;
+    phase = 1;
+
+    lowCut = clampValue (s.eqFreq, 20.0, 320.0);
 
     if (s.gpOn)
     {
@@ -193,14 +183,7 @@ void AutoEqState::arm (const ArmSettings& s) noexcept
         peakQ = 2.2;
     }
 
-    peakFreqTarget = peakFreq;
-    peakGainTarget = peakGain;
-    peakQTarget = peakQ;
-
-    maximumCut = 320.0;
-    minimumCut = 0.0;
-    freezeCountdown = -1;
-    latchedClass = -2;
+    forgetDecisions();
 
     if (s.airOn)
         setTarget (s.airFreq, s.airGain, s.airSlope, false);

@@ -117,6 +117,9 @@ private:
     double neighbourMean (int band) const noexcept;
     double peakQForBand (int band) const noexcept;
     void setAirBaseTargets() noexcept;
+    /** Clears the band levels, histograms and decisions; the low-cut and peak targets become the
+        current values. */
+    void forgetDecisions() noexcept;
 
     // Analysis band-passes, one array per coefficient so the per-sample loop vectorises.
     std::array<double, numBands> bandB0 {}, bandA1 {}, bandA2 {}, bandS1 {}, bandS2 {};

@@ -9,6 +9,21 @@ namespace morva::dsp
 namespace
 {
 double reductionDb (double gain) { return -20.0 * std::log10 (std::max (gain, 1.0e-12)); }
+
+// A peak hold: a new maximum is taken at once; after 1.5 s without one the hold falls at
+// fallDbPerSecond, never below the present value.
+void followHold (double x, double& hold, double& heldMs, double blockMs, double fallDbPerSecond) noexcept
+{
+    if (x >= hold)
+    {
+        hold = x;
+        heldMs = 0.0;
+        return;
+    }
+    heldMs += blockMs;
+    if (heldMs > 1500.0)
+        hold = std::max (x, hold - fallDbPerSecond * blockMs / 1000.0);
+}
 } // namespace
 
 void AutoGain::restart (double userGainDb) noexcept
@@ -42,33 +57,12 @@ double AutoGain::processBlock (const Block& b) noexcept
     const double S = reductionDb (b.lowestMeterGain);
     const bool strained = strainSmoothed >= 0.3;
 
-    if (S >= grHold)
-    {
-        grHold = S;
-        grHoldMs = 0.0;
-    }
-    else
-    {
-        grHoldMs += m;
-        if (grHoldMs > 1500.0)
-            grHold = std::max (S, grHold - 3.0 * m / 1000.0);
-    }
+    followHold (S, grHold, grHoldMs, m, 3.0);
 
     const bool loud = b.preLimiterPeakDb > -50.0 && b.signalActive;
     if (loud)
     {
-        const double x = b.preLimiterPeakDb;
-        if (x >= loudHold)
-        {
-            loudHold = x;
-            loudHoldMs = 0.0;
-        }
-        else
-        {
-            loudHoldMs += m;
-            if (loudHoldMs > 1500.0)
-                loudHold = std::max (x, loudHold - 6.0 * m / 1000.0);
-        }
+        followHold (b.preLimiterPeakDb, loudHold, loudHoldMs, m, 6.0);
         loudSlow = std::max (loudSlow - 0.1 * m / 1000.0, loudHold);
         activeMs += m;
     }

@@ -321,26 +321,7 @@ void BandStrip::mouseDrag (const juce::MouseEvent& e)
 
 void BandStrip::showValueFlag (const juce::String& text, int pointerXInParent, bool nearStrip)
 {
-    auto* parent = getParentComponent();
-    if (! nearStrip || parent == nullptr)
-    {
-        if (valueFlag != nullptr)
-            valueFlag->setVisible (false);
-        return;
-    }
-
-    if (valueFlag == nullptr)
-    {
-        valueFlag = std::make_unique<ThreshFlag>();
-        parent->addChildComponent (*valueFlag);
-    }
-
-    const int width = std::max (58, 7 * text.length() + 12);
-    valueFlag->text = text;
-    valueFlag->setBounds (juce::jlimit (0, std::max (0, parent->getWidth() - width), pointerXInParent - width / 2),
-                          std::max (getY() - 22, 0), width, 16);
-    valueFlag->setVisible (true);
-    valueFlag->repaint();
+    ThreshFlag::showAbove (valueFlag, *this, text, pointerXInParent, std::max (58, 7 * text.length() + 12), nearStrip);
 }
 
 void BandStrip::mouseUp (const juce::MouseEvent&)

@@ -13,6 +13,30 @@ ThreshFlag::ThreshFlag()
 
 ThreshFlag::~ThreshFlag() = default;
 
+void ThreshFlag::showAbove (std::unique_ptr<ThreshFlag>& flag, juce::Component& owner, const juce::String& text,
+                            int pointerXInParent, int width, bool near)
+{
+    auto* parent = owner.getParentComponent();
+    if (! near || parent == nullptr)
+    {
+        if (flag != nullptr)
+            flag->setVisible (false);
+        return;
+    }
+
+    if (flag == nullptr)
+    {
+        flag = std::make_unique<ThreshFlag>();
+        parent->addChildComponent (*flag);
+    }
+
+    flag->text = text;
+    flag->setBounds (juce::jlimit (0, std::max (0, parent->getWidth() - width), pointerXInParent - width / 2),
+                     std::max (owner.getY() - 22, 0), width, 16);
+    flag->setVisible (true);
+    flag->repaint();
+}
+
 void ThreshFlag::paint (juce::Graphics& g)
 {
     drawLcdText (g, getLocalBounds().toFloat(), text, true, 0.62f);
@@ -148,28 +172,8 @@ void ThresholdBar::mouseDrag (const juce::MouseEvent& e)
 
 void ThresholdBar::updateValueFlag (const juce::MouseEvent& e)
 {
-    auto* parent = getParentComponent();
     const bool near = getLocalBounds().expanded (24, 26).contains (e.getPosition());
-
-    if (! near || parent == nullptr)
-    {
-        if (valueFlag != nullptr)
-            valueFlag->setVisible (false);
-        return;
-    }
-
-    if (valueFlag == nullptr)
-    {
-        valueFlag = std::make_unique<ThreshFlag>();
-        parent->addChildComponent (*valueFlag);
-    }
-
-    valueFlag->text = juce::String (getThresholdDb(), 1) + " dB";
-    const int pointerX = getX() + e.getPosition().x;
-    valueFlag->setBounds (juce::jlimit (0, std::max (0, parent->getWidth() - 58), pointerX - 29),
-                          std::max (getY() - 22, 0), 58, 16);
-    valueFlag->setVisible (true);
-    valueFlag->repaint();
+    ThreshFlag::showAbove (valueFlag, *this, juce::String (getThresholdDb(), 1) + " dB", getX() + e.getPosition().x, 58, near);
 }
 
 void ThresholdBar::mouseUp (const juce::MouseEvent&)

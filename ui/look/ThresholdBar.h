@@ -18,6 +18,12 @@ public:
     void paint (juce::Graphics&) override;
 
     juce::String text;
+
+    /** Shows the flag centred over pointerXInParent, just above owner, with the given text and
+        width, creating it in owner's parent on first use; hides it when the pointer is not near
+        or owner has no parent. */
+    static void showAbove (std::unique_ptr<ThreshFlag>& flag, juce::Component& owner, const juce::String& text,
+                           int pointerXInParent, int width, bool near);
 };
 
 /*  The threshold control of one compressor band: a segmented level bar lit up to the band's
