@@ -4,6 +4,7 @@
 // gestures, a way to play real audio through the processor, and image checks.
 
 #include "engine/MORVAProcessor.h"
+#include "support/Pixels.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -169,29 +170,7 @@ inline void play (MORVAProcessor& p, double sampleRate, double seconds, const st
     }
 }
 
-/** Share of pixels that differ clearly from a colour, and the number of distinct colours. */
-struct Ink
-{
-    double fraction = 0.0;
-    size_t colours = 0;
-};
-
-inline Ink measureInk (const juce::Image& image, juce::Colour background)
-{
-    std::set<juce::uint32> colours;
-    size_t ink = 0;
-    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
-    for (int y = 0; y < image.getHeight(); ++y)
-        for (int x = 0; x < image.getWidth(); ++x)
-        {
-            const auto c = pixels.getPixelColour (x, y);
-            colours.insert (c.getARGB());
-            if (std::abs (c.getRed() - background.getRed()) + std::abs (c.getGreen() - background.getGreen())
-                    + std::abs (c.getBlue() - background.getBlue()) > 24)
-                ++ink;
-        }
-    return { (double) ink / (double) std::max (1, image.getWidth() * image.getHeight()), colours.size() };
-}
+using morva::test::measureInk;
 
 /** Paints a component (and its children) into an image at a scale. */
 inline juce::Image render (juce::Component& c, float scale = 1.0f, juce::Colour background = juce::Colours::transparentBlack)

@@ -1,6 +1,7 @@
 // The editor frame in-process: layout table, rack rows and folding, zoom and the shell.
 
 #include "MessagePump.h"
+#include "ScopedSettingsFolder.h"
 
 #include "engine/MORVAProcessor.h"
 #include "ui/editor/MORVAEditor.h"
@@ -13,29 +14,12 @@
 
 namespace
 {
-/** A settings folder of its own, so that no test reads or writes the user's files; the tutorial
-    counts as seen so it does not cover the rack. */
 class EditorTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        config = juce::File::createTempFile ("config");
-        ASSERT_TRUE (config.createDirectory());
-        setenv ("XDG_CONFIG_HOME", config.getFullPathName().toRawUTF8(), 1);
-        settings().createDirectory();
-        settings().getChildFile ("tutorial_done.txt").replaceWithText ("1");
-    }
+    juce::File settings() const { return settingsFolder.folder(); }
 
-    void TearDown() override
-    {
-        unsetenv ("XDG_CONFIG_HOME");
-        config.deleteRecursively();
-    }
-
-    juce::File settings() const { return config.getChildFile ("DRAVIK/MORVA"); }
-
-    juce::File config;
+    morva::test::ScopedSettingsFolder settingsFolder;
     MORVAProcessor processor;
 };
 

@@ -1,5 +1,7 @@
 // The stereo unit's voicing choices and its slot memories in s2_user.txt.
 
+#include "ScopedSettingsFolder.h"
+
 #include "engine/MORVAProcessor.h"
 #include "ui/editor/MORVAEditor.h"
 
@@ -12,26 +14,12 @@ namespace
 class StereoTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        config = juce::File::createTempFile ("config");
-        ASSERT_TRUE (settings().createDirectory());
-        setenv ("XDG_CONFIG_HOME", config.getFullPathName().toRawUTF8(), 1);
-        settings().getChildFile ("tutorial_done.txt").replaceWithText ("1");
-    }
-
-    void TearDown() override
-    {
-        unsetenv ("XDG_CONFIG_HOME");
-        config.deleteRecursively();
-    }
-
-    juce::File settings() const { return config.getChildFile ("DRAVIK/MORVA"); }
+    juce::File settings() const { return settingsFolder.folder(); }
     juce::File slotFile() const { return settings().getChildFile ("s2_user.txt"); }
 
     float value (const char* id) { return processor.parameters.getRawParameterValue (id)->load(); }
 
-    juce::File config;
+    morva::test::ScopedSettingsFolder settingsFolder;
     MORVAProcessor processor;
 };
 } // namespace

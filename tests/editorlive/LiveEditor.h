@@ -5,6 +5,7 @@
 
 #include "FakePointer.h"
 #include "MessagePump.h"
+#include "ScopedSettingsFolder.h"
 
 #include "engine/MORVAProcessor.h"
 #include "ui/editor/MORVAEditor.h"
@@ -83,20 +84,15 @@ protected:
     void TearDown() override
     {
         closeEditor();
-        unsetenv ("XDG_CONFIG_HOME");
-        config.deleteRecursively();
     }
 
     void openEditor (float newZoom, int theme)
     {
         closeEditor();
-        if (config == juce::File())
+        if (! prepared)
         {
-            config = juce::File::createTempFile ("config");
-            ASSERT_TRUE (config.getChildFile ("DRAVIK/MORVA").createDirectory());
-            setenv ("XDG_CONFIG_HOME", config.getFullPathName().toRawUTF8(), 1);
-            settings ("tutorial_done.txt").replaceWithText ("1");
             processor.prepareToPlay (sampleRate, blockSize);
+            prepared = true;
         }
         settings ("scale.txt").replaceWithText (juce::String (newZoom, 3));
         settings ("theme.txt").replaceWithText (juce::String (theme));
@@ -123,7 +119,7 @@ protected:
         deliverPostedMessages();
     }
 
-    juce::File settings (const char* name) const { return config.getChildFile ("DRAVIK/MORVA").getChildFile (name); }
+    juce::File settings (const char* name) const { return settingsFolder.file (name); }
 
     juce::RangedAudioParameter& param (const char* id)
     {
@@ -183,8 +179,9 @@ protected:
         }
     }
 
-    juce::File config;
+    ScopedSettingsFolder settingsFolder;
     MORVAProcessor processor;
+    bool prepared = false;
     std::unique_ptr<MORVAEditor> editor;
     std::unique_ptr<TestWindow> window;
     std::unique_ptr<FakePointer> pointer;

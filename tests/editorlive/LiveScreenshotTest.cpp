@@ -6,21 +6,8 @@
 #include "Pixels.h"
 #include "ScreenGrab.h"
 
-#include <set>
-
+using morva::test::distinctColours;
 using morva::test::LiveEditorTest;
-
-namespace
-{
-int distinctColours (const juce::Image& image)
-{
-    std::set<juce::uint32> colours;
-    for (int y = 0; y < image.getHeight(); y += 2)
-        for (int x = 0; x < image.getWidth(); x += 2)
-            colours.insert (image.getPixelAt (x, y).getARGB());
-    return (int) colours.size();
-}
-} // namespace
 
 TEST_F (LiveEditorTest, ScreenshotsWithSignalAtTwoZooms)
 {

@@ -3,38 +3,24 @@
 #include "EditorWindow.h"
 #include "HostFixture.h"
 #include "MessagePump.h"
+#include "Pixels.h"
+#include "ScopedSettingsFolder.h"
 #include "ScreenGrab.h"
 
-#include <cstdlib>
-#include <set>
 
 using morva::host::EditorWindow;
 using morva::host::PluginHost;
 
 namespace
 {
-/** A settings folder of its own for the plug-in (it shares the process), holding a theme and a
-    zoom, with the tutorial already seen. */
+/** The plug-in shares the process, so it reads the test's own settings folder, where each case
+    sets a theme and a zoom. */
 class EditorWindowTest : public morva::test::HostTest
 {
 protected:
-    void SetUp() override
-    {
-        config = juce::File::createTempFile ("config");
-        ASSERT_TRUE (config.getChildFile ("DRAVIK/MORVA").createDirectory());
-        setenv ("XDG_CONFIG_HOME", config.getFullPathName().toRawUTF8(), 1);
-        settingsFile ("tutorial_done.txt").replaceWithText ("1");
-        HostTest::SetUp();
-    }
+    juce::File settingsFile (const char* name) const { return settingsFolder.file (name); }
 
-    void TearDown() override
-    {
-        HostTest::TearDown();
-        unsetenv ("XDG_CONFIG_HOME");
-        config.deleteRecursively();
-    }
-
-    juce::File settingsFile (const char* name) const { return config.getChildFile ("DRAVIK/MORVA").getChildFile (name); }
+    morva::test::ScopedSettingsFolder settingsFolder;
 
     /** Lets both sides of the plug-in boundary deliver their messages and paint. */
     static void settle (int ms)
@@ -46,19 +32,10 @@ protected:
             juce::Thread::sleep (5);
         }
     }
-
-    juce::File config;
 };
-
-int distinctColours (const juce::Image& image)
-{
-    std::set<juce::uint32> colours;
-    for (int y = 0; y < image.getHeight(); y += 2)
-        for (int x = 0; x < image.getWidth(); x += 2)
-            colours.insert (image.getPixelAt (x, y).getARGB());
-    return (int) colours.size();
-}
 } // namespace
+
+using morva::test::distinctColours;
 
 TEST_F (EditorWindowTest, TheRackOpensInItsOwnWindowAtEachZoomAndTheme)
 {

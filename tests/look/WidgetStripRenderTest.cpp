@@ -1,4 +1,5 @@
 #include "WidgetStrip.h"
+#include "support/Pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -6,33 +7,6 @@
 
 namespace
 {
-struct Coverage
-{
-    size_t distinctColours = 0;
-    double inkFraction = 0; // pixels that differ from the window background
-};
-
-Coverage measure (const juce::Image& image, juce::Colour background)
-{
-    std::set<juce::uint32> colours;
-    size_t ink = 0;
-    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
-
-    for (int y = 0; y < image.getHeight(); ++y)
-    {
-        for (int x = 0; x < image.getWidth(); ++x)
-        {
-            const auto c = pixels.getPixelColour (x, y);
-            colours.insert (c.getARGB());
-            if (std::abs (c.getRed() - background.getRed()) + std::abs (c.getGreen() - background.getGreen())
-                    + std::abs (c.getBlue() - background.getBlue()) > 24)
-                ++ink;
-        }
-    }
-
-    return { colours.size(), (double) ink / (double) (image.getWidth() * image.getHeight()) };
-}
-
 /** Ink of a text drawn alone in white on black, and its box. */
 juce::Rectangle<int> inkBounds (const juce::String& text, int& inkPixels)
 {
@@ -79,10 +53,10 @@ TEST (WidgetStripRender, EveryThemePaintsAFullStrip)
         }
         EXPECT_GT (file.getSize(), 1000);
 
-        const auto coverage = measure (image, ThemePalette::windowBackground);
-        EXPECT_GT (coverage.distinctColours, 200u);
-        EXPECT_GT (coverage.inkFraction, 0.15);
-        EXPECT_LT (coverage.inkFraction, 0.9);
+        const auto ink = morva::test::measureInk (image, ThemePalette::windowBackground);
+        EXPECT_GT (ink.colours, 200u);
+        EXPECT_GT (ink.fraction, 0.15);
+        EXPECT_LT (ink.fraction, 0.9);
     }
 
     applyThemePalette (0);

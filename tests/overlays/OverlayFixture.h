@@ -6,6 +6,7 @@
 // land in artefacts/overlays/ of the build folder.
 
 #include "MessagePump.h"
+#include "ScopedSettingsFolder.h"
 #include "Pixels.h"
 
 #include "../dsp/support/Signals.h"
@@ -100,10 +101,6 @@ class OverlayTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        config = juce::File::createTempFile ("config");
-        ASSERT_TRUE (settings().createDirectory());
-        setenv ("XDG_CONFIG_HOME", config.getFullPathName().toRawUTF8(), 1);
-        settings().getChildFile ("tutorial_done.txt").replaceWithText ("1");
         settings().getChildFile ("language.txt").replaceWithText ("en");
         settings().getChildFile ("theme.txt").replaceWithText ("0");
         applyThemePalette (0);
@@ -128,11 +125,9 @@ protected:
         window.reset();
         deliverPostedMessages();
         processor.reset();
-        unsetenv ("XDG_CONFIG_HOME");
-        config.deleteRecursively();
     }
 
-    juce::File settings() const { return config.getChildFile ("DRAVIK/MORVA"); }
+    juce::File settings() const { return settingsFolder.folder(); }
 
     juce::RangedAudioParameter& param (const char* id) { return *processor->parameters.getParameter (id); }
     float plain (const char* id) { return processor->parameters.getRawParameterValue (id)->load(); }
@@ -203,7 +198,7 @@ protected:
         }
     }
 
-    juce::File config;
+    morva::test::ScopedSettingsFolder settingsFolder;
     std::unique_ptr<MORVAProcessor> processor;
     std::unique_ptr<TestWindow> window;
     std::unique_ptr<MORVAEditor> editor;

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <set>
 
 namespace morva::test
 {
@@ -48,5 +49,32 @@ inline int countNear (const juce::Image& image, juce::Rectangle<int> area, juce:
 inline int countInk (const juce::Image& image, juce::Rectangle<int> area, juce::Colour background, int tolerance = 24)
 {
     return countPixels (image, area, [&] (juce::Colour c) { return rgbDistance (c, background) > tolerance; });
+}
+/** Share of pixels that differ clearly from a colour, and the number of distinct colours. */
+struct Ink
+{
+    double fraction = 0.0;
+    size_t colours = 0;
+};
+
+inline Ink measureInk (const juce::Image& image, juce::Colour background)
+{
+    std::set<juce::uint32> colours;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            colours.insert (image.getPixelAt (x, y).getARGB());
+    const int ink = countInk (image, image.getBounds(), background);
+    return { (double) ink / (double) std::max (1, image.getWidth() * image.getHeight()), colours.size() };
+}
+
+/** Distinct colours on every second pixel of every second row: enough to tell a drawn window
+    from an empty or flat one, at a quarter of the cost. */
+inline int distinctColours (const juce::Image& image)
+{
+    std::set<juce::uint32> colours;
+    for (int y = 0; y < image.getHeight(); y += 2)
+        for (int x = 0; x < image.getWidth(); x += 2)
+            colours.insert (image.getPixelAt (x, y).getARGB());
+    return (int) colours.size();
 }
 } // namespace morva::test
