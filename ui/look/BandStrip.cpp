@@ -200,12 +200,7 @@ void BandStrip::mouseDown (const juce::MouseEvent& e)
         return;
 
     // A press that arrives without the release of the previous one closes what that one opened.
-    if (loGestureOpen)
-        xoverLo->endChangeGesture();
-    if (hiGestureOpen)
-        xoverHi->endChangeGesture();
-    loGestureOpen = hiGestureOpen = false;
-    dragMode = 0;
+    endOpenGestures();
 
     const float x = e.position.x;
     const float x1 = xOfFrequency (getLowSplit());
@@ -298,6 +293,7 @@ void BandStrip::mouseDrag (const juce::MouseEvent& e)
         // Both move together until either split meets its range.
         float shift = juce::jlimit (loMin - xLo0, std::max (loMin - xLo0, loMax - xLo0), dx);
         shift = juce::jlimit (hiMin - xHi0, std::max (hiMin - xHi0, hiMax - xHi0), shift);
+        // Only for the edge flash of a split pushed past its range; the shift above moves both.
         limitX (xLo0 + dx, loMin, loMax);
         limitX (xHi0 + dx, hiMin, hiMax);
         setPlain (xoverLo, frequencyOfX (xLo0 + shift));
@@ -328,7 +324,11 @@ void BandStrip::mouseUp (const juce::MouseEvent&)
 {
     if (valueFlag != nullptr)
         valueFlag->setVisible (false);
+    endOpenGestures();
+}
 
+void BandStrip::endOpenGestures()
+{
     if (loGestureOpen)
         xoverLo->endChangeGesture();
     if (hiGestureOpen)

@@ -81,6 +81,7 @@ private:
     /** Clamps a wanted x into a range, lighting the limit marker when it lies beyond by more
         than 2 pixels. */
     float limitX (float wanted, float lowest, float highest);
+    void endOpenGestures();
     void showValueFlag (const juce::String& text, int pointerXInParent, bool nearStrip);
     juce::String splitsText() const;
 
