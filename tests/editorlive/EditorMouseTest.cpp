@@ -284,6 +284,28 @@ TEST_F (LiveEditorTest, CeilingDragMovesFromTheCurrentValue)
     EXPECT_TRUE (host.touched().empty());
 }
 
+TEST_F (LiveEditorTest, ACeilingDragAlwaysClosesItsGesture)
+{
+    // A press that arrives without the release of the previous one, and a window closed mid-drag:
+    // the host hears every gesture it was given closed again.
+    morva::test::HostRecorder host (processor);
+    pointer->holdKeys (ctrl);
+    pointer->press (at ({ 400, 796 }));
+    pointer->dragTo (at ({ 420, 796 }));
+    editor->mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at ({ 400, 796 }),
+                                         juce::ModifierKeys (juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::leftButtonModifier),
+                                         1.0f, 0.0f, 0.0f, 0.0f, 0.0f, editor.get(), editor.get(), juce::Time::getCurrentTime(),
+                                         at ({ 400, 796 }), juce::Time::getCurrentTime(), 1, false));
+    EXPECT_TRUE (editor->ceilDragActive);
+    pointer->holdKeys ({});
+    closeEditor();
+
+    const auto heard = host.of ("lim_ceil");
+    EXPECT_EQ (std::count (heard.begin(), heard.end(), '['), 2) << heard;
+    EXPECT_EQ (std::count (heard.begin(), heard.end(), ']'), 2) << heard;
+    EXPECT_EQ (heard.back(), ']') << heard;
+}
+
 TEST_F (LiveEditorTest, SecondPressOnAUnitHeaderResetsTheUnit)
 {
     struct Value { const char* id; float dirty, clean; };

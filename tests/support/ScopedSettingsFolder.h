@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cstdlib>
+#include <stdexcept>
 
 namespace morva::test
 {
@@ -14,7 +15,8 @@ class ScopedSettingsFolder
 public:
     ScopedSettingsFolder()
     {
-        folder().createDirectory();
+        if (! folder().createDirectory())
+            throw std::runtime_error ("cannot create the test's settings folder " + folder().getFullPathName().toStdString());
         setenv ("XDG_CONFIG_HOME", config.getFullPathName().toRawUTF8(), 1);
         file ("tutorial_done.txt").replaceWithText ("1");
     }

@@ -2,6 +2,8 @@
 // lit and a programme playing (the audio between ticks is not timed). Repaints are only asked
 // for here; painting is the paint benchmark's.
 
+#include "ScopedSettingsFolder.h"
+
 #include "engine/MORVAProcessor.h"
 #include "ui/editor/MORVAEditor.h"
 #include "ui/look/ThemePalette.h"
@@ -9,7 +11,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
 
 namespace
 {
@@ -22,11 +23,8 @@ void setPlain (MORVAProcessor& processor, const char* id, float value)
 void Editor_TimerTick (benchmark::State& state)
 {
     const float zoom = (float) state.range (0) / 10.0f;
-    auto config = juce::File::createTempFile ("config");
-    config.getChildFile ("DRAVIK/MORVA").createDirectory();
-    setenv ("XDG_CONFIG_HOME", config.getFullPathName().toRawUTF8(), 1);
-    config.getChildFile ("DRAVIK/MORVA/tutorial_done.txt").replaceWithText ("1");
-    config.getChildFile ("DRAVIK/MORVA/scale.txt").replaceWithText (juce::String (zoom, 3));
+    const morva::test::ScopedSettingsFolder settings;
+    settings.file ("scale.txt").replaceWithText (juce::String (zoom, 3));
 
     {
         juce::ScopedJuceInitialiser_GUI juce;
@@ -84,9 +82,6 @@ void Editor_TimerTick (benchmark::State& state)
 
         window.removeChildComponent (&editor);
     }
-
-    unsetenv ("XDG_CONFIG_HOME");
-    config.deleteRecursively();
 }
 BENCHMARK (Editor_TimerTick)->Arg (10)->Arg (20)->Unit (benchmark::kMicrosecond);
 } // namespace

@@ -90,11 +90,7 @@ void MORVAEditor::resetUnit (int unit)
     auto writeDefault = [this] (const char* id)
     {
         if (auto* p = processor.parameters.getParameter (id))
-        {
-            p->beginChangeGesture();
-            p->setValueNotifyingHost (p->getDefaultValue());
-            p->endChangeGesture();
-        }
+            writeParameter (id, p->convertFrom0to1 (p->getDefaultValue()));
     };
 
     switch (unit)
@@ -205,6 +201,8 @@ void MORVAEditor::mouseDown (const juce::MouseEvent& e)
         auto* ceiling = processor.parameters.getParameter ("lim_ceil");
         if (e.mods.isCommandDown() && ceiling != nullptr)
         {
+            // A press that arrives without the release of the previous one closes its gesture.
+            endCeilingDrag();
             ceilDragActive = true;
             ceilDragStartX = pos.x;
             ceilDragStartDb = ceiling->convertFrom0to1 (ceiling->getValue());
@@ -291,14 +289,18 @@ void MORVAEditor::mouseDrag (const juce::MouseEvent& e)
     repaint();
 }
 
+void MORVAEditor::endCeilingDrag()
+{
+    if (! ceilDragActive)
+        return;
+    if (auto* ceiling = processor.parameters.getParameter ("lim_ceil"))
+        ceiling->endChangeGesture();
+    ceilDragActive = false;
+}
+
 void MORVAEditor::mouseUp (const juce::MouseEvent& e)
 {
-    if (ceilDragActive)
-    {
-        if (auto* ceiling = processor.parameters.getParameter ("lim_ceil"))
-            ceiling->endChangeGesture();
-        ceilDragActive = false;
-    }
+    endCeilingDrag();
 
     const int target = comparePressTarget;
     if (target == 0)

@@ -410,6 +410,8 @@ MORVAEditor::MORVAEditor (MORVAProcessor& p)
 
 MORVAEditor::~MORVAEditor()
 {
+    // A window closed mid-drag still closes the host's gesture.
+    endCeilingDrag();
     processor.published.compareOn.store (false);
     processor.published.compareSideA.store (false);
     // Band-listen is a listening aid of the open window only.

@@ -239,6 +239,8 @@ public:
     void refreshHoverText();
     /** The pointer moved to a window point: follows the hover item under it. */
     void updateHoverAt (juce::Point<int> windowPoint);
+    /** Ends the ceiling drag and its gesture, if one runs. */
+    void endCeilingDrag();
 
     // Tutorial demonstrations (called by the refresh tick at its steps).
     void endTutorialDemoIfGone();
