@@ -1,7 +1,7 @@
 #include "AutoEqState.h"
 #include "Biquad.h"
 
-#include "support/BandSpectrum.h"
+#include "support/WelchPower.h"
 #include "support/PinkNoise.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +32,7 @@ struct Tone
 
 /** Test material: pink noise (optionally through a peaking boost) plus steady tones, the same
     on both channels. Deterministic, so a second instance renders the same samples. */
-struct MaterialSpec
+struct MaterialRecipe
 {
     double pinkRms = 0.0;
     std::vector<Tone> tones;
@@ -43,20 +43,20 @@ struct MaterialSpec
 class Material
 {
 public:
-    Material (const MaterialSpec& s, double sampleRate) : spec (s), fs (sampleRate), pink (s.pinkRms, s.seed)
+    Material (const MaterialRecipe& s, double sampleRate) : recipe (s), fs (sampleRate), pink (s.pinkRms, s.seed)
     {
-        if (spec.boostDb != 0.0)
-            morva::dsp::designPeak (boost, spec.boostFreq, fs, spec.boostQ, spec.boostDb);
+        if (recipe.boostDb != 0.0)
+            morva::dsp::designPeak (boost, recipe.boostFreq, fs, recipe.boostQ, recipe.boostDb);
     }
 
     double next()
     {
-        double x = spec.pinkRms > 0.0 ? pink.next() : 0.0;
-        if (spec.boostDb != 0.0)
+        double x = recipe.pinkRms > 0.0 ? pink.next() : 0.0;
+        if (recipe.boostDb != 0.0)
             x = boost.process (x);
 
         const double t = (double) index++ / fs;
-        for (const Tone& tone : spec.tones)
+        for (const Tone& tone : recipe.tones)
             x += tone.amplitude * std::sin (twoPi * tone.freq * t);
 
         return x;
@@ -71,7 +71,7 @@ public:
     }
 
 private:
-    MaterialSpec spec;
+    MaterialRecipe recipe;
     double fs;
     morva::test::PinkNoise pink;
     Biquad boost;
@@ -82,8 +82,8 @@ private:
 class Harness
 {
 public:
-    Harness (const MaterialSpec& spec, double sampleRate, const AutoEqState::ArmSettings& arm, int blockSize = 480)
-        : fs (sampleRate), block (blockSize), material (spec, sampleRate), left ((size_t) blockSize), right ((size_t) blockSize)
+    Harness (const MaterialRecipe& recipe, double sampleRate, const AutoEqState::ArmSettings& arm, int blockSize = 480)
+        : fs (sampleRate), block (blockSize), material (recipe, sampleRate), left ((size_t) blockSize), right ((size_t) blockSize)
     {
         eq.prepare (fs);
         eq.arm (arm);
@@ -156,16 +156,16 @@ AutoEqState::ArmSettings armedAt (double eqFreq)
 
 // A quiet tone in the third-octave band nearest 100 Hz under a loud one at 1 kHz: the 105 Hz
 // band is the lowest that carries real energy (19 dB under the top, its lower neighbour 26 dB).
-MaterialSpec lowToneMaterial()
+MaterialRecipe lowToneMaterial()
 {
-    MaterialSpec m;
+    MaterialRecipe m;
     m.tones = { { gridCentre (5), 0.2 * std::pow (10.0, -19.0 / 20.0) }, { gridCentre (14), 0.2 } };
     return m;
 }
 
-MaterialSpec pinkMaterial (double rms = 0.25)
+MaterialRecipe pinkMaterial (double rms = 0.25)
 {
-    MaterialSpec m;
+    MaterialRecipe m;
     m.pinkRms = rms;
     return m;
 }
@@ -188,7 +188,7 @@ double classMaximumCut (int materialClass)
 struct LowCutCase
 {
     const char* name;
-    MaterialSpec material;
+    MaterialRecipe material;
     int materialClass;
     double expectedHz;
 };
@@ -273,7 +273,7 @@ double chainPowerGain (std::initializer_list<Biquad> sections, double f, double 
 /** Two tones whose air (7-16 kHz) over presence (1-4 kHz) energy ratio is tiltDb. The bands'
     responses at both tones (each tone leaks a little into the other band) are taken from the
     band designs in the frequency domain. */
-MaterialSpec tiltMaterial (double tiltDb, double fs)
+MaterialRecipe tiltMaterial (double tiltDb, double fs)
 {
     using namespace morva::dsp;
     Biquad h1, h2, l1, p1, p2, q1, q2;
@@ -297,7 +297,7 @@ MaterialSpec tiltMaterial (double tiltDb, double fs)
     const double b2 = a * a * (r * presenceAtPresence - airAtPresence) / (airAtAir - r * presenceAtAir);
     EXPECT_GT (b2, 0.0) << "tilt " << tiltDb << " dB cannot be made with these tones";
 
-    MaterialSpec m;
+    MaterialRecipe m;
     m.tones = { { presence, a }, { air, std::sqrt (std::max (b2, 0.0)) } };
     return m;
 }
@@ -433,7 +433,7 @@ TEST (AutoEqAir, ArmingAndRetargetingSetTheReference)
 struct PeakCase
 {
     const char* name;
-    MaterialSpec material;
+    MaterialRecipe material;
     double resonanceHz;
     int materialClass;
     double armCut;
@@ -444,16 +444,16 @@ struct PeakCase
 namespace
 {
 
-MaterialSpec pinkWithTone (double freq, double amplitude)
+MaterialRecipe pinkWithTone (double freq, double amplitude)
 {
-    MaterialSpec m = pinkMaterial (0.1);
+    MaterialRecipe m = pinkMaterial (0.1);
     m.tones = { { freq, amplitude } };
     return m;
 }
 
-MaterialSpec pinkWithBoost (double freq, double gainDb, double q)
+MaterialRecipe pinkWithBoost (double freq, double gainDb, double q)
 {
-    MaterialSpec m = pinkMaterial (0.1);
+    MaterialRecipe m = pinkMaterial (0.1);
     m.boostFreq = freq;
     m.boostDb = gainDb;
     m.boostQ = q;
@@ -481,7 +481,7 @@ TEST (AutoEqPeak, FindsProminentResonancesAboveTheFloorAndProposesACut)
         SCOPED_TRACE (c.name);
 
         // The material itself, measured in third-octave bands by FFT.
-        const double prominence = morva::test::BandSpectrum (Material (c.material, 48000.0).render (10.0), 48000.0).prominenceDb (c.resonanceHz);
+        const double prominence = morva::test::WelchPower (Material (c.material, 48000.0).render (10.0), 48000.0).prominenceDb (c.resonanceHz);
         if (c.strong)
             ASSERT_GT (prominence, 7.0);
         else
@@ -542,9 +542,9 @@ TEST (AutoEqPeak, FindsProminentResonancesAboveTheFloorAndProposesACut)
 namespace
 {
 
-MaterialSpec busyMaterial()
+MaterialRecipe busyMaterial()
 {
-    MaterialSpec m = pinkWithTone (1000.0, 0.1);
+    MaterialRecipe m = pinkWithTone (1000.0, 0.1);
     m.tones.push_back ({ 10000.0, 0.002 });
     return m;
 }
@@ -652,7 +652,7 @@ TEST (AutoEqCompletion, StoppedTransportAndSilenceHoldTheAnalysis)
 TEST (AutoEqCompletion, QuietMaterialNeverCounts)
 {
     // Everything under -65 dB in every band: the listener waits.
-    MaterialSpec m = pinkMaterial (0.0004);
+    MaterialRecipe m = pinkMaterial (0.0004);
     Harness h (m, 48000.0, armedAt (20.0));
     h.run (20.0, true, false, 12);
     EXPECT_EQ (h.completions, 0);

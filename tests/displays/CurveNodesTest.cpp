@@ -11,10 +11,10 @@ using morva::test::mouseEvent;
 using morva::test::plain;
 using morva::test::rightButton;
 
-class SpectrumNodes : public ::testing::Test
+class CurveNodes : public ::testing::Test
 {
 protected:
-    SpectrumNodes()
+    CurveNodes()
     {
         morva::test::prepare (processor, 48000.0);
         display = std::make_unique<SpectrumDisplay> (processor);
@@ -47,7 +47,7 @@ protected:
 };
 } // namespace
 
-TEST_F (SpectrumNodes, PlotAreaAndAxesFollowTheComponentSize)
+TEST_F (CurveNodes, PlotAreaAndAxesFollowTheComponentSize)
 {
     EXPECT_EQ (display->getPlotArea(), juce::Rectangle<float> (32.0f, 9.0f, 521.0f, 83.0f));
     EXPECT_FLOAT_EQ (display->frequencyToX (20.0f), 32.0f);
@@ -57,7 +57,7 @@ TEST_F (SpectrumNodes, PlotAreaAndAxesFollowTheComponentSize)
     EXPECT_EQ (display->getLowCutNode(), juce::Point<float> (32.0f, 50.5f));
 }
 
-TEST_F (SpectrumNodes, LowCutDragFollowsThePointerInsideItsGestures)
+TEST_F (CurveNodes, LowCutDragFollowsThePointerInsideItsGestures)
 {
     const auto node = display->getLowCutNode();
     const float target = display->frequencyToX (200.0f);
@@ -74,7 +74,7 @@ TEST_F (SpectrumNodes, LowCutDragFollowsThePointerInsideItsGestures)
                  processor.parameters.getParameter ("eq_freq")->convertTo0to1 (display->xToFrequency (node.x + 2.0f)), 1.0e-3f);
 }
 
-TEST_F (SpectrumNodes, CtrlDragOnTheLowCutChangesItsSlope)
+TEST_F (CurveNodes, CtrlDragOnTheLowCutChangesItsSlope)
 {
     const float slope0 = processor.parameters.getParameter ("eq_q")->getValue();
     const auto node = display->getLowCutNode();
@@ -85,7 +85,7 @@ TEST_F (SpectrumNodes, CtrlDragOnTheLowCutChangesItsSlope)
     expectCleanGestures();
 }
 
-TEST_F (SpectrumNodes, LowCutStopsTwelvePixelsShortOfTheAirNodeWithOneBump)
+TEST_F (CurveNodes, LowCutStopsTwelvePixelsShortOfTheAirNodeWithOneBump)
 {
     morva::test::setPlain (processor, "eq_air_freq", 500.0f);
     refresh();
@@ -101,7 +101,7 @@ TEST_F (SpectrumNodes, LowCutStopsTwelvePixelsShortOfTheAirNodeWithOneBump)
     expectCleanGestures();
 }
 
-TEST_F (SpectrumNodes, AirDragMovesFrequencyAndGainRelativeToThePress)
+TEST_F (CurveNodes, AirDragMovesFrequencyAndGainRelativeToThePress)
 {
     const auto node = display->getAirNode();
     const float halfPlot = display->getPlotArea().getHeight() / 2.0f;
@@ -116,7 +116,7 @@ TEST_F (SpectrumNodes, AirDragMovesFrequencyAndGainRelativeToThePress)
     expectCleanGestures();
 }
 
-TEST_F (SpectrumNodes, AirDraggedIntoTheLowCutStopsTwelvePixelsToItsRight)
+TEST_F (CurveNodes, AirDraggedIntoTheLowCutStopsTwelvePixelsToItsRight)
 {
     morva::test::setPlain (processor, "eq_freq", 200.0f);
     refresh();
@@ -128,7 +128,7 @@ TEST_F (SpectrumNodes, AirDraggedIntoTheLowCutStopsTwelvePixelsToItsRight)
     expectCleanGestures();
 }
 
-TEST_F (SpectrumNodes, ClickOnTheZeroLineCreatesTheVuvirEdeWithGestures)
+TEST_F (CurveNodes, ClickOnTheZeroLineCreatesTheVuvirEdeWithGestures)
 {
     const float x = display->frequencyToX (1000.0f);
 
@@ -157,7 +157,7 @@ TEST_F (SpectrumNodes, ClickOnTheZeroLineCreatesTheVuvirEdeWithGestures)
     expectCleanGestures();
 }
 
-TEST_F (SpectrumNodes, PressOnTheVuvirEdeLeavesItUnderThePointer)
+TEST_F (CurveNodes, PressOnTheVuvirEdeLeavesItUnderThePointer)
 {
     morva::test::setPlain (processor, "gp_on", 1.0f);
     morva::test::setPlain (processor, "gp_freq", 1000.0f);
@@ -174,7 +174,7 @@ TEST_F (SpectrumNodes, PressOnTheVuvirEdeLeavesItUnderThePointer)
     expectCleanGestures();
 }
 
-TEST_F (SpectrumNodes, CtrlDragOnTheVuvirEdeWidensABoostWhenDraggedUp)
+TEST_F (CurveNodes, CtrlDragOnTheVuvirEdeWidensABoostWhenDraggedUp)
 {
     morva::test::setPlain (processor, "gp_on", 1.0f);
     morva::test::setPlain (processor, "gp_gain", 6.0f);
@@ -187,7 +187,7 @@ TEST_F (SpectrumNodes, CtrlDragOnTheVuvirEdeWidensABoostWhenDraggedUp)
     expectCleanGestures();
 }
 
-TEST_F (SpectrumNodes, RightClicksMuteAndUnmuteTheVuvirEdeAndSwitchBands)
+TEST_F (CurveNodes, RightClicksMuteAndUnmuteTheVuvirEdeAndSwitchBands)
 {
     morva::test::setPlain (processor, "gp_on", 1.0f);
     morva::test::setPlain (processor, "gp_gain", 5.0f);
@@ -210,7 +210,7 @@ TEST_F (SpectrumNodes, RightClicksMuteAndUnmuteTheVuvirEdeAndSwitchBands)
     expectCleanGestures();
 }
 
-TEST_F (SpectrumNodes, AltClickTogglesBandListenWhichDiesWithTheDisplay)
+TEST_F (CurveNodes, AltClickTogglesBandListenWhichDiesWithTheDisplay)
 {
     morva::test::setPlain (processor, "gp_on", 1.0f);
     morva::test::setPlain (processor, "gp_freq", 700.0f);
@@ -236,14 +236,14 @@ TEST_F (SpectrumNodes, AltClickTogglesBandListenWhichDiesWithTheDisplay)
     EXPECT_FALSE (processor.published.bandListenOn.load());
 }
 
-TEST_F (SpectrumNodes, ADisplayThatNeverListenedLeavesBandListenAlone)
+TEST_F (CurveNodes, ADisplayThatNeverListenedLeavesBandListenAlone)
 {
     processor.published.bandListenOn.store (true);
     display.reset();
     EXPECT_TRUE (processor.published.bandListenOn.load());
 }
 
-TEST_F (SpectrumNodes, LockedNodesMoveTogetherAndEscapeReleasesThem)
+TEST_F (CurveNodes, LockedNodesMoveTogetherAndEscapeReleasesThem)
 {
     morva::test::setPlain (processor, "eq_freq", 60.0f);
     morva::test::setPlain (processor, "eq_air_freq", 4000.0f);
@@ -275,7 +275,7 @@ TEST_F (SpectrumNodes, LockedNodesMoveTogetherAndEscapeReleasesThem)
     EXPECT_FALSE (display->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
 }
 
-TEST_F (SpectrumNodes, PresetLocksNeedTheVuvirEdeAndGoWithThePresetName)
+TEST_F (CurveNodes, PresetLocksNeedTheVuvirEdeAndGoWithThePresetName)
 {
     processor.parameters.state.setProperty ("presetName", "Bright", nullptr);
     display->setPresetLocks ("lc, gp");
@@ -300,7 +300,7 @@ TEST_F (SpectrumNodes, PresetLocksNeedTheVuvirEdeAndGoWithThePresetName)
     EXPECT_FALSE (display->isLowCutLocked());
 }
 
-TEST_F (SpectrumNodes, DoubleClicksResetTheAirAndRemoveTheVuvirEdeWithGestures)
+TEST_F (CurveNodes, DoubleClicksResetTheAirAndRemoveTheVuvirEdeWithGestures)
 {
     morva::test::setPlain (processor, "eq_air_freq", 6000.0f);
     morva::test::setPlain (processor, "eq_air_gain", -4.0f);
@@ -325,7 +325,7 @@ TEST_F (SpectrumNodes, DoubleClicksResetTheAirAndRemoveTheVuvirEdeWithGestures)
     expectCleanGestures();
 }
 
-TEST_F (SpectrumNodes, GrabbingANodeCallsOnNodeGrabFirst)
+TEST_F (CurveNodes, GrabbingANodeCallsOnNodeGrabFirst)
 {
     int grabs = 0;
     size_t writesAtGrab = 99;

@@ -12,10 +12,10 @@ namespace morva::test
 
 /** Averaged power spectrum (Welch: Hann windows of fftSize, half overlapping), bin k at
     k * fs / fftSize. Only relative band powers are used, so the scale is arbitrary. */
-class BandSpectrum
+class WelchPower
 {
 public:
-    BandSpectrum (const std::vector<double>& signal, double sampleRate, std::size_t fftSize = 8192)
+    WelchPower (const std::vector<double>& signal, double sampleRate, std::size_t fftSize = 8192)
         : fs (sampleRate), size (fftSize), power (fftSize / 2 + 1, 0.0)
     {
         std::vector<double> window (size);

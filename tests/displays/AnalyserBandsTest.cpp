@@ -33,7 +33,7 @@ void pushBlocks (SpectrumDisplay& display, SpectrumDisplay::Analyser& analyser, 
 }
 } // namespace
 
-TEST (SpectrumAnalysis, SineThroughTheProcessorPeaksAtItsBandAtItsLevel)
+TEST (AnalyserBands, SineThroughTheProcessorPeaksAtItsBandAtItsLevel)
 {
     struct Case
     {
@@ -70,7 +70,7 @@ TEST (SpectrumAnalysis, SineThroughTheProcessorPeaksAtItsBandAtItsLevel)
     }
 }
 
-TEST (SpectrumAnalysis, BandsFallByTwoPointTwoDecibelsPerFrameToTheFloor)
+TEST (AnalyserBands, BandsFallByTwoPointTwoDecibelsPerFrameToTheFloor)
 {
     MORVAProcessor processor;
     morva::test::prepare (processor, 48000.0);
@@ -95,7 +95,7 @@ TEST (SpectrumAnalysis, BandsFallByTwoPointTwoDecibelsPerFrameToTheFloor)
         EXPECT_FLOAT_EQ (b, SpectrumDisplay::floorDb);
 }
 
-TEST (SpectrumAnalysis, PartialFramesAreKeptUntilTheFrameIsFull)
+TEST (AnalyserBands, PartialFramesAreKeptUntilTheFrameIsFull)
 {
     MORVAProcessor processor;
     SpectrumDisplay display (processor);
@@ -113,7 +113,7 @@ TEST (SpectrumAnalysis, PartialFramesAreKeptUntilTheFrameIsFull)
     EXPECT_GT (analyser.bands[0], SpectrumDisplay::floorDb);
 }
 
-TEST (SpectrumAnalysis, AtFortyFourKilohertzTheLowestBandsShareBinOne)
+TEST (AnalyserBands, AtFortyFourKilohertzTheLowestBandsShareBinOne)
 {
     MORVAProcessor processor;
     morva::test::prepare (processor, 44100.0);
