@@ -66,6 +66,23 @@ inline void reportPerSample (benchmark::State& state, int64_t samplesPerIteratio
     state.counters["time/sample"] = benchmark::Counter (samples, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+/** Times blocks of a looping stereo noise programme (uniform, 0.5 peak) given to
+    processBlock (inL, inR), with flush-to-zero on as the processor runs its blocks. */
+template <typename ProcessBlock>
+void timeNoiseBlocks (benchmark::State& state, int block, ProcessBlock&& processBlock)
+{
+    const auto l = uniformNoise ((std::size_t) block * 64, 0.5, 1), r = uniformNoise ((std::size_t) block * 64, 0.5, 2);
+    std::size_t offset = 0;
+    morva::dsp::ScopedFlushDenormals ftz;
+
+    for (auto _ : state)
+    {
+        processBlock (l.data() + offset, r.data() + offset);
+        offset = (offset + (std::size_t) block) % l.size();
+    }
+    reportPerSample (state, block);
+}
+
 /** Times the two seconds of silence right after loud material, while every tail decays through
     the range where denormals would appear, given to processBlock (inL, inR) in blocks of the
     given size. The benchmark's argument 1 runs the silence with flush-to-zero, 0 without. */

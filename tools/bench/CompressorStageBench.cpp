@@ -1,6 +1,5 @@
 #include "CompressorStage.h"
 #include "BenchSignals.h"
-#include "ScopedFlushDenormals.h"
 
 #include <benchmark/benchmark.h>
 
@@ -8,7 +7,6 @@
 #include <vector>
 
 using namespace morva::dsp;
-using morva::bench::uniformNoise;
 
 namespace
 {
@@ -45,19 +43,13 @@ static void CompressorStage_ThreeBandsActive (benchmark::State& state)
     const auto s = busySettings();
     CompressorStage c;
     c.prepare (sampleRate, s);
-    const auto l = uniformNoise (blockSize * 64, 0.5, 1), r = uniformNoise (blockSize * 64, 0.5, 2);
     std::vector<double> outL (blockSize), outR (blockSize);
-    std::size_t offset = 0;
-
-    for (auto _ : state)
+    morva::bench::timeNoiseBlocks (state, blockSize, [&] (const double* inL, const double* inR)
     {
-        ScopedFlushDenormals ftz;
-        processBlock (c, s, l.data() + offset, r.data() + offset, outL.data(), outR.data());
-        offset = (offset + blockSize) % l.size();
+        processBlock (c, s, inL, inR, outL.data(), outR.data());
         benchmark::DoNotOptimize (outL.data());
         benchmark::DoNotOptimize (outR.data());
-    }
-    morva::bench::reportPerSample (state, blockSize);
+    });
 }
 BENCHMARK (CompressorStage_ThreeBandsActive);
 
@@ -69,28 +61,22 @@ static void CompressorStage_ThreeBandsActiveBlock (benchmark::State& state)
     s.depthPercent = (double) state.range (0);
     CompressorStage c;
     c.prepare (sampleRate, s);
-    const auto l = uniformNoise (blockSize * 64, 0.5, 1), r = uniformNoise (blockSize * 64, 0.5, 2);
     std::vector<double> outL (blockSize), outR (blockSize);
-    std::size_t offset = 0;
     double gainSum = 0.0;
-
-    for (auto _ : state)
+    morva::bench::timeNoiseBlocks (state, blockSize, [&] (const double* inL, const double* inR)
     {
-        ScopedFlushDenormals ftz;
         c.updateBlock (s);
-        std::copy (l.begin() + (long) offset, l.begin() + (long) offset + blockSize, outL.begin());
-        std::copy (r.begin() + (long) offset, r.begin() + (long) offset + blockSize, outR.begin());
+        std::copy (inL, inL + blockSize, outL.begin());
+        std::copy (inR, inR + blockSize, outR.begin());
         c.processBlock (outL.data(), outR.data(), blockSize, 2, [&gainSum] (const CompressorStage::Readouts& m)
         {
             for (int b = 0; b < 3; ++b)
                 gainSum += 0.5 * (m.getBandGain (0, b) + m.getBandGain (1, b));
         });
-        offset = (offset + blockSize) % l.size();
         benchmark::DoNotOptimize (outL.data());
         benchmark::DoNotOptimize (outR.data());
-    }
+    });
     benchmark::DoNotOptimize (gainSum);
-    morva::bench::reportPerSample (state, blockSize);
 }
 BENCHMARK (CompressorStage_ThreeBandsActiveBlock)->Arg (100)->Arg (0);
 

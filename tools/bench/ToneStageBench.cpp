@@ -1,5 +1,4 @@
 #include "BenchSignals.h"
-#include "ScopedFlushDenormals.h"
 #include "ToneStage.h"
 
 #include <benchmark/benchmark.h>
@@ -8,7 +7,6 @@
 #include <vector>
 
 using namespace morva::dsp;
-using morva::bench::uniformNoise;
 
 namespace
 {
@@ -54,19 +52,13 @@ static void ToneStage_AllSectionsActive (benchmark::State& state)
     const auto s = busySettings ((double) state.range (0));
     ToneStage t;
     t.prepare (sampleRate);
-    const auto l = uniformNoise (blockSize * 64, 0.5, 1), r = uniformNoise (blockSize * 64, 0.5, 2);
     std::vector<double> outL (blockSize), outR (blockSize);
-    std::size_t offset = 0;
-
-    for (auto _ : state)
+    morva::bench::timeNoiseBlocks (state, blockSize, [&] (const double* inL, const double* inR)
     {
-        ScopedFlushDenormals ftz;
-        processBlock (t, s, l.data() + offset, r.data() + offset, outL.data(), outR.data());
-        offset = (offset + blockSize) % l.size();
+        processBlock (t, s, inL, inR, outL.data(), outR.data());
         benchmark::DoNotOptimize (outL.data());
         benchmark::DoNotOptimize (outR.data());
-    }
-    morva::bench::reportPerSample (state, blockSize);
+    });
 }
 BENCHMARK (ToneStage_AllSectionsActive)->Arg (600)->Arg (4000);
 
@@ -79,24 +71,18 @@ static void ToneStage_Block (benchmark::State& state)
         s = ToneStageSettings {};
     ToneStage t;
     t.prepare (sampleRate);
-    const auto l = uniformNoise (blockSize * 64, 0.5, 1), r = uniformNoise (blockSize * 64, 0.5, 2);
     std::vector<double> outL (blockSize), outR (blockSize);
-    std::size_t offset = 0;
-
-    for (auto _ : state)
+    morva::bench::timeNoiseBlocks (state, blockSize, [&] (const double* inL, const double* inR)
     {
-        ScopedFlushDenormals ftz;
         t.updateBlock (s);
-        std::copy (l.begin() + (long) offset, l.begin() + (long) offset + blockSize, outL.begin());
-        std::copy (r.begin() + (long) offset, r.begin() + (long) offset + blockSize, outR.begin());
+        std::copy (inL, inL + blockSize, outL.begin());
+        std::copy (inR, inR + blockSize, outR.begin());
         t.processBlock (outL.data(), outR.data(), blockSize, 2);
         if (t.isLowCutActive())
             t.processPostLowCutBlock (outL.data(), outR.data(), blockSize, 2);
-        offset = (offset + blockSize) % l.size();
         benchmark::DoNotOptimize (outL.data());
         benchmark::DoNotOptimize (outR.data());
-    }
-    morva::bench::reportPerSample (state, blockSize);
+    });
 }
 BENCHMARK (ToneStage_Block)->Arg (0)->Arg (1);
 
@@ -107,21 +93,15 @@ static void ToneStage_AirGliding (benchmark::State& state)
     auto s = busySettings (300.0);
     ToneStage t;
     t.prepare (sampleRate);
-    const auto l = uniformNoise (blockSize * 64, 0.5, 3);
     std::vector<double> outL (blockSize), outR (blockSize);
-    std::size_t offset = 0;
     bool up = false;
-
-    for (auto _ : state)
+    morva::bench::timeNoiseBlocks (state, blockSize, [&] (const double* inL, const double* inR)
     {
-        ScopedFlushDenormals ftz;
         up = ! up;
         s.airHz = up ? 900.0 : 300.0; // a new target every block: the glide never rests
-        processBlock (t, s, l.data() + offset, l.data() + offset, outL.data(), outR.data());
-        offset = (offset + blockSize) % l.size();
+        processBlock (t, s, inL, inR, outL.data(), outR.data());
         benchmark::DoNotOptimize (outL.data());
-    }
-    morva::bench::reportPerSample (state, blockSize);
+    });
 }
 BENCHMARK (ToneStage_AirGliding);
 
