@@ -197,9 +197,9 @@ morva::dsp::TransportState MORVAProcessor::readTransport() const
     return t;
 }
 
-void MORVAProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
+void MORVAProcessor::prepareToPlay (double sampleRate, int)
 {
-    rack.prepare (sampleRate, maximumBlockSize, readParameters());
+    rack.prepare (sampleRate, readParameters());
 
     const int lookAhead = rack.getLatency();
     if (lookAhead != getLatencySamples())

@@ -44,7 +44,7 @@ CompressorSettings compressorSettings (const RackParameters& p, const PublishedV
 Rack::Rack (PublishedValues& pub) : published (pub) {}
 
 //==============================================================================
-void Rack::prepare (double sampleRate, int maximumBlockSize, const RackParameters& p)
+void Rack::prepare (double sampleRate, const RackParameters& p)
 {
     fs = sampleRate;
 
@@ -73,10 +73,6 @@ void Rack::prepare (double sampleRate, int maximumBlockSize, const RackParameter
     wetMeter.prepare (fs);
 
     dryHistory.prepare();
-
-    const auto scratch = (std::size_t) std::max (8192, maximumBlockSize);
-    trimScratch.assign (scratch, 0.0f);
-    toneScratch.assign (scratch, 0.0f);
 
     outputLimiter.applyModeDefaults();
     safetyLimiter.prepare (fs);
@@ -566,13 +562,6 @@ bool Rack::processBlock (float* const* channels, int numChannels, int numInputs,
         tone.updateBlock (t);
     }
 
-    // Only an oversized block may grow the spectrum scratch blocks.
-    if ((int) trimScratch.size() < n)
-    {
-        trimScratch.resize ((std::size_t) n);
-        toneScratch.resize ((std::size_t) n);
-    }
-
     bandGainSum = {};
     bandPeak = {};
     inputPeak = preLimiterPeak = outputPeak = 0.0;
@@ -625,7 +614,7 @@ bool Rack::processBlock (float* const* channels, int numChannels, int numInputs,
                 r *= trimGain;
             }
             inputPeak = std::max (inputPeak, std::max (std::abs (l), std::abs (r)));
-            trimScratch[(std::size_t) (start + i)] = (float) ((l + r) * 0.5);
+            trimTap[(std::size_t) i] = (float) ((l + r) * 0.5);
             L[i] = l;
             R[i] = r;
         }
@@ -635,7 +624,9 @@ bool Rack::processBlock (float* const* channels, int numChannels, int numInputs,
         if (C == 1)
             std::copy (L, L + m, R);
         for (int i = 0; i < m; ++i)
-            toneScratch[(std::size_t) (start + i)] = (float) (0.5 * (L[i] + R[i]));
+            toneTap[(std::size_t) i] = (float) (0.5 * (L[i] + R[i]));
+        trimFifo.push (trimTap.data(), m);
+        toneFifo.push (toneTap.data(), m);
         if (bandListenActive)
         {
             std::copy (L, L + m, sourceL.data());
@@ -790,9 +781,6 @@ void Rack::endOfBlock (int n, const RackParameters& p, bool realtime, bool bandL
     if (compare.isMatchReady())
         store (pub.compareMatchReady, true);
     store (pub.compareLoudnessDiffDb, (float) compare.getLoudnessDiffDb());
-
-    trimFifo.push (trimScratch.data(), n);
-    toneFifo.push (toneScratch.data(), n);
 
     // Mid and side power, and how far the side exceeds the mid.
     {

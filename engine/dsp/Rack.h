@@ -62,8 +62,9 @@ class Rack
 public:
     explicit Rack (PublishedValues& published);
 
-    /** Every allocation of the rack. Not while a block runs. */
-    void prepare (double sampleRate, int maximumBlockSize, const RackParameters& parameters);
+    /** Every allocation of the rack. Not while a block runs; blocks of any length are taken in
+        chunks, so no block size is needed. */
+    void prepare (double sampleRate, const RackParameters& parameters);
 
     /** The output limiter's look-ahead: the delay the rack adds. */
     int getLatency() const noexcept { return outputLimiter.getLatencySamples(); }
@@ -156,11 +157,11 @@ private:
     double sumMid = 0.0, sumSide = 0.0, midPow = 0.0, sidePow = 0.0, sideExcessState = 0.0;
     int meterCountdown = 0;
     double trimFlash = 0.0;
-    std::vector<float> trimScratch, toneScratch;
 
     // The chain's working buffers: one chunk of the block at a time.
     static constexpr int chunkLength = 256;
     using Chunk = std::array<double, chunkLength>;
+    std::array<float, chunkLength> trimTap {}, toneTap {}; // the spectrum taps, pushed per chunk
     alignas (16) Chunk chunkL {}, chunkR {};
     alignas (16) Chunk sourceL {}, sourceR {}; // the tone stage's output, for band-listen
     alignas (16) Chunk safeL {}, safeR {};     // the safety limiter's own copy

@@ -1,5 +1,6 @@
 #include "Rack.h"
 
+#include "support/AllocationCounter.h"
 #include "support/Signals.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ struct RackBench
     std::uint32_t nowMs = 1000;
     std::int64_t t = 0;
 
-    RackBench() { rack->prepare (fs, 8192, parameters); }
+    RackBench() { rack->prepare (fs, parameters); }
 
     /** Plays one block after advancing the clock by gapMs; returns the left output. */
     std::vector<float> block (double gapMs = 10.0, bool* resultsWaiting = nullptr)
@@ -165,4 +166,29 @@ TEST (Rack, BandListenPlaysOnlyLiveAndOnlyWithTheToneStage)
             difference = std::max (difference, std::abs (a[i] - b[i]));
         EXPECT_EQ (difference > 0.05f, c.listening) << c.what;
     }
+}
+
+TEST (Rack, ABlockLongerThanAnySeenAllocatesNothingAndFeedsTheSpectrumTaps)
+{
+    RackBench bench;
+    for (int b = 0; b < 5; ++b)
+        bench.block();
+    std::vector<float> drain (SampleFifo::defaultCapacity);
+    bench.rack->trimFifo.pull (drain.data(), (int) drain.size());
+    bench.rack->toneFifo.pull (drain.data(), (int) drain.size());
+
+    constexpr int longBlock = 3 * SampleFifo::defaultCapacity;
+    std::vector<float> l (longBlock), r (longBlock);
+    for (int i = 0; i < longBlock; ++i)
+        l[(size_t) i] = r[(size_t) i] = (float) morva::test::sineAt (i, 440.0, fs, 0.25);
+    float* channels[2] = { l.data(), r.data() };
+
+    morva::test::AllocationScope allocations;
+    bench.rack->processBlock (channels, 2, 2, 2, longBlock, bench.parameters, bench.transport, bench.nowMs + 10,
+                              bench.rack->getLatency());
+    EXPECT_EQ (allocations.count(), 0u);
+
+    // The taps keep what fits and drop the rest.
+    for (auto* fifo : { &bench.rack->trimFifo, &bench.rack->toneFifo })
+        EXPECT_EQ (fifo->getNumReady(), SampleFifo::defaultCapacity - 1);
 }

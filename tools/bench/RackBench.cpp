@@ -17,7 +17,7 @@ void Rack_DefaultProgram (benchmark::State& state)
     morva::dsp::Rack rack (published);
     morva::dsp::RackParameters parameters;
     parameters.depth = (float) state.range (0); // 0: the default program; 60: the compressor working
-    rack.prepare (fs, block, parameters);
+    rack.prepare (fs, parameters);
 
     const morva::bench::NoiseBlock noise (secondLength, 0.2);
     std::vector<float> left (block), right (block), drain (8192);
