@@ -1,4 +1,5 @@
 #include "AutoGain.h"
+#include "DspMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +9,7 @@ namespace morva::dsp
 
 namespace
 {
-double reductionDb (double gain) { return -20.0 * std::log10 (std::max (gain, 1.0e-12)); }
+double reductionDb (double gain) { return -gainToDb (gain); }
 
 // A peak hold: a new maximum is taken at once; after 1.5 s without one the hold falls at
 // fallDbPerSecond, never below the present value.

@@ -1,4 +1,5 @@
 #include "AutoTrim.h"
+#include "DspMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,7 +72,7 @@ void AutoTrim::closeWindow() noexcept
 
 void AutoTrim::updateTargetGain() noexcept
 {
-    targetGain = std::pow (10.0, (trimGainDb + offsetDb) / 20.0);
+    targetGain = dbToGain (trimGainDb + offsetDb);
 }
 
 double AutoTrim::process (double left, double right) noexcept
@@ -99,7 +100,7 @@ double AutoTrim::process (double left, double right) noexcept
         const double trimmed = x * targetGain;
         if (trimmed > threshold)
         {
-            const double reductionDb = 20.0 * std::log10 (std::max (target / trimmed, 1.0e-12));
+            const double reductionDb = gainToDb (target / trimmed);
             windowDeepestDb = std::min (windowDeepestDb, reductionDb);
 
             if (window <= 0)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FastLogExp.h"
+#include "DspMath.h"
 #include "Lanes.h"
 
 #include <cmath>
@@ -181,8 +182,8 @@ private:
         lanes.gateRelease = splat<V> (gateRelease);
         lanes.gateSmoothing = splat<V> (gateSmoothing);
         lanes.maxGainDb = splat<V> (maxGainDb);
-        lanes.gateStartPower = splat<V> (std::pow (10.0, gateThreshold / 10.0));
-        lanes.gateEndPower = splat<V> (std::pow (10.0, (gateThreshold - gateFadeDb) / 10.0));
+        lanes.gateStartPower = splat<V> (dbToPower (gateThreshold));
+        lanes.gateEndPower = splat<V> (dbToPower (gateThreshold - gateFadeDb));
     }
 };
 

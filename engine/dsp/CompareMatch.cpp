@@ -1,4 +1,5 @@
 #include "CompareMatch.h"
+#include "DspMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -133,9 +134,13 @@ void CompareMatch::process (double& left, double& right, int i, int s, const Dry
     if (matchGainDb != matchTargetDb || matchGainDb != 0.0)
     {
         matchGainDb += std::clamp (matchTargetDb - matchGainDb, -matchStepDb, matchStepDb);
-        const double g = std::pow (10.0, matchGainDb / 20.0);
-        left *= g;
-        right *= g;
+        if (matchGainDb != matchGainOfDb)
+        {
+            matchGain = dbToGain (matchGainDb);
+            matchGainOfDb = matchGainDb;
+        }
+        left *= matchGain;
+        right *= matchGain;
     }
 }
 
@@ -156,8 +161,8 @@ void CompareMatch::endBlock (int n, bool realtime, double wetLufs, double dryLuf
             measuredSamples = std::min (1.0e12, measuredSamples + n);
             const double tau = std::clamp (0.5 * measuredSamples / F, 0.05, 4.0);
             const double a = 1.0 - std::exp (-n / (tau * F));
-            dryPower += a * (std::pow (10.0, dryLufs / 10.0) - dryPower);
-            wetPower += a * (std::pow (10.0, wetLufs / 10.0) - wetPower);
+            dryPower += a * (dbToPower (dryLufs) - dryPower);
+            wetPower += a * (dbToPower (wetLufs) - wetPower);
             validSamples = std::min (1.0e12, validSamples + n);
 
             if (frozen)

@@ -50,6 +50,8 @@ private:
     int delay = 0, previousDelay = 0;
     double delayFade = 1.0;
     double matchGainDb = 0.0;
+    // The linear form of matchGainDb, worked out again only when the ramp moves it.
+    double matchGain = 1.0, matchGainOfDb = 0.0;
     int fastLeft = 0;
     int measureHoldOff = 0;
     double dryPower = 0.0, wetPower = 0.0;

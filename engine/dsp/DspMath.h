@@ -8,6 +8,12 @@ namespace morva::dsp
 inline double dbToGain (double db) noexcept { return std::pow (10.0, db / 20.0); }
 inline double dbToPower (double db) noexcept { return std::pow (10.0, db / 10.0); }
 
+/** Level of a gain in dB, with gains below floorGain read as floorGain (so silence stays finite). */
+inline double gainToDb (double gain, double floorGain = 1.0e-12) noexcept
+{
+    return 20.0 * std::log10 (gain > floorGain ? gain : floorGain);
+}
+
 /** Coefficient of a one-pole smoother with time constant seconds at sample rate fs:
     each step moves the value by (target - value) times it. */
 inline double onePoleCoefficient (double seconds, double fs) noexcept

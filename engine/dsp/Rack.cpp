@@ -16,7 +16,7 @@ constexpr int maxDryDelay = DryHistory::ringLength - 1;
 
 bool on (float raw) noexcept { return raw > 0.5f; }
 
-float toDb (double gain) noexcept { return (float) (20.0 * std::log10 (std::max (1.0e-12, gain))); }
+float toDb (double gain) noexcept { return (float) gainToDb (gain); }
 
 template <typename T>
 void store (std::atomic<T>& a, T v) noexcept { a.store (v, std::memory_order_relaxed); }
@@ -500,7 +500,7 @@ bool Rack::processBlock (float* const* channels, int numChannels, int numInputs,
         store (pub.limAutoGainDb, (float) drive);
         store (pub.limCeilDb, p.lim_ceil);
         limiterCeiling = std::pow (10.0, -1.1275 * drive / 20.0);
-        const double ceilingGain = p.lim_ceil <= -59.95f ? 0.0 : std::pow (10.0, p.lim_ceil / 20.0);
+        const double ceilingGain = p.lim_ceil <= -59.95f ? 0.0 : dbToGain (p.lim_ceil);
         outputGain = limOn ? ceilingGain / limiterCeiling : ceilingGain;
     }
 
@@ -822,7 +822,7 @@ void Rack::endOfBlock (int n, const RackParameters& p, bool realtime, bool bandL
         float maxActivity = 0.0f;
         for (std::size_t b = 0; b < 3; ++b)
         {
-            const double k = gains[b] <= -14.95f ? 0.0 : std::pow (10.0, gains[b] / 20.0);
+            const double k = gains[b] <= -14.95f ? 0.0 : dbToGain (gains[b]);
             const auto activity = (float) (k * depth * bandMovement[b]);
             store (pub.bandActivity[b], activity);
             maxActivity = std::max (maxActivity, activity);
@@ -831,7 +831,7 @@ void Rack::endOfBlock (int n, const RackParameters& p, bool realtime, bool bandL
 
         const auto& r = outputLimiter.getReadouts();
         const double overshoot = r.clipExcess;
-        const double maxReduction = -20.0 * std::log10 (std::max (1.0e-12, r.lowestMeterGainWindow));
+        const double maxReduction = -gainToDb (r.lowestMeterGainWindow);
         store (pub.limiterOvershoot, (float) overshoot);
         store (pub.limiterMaxReductionDb, (float) maxReduction);
         pub.limiterMeterCounter.fetch_add (1, std::memory_order_relaxed);

@@ -1,4 +1,5 @@
 #include "ShelfCascade.h"
+#include "DspMath.h"
 
 #include <cmath>
 
@@ -14,7 +15,7 @@ namespace
 
     ShelfTerms shelfTerms (int order, double frequency, double gainDb, double sampleRate) noexcept
     {
-        const double e = std::pow (10.0, gainDb / 20.0);
+        const double e = dbToGain (gainDb);
         const double g = std::pow (e, -1.0 / order);
         const double l = std::tan (pi * std::fmin (frequency, 0.49 * sampleRate) / sampleRate);
         return { g, l, 1.0 / (g * g) };

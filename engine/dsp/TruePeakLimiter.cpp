@@ -365,7 +365,7 @@ void TruePeakLimiter::followGains (int count) noexcept
             if (y0 != lastOpen)
             {
                 lastOpen = y0;
-                lastOpenDb = 20.0 * std::log10 (std::max (y0, 1.0e-9));
+                lastOpenDb = gainToDb (y0, 1.0e-9);
             }
             queueE.push (n, lastOpenDb, n - releaseWindowE - 1);
             const double y = -queueE.minimum();
