@@ -3,6 +3,7 @@
 #include "MORVAEditor.h"
 
 #include "MORVAProcessor.h"
+#include "ui/look/ParameterValues.h"
 
 void MORVAEditor::writeParameter (const char* id, float plainValue)
 {
@@ -10,19 +11,12 @@ void MORVAEditor::writeParameter (const char* id, float plainValue)
     if (p == nullptr)
         return;
 
-    const float normalised = p->convertTo0to1 (p->getNormalisableRange().snapToLegalValue (plainValue));
-
     // A take-over from a knob being grabbed joins the gesture that knob has just opened; a
     // second gesture inside it would end the knob's own for the host.
     if (openGestures.isOpen (*p))
-    {
-        p->setValueNotifyingHost (normalised);
-        return;
-    }
-
-    p->beginChangeGesture();
-    p->setValueNotifyingHost (normalised);
-    p->endChangeGesture();
+        morva::setPlainValue (p, plainValue);
+    else
+        morva::setPlainValueAsGesture (p, plainValue);
 }
 
 void MORVAEditor::toggleTrimMode()

@@ -1,5 +1,7 @@
 #include "BandStrip.h"
 
+#include "ParameterValues.h"
+
 #include "TextFunctions.h"
 #include "ThemePalette.h"
 #include "engine/MORVAProcessor.h"
@@ -62,26 +64,18 @@ float BandStrip::frequencyOfX (float x) const noexcept
     return std::exp ((x - xA) / k + std::log (lowReference));
 }
 
-float BandStrip::plainOf (const juce::RangedAudioParameter* p, float fallback) noexcept
-{
-    if (p == nullptr)
-        return fallback;
-    const auto& range = p->getNormalisableRange();
-    return range.snapToLegalValue (range.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, p->getValue())));
-}
-
 float BandStrip::getLowSplit() const noexcept
 {
     if (ulAuto != nullptr && ulAuto->getValue() > 0.5f)
         return processor->published.duzurXoverTargetLo.load();
-    return plainOf (xoverLo, 88.3f);
+    return morva::plainValueOf (xoverLo, 88.3f);
 }
 
 float BandStrip::getHighSplit() const noexcept
 {
     if (ulAuto != nullptr && ulAuto->getValue() > 0.5f)
         return processor->published.duzurXoverTargetHi.load();
-    return plainOf (xoverHi, 2500.0f);
+    return morva::plainValueOf (xoverHi, 2500.0f);
 }
 
 juce::RangedAudioParameter* BandStrip::muteOf (int band) const noexcept
@@ -93,23 +87,6 @@ bool BandStrip::isMuted (int band) const noexcept
 {
     const auto* p = muteOf (band);
     return p != nullptr && p->getValue() > 0.5f;
-}
-
-void BandStrip::setPlain (juce::RangedAudioParameter* p, float value)
-{
-    if (p == nullptr)
-        return;
-    const auto& range = p->getNormalisableRange();
-    p->setValueNotifyingHost (range.convertTo0to1 (range.snapToLegalValue (value)));
-}
-
-void BandStrip::setWithGesture (juce::RangedAudioParameter* p, float value)
-{
-    if (p == nullptr)
-        return;
-    p->beginChangeGesture();
-    setPlain (p, value);
-    p->endChangeGesture();
 }
 
 //==============================================================================
@@ -212,13 +189,13 @@ void BandStrip::mouseDown (const juce::MouseEvent& e)
 
         if (e.mods.isAltDown())
         {
-            setWithGesture (muteOf (band), isMuted (band) ? 0.0f : 1.0f);
+            morva::setPlainValueAsGesture (muteOf (band), isMuted (band) ? 0.0f : 1.0f);
         }
         else
         {
             const bool soloed = ! isMuted (band) && isMuted ((band + 1) % 3) && isMuted ((band + 2) % 3);
             for (int b = 0; b < 3; ++b)
-                setWithGesture (muteOf (b), soloed || b == band ? 0.0f : 1.0f);
+                morva::setPlainValueAsGesture (muteOf (b), soloed || b == band ? 0.0f : 1.0f);
         }
         repaint();
         return;
@@ -264,7 +241,7 @@ float BandStrip::limitX (float wanted, float lowest, float highest)
 
 juce::String BandStrip::splitsText() const
 {
-    return formatFrequency (plainOf (xoverLo, 88.3f)) + " - " + formatFrequency (plainOf (xoverHi, 2500.0f));
+    return formatFrequency (morva::plainValueOf (xoverLo, 88.3f)) + " - " + formatFrequency (morva::plainValueOf (xoverHi, 2500.0f));
 }
 
 void BandStrip::mouseDrag (const juce::MouseEvent& e)
@@ -280,13 +257,13 @@ void BandStrip::mouseDrag (const juce::MouseEvent& e)
 
     if (dragMode == 1)
     {
-        setPlain (xoverLo, frequencyOfX (limitX (xLo0 + dx, loMin, loMax)));
-        text = formatFrequency (plainOf (xoverLo, 88.3f));
+        morva::setPlainValue (xoverLo, frequencyOfX (limitX (xLo0 + dx, loMin, loMax)));
+        text = formatFrequency (morva::plainValueOf (xoverLo, 88.3f));
     }
     else if (dragMode == 2)
     {
-        setPlain (xoverHi, frequencyOfX (limitX (xHi0 + dx, hiMin, hiMax)));
-        text = formatFrequency (plainOf (xoverHi, 2500.0f));
+        morva::setPlainValue (xoverHi, frequencyOfX (limitX (xHi0 + dx, hiMin, hiMax)));
+        text = formatFrequency (morva::plainValueOf (xoverHi, 2500.0f));
     }
     else if (dragMode == 3)
     {
@@ -296,8 +273,8 @@ void BandStrip::mouseDrag (const juce::MouseEvent& e)
         // Only for the edge flash of a split pushed past its range; the shift above moves both.
         limitX (xLo0 + dx, loMin, loMax);
         limitX (xHi0 + dx, hiMin, hiMax);
-        setPlain (xoverLo, frequencyOfX (xLo0 + shift));
-        setPlain (xoverHi, frequencyOfX (xHi0 + shift));
+        morva::setPlainValue (xoverLo, frequencyOfX (xLo0 + shift));
+        morva::setPlainValue (xoverHi, frequencyOfX (xHi0 + shift));
         text = splitsText();
     }
     else
@@ -305,8 +282,8 @@ void BandStrip::mouseDrag (const juce::MouseEvent& e)
         // Dragging down 60 pixels doubles the distance between the splits.
         const float centre = (xLo0 + xHi0) / 2.0f;
         const float half = (xHi0 - xLo0) / 2.0f * std::pow (2.0f, (float) (e.getPosition().y - pressY) / 60.0f);
-        setPlain (xoverLo, frequencyOfX (limitX (centre - half, loMin, loMax)));
-        setPlain (xoverHi, frequencyOfX (limitX (centre + half, hiMin, hiMax)));
+        morva::setPlainValue (xoverLo, frequencyOfX (limitX (centre - half, loMin, loMax)));
+        morva::setPlainValue (xoverHi, frequencyOfX (limitX (centre + half, hiMin, hiMax)));
         text = splitsText();
     }
 
@@ -367,9 +344,9 @@ void BandStrip::mouseMagnify (const juce::MouseEvent& e, float scaleFactor)
     auto write = [this] (juce::RangedAudioParameter* p, bool open, float x)
     {
         if (open)
-            setPlain (p, frequencyOfX (x));
+            morva::setPlainValue (p, frequencyOfX (x));
         else
-            setWithGesture (p, frequencyOfX (x));
+            morva::setPlainValueAsGesture (p, frequencyOfX (x));
     };
     write (xoverLo, loGestureOpen, low);
     write (xoverHi, hiGestureOpen, high);

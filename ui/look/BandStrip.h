@@ -75,9 +75,6 @@ private:
 
     juce::RangedAudioParameter* muteOf (int band) const noexcept;
     bool isMuted (int band) const noexcept;
-    void setWithGesture (juce::RangedAudioParameter*, float plainValue);
-    static void setPlain (juce::RangedAudioParameter*, float plainValue);
-    static float plainOf (const juce::RangedAudioParameter*, float fallback) noexcept;
     /** Clamps a wanted x into a range, lighting the limit marker when it lies beyond by more
         than 2 pixels. */
     float limitX (float wanted, float lowest, float highest);

@@ -1,5 +1,7 @@
 #include "SpectrumDisplay.h"
 
+#include "ParameterValues.h"
+
 #include "ColourFunctions.h"
 #include "TextFunctions.h"
 #include "ThemePalette.h"
@@ -137,14 +139,6 @@ void SpectrumDisplay::analyseFrame (Analyser& analyser) noexcept
 }
 
 //==============================================================================
-float SpectrumDisplay::plainValue (const juce::RangedAudioParameter* p, float fallback) noexcept
-{
-    if (p == nullptr)
-        return fallback;
-    const auto& range = p->getNormalisableRange();
-    return range.snapToLegalValue (range.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, p->getValue())));
-}
-
 bool SpectrumDisplay::isOn (const juce::RangedAudioParameter* p) noexcept
 {
     return p != nullptr && p->getValue() > 0.5f;
@@ -163,8 +157,8 @@ void SpectrumDisplay::gatherCurveValues() noexcept
     const bool autoEq = isOn (eqAuto);
     c.eqOn = eqOn == nullptr || isOn (eqOn);
 
-    c.lowCutHz = autoEq ? pub.autoEqFreq.load() : plainValue (eqFreq, 20.0f);
-    c.lowCutAmount = plainValue (eqQ, 1.2f) - 0.5f;
+    c.lowCutHz = autoEq ? pub.autoEqFreq.load() : morva::plainValueOf (eqFreq, 20.0f);
+    c.lowCutAmount = morva::plainValueOf (eqQ, 1.2f) - 0.5f;
     c.lowCutOn = isOn (eqLcOn);
 
     if (autoEq && pub.autoEqTargetValid.load())
@@ -175,9 +169,9 @@ void SpectrumDisplay::gatherCurveValues() noexcept
     }
     else
     {
-        c.airHz = plainValue (eqAirFreq, 2000.0f);
-        c.airGainDb = plainValue (eqAirGain, 0.0f);
-        c.airSlope = plainValue (eqAirSlope, 0.0f);
+        c.airHz = morva::plainValueOf (eqAirFreq, 2000.0f);
+        c.airGainDb = morva::plainValueOf (eqAirGain, 0.0f);
+        c.airSlope = morva::plainValueOf (eqAirSlope, 0.0f);
     }
     c.airOn = isOn (eqAirOn);
 
@@ -193,9 +187,9 @@ void SpectrumDisplay::gatherCurveValues() noexcept
     {
         c.gpShown = true;
         c.gpMuted = isOn (gpMute);
-        c.gpHz = plainValue (gpFreq, 1000.0f);
-        c.gpGainDb = plainValue (gpGain, 0.0f);
-        c.gpQ = plainValue (gpQ, 1.2f);
+        c.gpHz = morva::plainValueOf (gpFreq, 1000.0f);
+        c.gpGainDb = morva::plainValueOf (gpGain, 0.0f);
+        c.gpQ = morva::plainValueOf (gpQ, 1.2f);
     }
     else
     {

@@ -184,12 +184,9 @@ private:
     float bumpOffset (int node, juce::uint32 now) const noexcept;
 
     // Parameters.
-    static float plainValue (const juce::RangedAudioParameter*, float fallback) noexcept;
     static bool isOn (const juce::RangedAudioParameter*) noexcept;
     static float normalisedValue (const juce::RangedAudioParameter*) noexcept;
-    static void setPlain (juce::RangedAudioParameter*, float value);
     static void setNormalised (juce::RangedAudioParameter*, float normalised);
-    static void setPlainInGesture (juce::RangedAudioParameter*, float value);
     /** Opens a drag's gesture and remembers it, so the release closes exactly what opened. */
     void beginDragGesture (juce::RangedAudioParameter*);
     void endDragGestures();

@@ -3,6 +3,8 @@
 
 #include "SpectrumDisplay.h"
 
+#include "ParameterValues.h"
+
 #include "engine/MORVAProcessor.h"
 
 #include <cmath>
@@ -24,23 +26,6 @@ void SpectrumDisplay::setNormalised (juce::RangedAudioParameter* p, float normal
 {
     if (p != nullptr)
         p->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, normalised));
-}
-
-void SpectrumDisplay::setPlain (juce::RangedAudioParameter* p, float value)
-{
-    if (p == nullptr)
-        return;
-    const auto& range = p->getNormalisableRange();
-    p->setValueNotifyingHost (range.convertTo0to1 (range.snapToLegalValue (value)));
-}
-
-void SpectrumDisplay::setPlainInGesture (juce::RangedAudioParameter* p, float value)
-{
-    if (p == nullptr)
-        return;
-    p->beginChangeGesture();
-    setPlain (p, value);
-    p->endChangeGesture();
 }
 
 void SpectrumDisplay::beginDragGesture (juce::RangedAudioParameter* p)
@@ -232,7 +217,7 @@ void SpectrumDisplay::startGroupDrag (bool fine)
     if (groupLc)
     {
         if (! isOn (eqLcOn))
-            setPlainInGesture (eqLcOn, 1.0f);
+            morva::setPlainValueAsGesture (eqLcOn, 1.0f);
         beginDragGesture (eqFreq);
         beginDragGesture (eqQ);
         groupLcX0 = lcNode.x;
@@ -242,26 +227,26 @@ void SpectrumDisplay::startGroupDrag (bool fine)
     if (groupAir)
     {
         if (! isOn (eqAirOn))
-            setPlainInGesture (eqAirOn, 1.0f);
+            morva::setPlainValueAsGesture (eqAirOn, 1.0f);
         beginDragGesture (eqAirFreq);
         beginDragGesture (eqAirGain);
         beginDragGesture (eqAirSlope);
         groupAirSlope0 = normalisedValue (eqAirSlope);
         groupAirX0 = airNode.x;
-        groupAirGain0 = plainValue (eqAirGain, 0.0f);
+        groupAirGain0 = morva::plainValueOf (eqAirGain, 0.0f);
         groupAirSlope = fine && eqAirSlope != nullptr && groupAirGain0 < -0.05f;
     }
 
     if (groupGp)
     {
         if (isOn (gpMute))
-            setPlainInGesture (gpMute, 0.0f);
+            morva::setPlainValueAsGesture (gpMute, 0.0f);
         beginDragGesture (gpFreq);
         beginDragGesture (gpGain);
         beginDragGesture (gpQ);
         groupGpX0 = gpNode.x;
-        groupGpGain0 = plainValue (gpGain, 0.0f);
-        groupGpQ0 = plainValue (gpQ, 1.0f);
+        groupGpGain0 = morva::plainValueOf (gpGain, 0.0f);
+        groupGpQ0 = morva::plainValueOf (gpQ, 1.0f);
     }
 
     airBoundByLc = groupAir && ! groupLc && lcNodeActive && groupAirX0 >= lcNode.x;
@@ -336,8 +321,8 @@ void SpectrumDisplay::mouseDown (const juce::MouseEvent& e)
         {
             if (! processor.published.bandListenOn.load())
             {
-                processor.published.bandListenFreq.store (plainValue (gpFreq, 1000.0f));
-                processor.published.bandListenQ.store (std::max (plainValue (gpQ, 1.2f), 0.5f));
+                processor.published.bandListenFreq.store (morva::plainValueOf (gpFreq, 1000.0f));
+                processor.published.bandListenQ.store (std::max (morva::plainValueOf (gpQ, 1.2f), 0.5f));
             }
             setBandListen (! processor.published.bandListenOn.load());
             dragMode = 0;
@@ -350,7 +335,7 @@ void SpectrumDisplay::mouseDown (const juce::MouseEvent& e)
             if (onNodeGrab)
                 onNodeGrab();
             if (isOn (gpMute))
-                setPlainInGesture (gpMute, 0.0f);
+                morva::setPlainValueAsGesture (gpMute, 0.0f);
             dragMode = 3;
             lastDragY = e.position.y;
             beginDragGesture (gpFreq);
@@ -366,10 +351,10 @@ void SpectrumDisplay::mouseDown (const juce::MouseEvent& e)
             if (std::abs (e.position.y - zeroY) <= 6.0f && plotArea.contains (e.position))
             {
                 // Each write is a gesture of its own, so the host records the new band.
-                setPlainInGesture (gpFreq, juce::jlimit (30.0f, 18000.0f, xToFrequency (e.position.x)));
-                setPlainInGesture (gpGain, 0.0f);
-                setPlainInGesture (gpMute, 0.0f);
-                setPlainInGesture (gpOn, 1.0f);
+                morva::setPlainValueAsGesture (gpFreq, juce::jlimit (30.0f, 18000.0f, xToFrequency (e.position.x)));
+                morva::setPlainValueAsGesture (gpGain, 0.0f);
+                morva::setPlainValueAsGesture (gpMute, 0.0f);
+                morva::setPlainValueAsGesture (gpOn, 1.0f);
                 if (lockGp)
                 {
                     lockGp = false;
@@ -388,7 +373,7 @@ void SpectrumDisplay::mouseDown (const juce::MouseEvent& e)
 
     if (right && hit == peakNode)
     {
-        setPlainInGesture (gpMute, isOn (gpMute) ? 0.0f : 1.0f);
+        morva::setPlainValueAsGesture (gpMute, isOn (gpMute) ? 0.0f : 1.0f);
         dragMode = 0;
         repaint();
         return;
@@ -404,7 +389,7 @@ void SpectrumDisplay::mouseDown (const juce::MouseEvent& e)
     if (right)
     {
         auto* bandSwitch = hit == airBandNode ? eqAirOn : eqLcOn;
-        setPlainInGesture (bandSwitch, isOn (bandSwitch) ? 0.0f : 1.0f);
+        morva::setPlainValueAsGesture (bandSwitch, isOn (bandSwitch) ? 0.0f : 1.0f);
         dragMode = 0;
         repaint();
         return;
@@ -418,12 +403,12 @@ void SpectrumDisplay::mouseDown (const juce::MouseEvent& e)
     if (hit == airBandNode)
     {
         if (! isOn (eqAirOn))
-            setPlainInGesture (eqAirOn, 1.0f);
+            morva::setPlainValueAsGesture (eqAirOn, 1.0f);
         beginDragGesture (eqAirFreq);
         beginDragGesture (eqAirGain);
         beginDragGesture (eqAirSlope);
         airSlopeAtGrab = normalisedValue (eqAirSlope);
-        airGainAtGrab = plainValue (eqAirGain, 0.0f);
+        airGainAtGrab = morva::plainValueOf (eqAirGain, 0.0f);
         airSlopeDrag = ctrl && airGainAtGrab < -0.05f;
         grabNodeX = airNode.x;
         airBoundByLc = lcNodeActive && airNode.x >= lcNode.x;
@@ -433,7 +418,7 @@ void SpectrumDisplay::mouseDown (const juce::MouseEvent& e)
     else
     {
         if (! isOn (eqLcOn))
-            setPlainInGesture (eqLcOn, 1.0f);
+            morva::setPlainValueAsGesture (eqLcOn, 1.0f);
         beginDragGesture (eqFreq);
         beginDragGesture (eqQ);
         lcSlopeAtGrab = normalisedValue (eqQ);
@@ -454,15 +439,15 @@ void SpectrumDisplay::dragPeak (const juce::MouseEvent& e)
 
     if (e.mods.isCtrlDown())
     {
-        const float d = plainValue (gpGain, 0.0f) >= 0.0f ? lastDragY - y : y - lastDragY;
-        setPlain (gpQ, juce::jlimit (0.35f, 8.0f, plainValue (gpQ, 1.2f) * std::exp (-0.02f * d)));
+        const float d = morva::plainValueOf (gpGain, 0.0f) >= 0.0f ? lastDragY - y : y - lastDragY;
+        morva::setPlainValue (gpQ, juce::jlimit (0.35f, 8.0f, morva::plainValueOf (gpQ, 1.2f) * std::exp (-0.02f * d)));
     }
     else
     {
         // The display's scale (12 dB per half height), so the dot stays under the pointer.
         const float half = std::max (plotArea.getHeight() / 2.0f, 1.0f);
-        setPlain (gpFreq, juce::jlimit (30.0f, 18000.0f, xToFrequency (e.position.x)));
-        setPlain (gpGain, juce::jlimit (-12.0f, 12.0f, 12.0f * (plotArea.getCentreY() - y) / half));
+        morva::setPlainValue (gpFreq, juce::jlimit (30.0f, 18000.0f, xToFrequency (e.position.x)));
+        morva::setPlainValue (gpGain, juce::jlimit (-12.0f, 12.0f, 12.0f * (plotArea.getCentreY() - y) / half));
     }
 
     lastDragY = y;
@@ -485,7 +470,7 @@ void SpectrumDisplay::dragLowCut (const juce::MouseEvent& e)
             startBump (x > limit && limit < frequencyToX (1000.0f), lowCutNode, airBandNode);
             x = std::min (x, limit);
         }
-        setPlain (eqFreq, juce::jlimit (20.0f, 1000.0f, xToFrequency (x)));
+        morva::setPlainValue (eqFreq, juce::jlimit (20.0f, 1000.0f, xToFrequency (x)));
     }
     repaint();
 }
@@ -518,8 +503,8 @@ void SpectrumDisplay::dragAir (const juce::MouseEvent& e)
 
         const float x = grabNodeX + dx;
         startBump (x < floor && frequencyToX (20.0f) < floor, airBandNode, other);
-        setPlain (eqAirFreq, juce::jlimit (20.0f, 20000.0f, xToFrequency (std::max (floor, x))));
-        setPlain (eqAirGain, gain);
+        morva::setPlainValue (eqAirFreq, juce::jlimit (20.0f, 20000.0f, xToFrequency (std::max (floor, x))));
+        morva::setPlainValue (eqAirGain, gain);
     }
     repaint();
 }
@@ -542,7 +527,7 @@ void SpectrumDisplay::dragGroup (const juce::MouseEvent& e)
             float s = e.mouseDownPosition.y - e.position.y;
             if (groupGpGain0 < 0.0f)
                 s = -s;
-            setPlain (gpQ, juce::jlimit (0.35f, 8.0f, groupGpQ0 * std::exp (-0.02f * s)));
+            morva::setPlainValue (gpQ, juce::jlimit (0.35f, 8.0f, groupGpQ0 * std::exp (-0.02f * s)));
         }
         repaint();
         return;
@@ -613,16 +598,16 @@ void SpectrumDisplay::dragGroup (const juce::MouseEvent& e)
     const float offset = juce::jlimit (std::min (gainLow, gainHigh), gainHigh, gainOffset);
 
     if (groupLc)
-        setPlain (eqFreq, juce::jlimit (20.0f, 1000.0f, xToFrequency (groupLcX0 + shift)));
+        morva::setPlainValue (eqFreq, juce::jlimit (20.0f, 1000.0f, xToFrequency (groupLcX0 + shift)));
     if (groupAir)
     {
-        setPlain (eqAirFreq, juce::jlimit (20.0f, 20000.0f, xToFrequency (groupAirX0 + shift)));
-        setPlain (eqAirGain, juce::jlimit (-15.0f, 15.0f, groupAirGain0 + offset));
+        morva::setPlainValue (eqAirFreq, juce::jlimit (20.0f, 20000.0f, xToFrequency (groupAirX0 + shift)));
+        morva::setPlainValue (eqAirGain, juce::jlimit (-15.0f, 15.0f, groupAirGain0 + offset));
     }
     if (gpMember)
     {
-        setPlain (gpFreq, juce::jlimit (30.0f, 18000.0f, xToFrequency (groupGpX0 + shift)));
-        setPlain (gpGain, juce::jlimit (-12.0f, 12.0f, groupGpGain0 + offset));
+        morva::setPlainValue (gpFreq, juce::jlimit (30.0f, 18000.0f, xToFrequency (groupGpX0 + shift)));
+        morva::setPlainValue (gpGain, juce::jlimit (-12.0f, 12.0f, groupGpGain0 + offset));
     }
     repaint();
 }
@@ -670,7 +655,7 @@ void SpectrumDisplay::mouseDoubleClick (const juce::MouseEvent& e)
     const int hit = nodeAt (e.getPosition());
     if (hit == peakNode)
     {
-        setPlainInGesture (gpOn, 0.0f);
+        morva::setPlainValueAsGesture (gpOn, 0.0f);
         gpNode = { -100.0f, -100.0f };
         processor.published.bandListenOn.store (false);
         if (lockGp)
@@ -682,10 +667,10 @@ void SpectrumDisplay::mouseDoubleClick (const juce::MouseEvent& e)
     }
     else if (hit == airBandNode)
     {
-        setPlainInGesture (eqAirGain, 0.0f);
+        morva::setPlainValueAsGesture (eqAirGain, 0.0f);
         if (eqAirSlope != nullptr)
-            setPlainInGesture (eqAirSlope, eqAirSlope->convertFrom0to1 (eqAirSlope->getDefaultValue()));
-        setPlainInGesture (eqAirFreq, 2000.0f);
+            morva::setPlainValueAsGesture (eqAirSlope, eqAirSlope->convertFrom0to1 (eqAirSlope->getDefaultValue()));
+        morva::setPlainValueAsGesture (eqAirFreq, 2000.0f);
         repaint();
     }
 }

@@ -1,5 +1,6 @@
 #include "ThresholdBar.h"
 
+#include "ParameterValues.h"
 #include "TextFunctions.h"
 #include "ThemePalette.h"
 #include "engine/MORVAProcessor.h"
@@ -85,10 +86,7 @@ float ThresholdBar::positionToThreshold (float t, int b) noexcept
 
 float ThresholdBar::getThresholdDb() const noexcept
 {
-    if (parameter == nullptr)
-        return -30.0f;
-    const auto& range = parameter->getNormalisableRange();
-    return range.snapToLegalValue (range.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, parameter->getValue())));
+    return morva::plainValueOf (parameter, -30.0f);
 }
 
 float ThresholdBar::getMarkerX() const noexcept
@@ -163,8 +161,7 @@ void ThresholdBar::mouseDrag (const juce::MouseEvent& e)
         return;
 
     const float t = juce::jlimit (0.0f, 1.0f, (e.position.x - 2.0f) / (float) std::max (1, getWidth() - 4));
-    const auto& range = parameter->getNormalisableRange();
-    parameter->setValueNotifyingHost (range.convertTo0to1 (range.snapToLegalValue (positionToThreshold (t, band))));
+    morva::setPlainValue (parameter, positionToThreshold (t, band));
 
     updateValueFlag (e);
     repaint();

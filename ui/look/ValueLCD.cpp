@@ -1,5 +1,6 @@
 #include "ValueLCD.h"
 
+#include "ParameterValues.h"
 #include "TextFunctions.h"
 #include "ThemePalette.h"
 #include "engine/MORVAProcessor.h"
@@ -51,8 +52,7 @@ ValueLCD::~ValueLCD()
 
 float ValueLCD::currentPlainValue() const
 {
-    const float normalised = juce::jlimit (0.0f, 1.0f, parameter->getValue());
-    return parameter->getNormalisableRange().snapToLegalValue (parameter->convertFrom0to1 (normalised));
+    return morva::plainValueOf (parameter, 0.0f);
 }
 
 bool ValueLCD::isLit() const
