@@ -184,7 +184,7 @@ void MORVAEditor::FlameOverlay::paint (juce::Graphics& g)
         if (! label.isEmpty())
         {
             const float captionWidth = juce::GlyphArrangement::getStringWidth (sansFont (13.0f, true),
-                                                                               morva::rackdraw::spaced ("DUZUR").trimEnd() + " !");
+                                                                               spaceLetters ("DUZUR") + " !");
             paintFlameDot (g, { (float) label.getX() + ((float) label.getWidth() + captionWidth) / 2.0f + 9.0f, (float) label.getY() + 7.0f },
                            busiest, busiestHot, busiestHot ? 1.4f : 1.15f);
         }

@@ -71,7 +71,7 @@ void MORVAEditor::paintFooter (juce::Graphics& g)
         }
         g.setColour (alphaTimes (ThemePalette::textAccent, 0.72f));
         g.setFont (morva::look::sansFont (13.0f, true));
-        g.drawText (spaced (rowLooks[i].title), juce::Rectangle<int> (134, strip.getY(), 400, strip.getHeight()),
+        g.drawText (spaceLetters (rowLooks[i].title), juce::Rectangle<int> (134, strip.getY(), 400, strip.getHeight()),
                     juce::Justification::centredLeft, true);
 
         if (ThemePalette::flatStyle)

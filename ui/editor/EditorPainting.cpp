@@ -23,12 +23,11 @@ constexpr int unitHeaderY[] { 70, 206, 356, 518, 675 };
 
 const char* const stereoModeNames[] { "INIT", "MASTER", "MONO", "VOX", "LESS VOX", "STRINGS", "LEAD1", "LEAD2" };
 
-juce::String spacedTrimmed (const juce::String& text) { return spaced (text).trimEnd(); }
 } // namespace
 
 void MORVAEditor::drawUnitTitle (juce::Graphics& g, int y, const juce::String& title) const
 {
-    const auto text = spaced (title);
+    const auto text = spaceLetters (title);
     const auto font = sansFont (15.0f, true);
     g.setColour (ThemePalette::textAccent);
     g.setFont (font);
@@ -145,7 +144,7 @@ void MORVAEditor::paint (juce::Graphics& g)
         rowBlock (row, [&, name = name] {
             g.setColour (ThemePalette::textSecondary);
             g.setFont (sansFont (10.0f, true));
-            g.drawText (spacedTrimmed ("POWER"), getLayoutRect (name), juce::Justification::centred, true);
+            g.drawText (spaceLetters ("POWER"), getLayoutRect (name), juce::Justification::centred, true);
         });
 
     // Trim.
@@ -228,7 +227,7 @@ void MORVAEditor::paint (juce::Graphics& g)
 
         const auto label = getLayoutRect ("duzurLabel");
         g.setColour (alphaTimes (ThemePalette::plateInk, compOn ? 1.0f : 0.45f));
-        const auto partA = spacedTrimmed ("DUZUR");
+        const auto partA = spaceLetters ("DUZUR");
         const juce::String partB (" !");
         const auto fontA = sansFont (13.0f, true);
         const auto fontB = juce::Font (juce::FontOptions (13.0f, juce::Font::bold | juce::Font::italic));

@@ -6,7 +6,7 @@
 
 namespace
 {
-constexpr float scaleSteps[] { 0.5f, 0.75f, 1.0f, 1.5f, 2.0f };
+using morva::prefs::scaleSteps;
 
 int nearestScaleStep (float c)
 {

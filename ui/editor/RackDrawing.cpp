@@ -10,18 +10,6 @@ namespace morva::rackdraw
 using morva::look::monoFont;
 using morva::look::sansFont;
 
-juce::String spaced (const juce::String& text)
-{
-    juce::String out;
-    for (int i = 0; i < text.length(); ++i)
-    {
-        if (i > 0)
-            out << ' ';
-        out << text[i];
-    }
-    return out;
-}
-
 juce::Colour alphaTimes (juce::Colour c, float f)
 {
     return c.withAlpha ((juce::uint8) juce::jmin (255, juce::roundToInt (c.getAlpha() * f)));
@@ -162,7 +150,7 @@ void drawSpacedLabel (juce::Graphics& g, juce::Rectangle<int> area, const juce::
 {
     g.setColour (alphaTimes (ThemePalette::plateInk, alphaFactor));
     g.setFont (sansFont (13.0f, true));
-    g.drawText (spaced (text), area, juce::Justification::centred, true);
+    g.drawText (spaceLetters (text), area, juce::Justification::centred, true);
 }
 
 void drawMeterCaption (juce::Graphics& g, juce::Rectangle<int> meter, const juce::String& text)

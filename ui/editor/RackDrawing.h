@@ -9,9 +9,6 @@
     repaint draws the same pixels. */
 namespace morva::rackdraw
 {
-/** "TRIM" as "T R I M". */
-juce::String spaced (const juce::String& text);
-
 /** A colour's own alpha times f (nearest, capped at 255). */
 juce::Colour alphaTimes (juce::Colour c, float f);
 
