@@ -5,6 +5,7 @@
 
 #include "coffee/CoffeeContent.h"
 #include "coffee/CoffeeWindow.h"
+#include "game/BimsyOverlay.h"
 #include "ui/guide/CreditContent.h"
 
 using morva::test::deliverPostedMessages;
@@ -79,48 +80,60 @@ TEST_F (OverlayTest, TheHelpOverlayFadesInAndOutOnce)
     ASSERT_TRUE (runUntil ([this] { return editor->shortcutOverlay == nullptr; }));
 }
 
-TEST_F (OverlayTest, TheCoffeeQuestionLeadsToTheCoffeeWindow)
+TEST_F (OverlayTest, TheCoffeeQuestionLeadsToTheGameWindow)
 {
     editor->showCoffeeDialog();
     auto* content = contentOf<CoffeeContent> (findCallOut (*editor));
     ASSERT_NE (content, nullptr);
     EXPECT_EQ (content->getWidth(), 300);
     EXPECT_EQ (content->getHeight(), 134);
-    EXPECT_EQ (content->gameButton.getButtonText(), juce::String ("Bimsy"));
-    EXPECT_EQ (content->closeButton.getButtonText(), juce::String ("CLOSE"));
+    EXPECT_EQ (content->getGameButton().getButtonText(), juce::String ("Bimsy"));
+    EXPECT_EQ (content->getCloseButton().getButtonText(), juce::String ("CLOSE"));
 
     // No web view in this build: no shogi, and the two other buttons spread out.
-    EXPECT_FALSE (content->shogiButton.isVisible());
-    EXPECT_EQ (content->gameButton.getBounds(), juce::Rectangle<int> (50, 92, 95, 28));
-    EXPECT_EQ (content->closeButton.getBounds(), juce::Rectangle<int> (155, 92, 95, 28));
-    EXPECT_FALSE (content->gameButton.getWantsKeyboardFocus());
+    EXPECT_FALSE (content->getWebViewButton().isVisible());
+    EXPECT_EQ (content->getGameButton().getBounds(), juce::Rectangle<int> (50, 92, 95, 28));
+    EXPECT_EQ (content->getCloseButton().getBounds(), juce::Rectangle<int> (155, 92, 95, 28));
+    EXPECT_FALSE (content->getGameButton().getWantsKeyboardFocus());
     deliverPostedMessages();
     saveArtefact (render(), "coffee_question.png");
 
-    // The game: the call-out goes, then the window opens.
-    pointer->click (centreOf (content->gameButton));
+    // The game: the call-out goes, then the window opens on its own on the desktop.
+    pointer->click (centreOf (content->getGameButton()));
     EXPECT_EQ (editor->coffeeWindow, nullptr) << "opened by a posted call";
     ASSERT_TRUE (runUntil ([this] { return editor->coffeeWindow != nullptr && findCallOut (*editor) == nullptr; }));
-    EXPECT_FALSE (editor->coffeeWindow->isShogi());
-    editor->raiseCoffeeWindow(); // no window of its own: nothing to raise
+    auto* coffee = editor->coffeeWindow.get();
+    EXPECT_FALSE (coffee->isWebViewMode());
+    EXPECT_FALSE (coffee->isVisible()) << "the coffee window component is never shown";
+    ASSERT_NE (coffee->getBareWindow(), nullptr);
+    EXPECT_TRUE (coffee->getBareWindow()->isOnDesktop());
+    EXPECT_TRUE (coffee->getBareWindow()->isAlwaysOnTop());
+    ASSERT_NE (coffee->getOverlay(), nullptr);
+    EXPECT_TRUE (coffee->getOverlay()->isWindowMode());
+    EXPECT_EQ (coffee->getBareWindow()->getContentComponent(), coffee->getOverlay());
 
-    // The window's close callback lets go of it.
-    editor->coffeeWindow->onClose();
+    // The coffee button raises the open window instead of asking again.
+    coffee->getBareWindow()->setMinimised (true);
+    editor->raiseCoffeeWindow();
+    EXPECT_FALSE (coffee->getBareWindow()->isMinimised());
+
+    // The window closes itself through its callback, which lets go of it.
+    coffee->requestClose();
     ASSERT_TRUE (runUntil ([this] { return editor->coffeeWindow == nullptr; }));
 
     // CLOSE dismisses the question without a window.
     editor->showCoffeeDialog();
     content = contentOf<CoffeeContent> (findCallOut (*editor));
     ASSERT_NE (content, nullptr);
-    pointer->click (centreOf (content->closeButton));
+    pointer->click (centreOf (content->getCloseButton()));
     ASSERT_TRUE (runUntil ([this] { return findCallOut (*editor) == nullptr; }));
     EXPECT_EQ (editor->coffeeWindow, nullptr);
 }
 
 TEST_F (OverlayTest, TheCoffeeQuestionSpeaksTheInterfaceLanguage)
 {
-    struct Case { const char* language; const char* close; };
-    const Case cases[] { { "ko", "CLOSE" }, { "ja", "とじる" }, { "es", "CLOSE" } };
+    struct Case { const char* language; const char* close; const char* webView; };
+    const Case cases[] { { "ko", "CLOSE", "SHOGI" }, { "ja", "とじる", "しょうぎ" }, { "es", "CLOSE", "SHOGI" }, { "zh", "CLOSE", "SHOGI" } };
     for (const auto& c : cases)
     {
         settings().getChildFile ("language.txt").replaceWithText (c.language);
@@ -128,11 +141,19 @@ TEST_F (OverlayTest, TheCoffeeQuestionSpeaksTheInterfaceLanguage)
         auto* box = findCallOut (*editor);
         auto* content = contentOf<CoffeeContent> (box);
         ASSERT_NE (content, nullptr);
-        EXPECT_EQ (content->closeButton.getButtonText(), juce::String::fromUTF8 (c.close)) << c.language;
-        EXPECT_EQ (content->shogiButton.getButtonText(), juce::String::fromUTF8 (juce::String (c.language) == "ja" ? "しょうぎ" : "SHOGI"));
+        EXPECT_EQ (content->getCloseButton().getButtonText(), juce::String::fromUTF8 (c.close)) << c.language;
+        EXPECT_EQ (content->getWebViewButton().getButtonText(), juce::String::fromUTF8 (c.webView)) << c.language;
+        EXPECT_EQ (content->getGameButton().getButtonText(), juce::String ("Bimsy")) << c.language;
         box->dismiss();
         ASSERT_TRUE (runUntil ([this] { return findCallOut (*editor) == nullptr; }));
     }
+
+    // With a web view the three buttons share the row.
+    CoffeeContent three (1, true);
+    EXPECT_TRUE (three.getWebViewButton().isVisible());
+    EXPECT_EQ (three.getGameButton().getBounds(), juce::Rectangle<int> (14, 92, 90, 28));
+    EXPECT_EQ (three.getWebViewButton().getBounds(), juce::Rectangle<int> (105, 92, 90, 28));
+    EXPECT_EQ (three.getCloseButton().getBounds(), juce::Rectangle<int> (196, 92, 90, 28));
 }
 
 TEST_F (OverlayTest, AChoiceAfterTheEditorHasGoneOpensNothing)
@@ -142,20 +163,22 @@ TEST_F (OverlayTest, AChoiceAfterTheEditorHasGoneOpensNothing)
     ASSERT_NE (content, nullptr);
     int calls = 0;
     auto choice = content->onChoice;
-    content->onChoice = [&calls, choice] (bool shogi)
+    content->onChoice = [&calls, choice] (int c)
     {
         ++calls;
-        choice (shogi);
+        choice (c);
     };
-    chooseAndDismissCallout (*content, 1);
+    chooseAndDismissCallout (*content, CoffeeContent::gameChoice);
     EXPECT_EQ (calls, 1);
 
     // The editor goes before the posted calls run: they find nothing to open a window in.
+    const int windows = juce::TopLevelWindow::getNumTopLevelWindows();
     editor.reset();
     deliverPostedMessages();
+    EXPECT_EQ (juce::TopLevelWindow::getNumTopLevelWindows(), windows);
 
     // Without a callback nothing is called.
-    CoffeeContent bare;
+    CoffeeContent bare (1, false);
     chooseAndDismissCallout (bare, 0);
 }
 
