@@ -7,7 +7,8 @@ namespace morva::game
 {
 namespace
 {
-/** Calls f (colour) -> colour for every pixel, in place. */
+/** Calls f (colour) -> colour for every pixel, in place. A pixel f leaves as it is is not
+    written back, so it keeps its stored value exactly. */
 template <typename Function>
 void mapPixels (juce::Image& image, Function f)
 {
@@ -16,7 +17,12 @@ void mapPixels (juce::Image& image, Function f)
     const juce::Image::BitmapData data (image, juce::Image::BitmapData::readWrite);
     for (int y = 0; y < data.height; ++y)
         for (int x = 0; x < data.width; ++x)
-            data.setPixelColour (x, y, f (data.getPixelColour (x, y)));
+        {
+            const auto before = data.getPixelColour (x, y);
+            const auto after = f (before);
+            if (after != before)
+                data.setPixelColour (x, y, after);
+        }
 }
 
 /** A new ARGB image of the same size; pixel (x, y) is the source's pixel at source (x, y). */
@@ -72,11 +78,19 @@ void clearKeyColour (juce::Image& image, juce::Colour key)
     if (! image.isValid())
         return;
     image = image.convertedToFormat (juce::Image::ARGB);
-    mapPixels (image, [key] (juce::Colour c)
-    {
-        const bool isKey = c.getRed() == key.getRed() && c.getGreen() == key.getGreen() && c.getBlue() == key.getBlue();
-        return isKey ? juce::Colour() : c;
-    });
+
+    // Compared as stored (premultiplied): the key at the pixel's own alpha. Reading the
+    // pixel back unpremultiplied would round a translucent key colour away from the key.
+    const juce::Image::BitmapData data (image, juce::Image::BitmapData::readWrite);
+    for (int y = 0; y < data.height; ++y)
+        for (int x = 0; x < data.width; ++x)
+        {
+            auto& p = *reinterpret_cast<juce::PixelARGB*> (data.getPixelPointer (x, y));
+            auto k = juce::PixelARGB (p.getAlpha(), key.getRed(), key.getGreen(), key.getBlue());
+            k.premultiply();
+            if (p.getRed() == k.getRed() && p.getGreen() == k.getGreen() && p.getBlue() == k.getBlue())
+                p.setARGB (0, 0, 0, 0);
+        }
 }
 
 juce::Image makeGreySprite (const juce::Image& image)
@@ -88,8 +102,9 @@ juce::Image makeGreySprite (const juce::Image& image)
     {
         if (c.getAlpha() < 128)
             return c;
-        const double luma = std::round (0.3 * c.getRed() + 0.59 * c.getGreen() + 0.11 * c.getBlue());
-        const auto v = (juce::uint8) std::min (230.0, std::round (luma * 0.55 + 110.0));
+        // In hundredths, so that halves round as halves: 0.59 and 0.55 have no exact binary form.
+        const int luma = (30 * c.getRed() + 59 * c.getGreen() + 11 * c.getBlue() + 50) / 100;
+        const auto v = (juce::uint8) std::min (230, (55 * luma + 11000 + 50) / 100);
         return juce::Colour (v, v, v, c.getAlpha());
     });
     return copy;
