@@ -40,8 +40,11 @@ int parseCoffeeHeight (const char* environmentValue, int minimum)
 
 int chooseGameWindowHeight (int askedHeight, int fittedHeight, juce::Rectangle<int> userArea)
 {
-    const int height = askedHeight >= 240 ? askedHeight : std::max (240, fittedHeight);
-    return std::max (1, std::min (height, userArea.getHeight() - 30));
+    int height = askedHeight >= 240 ? askedHeight : std::max (240, fittedHeight);
+    height = std::min (height, userArea.getHeight() - 30);
+    while (height > 1 && game::contentWidthForHeight (height) > userArea.getWidth())
+        --height;
+    return std::max (1, height);
 }
 
 juce::Point<int> placeCoffeeWindow (juce::Rectangle<int> area, int contentWidth, int contentHeight,

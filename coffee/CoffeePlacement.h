@@ -23,9 +23,9 @@ juce::Rectangle<int> getDisplayUserArea (juce::Rectangle<int> area, const std::v
 int parseCoffeeHeight (const char* environmentValue, int minimum);
 
 /** The game window's content height: the asked height, else the fitted game screen's height
-    (at least 240); never taller than the room the placement leaves in the user area (its
-    height less the 30-pixel top margin), so a large asked value cannot make a window and
-    images larger than the display; at least 1. */
+    (at least 240); never so large that the content leaves the room the placement has in the
+    user area (its height less the 30-pixel top margin, its width), so a large asked value
+    cannot make a window and images larger than the display; at least 1. */
 int chooseGameWindowHeight (int askedHeight, int fittedHeight, juce::Rectangle<int> userArea);
 
 /** The top left of a window whose content has the given size: centred on the area, then kept

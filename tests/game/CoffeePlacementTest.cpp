@@ -33,6 +33,12 @@ TEST (CoffeeHeight, TheEnvironmentsHeightInGameMode)
         EXPECT_EQ (morva::chooseGameWindowHeight (h.asked, h.fitted, user), h.height) << h.asked << ", " << h.fitted;
     EXPECT_EQ (morva::chooseGameWindowHeight (250, 480, { 0, 0, 200, 20 }), 1);
 
+    // A display on its side: the width bounds the height too.
+    const Rect portrait { 0, 0, 1080, 1880 };
+    const int tall = morva::chooseGameWindowHeight (5000, 480, portrait);
+    EXPECT_LE (morva::game::contentWidthForHeight (tall), 1080);
+    EXPECT_GT (morva::game::contentWidthForHeight (tall + 1), 1080);
+
     // 250 high: the screen 167 wide beside a 32-pixel strip.
     EXPECT_EQ (morva::game::contentWidthForHeight (250), 199);
 }

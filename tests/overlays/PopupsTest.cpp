@@ -6,6 +6,9 @@
 #include "coffee/CoffeeContent.h"
 #include "coffee/CoffeeWindow.h"
 #include "game/BimsyOverlay.h"
+#include "ui/look/LastActivity.h"
+
+#include <optional>
 #include "ui/guide/CreditContent.h"
 
 using morva::test::deliverPostedMessages;
@@ -180,6 +183,111 @@ TEST_F (OverlayTest, AChoiceAfterTheEditorHasGoneOpensNothing)
     // Without a callback nothing is called.
     CoffeeContent bare (1, false);
     chooseAndDismissCallout (bare, 0);
+}
+
+namespace
+{
+int countThreads()
+{
+    return juce::File ("/proc/self/task").getNumberOfChildFiles (juce::File::findDirectories);
+}
+
+/** Sets or clears an environment variable for the life of the object. */
+class ScopedEnv
+{
+public:
+    ScopedEnv (const char* variable, const char* value) : name (variable)
+    {
+        if (const auto* old = std::getenv (name))
+            previous = std::string (old);
+        value != nullptr ? (void) ::setenv (name, value, 1) : (void) ::unsetenv (name);
+    }
+    ~ScopedEnv() { previous ? (void) ::setenv (name, previous->c_str(), 1) : (void) ::unsetenv (name); }
+
+private:
+    const char* name;
+    std::optional<std::string> previous;
+};
+} // namespace
+
+TEST_F (OverlayTest, TheGameWindowFitsTheDisplayAndClosesOnce)
+{
+    // The test display is 2560 x 2048 without panels: the whole skin set fits at zoom 1.5,
+    // so the game screen is 480 x 720 beside a 48-pixel strip.
+    editor->openCoffeeWindow (false);
+    ASSERT_NE (editor->coffeeWindow, nullptr);
+    auto* bare = editor->coffeeWindow->getBareWindow();
+    auto* game = editor->coffeeWindow->getOverlay();
+    EXPECT_EQ (game->getWidth(), 528);
+    EXPECT_EQ (game->getHeight(), 720);
+    EXPECT_EQ (game->getScreenRect(), juce::Rectangle<int> (0, 0, 480, 720));
+    EXPECT_TRUE (bare->isAlwaysOnTop());
+    EXPECT_GE (game->getScreenBounds().getY(), 30) << "at least 30 pixels below the top of the user area";
+    EXPECT_EQ (game->getPlayState().phase, morva::game::BimsyPhase::title);
+    EXPECT_TRUE (game->isTitleTapBlocked());
+    EXPECT_TRUE (game->isTimerRunning());
+    EXPECT_GT (morva::getLastActivityTime(), 0u);
+
+    editor->openCoffeeWindow (false);
+    EXPECT_EQ (editor->coffeeWindow->getBareWindow(), bare) << "one coffee window at a time";
+
+    // The close button pressed twice closes the window once.
+    int closes = 0;
+    auto close = editor->coffeeWindow->onClose;
+    editor->coffeeWindow->onClose = [&closes, close]
+    {
+        ++closes;
+        close();
+    };
+    bare->closeButtonPressed();
+    bare->closeButtonPressed();
+    ASSERT_TRUE (runUntil ([this] { return editor->coffeeWindow == nullptr; }));
+    deliverPostedMessages();
+    EXPECT_EQ (closes, 1);
+
+    // Escape in the game closes it the same way.
+    editor->openCoffeeWindow (false);
+    ASSERT_NE (editor->coffeeWindow, nullptr);
+    editor->coffeeWindow->getOverlay()->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+    ASSERT_TRUE (runUntil ([this] { return editor->coffeeWindow == nullptr; }));
+}
+
+TEST_F (OverlayTest, ClosingTheEditorTakesTheGameWindowWithIt)
+{
+    const int windows = juce::TopLevelWindow::getNumTopLevelWindows();
+    const int threads = countThreads();
+
+    editor->openCoffeeWindow (false);
+    ASSERT_NE (editor->coffeeWindow, nullptr);
+    juce::Component::SafePointer<juce::Component> bare (editor->coffeeWindow->getBareWindow());
+    juce::Component::SafePointer<juce::Component> game (editor->coffeeWindow->getOverlay());
+    EXPECT_EQ (juce::TopLevelWindow::getNumTopLevelWindows(), windows + 1);
+    deliverPostedMessages();
+
+    editor.reset();
+    deliverPostedMessages();
+    EXPECT_EQ (bare, nullptr);
+    EXPECT_EQ (game, nullptr) << "the game and its timer are gone";
+    EXPECT_EQ (juce::TopLevelWindow::getNumTopLevelWindows(), windows);
+    EXPECT_EQ (countThreads(), threads);
+}
+
+TEST_F (OverlayTest, TheGameWindowTakesItsHeightFromTheEnvironment)
+{
+    struct Case { const char* value; int width, height; };
+    // 99999 is held to the display: 2048 less the 30-pixel top margin.
+    const Case cases[] { { "250", 199, 250 }, { "239", 528, 720 }, { "junk", 528, 720 }, { "99999", 1480, 2018 } };
+    for (const auto& c : cases)
+    {
+        ScopedEnv height ("MORVA_COFFEE_H", c.value);
+        editor->openCoffeeWindow (false);
+        ASSERT_NE (editor->coffeeWindow, nullptr);
+        const auto* game = editor->coffeeWindow->getOverlay();
+        EXPECT_EQ (game->getHeight(), c.height) << c.value;
+        EXPECT_EQ (game->getWidth(), c.width) << c.value;
+        editor->coffeeWindow->requestClose();
+        ASSERT_TRUE (runUntil ([this] { return editor->coffeeWindow == nullptr; }));
+    }
 }
 
 TEST_F (OverlayTest, TheCreditsPageCallsBackIntoTheEditor)
