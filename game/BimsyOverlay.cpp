@@ -54,7 +54,7 @@ BimsyOverlay::BimsyOverlay (game::GameEnvironment environment)
     setOpaque (false);
 
     language = game::chooseGameLanguage (env.preferredLanguages);
-    sprites.load();
+    loadSprites();
     rules.restoreProgress (files.loadProgress());
 
     story.setScriptText (readStoryScript());
@@ -178,6 +178,11 @@ void BimsyOverlay::returnToTitle()
     setPhase ((int) game::BimsyPhase::title);
     rules.setPhaseClock (3.0f); // the title's opening is not played again
     repaint();
+}
+
+void BimsyOverlay::loadSprites()
+{
+    sprites.load();
 }
 
 bool BimsyOverlay::isTitleTapBlocked() const

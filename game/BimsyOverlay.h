@@ -129,6 +129,8 @@ public:
 
     /** The game language: 0 ja, 1 en, 2 zh, 3 ko, 4 es. */
     int getLanguage() const noexcept { return language; }
+    /** Loads the pictures and the pixel typeface; the constructor does. */
+    void loadSprites();
     /** The frame drawn and shown now. */
     const juce::Image& getFrameImage() const noexcept { return frames.current(); }
     bool isTitleTapBlocked() const;

@@ -41,7 +41,14 @@ void GameStory::enterTitle()
 {
     endingScene.active = false;
     endingPending = false;
+    enterStage();
+}
+
+void GameStory::enterStage()
+{
     colourRestore = {};
+    colourRestoreImage = {};
+    colourRestoreIndex = -1;
 }
 
 } // namespace morva::game

@@ -2,6 +2,8 @@
 
 #include "StoryRecords.h"
 
+#include <juce_graphics/juce_graphics.h>
+
 #include <vector>
 
 namespace morva::game
@@ -38,6 +40,9 @@ public:
     const EndingIntroState& getEndingIntro() const noexcept { return endingIntro; }
     const ColourRestoreState& getColourRestore() const noexcept { return colourRestore; }
     const EndingSceneState& getEndingScene() const noexcept { return endingScene; }
+    /** The picture the colour-restore show captured, and its index (-1 none). */
+    const juce::Image& getColourRestoreImage() const noexcept { return colourRestoreImage; }
+    int getColourRestoreIndex() const noexcept { return colourRestoreIndex; }
     bool isEndingPending() const noexcept { return endingPending; }
 
     bool isMapOpen() const noexcept { return mapOpen; }
@@ -49,6 +54,8 @@ public:
     void stopAllScenes();
     /** The title resets: no ending pending, no colour-restore show. */
     void enterTitle();
+    /** A stage is set up: no colour-restore show. */
+    void enterStage();
 
     /** Whether the stage entered after the running scene skips its intro's lead-in. */
     void setQuickStartAfterScene (bool quick) noexcept { quickStartAfterScene = quick; }
@@ -65,6 +72,8 @@ private:
     ScenePlayState scenePlay;
     EndingIntroState endingIntro;
     ColourRestoreState colourRestore;
+    juce::Image colourRestoreImage;
+    int colourRestoreIndex = -1;
     EndingSceneState endingScene;
     bool endingPending = false;
     bool mapOpen = false, mapPopupOpen = false;

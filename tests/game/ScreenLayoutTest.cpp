@@ -1,8 +1,10 @@
 // The game screen and its strip of icon buttons in windows of any size, and what the strip
 // shows.
 
+#include "game/screen/FrameRing.h"
 #include "game/screen/ScreenLayout.h"
 #include "game/screen/SideStrip.h"
+#include "game/screen/TouchTracker.h"
 
 #include <gtest/gtest.h>
 
@@ -134,4 +136,47 @@ TEST (SideStrip, TheIconsShowTheSoundAndThePhone)
     const auto connected = coloursInSlot ({ false, true }, ScreenLayout::phoneSlot);
     EXPECT_GT (connected.green, 0);
     EXPECT_EQ (connected.white, 0);
+}
+
+TEST (FrameRing, ThreeFramesInTurnAndEverySecondOneForThePhone)
+{
+    morva::game::FrameRing ring;
+    std::vector<juce::Image> seen;
+    int published = 0;
+    for (int paint = 0; paint < 10; ++paint)
+    {
+        seen.push_back (ring.advance());
+        published += ring.takePublishTurn() ? 1 : 0;
+        EXPECT_EQ (ring.current().getWidth(), 320);
+        EXPECT_EQ (ring.current().getHeight(), 480);
+        EXPECT_EQ (ring.current().getFormat(), juce::Image::ARGB);
+    }
+    EXPECT_EQ (published, 5);
+    EXPECT_FALSE (seen[0] == seen[1]);
+    EXPECT_FALSE (seen[1] == seen[2]);
+    EXPECT_TRUE (seen[0] == seen[3]) << "no frame is made while painting";
+}
+
+TEST (TouchTracker, OnePointerAtATime)
+{
+    using morva::game::TouchTracker;
+    TouchTracker tracker;
+    EXPECT_EQ (tracker.decide (0, false, false), TouchTracker::Press::start);
+    tracker.begin (0);
+
+    struct Case { int source; bool otherDown, holding; TouchTracker::Press press; };
+    const Case cases[] {
+        { 0, true, true, TouchTracker::Press::start },         // the same pointer again
+        { 1, false, true, TouchTracker::Press::start },        // the owner let go unseen
+        { 1, true, false, TouchTracker::Press::endOtherFirst }, // the owner carries nothing
+        { 1, true, true, TouchTracker::Press::ignore },        // the owner carries something
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (tracker.decide (c.source, c.otherDown, c.holding), c.press) << c.source << c.otherDown << c.holding;
+
+    EXPECT_FALSE (tracker.end (1)) << "only the owner ends the touch";
+    EXPECT_TRUE (tracker.isActive());
+    EXPECT_TRUE (tracker.end (0));
+    EXPECT_FALSE (tracker.isActive());
+    EXPECT_FALSE (tracker.end (0));
 }
