@@ -286,7 +286,9 @@ private:
 
     // The layers over the game that the mouse reaches first. They do not exist yet.
     bool isVolumePopupTakingInput() const noexcept { return false; }
-    void toggleVolumePopup() {}
+    void openVolumePopup() {}
+    void closeVolumePopup() {}
+    bool handleVolumePopupPress (juce::Point<float>) { return false; }
     bool isMenuOpen() const noexcept { return false; }
     void pressMenuAt (juce::Point<float>) {}
     void releaseMenuAt (juce::Point<float>) {}

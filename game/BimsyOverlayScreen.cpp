@@ -87,16 +87,22 @@ void BimsyOverlay::mouseDown (const juce::MouseEvent& e)
 
     if (slot == ScreenLayout::soundSlot)
     {
-        toggleVolumePopup();
+        if (isVolumePopupTakingInput())
+            closeVolumePopup();
+        else
+            openVolumePopup();
         return;
     }
 
     // A press outside an open volume popup closes it and ends there, unless it was meant for
     // another side button.
-    if (isVolumePopupTakingInput() && slot != ScreenLayout::backSlot && slot != ScreenLayout::phoneSlot)
+    if (isVolumePopupTakingInput())
     {
-        toggleVolumePopup();
-        return;
+        if (handleVolumePopupPress (e.position))
+            return;
+        closeVolumePopup();
+        if (slot != ScreenLayout::backSlot && slot != ScreenLayout::phoneSlot)
+            return;
     }
 
     if (slot == ScreenLayout::backSlot)
