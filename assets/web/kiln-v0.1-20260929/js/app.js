@@ -32,6 +32,7 @@
         pressed: null, qr: { state: "off", url: "", code: null },
     };
     let play = null, input = null, canvas = null, ctx = null, deviceScale = 1, readySent = false;
+    let frameCanvas = null;
 
     const host = {
         setTimeout: (f, ms) => root.setTimeout(f, ms),
@@ -59,7 +60,7 @@
     }
 
     function buttons() {
-        return L.buttons({ bridge: backend() !== null, sound: sound.available });
+        return L.buttons({ bridge: backend() !== null, sound: sound.available, menu: ui.show === "menu" });
     }
 
     function scene() {
@@ -218,11 +219,13 @@
         frame() {
             if (!play || !doc) return "";
             try {
-                const c = doc.createElement("canvas");
-                c.width = L.WIDTH;
-                c.height = L.HEIGHT;
-                Paint.paint(c.getContext("2d"), scene(), 1);
-                return c.toDataURL("image/png");
+                if (!frameCanvas) {
+                    frameCanvas = doc.createElement("canvas");
+                    frameCanvas.width = L.WIDTH;
+                    frameCanvas.height = L.HEIGHT;
+                }
+                Paint.paint(frameCanvas.getContext("2d"), scene(), 1);
+                return frameCanvas.toDataURL("image/png");
             } catch (e) {
                 return "";
             }

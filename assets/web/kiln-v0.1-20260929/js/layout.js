@@ -58,12 +58,12 @@
     }
 
     // Top-bar buttons: close on the left, the rest from the right. Buttons that would do nothing
-    // here (no plug-in to tell, no sound) are left out.
+    // here (no plug-in to tell, no sound, no game yet on the menu) are left out.
     function buttons(options) {
         const list = [];
         if (options.bridge) list.push({ name: "close", rect: { x: 3, y: 2, w: BUTTON, h: BUTTON } });
         let x = WIDTH - 3 - BUTTON;
-        const right = ["restart"];
+        const right = options.menu ? [] : ["restart"];
         if (options.sound) right.push("sound");
         if (options.bridge) right.push("phone");
         for (const name of right) {

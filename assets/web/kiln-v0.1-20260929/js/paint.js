@@ -330,8 +330,15 @@
         ctx.fillText(connected ? "● Phone connected" : "Scan with your phone", P.x + P.w / 2, P.y + P.h - 26);
         ctx.fillStyle = "#666";
         ctx.font = "6.5px " + UI_FONT;
-        const url = q.url.length > 48 ? q.url.slice(0, 47) + "…" : q.url;
-        ctx.fillText(url, P.x + P.w / 2, P.y + P.h - 12);
+        ctx.fillText(fitText(ctx, q.url, P.w - 12), P.x + P.w / 2, P.y + P.h - 12);
+    }
+
+    // The text cut with an ellipsis where it would be wider than `width`.
+    function fitText(ctx, text, width) {
+        if (ctx.measureText(text).width <= width) return text;
+        let n = text.length;
+        while (n > 1 && ctx.measureText(text.slice(0, n) + "…").width > width) --n;
+        return text.slice(0, n) + "…";
     }
 
     function drawMenu(ctx, scene) {
