@@ -79,7 +79,7 @@
         cancelTimer() {
             if (this.timer !== null) this.host.clearTimeout(this.timer);
             this.timer = null;
-            if (this.thinking) this.thinking = false;
+            this.thinking = false;
         }
 
         setPaused(paused) {
