@@ -1,7 +1,6 @@
 """The game's large pictures: the cast portraits, the title logos, the device skins and the
 share-card photos."""
 
-import math
 import random
 
 from PIL import Image, ImageChops, ImageDraw

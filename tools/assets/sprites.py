@@ -6,7 +6,7 @@ import random
 
 from PIL import Image, ImageDraw
 
-from art_common import EYE, OUTLINE, WHITE, art_pattern, mix, outline_sprite, rgba, shade, supersampled
+from art_common import EYE, art_pattern, mix, outline_sprite, rgba, shade, supersampled
 
 # ---------------------------------------------------------------------------------------------
 # The cast: eight small characters
