@@ -79,11 +79,12 @@ bool BimsyOverlay::RulesLink::saveRescueTallies (const game::ProgressRecords&)
 
 void BimsyOverlay::RulesLink::finishTimeAttack (bool)
 {
+    // No time-attack run can be started yet, so none ends.
 }
 
 game::LessonBoard BimsyOverlay::RulesLink::getLessonBoard (int) const
 {
-    return {};
+    return {}; // no lesson can be started yet
 }
 
 //==============================================================================

@@ -417,7 +417,7 @@ void Board::releasePiece()
     int column = 0, row = 0;
     if (! findNearestFreeCell (piece.x, piece.y, column, row, false) && ! findRandomFreeCell (column, row))
     {
-        // A full board: the piece stays in the air's place, standing on no cell.
+        // A full board: the piece comes down where it was let go, standing on no cell.
         piece.lift = 0.0f;
         piece.onGrid = false;
         host.onLessonEvent (4, 0);

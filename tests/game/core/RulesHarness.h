@@ -6,9 +6,20 @@
 #include "core/ChipLog.h"
 #include "core/GameRules.h"
 
+#include <algorithm>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
+
+namespace morva::game
+{
+/** Failures name the chip call rather than dumping its bytes. */
+inline void PrintTo (const ChipCall& call, std::ostream* out)
+{
+    *out << call.describe();
+}
+} // namespace morva::game
 
 namespace morva::game::testing
 {
