@@ -103,6 +103,7 @@ void BimsyOverlay::runFrame()
     lastTimerMs = now;
 
     dispatchRemoteTouches();
+    rules.flushRumbleStop (isMenuOpen());
 
     if (! isMenuOpen())
     {

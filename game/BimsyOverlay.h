@@ -182,10 +182,20 @@ public:
     /** A component point on the logical 320 x 480 screen. */
     juce::Point<float> toScreenPoint (juce::Point<float> componentPoint) const;
 
-    /** Game touches on the logical screen. */
+    /** Game touches on the logical screen. Positions are clamped onto the 320 x 480 screen here,
+        where every touch enters the game (a mouse, a phone, a test); a position that is not a
+        number counts as the screen's top left corner. A press only notes what lies under it;
+        the release acts. */
     void touchDown (float x, float y);
     void touchDrag (float x, float y);
     void touchUp();
+
+    /** RETRY on the results. */
+    void retryStage();
+    /** A time-attack run: ten stages against the clock from stage 1. */
+    void startTimeAttack();
+    /** The run ends: back to the title. */
+    void finishTimeAttack (bool cleared);
 
     /** A touch from the phone remote; any thread. The game loop plays it on its next frame. */
     void queueRemoteTouch (RemoteTouch touch);
@@ -305,6 +315,8 @@ private:
 
         bool isSoundOutputOpen() const override;
         void playCue (game::GameCue cue, int value) override;
+        void playCascade (const std::vector<double>& times, double length) override;
+        void playKingShowJingle (double offset, bool skipExtras) override;
         void goToStage (int stage, bool quickStart) override;
         bool hasSeenScene (const std::string& id) const override;
         bool isColourRestoreRunning() const override;
@@ -312,10 +324,25 @@ private:
         void updateColourRestore (float dt) override;
         void stageSetUp (float spriteSaturation) override;
         void phaseEntered (game::BimsyPhase previous, game::BimsyPhase entered) override;
+        double getHiResMs() const override;
+        void updateSuperBonusShow (float step, float elapsed) override;
+        void clearSuperBonusShow() override;
+        std::string getSuperKingText() const override;
+        int getKingTipStage() const override;
+        bool isRouletteStageAhead (int stage) const override;
+        bool isStoryReplayRunning() const override;
+        void setEndingFinale (int stars) override;
         bool isSuspended() const override;
         void sendGameEvent (int code, float value) override;
+        bool wantsRumble() const override;
+        void sendRumbleStop() override;
         void onLessonEvent (int code, int value) override;
+        bool isPointOnLessonUi (float x, float y) const override;
+        bool refusesKingGulp() const override;
+        void completeLessonStage() override;
         bool saveRescueTallies (const game::ProgressRecords& records) override;
+        void saveRecord (game::RecordFile file, const game::ProgressRecords& records) override;
+        void startTimeAttack() override;
         void finishTimeAttack (bool success) override;
         game::LessonBoard getLessonBoard (int lesson) const override;
 
@@ -324,6 +351,13 @@ private:
 
     void dispatchRemoteTouches();
     void handleTitleTouch (float x, float y);
+    void pressPlayScreens (float x, float y);
+    void releaseResultsButton();
+    void leaveResultsForMap();
+    void leaveResultsForTitle();
+    void leaveResultsForNext (int button);
+    /** A cue the overlay itself plays, when sound may play. */
+    void playCue (game::GameCue cue);
     /** The title shows nothing over it: no ending, map, memories, ranking or practice list. */
     bool isTitleScreenIdle() const;
     void sendGameEvent (int code, float value);
@@ -337,6 +371,7 @@ private:
     void closeVolumePopup() {}
     bool handleVolumePopupPress (juce::Point<float>) { return false; }
     bool isMenuOpen() const noexcept { return false; }
+    void openMenu() {}
     void pressMenuAt (juce::Point<float>) {}
     void releaseMenuAt (juce::Point<float>) {}
     bool isRemoteOfferUp() const noexcept { return false; }
@@ -363,6 +398,7 @@ private:
     double lastTimerMs = 0.0;
     float lastRawDt = 0.0f;
     double titleTapBlockedUntil = 0.0;
+    double playTapBlockedUntil = 0.0;
     bool phoneQrShown = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BimsyOverlay)

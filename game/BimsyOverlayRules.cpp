@@ -20,6 +20,16 @@ void BimsyOverlay::RulesLink::playCue (game::GameCue, int)
     // No cue has a recipe yet; the output never opens, so the rules ask for none.
 }
 
+void BimsyOverlay::RulesLink::playCascade (const std::vector<double>&, double)
+{
+    // The gulp's cascade has no recipe until the chip plays cues.
+}
+
+void BimsyOverlay::RulesLink::playKingShowJingle (double, bool)
+{
+    // The show's jingle comes with the chip's songs.
+}
+
 void BimsyOverlay::RulesLink::goToStage (int stage, bool quickStart)
 {
     overlay.goToStage (stage, quickStart);
@@ -57,6 +67,47 @@ void BimsyOverlay::RulesLink::phaseEntered (BimsyPhase, BimsyPhase entered)
         overlay.story.enterTitle();
 }
 
+double BimsyOverlay::RulesLink::getHiResMs() const
+{
+    return overlay.env.clock->getHiResMs();
+}
+
+void BimsyOverlay::RulesLink::updateSuperBonusShow (float step, float elapsed)
+{
+    overlay.updateSuperBonusShow (step, elapsed);
+}
+
+void BimsyOverlay::RulesLink::clearSuperBonusShow()
+{
+    // The show keeps no pictures of its own yet: nothing to clear.
+}
+
+std::string BimsyOverlay::RulesLink::getSuperKingText() const
+{
+    const auto text = overlay.getUiText (13);
+    return text.isEmpty() ? std::string ("Super King POS!") : text.toStdString();
+}
+
+int BimsyOverlay::RulesLink::getKingTipStage() const
+{
+    return overlay.getKingTipStage();
+}
+
+bool BimsyOverlay::RulesLink::isRouletteStageAhead (int stage) const
+{
+    return overlay.isRouletteStageAhead (stage);
+}
+
+bool BimsyOverlay::RulesLink::isStoryReplayRunning() const
+{
+    return false; // no colour-restore replay or MEMORIES scene can run yet
+}
+
+void BimsyOverlay::RulesLink::setEndingFinale (int)
+{
+    // The endings keep no finale until they are played.
+}
+
 bool BimsyOverlay::RulesLink::isSuspended() const
 {
     return overlay.suspended;
@@ -67,9 +118,34 @@ void BimsyOverlay::RulesLink::sendGameEvent (int code, float value)
     overlay.sendGameEvent (code, value);
 }
 
+bool BimsyOverlay::RulesLink::wantsRumble() const
+{
+    return false; // the vibration switch comes with the game events for a host
+}
+
+void BimsyOverlay::RulesLink::sendRumbleStop()
+{
+    if (overlay.onGameEvent != nullptr)
+        overlay.onGameEvent (36, 0.0f);
+}
+
 void BimsyOverlay::RulesLink::onLessonEvent (int, int)
 {
     // No lesson can be started yet, so no event has a step to move.
+}
+
+bool BimsyOverlay::RulesLink::isPointOnLessonUi (float, float) const
+{
+    return false; // no lesson guide is shown yet
+}
+
+bool BimsyOverlay::RulesLink::refusesKingGulp() const
+{
+    return false;
+}
+
+void BimsyOverlay::RulesLink::completeLessonStage()
+{
 }
 
 bool BimsyOverlay::RulesLink::saveRescueTallies (const game::ProgressRecords&)
@@ -77,9 +153,24 @@ bool BimsyOverlay::RulesLink::saveRescueTallies (const game::ProgressRecords&)
     return false; // the tallies have no file yet: they stay owed
 }
 
-void BimsyOverlay::RulesLink::finishTimeAttack (bool)
+void BimsyOverlay::RulesLink::saveRecord (game::RecordFile file, const game::ProgressRecords&)
 {
-    // No time-attack run can be started yet, so none ends.
+    // The stars, best times and crown files come with the game's save files; until then only
+    // the best score and the story progress have a home.
+    if (file == game::RecordFile::hiScore)
+        overlay.saveHiScore (false);
+    else if (file == game::RecordFile::storyProgress)
+        overlay.saveStoryProgress();
+}
+
+void BimsyOverlay::RulesLink::startTimeAttack()
+{
+    overlay.startTimeAttack();
+}
+
+void BimsyOverlay::RulesLink::finishTimeAttack (bool cleared)
+{
+    overlay.finishTimeAttack (cleared);
 }
 
 game::LessonBoard BimsyOverlay::RulesLink::getLessonBoard (int) const

@@ -196,38 +196,4 @@ bool BimsyOverlay::handleRankingKey (const juce::KeyPress&)
     return false; // the ranking view does not exist yet
 }
 
-//==============================================================================
-void BimsyOverlay::touchDown (float x, float y)
-{
-    rules.pressPointer (x, y);
-    if (phoneQrShown)
-    {
-        phoneQrShown = false;
-        return;
-    }
-    if (story.getScenePlay().active)
-    {
-        handleSceneTap (x, y);
-        return;
-    }
-    if (story.getEndingScene().active)
-    {
-        handleEndingTap (x, y);
-        return;
-    }
-    if (rules.play().phase == game::BimsyPhase::title)
-        handleTitleTouch (x, y);
-}
-
-void BimsyOverlay::touchDrag (float x, float y)
-{
-    if (rules.play().pointerDown)
-        rules.pressPointer (x, y);
-}
-
-void BimsyOverlay::touchUp()
-{
-    rules.releasePointer();
-}
-
 } // namespace morva

@@ -18,6 +18,8 @@ public:
 
     bool isSoundOutputOpen() const override { return true; }
     void playCue (GameCue, int) override {}
+    void playCascade (const std::vector<double>&, double) override {}
+    void playKingShowJingle (double, bool) override {}
     void goToStage (int stage, bool quickStart) override { rules->enterStage (stage, quickStart); }
     bool hasSeenScene (const std::string&) const override { return false; }
     bool isColourRestoreRunning() const override { return false; }
@@ -25,10 +27,25 @@ public:
     void updateColourRestore (float) override {}
     void stageSetUp (float) override {}
     void phaseEntered (BimsyPhase, BimsyPhase) override {}
+    double getHiResMs() const override { return 0.0; }
+    void updateSuperBonusShow (float, float) override {}
+    void clearSuperBonusShow() override {}
+    std::string getSuperKingText() const override { return "Super King POS!"; }
+    int getKingTipStage() const override { return 9; }
+    bool isRouletteStageAhead (int) const override { return false; }
+    bool isStoryReplayRunning() const override { return false; }
+    void setEndingFinale (int) override {}
     bool isSuspended() const override { return false; }
     void sendGameEvent (int, float) override {}
+    bool wantsRumble() const override { return false; }
+    void sendRumbleStop() override {}
     void onLessonEvent (int, int) override {}
+    bool isPointOnLessonUi (float, float) const override { return false; }
+    bool refusesKingGulp() const override { return false; }
+    void completeLessonStage() override {}
     bool saveRescueTallies (const ProgressRecords&) override { return true; }
+    void saveRecord (RecordFile, const ProgressRecords&) override {}
+    void startTimeAttack() override {}
     void finishTimeAttack (bool) override {}
     LessonBoard getLessonBoard (int) const override { return {}; }
 };
