@@ -156,10 +156,43 @@ struct RulesHarness
         return play().phase != phase;
     }
 
+    /** One frame; the host's clock moves with it. */
     void frame (float dt = 0.016f)
     {
+        host.hiResMs += 1000.0 * (double) dt;
         rules.advanceGameClock (dt);
         rules.tick (dt);
+    }
+
+    /** A finger as the overlay passes it on once its own layers (title, scenes, pause button)
+        have let it through. */
+    void touchDown (float x, float y)
+    {
+        rules.pressPointer (x, y);
+        const auto phase = play().phase;
+        if (phase == BimsyPhase::clear || phase == BimsyPhase::results)
+            rules.pressResults (x, y);
+        else if (phase == BimsyPhase::deal || phase == BimsyPhase::play)
+            rules.pressBoard (x, y);
+    }
+    void touchDrag (float x, float y) { rules.dragPointer (x, y); }
+    void touchUp()
+    {
+        rules.releasePointer();
+        rules.releaseBoard();
+    }
+    void tap (float x, float y)
+    {
+        touchDown (x, y);
+        touchUp();
+    }
+
+    /** Quick start into the stage's play phase. */
+    void playStage (int stage)
+    {
+        rules.enterStage (stage, true);
+        runUntilPhaseLeaves (BimsyPhase::intro);
+        runUntilPhaseLeaves (BimsyPhase::deal);
     }
 
     ChipLog chip;
