@@ -193,7 +193,6 @@ private:
 
     // The frame.
     void updateTitleCountUp (float dt, bool titleScreenIdle);
-    void updateKingBonus (float s);
     void runPhase (float dt, float s);
     void updateStart();
     void updateIntro (float dt);

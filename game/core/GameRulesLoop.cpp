@@ -40,42 +40,11 @@ void GameRules::updateTitleCountUp (float dt, bool titleScreenIdle)
 void GameRules::finishFrame (float dt)
 {
     const float s = results.updateSpeed (dt);
-    updateKingBonus (s);
+    kingPlay.updateKingBonus (s);
     if (state.timeUp && (state.phase == BimsyPhase::timeUp || state.phase == BimsyPhase::results))
         updateStacks (state, rng, host, chip, theBoard, dt, false);
     runPhase (dt, s);
     ageEffects (s);
-}
-
-void GameRules::updateKingBonus (float s)
-{
-    if (state.kingBonusTimer < 0.0f)
-        return;
-
-    // Nothing plays the notes of a closed output, so none are queued for it.
-    if (state.kingBonusTimer == 0.0f && isSoundAllowed())
-    {
-        constexpr std::array<double, 3> notes { 784.0, 659.0, 523.0 };
-        for (size_t i = 0; i < notes.size(); ++i)
-            queueTone ({ 1, notes[i], 0.07 * (double) i, 0.08, 0.06f, 0.25f, false });
-    }
-
-    state.kingBonusTimer += s;
-    if (state.kingBonusTimer <= 0.7f)
-        return;
-
-    const float x = state.kingPos.x, y = state.kingPos.y;
-    state.kingPos = KingPos {};
-    state.kingBonusTimer = -1.0f;
-    if ((state.phase == BimsyPhase::clear || state.phase == BimsyPhase::results) && isSoundAllowed())
-    {
-        queueTone ({ 2, 523.0, 0.0, 0.14, 0.06f, 0.5f, false });
-        queueTone ({ 0, 1047.0, 0.0, 0.09, 0.06f, 0.125f, false });
-        queueTone ({ 1, 1319.0, 0.04, 0.10, 0.06f, 0.125f, false });
-        queueTone ({ 0, 1568.0, 0.08, 0.11, 0.06f, 0.125f, false });
-        queueTone ({ 1, 2093.0, 0.12, 0.14, 0.06f, 0.125f, false });
-        spawnParticles (state.effects, rng, x, y, true);
-    }
 }
 
 void GameRules::ageEffects (float s)

@@ -4,6 +4,7 @@
 #include "Effects.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -150,6 +151,38 @@ void KingPlay::takeGulpTargets (int wanted)
 }
 
 //==============================================================================
+void KingPlay::updateKingBonus (float s)
+{
+    auto& play = ctx.play;
+    if (play.kingBonusTimer < 0.0f)
+        return;
+
+    // Nothing plays the notes of a closed output, so none are queued for it.
+    if (play.kingBonusTimer == 0.0f && ctx.soundAllowed())
+    {
+        constexpr std::array<double, 3> notes { 784.0, 659.0, 523.0 };
+        for (size_t i = 0; i < notes.size(); ++i)
+            ctx.chip.queueTone ({ 1, notes[i], 0.07 * (double) i, 0.08, 0.06f, 0.25f, false });
+    }
+
+    play.kingBonusTimer += s;
+    if (play.kingBonusTimer <= 0.7f)
+        return;
+
+    const float x = play.kingPos.x, y = play.kingPos.y;
+    play.kingPos = KingPos {};
+    play.kingBonusTimer = -1.0f;
+    if ((play.phase == BimsyPhase::clear || play.phase == BimsyPhase::results) && ctx.soundAllowed())
+    {
+        ctx.chip.queueTone ({ 2, 523.0, 0.0, 0.14, 0.06f, 0.5f, false });
+        ctx.chip.queueTone ({ 0, 1047.0, 0.0, 0.09, 0.06f, 0.125f, false });
+        ctx.chip.queueTone ({ 1, 1319.0, 0.04, 0.10, 0.06f, 0.125f, false });
+        ctx.chip.queueTone ({ 0, 1568.0, 0.08, 0.11, 0.06f, 0.125f, false });
+        ctx.chip.queueTone ({ 1, 2093.0, 0.12, 0.14, 0.06f, 0.125f, false });
+        spawnParticles (play.effects, ctx.rng, x, y, true);
+    }
+}
+
 void KingPlay::updatePulse (float dt)
 {
     auto& play = ctx.play;
@@ -478,13 +511,13 @@ void KingPlay::startSuperShow()
 
     // A second show in one stage starts past its opening.
     const bool first = ! play.superShowPlayed;
-    const float skip = first ? 0.0f : 4.3f;
+    const double skip = first ? 0.0 : 4.3;
     play.superShowPlayed = true;
     play.superBonusShow = true;
     play.bonusShowLength = 11.0f;
-    play.bonusShowTimer = 11.0f - skip;
-    play.bonusShowStartMs = ctx.host.getHiResMs() - (double) skip * 1000.0;
-    play.superShowElapsed = skip;
+    play.bonusShowTimer = (float) (11.0 - skip);
+    play.bonusShowStartMs = ctx.host.getHiResMs() - skip * 1000.0;
+    play.superShowElapsed = (float) skip;
     play.effects.clear();
     if (ctx.host.isSoundOutputOpen())
         ctx.host.playKingShowJingle (skip, ! first);

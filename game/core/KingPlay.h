@@ -20,6 +20,9 @@ public:
     /** A press takes the King: the music drops to its drums while it charges. */
     void takeKing();
 
+    /** The King's bonus shows for 0.7 s of the frame's step, then the King leaves (every
+        phase: play, clear and the results' King steps). */
+    void updateKingBonus (float s);
     /** The King's pulse after a gulp fades. */
     void updatePulse (float dt);
     /** A running bonus show counts down and pays; false when a Super show holds the frame. */
