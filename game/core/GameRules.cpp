@@ -121,6 +121,11 @@ void GameRules::restoreProgress (const ProgressRecords& loaded)
     records = loaded;
 }
 
+void GameRules::restorePlay (const PlayState& moment)
+{
+    state = moment;
+}
+
 bool GameRules::isSoundAllowed() const
 {
     return game::isSoundAllowed (host, state);

@@ -153,6 +153,9 @@ public:
 
     /** Replaces the progress records with what the game files hold. */
     void restoreProgress (const ProgressRecords& loaded);
+    /** Puts a whole moment of play in place, for tools and benchmarks that build one; the rules
+        go on from it as if they had played their way there. */
+    void restorePlay (const PlayState& moment);
 
     /** Music or effects can be heard and no Super King POS show holds the chip. */
     bool isSoundAllowed() const;
