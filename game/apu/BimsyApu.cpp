@@ -135,6 +135,12 @@ size_t BimsyApu::getQueuedEventCount() const
     return n;
 }
 
+std::vector<ApuEvent> BimsyApu::getQueuedEvents (int voice) const
+{
+    const ScopedLock hold (lock);
+    return voices[static_cast<size_t> (std::clamp (voice, 0, numVoices - 1))].queued();
+}
+
 void BimsyApu::setTickerTone (double frequency)
 {
     const ScopedLock hold (lock);

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstddef>
 #include <mutex>
+#include <vector>
 
 namespace morva
 {
@@ -39,7 +40,8 @@ public:
     /** No output sample exceeds this: the mix is clamped to +-0.9, then scaled by 0.85. */
     static constexpr float outputCeiling = 0.9f * 0.85f;
 
-    BimsyApu() = default;
+    /** A chip that plays the game's own songs, or others (tools and tests bring their own). */
+    explicit BimsyApu (const music::SongBook& songs = music::storedSongs) : song (songs) {}
     BimsyApu (const BimsyApu&) = delete;
     BimsyApu& operator= (const BimsyApu&) = delete;
 
@@ -64,6 +66,8 @@ public:
     /** Drops every queued event, frees every voice and stops the ticker. */
     void clearQueuedEvents();
     size_t getQueuedEventCount() const;
+    /** A copy of a voice's queue, in queuing order (for tools and tests). */
+    std::vector<ApuEvent> getQueuedEvents (int voice) const;
 
     /** Starts or renews the ticking tone; frequency <= 0 stops it. */
     void setTickerTone (double frequency);

@@ -11,10 +11,17 @@ namespace morva::music
 inline constexpr int mainSongTracks = 6;
 inline constexpr int sceneSongTracks = 4;
 
-/** Main song: lead, second voice, bass, drums, break fill, fever voice. */
-extern const TrackTable mainSong[mainSongTracks];
-/** Scene song: lead, second voice, bass, drums. */
-extern const TrackTable sceneSong[sceneSongTracks];
+/** The two songs the chip plays. */
+struct SongBook
+{
+    /** Main song: lead, second voice, bass, drums, break fill, fever voice. */
+    TrackTable main[mainSongTracks];
+    /** Scene song: lead, second voice, bass, drums. */
+    TrackTable scene[sceneSongTracks];
+};
+
+/** The game's own songs, from main_song.txt and scene_song.txt. */
+extern const SongBook storedSongs;
 
 /** The beat loop's melodic tables, Hz per 32 steps (0 rests), for voices 0 (tune),
     1 (broken chords) and 2 (bass) of each variant. */

@@ -36,6 +36,7 @@ public:
     /** Drops events that ended more than keepAfterEnd before the clock, keeping the order. */
     void prune (double clock);
     int size() const noexcept { return static_cast<int> (events.size()); }
+    const std::vector<ApuEvent>& queued() const noexcept { return events; }
 
     /** Notes the events that overlap [from, to) so each sample of a block scans only those. */
     void gatherActive (double from, double to) noexcept;

@@ -78,8 +78,8 @@ int SongSequencer::trackCount() const noexcept
 TrackTable SongSequencer::trackNotes (int track) const noexcept
 {
     if (mode == sceneSong)
-        return track >= 0 && track < music::sceneSongTracks ? music::sceneSong[track] : TrackTable {};
-    return music::mainSong[track >= 0 && track < music::mainSongTracks ? track : 5];
+        return track >= 0 && track < music::sceneSongTracks ? book->scene[track] : TrackTable {};
+    return book->main[track >= 0 && track < music::mainSongTracks ? track : 5];
 }
 
 void SongSequencer::seek (double p) noexcept

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BimsyMusic.h"
 #include "SongNote.h"
 #include "VoiceSource.h"
 
@@ -69,6 +70,8 @@ public:
     static constexpr double sceneEnding = 43200.0;
     static constexpr double sceneEnd = 53700.0;
 
+    explicit SongSequencer (const music::SongBook& songs) noexcept : book (&songs) {}
+
     void startMain (double startTime);
     void startScene (double positionMs, bool ending, double startTime);
     void requestEnd() noexcept;
@@ -105,6 +108,7 @@ private:
     const SongNote* soundingNote (int track, bool noiseVoice) const noexcept;
     VoiceSource noteSource (const SongNote& note, int voice, double speed) const noexcept;
 
+    const music::SongBook* book;
     bool playing = false;
     int mode = mainSong;
     bool endRequested = false;

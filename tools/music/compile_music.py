@@ -435,11 +435,13 @@ def write_cpp(out, songs, beats, jingle):
             w("};")
     w("} // namespace")
     w("")
+    w("const SongBook storedSongs = {")
     for song, tracks in songs:
-        w(f"const TrackTable {song}Song[] = {{")
+        w("    {")
         for number in sorted(tracks):
-            w(f"    {{ {song}Track{number}, {len(tracks[number])} }},")
-        w("};")
+            w(f"        {{ {song}Track{number}, {len(tracks[number])} }},")
+        w("    },")
+    w("};")
     w("")
     w("const double beatTables[4][3][beatSteps] = {")
     for variant in VARIANTS:
