@@ -18,6 +18,8 @@ namespace
     constexpr double decaySteps[3] = { 0.92, 0.92, 1.9 };
     constexpr double peakVolume[3] = { 0.045, 0.028, 0.06 };
     constexpr float duty[3] = { 0.5f, 0.25f, 0.5f };
+    // The melodic notes fall to 0.05 of their level over their decay.
+    const double lnPluck = std::log (0.05);
 }
 
 const double* BeatLoop::melodicTable (int voice, const MusicSwitches& s) noexcept
@@ -53,7 +55,7 @@ VoiceSource BeatLoop::sourceFor (int voice, double t, double beatStep, const Mus
         if (h <= 0.0f || within >= hatLength)
             return {};
         out.wave = VoiceSource::Wave::noise;
-        out.volume = static_cast<float> (std::pow (0.012, within / hatLength) * h);
+        out.volume = static_cast<float> (chip::decayEnvelope (within, hatLength) * h);
         out.noiseRate = 2.2f;
         return out;
     }
@@ -64,7 +66,7 @@ VoiceSource BeatLoop::sourceFor (int voice, double t, double beatStep, const Mus
     const double decay = beatStep * decaySteps[voice];
     if (within >= decay)
         return {};
-    const double level = chip::steppedLevel (std::pow (0.05, within / decay));
+    const double level = chip::steppedLevel (chip::powerOf (lnPluck, within / decay));
     out.wave = voice == 2 ? VoiceSource::Wave::triangle : VoiceSource::Wave::pulse;
     out.frequency = table[step];
     out.volume = static_cast<float> (level * peakVolume[voice] / 15.0);

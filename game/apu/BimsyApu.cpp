@@ -361,17 +361,14 @@ bool BimsyApu::renderBlock (float* const* outputs, int numOutputs, int numSample
     return true;
 }
 
-float BimsyApu::sideGain (bool musicSide) const noexcept
-{
-    return game::chip::userLevelGain (musicSide ? musicLevel : effectsLevel);
-}
-
 void BimsyApu::renderLocked (float* const* outputs, int numOutputs, int numSamples) noexcept
 {
     if (numSamples <= 0)
         return;
     const double blockLength = numSamples / sampleRate;
     beatStep = game::BeatLoop::stepLength / switches.songSpeed;
+    const float musicGain = game::chip::userLevelGain (musicLevel);
+    const float effectsGain = game::chip::userLevelGain (effectsLevel);
     for (auto& v : voices)
         v.gatherActive (clock, clock + blockLength);
 
@@ -388,7 +385,7 @@ void BimsyApu::renderLocked (float* const* outputs, int numOutputs, int numSampl
             const VoiceSource source = chooseSource (v, t, songAdvanced);
             if (source.isSilent())
                 continue;
-            const float volume = source.volume * sideGain (source.music);
+            const float volume = source.volume * (source.music ? musicGain : effectsGain);
             if (volume <= game::chip::silenceThreshold)
                 continue;
             const float c = voices[static_cast<size_t> (v)].synthesise (source, volume, sampleRate);

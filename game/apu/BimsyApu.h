@@ -156,7 +156,6 @@ private:
     double scheduled (double delay) const noexcept { return clock + scheduleLead + delay; }
     void renderLocked (float* const* outputs, int numOutputs, int numSamples) noexcept;
     game::VoiceSource chooseSource (int voice, double t, bool songAdvanced) noexcept;
-    float sideGain (bool musicSide) const noexcept;
 
     mutable Lock lock;
     std::atomic<int> blockCounter { 0 };

@@ -21,10 +21,18 @@ inline double steppedLevel (double envelope) noexcept
     return std::floor (envelope * 15.0 + 0.5);
 }
 
+/** base^x for a fixed base, as exp (x ln base): what the envelopes evaluate every sample. */
+inline double powerOf (double lnBase, double x) noexcept
+{
+    return std::exp (x * lnBase);
+}
+
+inline const double lnDecay = std::log (0.012);
+
 /** The decay every unsustained note follows: 0.012 of its level at its end. */
 inline double decayEnvelope (double elapsed, double length) noexcept
 {
-    return std::pow (0.012, elapsed / length);
+    return powerOf (lnDecay, elapsed / length);
 }
 
 /** The frequency the chip really plays for a MIDI note: the nearest 11-bit period of a

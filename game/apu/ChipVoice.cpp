@@ -42,20 +42,25 @@ void ChipVoice::gatherActive (double from, double to) noexcept
     for (size_t i = 0; i < events.size(); ++i)
         if (events[i].start < to && events[i].end() > from)
             active[static_cast<size_t> (activeCount++)] = static_cast<std::uint16_t> (i);
+
+    // Ordered so that a scan from the back meets the latest start first, and among equal
+    // starts the event queued first: then each sample stops at its first match.
+    const auto laterOrFirstQueued = [this] (std::uint16_t a, std::uint16_t b)
+    {
+        return events[a].start != events[b].start ? events[a].start < events[b].start : a > b;
+    };
+    std::sort (active.begin(), active.begin() + activeCount, laterOrFirstQueued);
 }
 
 const ApuEvent* ChipVoice::pick (double t, bool musicOn, bool effectsOn) const noexcept
 {
-    const ApuEvent* chosen = nullptr;
-    for (int i = 0; i < activeCount; ++i)
+    for (int i = activeCount; --i >= 0;)
     {
         const ApuEvent& e = events[active[static_cast<size_t> (i)]];
-        if (e.start > t || t >= e.end() || ! (e.musicTag ? musicOn : effectsOn))
-            continue;
-        if (chosen == nullptr || e.start > chosen->start)
-            chosen = &e;
+        if (e.start <= t && t < e.end() && (e.musicTag ? musicOn : effectsOn))
+            return &e;
     }
-    return chosen;
+    return nullptr;
 }
 
 void ChipVoice::occupy (bool musicSide, double until) noexcept

@@ -25,6 +25,18 @@ namespace
 
     constexpr int pulseTrackVolumeScale = 15;
 
+    using PitchTable = std::array<double, 128>;
+    PitchTable pitchTable (double divider)
+    {
+        PitchTable table {};
+        for (int note = 0; note < 128; ++note)
+            table[static_cast<size_t> (note)] = chip::quantisedPitch (note, divider);
+        return table;
+    }
+    // The pitches the pulse (clock / 16) and triangle (clock / 32) dividers really play.
+    const PitchTable pulsePitches = pitchTable (16.0);
+    const PitchTable trianglePitches = pitchTable (32.0);
+
     int barIndex (double position, double origin, double bar) noexcept
     {
         return static_cast<int> (std::floor ((position - origin) / bar));
@@ -332,14 +344,14 @@ VoiceSource SongSequencer::noteSource (const SongNote& note, int voice, double s
     if (voice < 2)
     {
         s.wave = VoiceSource::Wave::pulse;
-        s.frequency = chip::quantisedPitch (note.note, 16.0);
+        s.frequency = pulsePitches[note.note & 127];
         s.volume = static_cast<float> (level * 0.028 / 15.0);
         s.duty = note.kind == 1 ? 0.25f : 0.5f;
     }
     else if (voice == 2)
     {
         s.wave = VoiceSource::Wave::triangle;
-        s.frequency = chip::quantisedPitch (note.note, 32.0);
+        s.frequency = trianglePitches[note.note & 127];
         s.volume = 0.042f;
     }
     else if (! note.isDrum())

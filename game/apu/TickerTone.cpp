@@ -22,7 +22,7 @@ void TickerTone::set (double newFrequency, double now, double lead) noexcept
 
 VoiceSource TickerTone::sourceAt (double t) const noexcept
 {
-    const double envelope = std::pow (0.012, std::fmod (t - start, 0.04) / 0.07);
+    const double envelope = chip::decayEnvelope (std::fmod (t - start, 0.04), 0.07);
     VoiceSource s;
     s.wave = VoiceSource::Wave::pulse;
     s.frequency = frequency;
