@@ -221,7 +221,7 @@ void MORVAProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
 void MORVAProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     rack.processBypassed (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), getMainBusNumInputChannels(),
-                          buffer.getNumSamples(), getLatencySamples());
+                          buffer.getNumSamples(), getLatencySamples(), juce::Time::getMillisecondCounter());
 }
 
 //==============================================================================
@@ -425,14 +425,19 @@ void MORVAProcessor::handleAsyncUpdate()
         else
         {
             const float current = trim->convertFrom0to1 (trim->getValue());
-            const float target = juce::jlimit (-30.0f, 30.0f, current + wanted);
-            trim->beginChangeGesture();
-            trim->setValueNotifyingHost (trim->convertTo0to1 (target));
-            trim->endChangeGesture();
-            // Only what the parameter took leaves the detector, so the total trim never rises
-            // when the parameter sits at the bottom of its range.
-            pv.trimAppliedDb.store (trim->convertFrom0to1 (trim->getValue()) - current);
+            const float normalised = trim->convertTo0to1 (juce::jlimit (-30.0f, 30.0f, current + wanted));
+            const float taken = trim->convertFrom0to1 (normalised);
+            // The audio thread is told before the parameter moves and lets go of the offset in
+            // the block that first sees the new value: a block in between would otherwise play
+            // the trim twice. Only what the parameter took leaves the detector, so the total
+            // trim never rises when the parameter sits at the bottom of its range.
+            pv.trimAppliedDb.store (taken - current);
+            pv.trimAppliedFromDb.store (current);
+            pv.trimAppliedToDb.store (taken);
             pv.trimResultApplied.store (true);
+            trim->beginChangeGesture();
+            trim->setValueNotifyingHost (normalised);
+            trim->endChangeGesture();
         }
     }
 }
