@@ -274,7 +274,7 @@ TEST (Rack, ABypassedNaNLeavesTheCompareMeasuring)
 {
     RackBench bench;
     std::vector<float> poisoned (blockSize, 0.1f);
-    poisoned[100] = std::numeric_limits<float>::quiet_NaN();
+    poisoned[blockSize - 10] = std::numeric_limits<float>::quiet_NaN(); // still in the history the compare reads next
     bench.play (poisoned, 10.0, nullptr, true);
     for (int b = 0; b < 250; ++b) // 2.5 s of the tone
         bench.block();
