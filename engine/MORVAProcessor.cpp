@@ -2,6 +2,7 @@
 
 #include "MORVAEditorShell.h"
 #include "ParameterIds.h"
+#include "SavedState.h"
 #include "PreferenceFiles.h"
 #include "ThemePalette.h"
 
@@ -280,13 +281,15 @@ void MORVAProcessor::setStateInformation (const void* data, int sizeInBytes)
                         &published.autoEqResultRequest, &published.limAutoResultPending })
         flag->store (false);
 
-    auto xml = getXmlFromBinary (data, sizeInBytes);
+    // Whatever cannot be read leaves the current state as it is.
+    auto xml = morva::SavedState::parseBlock (data, sizeInBytes);
     if (xml == nullptr || ! xml->hasTagName (stateType))
         return;
 
-    auto tree = juce::ValueTree::fromXml (*xml);
-    if (! tree.isValid())
+    const auto restored = juce::ValueTree::fromXml (*xml);
+    if (! restored.isValid())
         return;
+    const auto tree = morva::SavedState::cleaned (restored, parameters);
 
     currentProgram = 0;
     parameters.replaceState (tree);
