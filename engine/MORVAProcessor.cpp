@@ -253,19 +253,25 @@ void MORVAProcessor::changeProgramName (int, const juce::String&) {}
 
 void MORVAProcessor::setPresetName (const juce::String& name)
 {
+    const juce::ScopedLock lock (stateLock);
     parameters.state.setProperty (presetNameProperty, name, &undoManager);
     published.presetChanged.store (true);
 }
 
 void MORVAProcessor::setVoiceLock()
 {
+    const juce::ScopedLock lock (stateLock);
     parameters.state.setProperty (voiceLockProperty, false, &undoManager);
 }
 
 //==============================================================================
 void MORVAProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    auto state = parameters.copyState();
+    juce::ValueTree state;
+    {
+        const juce::ScopedLock lock (stateLock);
+        state = parameters.copyState();
+    }
     state.setProperty (programProperty, currentProgram, nullptr);
 
     if (auto xml = state.createXml())
@@ -291,6 +297,7 @@ void MORVAProcessor::setStateInformation (const void* data, int sizeInBytes)
         return;
     const auto tree = morva::SavedState::cleaned (restored, parameters);
 
+    const juce::ScopedLock lock (stateLock);
     currentProgram = 0;
     parameters.replaceState (tree);
     undoManager.clearUndoHistory();
@@ -328,6 +335,30 @@ void MORVAProcessor::closeUndoStep (const juce::String& name)
 {
     parameters.copyState(); // flushes every parameter value into the state first
     undoManager.beginNewTransaction (name);
+}
+
+void MORVAProcessor::setStateProperty (const juce::Identifier& name, const juce::var& value)
+{
+    const juce::ScopedLock lock (stateLock);
+    parameters.state.setProperty (name, value, nullptr);
+}
+
+void MORVAProcessor::removeStateProperty (const juce::Identifier& name)
+{
+    const juce::ScopedLock lock (stateLock);
+    parameters.state.removeProperty (name, nullptr);
+}
+
+void MORVAProcessor::undo()
+{
+    const juce::ScopedLock lock (stateLock);
+    undoManager.undo();
+}
+
+void MORVAProcessor::redo()
+{
+    const juce::ScopedLock lock (stateLock);
+    undoManager.redo();
 }
 
 float MORVAProcessor::rawValue (const char* id) const
@@ -457,7 +488,7 @@ void MORVAProcessor::setLimAuto (bool on)
         rack.requestAnalyserReset();
 
     published.limAutoOn.store (on);
-    parameters.state.setProperty (limAutoProperty, on, nullptr);
+    setStateProperty (limAutoProperty, on);
 }
 
 void MORVAProcessor::restartAutoTrim()

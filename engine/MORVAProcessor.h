@@ -67,6 +67,14 @@ public:
     /** Flushes the parameters into the state and begins a new undo transaction. */
     void closeUndoStep (const juce::String& name);
 
+    /** Writes or removes a property of the saved state (not undoable). The state's writers on the
+        message thread go through these, undo() and redo(), so that a host saving the state on
+        another thread never copies it half-written. */
+    void setStateProperty (const juce::Identifier& name, const juce::var& value);
+    void removeStateProperty (const juce::Identifier& name);
+    void undo();
+    void redo();
+
     /** Sets a parameter by id in its own units, inside a gesture; nothing happens when the id is
         unknown or the value is already there. */
     static void setParameterWithGesture (juce::AudioProcessorValueTreeState& tree, const juce::String& id, float value);
@@ -164,6 +172,10 @@ private:
     void fetchRawParameters();
 
     RawParameters raw;
+
+    // Held by every writer of the state tree and by the save, which a host may ask for on any
+    // thread while the editor writes properties or undoes on the message thread.
+    juce::CriticalSection stateLock;
 
     morva::dsp::Rack rack { published };
     SettleRetry settleRetry { *this };
