@@ -518,6 +518,14 @@ void MORVAProcessor::armAutoDuzur()
     published.settleSeconds.store (0.0f);
     published.duzurSettled.store (false);
     published.duzurArmed.store (true);
+    // The start targets are published at once, so that the editor and a commit before the next
+    // audio block see the user's settings, not whatever the listener last held.
+    published.duzurDepthTarget.store (juce::jlimit (0.0f, 1.0f, rawValue ("depth") * 0.01f));
+    published.duzurGainTargetL.store (rawValue ("gain_l"));
+    published.duzurGainTargetM.store (rawValue ("gain_m"));
+    published.duzurGainTargetH.store (rawValue ("gain_h"));
+    published.duzurXoverTargetLo.store (rawValue ("xover_lo"));
+    published.duzurXoverTargetHi.store (rawValue ("xover_hi"));
     rack.requestDuzurArm (rawValue ("depth"), rawValue ("gain_l"), rawValue ("gain_m"), rawValue ("gain_h"),
                           rawValue ("xover_lo"), rawValue ("xover_hi"));
     setParameterWithGesture (parameters, "ul_auto", 1.0f);
@@ -551,7 +559,29 @@ void MORVAProcessor::armAutoEq()
 
     published.autoEqResultRequest.store (true);
     published.autoEqProgress.store (0);
+    published.autoEqFreq.store (juce::jlimit (20.0f, 320.0f, (float) s.eqFreq));
+    published.autoEqGpFreq.store (s.gpOn ? (float) s.gpFreq : 1000.0f);
+    published.autoEqGpGain.store (s.gpOn ? (float) s.gpGain : 0.0f);
+    published.autoEqGpQ.store (s.gpOn ? (float) s.gpQ : 2.2f);
+    published.autoEqGpMode.store (1);
     setParameterWithGesture (parameters, "eq_auto", 1.0f);
+}
+
+bool MORVAProcessor::withdrawAutoDuzurArm()
+{
+    if (! rack.withdrawDuzurArm())
+        return false;
+    published.duzurArmed.store (false);
+    return true;
+}
+
+bool MORVAProcessor::withdrawAutoEqArm()
+{
+    if (! rack.withdrawAutoEqArm())
+        return false;
+    published.autoEqHold.store (false);
+    published.autoEqResultRequest.store (false);
+    return true;
 }
 
 //==============================================================================

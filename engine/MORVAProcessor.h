@@ -61,6 +61,12 @@ public:
     /** Starts AUTO EQ from the current tone-stage settings (the lamp's arming). */
     void armAutoEq();
 
+    /** Takes back an arming that no audio block has taken yet (a host that stopped calling the
+        audio callback, a quick double click): true when it was still waiting, and then there is
+        no result to commit. */
+    bool withdrawAutoDuzurArm();
+    bool withdrawAutoEqArm();
+
     /** The trim unit's reset: the automatic trim lets go of its offset and starts over. */
     void restartAutoTrim();
 

@@ -237,3 +237,20 @@ TEST (AutoResults, ABlockThatRunsWhileTheTrimResultLandsPlaysTheTrimOnce)
     EXPECT_NEAR (blockRmsDb(), before, 0.1f) << "the block after it";
     EXPECT_FALSE (p.published.trimEventPending.load());
 }
+
+TEST (AutoResults, ArmingPublishesTheStartTargetsAtOnce)
+{
+    // What the editor's readouts show right after the click, before any audio block.
+    MORVAProcessor p;
+    for (const auto& [id, value] : { std::pair { "depth", 70.0f }, { "gain_l", 3.0f }, { "xover_lo", 150.0f }, { "eq_freq", 800.0f } })
+        MORVAProcessor::setParameterWithGesture (p.parameters, id, value);
+    p.armAutoDuzur();
+    p.armAutoEq();
+
+    auto& pv = p.published;
+    EXPECT_NEAR (pv.duzurDepthTarget.load(), 0.70f, 1.0e-6f);
+    EXPECT_NEAR (pv.duzurGainTargetL.load(), 3.0f, 1.0e-6f);
+    EXPECT_NEAR (pv.duzurXoverTargetLo.load(), 150.0f, 0.05f);
+    EXPECT_FLOAT_EQ (pv.autoEqFreq.load(), 320.0f) << "an 800 Hz cut starts the listener at its highest";
+    EXPECT_EQ (pv.autoEqGpMode.load(), 1);
+}
