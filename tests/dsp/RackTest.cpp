@@ -352,3 +352,27 @@ TEST (Rack, RecoversWithinOneBlockFromANonFiniteValueFromOutside)
         }
     }
 }
+
+TEST (Rack, TheTrimsSafetyLimiterStartsWithoutAllocating)
+{
+    // With the output limiter off, an active automatic trim runs its own safety limiter, warmed
+    // up from recent audio each time it starts: all of it on the audio thread.
+    RackBench bench;
+    bench.parameters.lim_on = 0.0f;
+    bench.parameters.trim_mode = 0.0f;  // SMART
+    bench.parameters.trim_gain = 14.0f; // overs to trim
+    std::vector<float> l (blockSize), r (blockSize);
+    float* channels[2] = { l.data(), r.data() };
+
+    morva::test::AllocationScope allocations;
+    for (int b = 0; b < 120; ++b)
+    {
+        bench.parameters.trim_on = (b / 30) % 2 == 0 ? 1.0f : 0.0f; // the safety limiter stops and starts again
+        for (int i = 0; i < blockSize; ++i)
+            l[(size_t) i] = r[(size_t) i] = (float) morva::test::sineAt (b * blockSize + i, 440.0, fs, 0.25);
+        bench.nowMs += 10;
+        bench.rack->processBlock (channels, 2, 2, 2, blockSize, bench.parameters, bench.transport, bench.nowMs,
+                                  bench.rack->getLatency());
+    }
+    EXPECT_EQ (allocations.count(), 0u);
+}
