@@ -1,14 +1,53 @@
 #include "CoffeeContent.h"
 
-#include "PreferenceFiles.h"
-#include "TextFunctions.h"
 #include "ThemePalette.h"
 
-CoffeeContent::CoffeeContent()
+namespace
+{
+juce::String text (bool japanese, const char* english, const char* japaneseText)
+{
+    return japanese ? juce::String::fromUTF8 (japaneseText) : juce::String (english);
+}
+
+void dismissCallout (juce::Component& content)
+{
+    if (auto* box = content.findParentComponentOfClass<juce::CallOutBox>())
+        box->dismiss();
+}
+} // namespace
+
+CoffeeContent::CoffeeContent (int languageIndex, bool webViewAvailable) : japanese (languageIndex == 0)
 {
     setLookAndFeel (&lookAndFeel);
-    language = juce::jlimit (0, 4, loadLanguageIndex());
+
+    gameButton.setButtonText ("Bimsy");
+    webViewButton.setButtonText (text (japanese, "SHOGI", "しょうぎ"));
+    closeButton.setButtonText (text (japanese, "CLOSE", "とじる"));
+    for (auto* b : { &gameButton, &webViewButton, &closeButton })
+    {
+        b->setColour (juce::TextButton::buttonColourId, juce::Colours::transparentBlack);
+        b->setColour (juce::TextButton::textColourOffId, ThemePalette::dialogButtonText);
+        b->setWantsKeyboardFocus (false);
+        addAndMakeVisible (*b);
+    }
+    webViewButton.setVisible (webViewAvailable);
+
+    gameButton.onClick = [this] { chooseAndDismissCallout (*this, gameChoice); };
+    webViewButton.onClick = [this] { chooseAndDismissCallout (*this, webViewChoice); };
+    closeButton.onClick = [this] { dismissCallout (*this); };
+
     setSize (contentWidth, contentHeight);
+    if (webViewAvailable)
+    {
+        gameButton.setBounds (14, 92, 90, 28);
+        webViewButton.setBounds (105, 92, 90, 28);
+        closeButton.setBounds (196, 92, 90, 28);
+    }
+    else
+    {
+        gameButton.setBounds (50, 92, 95, 28);
+        closeButton.setBounds (155, 92, 95, 28);
+    }
 }
 
 CoffeeContent::~CoffeeContent()
@@ -18,15 +57,17 @@ CoffeeContent::~CoffeeContent()
 
 void CoffeeContent::paint (juce::Graphics& g)
 {
-    const bool japanese = language == 0;
+    g.fillAll (ThemePalette::dialogBackground);
+
     g.setColour (ThemePalette::textPrimary);
-    g.setFont (morva::look::sansFont (17.0f, true));
-    g.drawText (japanese ? juce::String::fromUTF8 ("おつかれさまです!") : juce::String ("Nice work so far!"),
-                juce::Rectangle<int> (10, 16, getWidth() - 20, 26), juce::Justification::centred, true);
-    g.setColour (ThemePalette::textPrimary.withMultipliedAlpha (0.8f));
-    g.setFont (morva::look::sansFont (13.0f));
-    g.drawText (japanese ? juce::String::fromUTF8 ("すこし、コーヒーブレイクしますか?") : juce::String ("Time for a coffee break?"),
-                juce::Rectangle<int> (10, 48, getWidth() - 20, 22), juce::Justification::centred, true);
+    g.setFont (juce::Font (juce::FontOptions (14.0f, juce::Font::bold)));
+    g.drawText (text (japanese, "Nice work so far!", "おつかれさまです!"), juce::Rectangle<int> (0, 20, getWidth(), 20),
+                juce::Justification::centred, true);
+
+    g.setColour (ThemePalette::textSecondary);
+    g.setFont (juce::Font (juce::FontOptions (12.5f)));
+    g.drawText (text (japanese, "Time for a coffee break?", "すこし、コーヒーブレイクしますか?"), juce::Rectangle<int> (0, 46, getWidth(), 18),
+                juce::Justification::centred, true);
 }
 
 void chooseAndDismissCallout (CoffeeContent& content, int choice)
@@ -34,9 +75,8 @@ void chooseAndDismissCallout (CoffeeContent& content, int choice)
     if (! content.onChoice)
         return;
 
-    // A copy: dismissing the box deletes the content, callback and all.
+    // A copy: the content goes with the box, callback and all.
     const auto callback = content.onChoice;
-    if (auto* box = content.findParentComponentOfClass<juce::CallOutBox>())
-        box->dismiss();
-    callback (choice != 0);
+    dismissCallout (content);
+    callback (choice);
 }

@@ -4,31 +4,38 @@
 
 #include <functional>
 
-/** The coffee-break question, shown in a call-out on the footer's coffee button: a title by
-    interface language and the buttons the editor adds (game, shogi, close). A choice reaches the
-    editor through the choice callback. */
+/** The coffee-break question, shown in a call-out on the footer's coffee button: two lines of
+    text and the choices game, shogi (only when a web view can be used) and close, in Japanese
+    for the editor's language 0 and in English for every other. It draws with the framework's
+    plain look, not the rack's. */
 class CoffeeContent : public juce::Component
 {
 public:
-    CoffeeContent();
+    static constexpr int contentWidth = 300, contentHeight = 134;
+    enum Choice { gameChoice = 0, webViewChoice = 1 };
+
+    /** languageIndex: the editor's (0 ja, 1 en, 2 ko, 3 zh, 4 es). */
+    CoffeeContent (int languageIndex, bool webViewAvailable);
     ~CoffeeContent() override;
 
-    static constexpr int contentWidth = 300, contentHeight = 134;
+    /** Called with the choice after the call-out has been told to go. */
+    std::function<void (int choice)> onChoice;
 
-    juce::LookAndFeel_V4 lookAndFeel;
-    juce::TextButton gameButton, shogiButton, closeButton;
-
-    /** false: the mini-game, true: shogi. */
-    std::function<void (bool shogi)> onChoice;
-
-    /** The interface language the titles are painted in (0 ja, 1 en, 2 ko, 3 zh, 4 es). */
-    int language = 1;
+    juce::TextButton& getGameButton() noexcept { return gameButton; }
+    juce::TextButton& getWebViewButton() noexcept { return webViewButton; }
+    juce::TextButton& getCloseButton() noexcept { return closeButton; }
+    bool isJapanese() const noexcept { return japanese; }
 
     void paint (juce::Graphics&) override;
+
+private:
+    const bool japanese;
+    juce::LookAndFeel_V4 lookAndFeel;
+    juce::TextButton gameButton, webViewButton, closeButton;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CoffeeContent)
 };
 
-/** Dismisses the call-out box holding the content, then calls its choice callback with
-    (choice != 0): 0 the game, 1 shogi. Nothing is called without a callback. */
+/** Tells the call-out box holding the content to go (it goes asynchronously), then calls a
+    copy of the content's choice callback with the choice. Nothing is called without one. */
 void chooseAndDismissCallout (CoffeeContent& content, int choice);

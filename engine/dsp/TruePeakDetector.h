@@ -46,6 +46,28 @@ public:
         }
     }
 
+    /** Takes n pairs into the history without reading them, for stretches whose peaks are known
+        to stay low (see readingBound). */
+    void skipBlock (const double* left, const double* right, int n) noexcept
+    {
+        for (int i = 0; i < n; ++i)
+            store (Pair { left[i], right[i] });
+    }
+
+    /** No peak can exceed the largest magnitude of the last taps inputs by more than this. */
+    static constexpr double readingBound() noexcept
+    {
+        double bound = 1.0;
+        for (int k = 0; k < phases; ++k)
+        {
+            double sum = 0.0;
+            for (int i = 0; i < taps; ++i)
+                sum += coefficients[(size_t) i][(size_t) k] < 0.0 ? -coefficients[(size_t) i][(size_t) k] : coefficients[(size_t) i][(size_t) k];
+            bound = sum > bound ? sum : bound;
+        }
+        return bound * (1.0 + 1.0e-9);
+    }
+
     /** Tap i of phase k, applied to the sample i steps before the newest. */
     static double coefficient (int phase, int tap) noexcept { return coefficients[(size_t) tap][(size_t) phase]; }
 
@@ -112,7 +134,7 @@ private:
     alignas (16) std::array<Pair, historyLength> history {};
     int fill = older; // where the next sample goes
 
-    Pair push (Pair x) noexcept
+    const Pair* store (Pair x) noexcept
     {
         if (fill == historyLength)
         {
@@ -121,8 +143,10 @@ private:
             fill = older;
         }
         history[(size_t) fill] = x;
-        return peakAt (history.data() + fill++, -1);
+        return history.data() + fill++;
     }
+
+    Pair push (Pair x) noexcept { return peakAt (store (x), -1); }
 };
 
 } // namespace morva::dsp

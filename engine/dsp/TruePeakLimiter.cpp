@@ -49,6 +49,9 @@ void TruePeakLimiter::prepare (double newSampleRate)
     lengths.mainDelay = lengths.avgB + lengths.lookA;
     lengths.lookB = std::max (8, nearest (0.0007 * fs));
     lengths.avgC = std::max (4, lengths.lookB / 2);
+    // The reconstruction reports a crest lag samples after its interval begins: every gain the
+    // final average takes in must have seen it. Only low rates need the longer look-ahead.
+    lengths.lookB = std::max (lengths.lookB, lengths.avgC + InterSamplePeakDetector::lag - 1);
     lengths.block20 = std::max (64, nearest (0.02 * fs));
 
     programAttack = onePoleCoefficient (0.16, fs);
@@ -86,6 +89,7 @@ void TruePeakLimiter::prepare (double newSampleRate)
         finalDelayRing[(size_t) ch].assign ((size_t) lengths.lookB, 0.0);
     }
     averageC.prepare (lengths.avgC);
+    outputMeterPeaks.prepare (fs);
 
     prepared = true;
     updateDerived();
@@ -100,6 +104,10 @@ void TruePeakLimiter::reset() noexcept
 
     inputDetector.reset();
     outputDetector.reset();
+    outputCrests.reset();
+    outputMeterPeaks.reset();
+    screenThreshold = -1.0;
+    quietRun = 0;
 
     queueA.reset();
     queueB.reset();
@@ -182,6 +190,9 @@ void TruePeakLimiter::updateDerived() noexcept
     // The largest rise per sample while a release is held, as a factor (> 1).
     riseStep = sampleRate > 0.0 ? std::pow (10.0, settings.releaseLimitDbPerMs / 20.0 / (0.001 * sampleRate)) : 1.0;
     inverseGrFadeWidth = 1.0 / settings.grFadeWidth;
+    const double largestReading = std::max ({ TruePeakDetector::readingBound(), outputMeterPeaks.readingBound(),
+                                              outputCrests.readingBound() });
+    screenScale = 1.0 / (truePeakMargin * largestReading);
 }
 
 void TruePeakLimiter::trackDip (Side& side, double g) noexcept
@@ -428,16 +439,61 @@ void TruePeakLimiter::applyGains (int count, double c, bool apply) noexcept
         clipper.processBlock (stageL.data(), stageR.data(), count, c, stageKnee.data(), apply);
 }
 
+bool TruePeakLimiter::finalPeaksStayLow (int count, double c) noexcept
+{
+    const double threshold = c * screenScale;
+    if (threshold != screenThreshold)
+    {
+        screenThreshold = threshold;
+        quietRun = 0;
+    }
+
+    bool low = quietRun >= screenWindow - 1;
+    for (int i = 0; i < count; ++i)
+    {
+        const auto j = (size_t) i;
+        if (std::max (std::fabs (stageL[j]), std::fabs (stageR[j])) > threshold)
+        {
+            quietRun = 0;
+            low = false;
+        }
+        else if (quietRun < screenWindow)
+        {
+            ++quietRun;
+        }
+    }
+    return low;
+}
+
+void TruePeakLimiter::readFinalPeaks (int count, double c) noexcept
+{
+    // Three readings of the clipped signal: its ideal reconstruction, the standard's
+    // interpolator and the meters' one; each reads some material higher than the others.
+    if (finalPeaksStayLow (count, c) && screening)
+    {
+        outputDetector.skipBlock (stageL.data(), stageR.data(), count);
+        outputCrests.skipBlock (stageL.data(), stageR.data(), count);
+        outputMeterPeaks.skipBlock (stageL.data(), stageR.data(), count);
+        for (auto* peaks : { &peakLeft, &peakRight, &crestLeft, &crestRight, &meterLeft, &meterRight })
+            std::fill (peaks->begin(), peaks->begin() + count, 0.0);
+        return;
+    }
+
+    outputDetector.processBlock (stageL.data(), stageR.data(), count, peakLeft.data(), peakRight.data());
+    outputCrests.processBlock (stageL.data(), stageR.data(), count, crestLeft.data(), crestRight.data());
+    outputMeterPeaks.processBlock (stageL.data(), stageR.data(), count, meterLeft.data(), meterRight.data());
+}
+
 void TruePeakLimiter::finalStage (double* left, double* right, int count, double c, bool apply) noexcept
 {
-    outputDetector.processBlock (stageL.data(), stageR.data(), count, peakLeft.data(), peakRight.data());
+    readFinalPeaks (count, c);
 
     for (int i = 0; i < count; ++i)
     {
         const auto j = (size_t) i;
 
         // 16. Final true-peak stage on the clipped signal.
-        const double u = std::max (peakLeft[(size_t) i], peakRight[(size_t) i]) * truePeakMargin;
+        const double u = std::max ({ peakLeft[j], peakRight[j], crestLeft[j], crestRight[j], meterLeft[j], meterRight[j] }) * truePeakMargin;
         const double z = c / std::max (u, c);
         queueF.push (finalCounter, z, finalCounter - lengths.lookB - 1);
         const double w = averageC.process (queueF.minimum());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "InterSamplePeakDetector.h"
+#include "MeterPeakDetector.h"
 #include "MovingAverage.h"
 #include "OversampledClipper.h"
 #include "SlidingMin.h"
@@ -19,6 +21,10 @@ namespace morva::dsp
     program gain with adaptive release; a four-times oversampled soft clipper catches what is
     left, and a second true-peak gain stage with its own short look-ahead and a hard clamp end it.
 
+    The second stage holds the ceiling on the largest of three readings of the clipped signal:
+    the peak of its ideal reconstruction, and what the standard's four-times interpolator and the
+    common meters' interpolator read (both of which read some material higher than the ideal).
+
     Every allocation happens in prepare(); reset() and everything else may run on the audio
     thread. Without apply the unit is a pure delay of getLatencySamples() samples. */
 class TruePeakLimiter
@@ -30,7 +36,7 @@ public:
         int avgA = 0;      // each of the two moving averages of the look-ahead gain
         int avgB = 0;      // moving average of the final first-stage gains
         int mainDelay = 0; // signal delay against the first stage
-        int lookB = 0;     // delay and look-ahead of the final true-peak stage
+        int lookB = 0;     // delay and look-ahead of the final true-peak stage (at least avgC plus the reconstruction's lag)
         int avgC = 0;      // moving average of the final stage
         int block20 = 0;   // unit of the program-gain window (20 ms)
     };
@@ -95,6 +101,10 @@ public:
     /** process() on each stereo sample of a block. */
     void processBlock (double* left, double* right, int n, double ceiling, bool apply) noexcept;
 
+    /** Whether the final stage skips its readings over stretches too quiet for any of them to
+        reach the ceiling (on by default). The output is the same either way. */
+    void setScreening (bool on) noexcept { screening = on; }
+
     /** The look-ahead: the delay between input and output, in samples (0 before prepare). */
     int getLatencySamples() const noexcept { return latency; }
 
@@ -141,6 +151,8 @@ private:
     void followGains (int n) noexcept;
     void applyGains (int n, double ceiling, bool apply) noexcept;
     void finalStage (double* left, double* right, int n, double ceiling, bool apply) noexcept;
+    void readFinalPeaks (int n, double ceiling) noexcept;
+    bool finalPeaksStayLow (int n, double ceiling) noexcept;
 
     // What each sample of the stretch carries from pass to pass.
     static constexpr int stageLength = 64;
@@ -149,6 +161,7 @@ private:
     alignas (16) Stage stageL {}, stageR {}; // the delayed signal, then the clipper's output
     alignas (16) Stage stageGainL {}, stageGainR {}, stageS {}, stageV {}, stageKnee {};
     alignas (16) Stage peakLeft {}, peakRight {};
+    alignas (16) Stage crestLeft {}, crestRight {}, meterLeft {}, meterRight {};
 
     Settings settings;
     Lengths lengths;
@@ -169,6 +182,14 @@ private:
     double bright = 0.0, full = 0.0;
 
     TruePeakDetector inputDetector, outputDetector; // both channels each
+    InterSamplePeakDetector outputCrests;
+    MeterPeakDetector outputMeterPeaks;
+    // The final readings are skipped over stretches too quiet for any of them to reach the
+    // ceiling: how quiet, and for how many samples it has been so.
+    static constexpr int screenWindow = InterSamplePeakDetector::tapsPerPhase + 1;
+    bool screening = true;
+    double screenScale = 0.0, screenThreshold = -1.0;
+    int quietRun = 0;
     SlidingMin queueA, queueB, queueC, queueD, queueE, queueF;
     std::array<MovingAverage, 2> averageA1, averageA2, averageB;
     MovingAverage averageC;

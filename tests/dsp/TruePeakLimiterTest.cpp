@@ -85,7 +85,9 @@ TEST (TruePeakLimiterLengths, FollowTheSampleRate)
         { 88200.0, 26, 13, 13, 39, 62, 31, 1764, 133 },
         { 96000.0, 29, 14, 14, 43, 67, 33, 1920, 142 },
         { 192000.0, 58, 29, 29, 87, 134, 67, 3840, 253 },
-        { 8000.0, 14, 7, 7, 21, 8, 4, 160, 61 }, // the floors take over at a low rate
+        // At a low rate the floors take over, and the final look-ahead grows to cover the lag of
+        // its reconstruction of the crests (16 samples).
+        { 8000.0, 14, 7, 7, 21, 19, 4, 160, 72 },
     };
 
     for (const auto& c : cases)
@@ -175,10 +177,6 @@ TEST (TruePeakLimiterDelay, NotEngagedItIsAPureDelayOfItsReportedLatency)
 
 TEST (TruePeakLimiterCeiling, RealMaterialStaysWithinTheCeilingSampleAndTruePeak)
 {
-    // libebur128 reads a different interpolator than BS.1770's; on these signals the two agree
-    // within this much (see TruePeakMeters.Bs1770MeterAgreesWithLibebur128).
-    constexpr double meterDisagreementDb = 0.35;
-
     struct Case
     {
         std::string name;
@@ -238,17 +236,16 @@ TEST (TruePeakLimiterCeiling, RealMaterialStaysWithinTheCeilingSampleAndTruePeak
 
         EXPECT_LE (stereoPeak (out), c.ceiling);
 
+        // Both four-times meters, the standard's filter and libebur128's, read at or under the
+        // ceiling, though each reads some material above its ideal reconstruction.
         const double truePeakDb = toDb (bs1770TruePeak (out.left, out.right) / c.ceiling);
-        EXPECT_LE (truePeakDb, 0.1);
+        EXPECT_LE (truePeakDb, 0.0);
         // Limited, not crushed: the loudest moments still come up to the ceiling.
         EXPECT_GT (truePeakDb, -1.0);
 
-        if (c.sampleRate < 88200.0) // libebur128 oversamples four times only below 96 kHz
-        {
-            const double eburDb = toDb (libebur128TruePeak (out.left, out.right, c.sampleRate) / c.ceiling);
-            EXPECT_LE (eburDb, 0.1 + meterDisagreementDb);
-            RecordProperty ("libebur128_true_peak_over_ceiling_dB", std::to_string (eburDb));
-        }
+        const double eburDb = toDb (libebur128TruePeak (out.left, out.right, c.sampleRate) / c.ceiling);
+        EXPECT_LE (eburDb, 0.0);
+        RecordProperty ("libebur128_true_peak_over_ceiling_dB", std::to_string (eburDb));
     }
 }
 
@@ -546,6 +543,26 @@ TEST (TruePeakLimiterLifecycle, PreparingAgainForAnotherRateStartsClean)
     const auto out = runRaw (limiter, mono (impulse), 1.0, false);
     EXPECT_EQ (out.left[142], 0.5);
     EXPECT_EQ (peakMagnitude (out.left, 0, 142), 0.0);
+}
+
+TEST (TruePeakLimiterCeiling, SkippingTheFinalReadingsOverQuietStretchesChangesNoSample)
+{
+    // Loud drum hits that die away into long quiet tails, and quiet pink noise rising over the
+    // ceiling now and then: the final stage reads some stretches and skips others.
+    constexpr double fs = 48000.0;
+    const int n = (int) fs;
+    auto bed = makePinkNoise (n, 0.05, 81);
+    for (int i = 0; i < n; ++i)
+        bed[(size_t) i] *= (i / 4000) % 3 == 0 ? 30.0 : 1.0;
+    const Stereo in { makeDrumHits (n, fs, 3.0, 82), bed };
+
+    auto screened = makeLimiter (fs), plain = makeLimiter (fs);
+    plain.setScreening (false);
+    const auto a = runRaw (screened, in, 0.9, true);
+    const auto b = runRaw (plain, in, 0.9, true);
+    EXPECT_EQ (a.left, b.left);
+    EXPECT_EQ (a.right, b.right);
+    EXPECT_LT (screened.getReadouts().lowestGain, 0.5); // it worked hard in between
 }
 
 TEST (TruePeakLimiterLifecycle, BlocksOfAnyLengthGiveTheSameOutputAndReadoutsAsSingleSamples)

@@ -5,6 +5,10 @@
 
 #include "coffee/CoffeeContent.h"
 #include "coffee/CoffeeWindow.h"
+#include "game/BimsyOverlay.h"
+#include "ui/look/LastActivity.h"
+
+#include <optional>
 #include "ui/guide/CreditContent.h"
 
 using morva::test::deliverPostedMessages;
@@ -79,48 +83,60 @@ TEST_F (OverlayTest, TheHelpOverlayFadesInAndOutOnce)
     ASSERT_TRUE (runUntil ([this] { return editor->shortcutOverlay == nullptr; }));
 }
 
-TEST_F (OverlayTest, TheCoffeeQuestionLeadsToTheCoffeeWindow)
+TEST_F (OverlayTest, TheCoffeeQuestionLeadsToTheGameWindow)
 {
     editor->showCoffeeDialog();
     auto* content = contentOf<CoffeeContent> (findCallOut (*editor));
     ASSERT_NE (content, nullptr);
     EXPECT_EQ (content->getWidth(), 300);
     EXPECT_EQ (content->getHeight(), 134);
-    EXPECT_EQ (content->gameButton.getButtonText(), juce::String ("Bimsy"));
-    EXPECT_EQ (content->closeButton.getButtonText(), juce::String ("CLOSE"));
+    EXPECT_EQ (content->getGameButton().getButtonText(), juce::String ("Bimsy"));
+    EXPECT_EQ (content->getCloseButton().getButtonText(), juce::String ("CLOSE"));
 
     // No web view in this build: no shogi, and the two other buttons spread out.
-    EXPECT_FALSE (content->shogiButton.isVisible());
-    EXPECT_EQ (content->gameButton.getBounds(), juce::Rectangle<int> (50, 92, 95, 28));
-    EXPECT_EQ (content->closeButton.getBounds(), juce::Rectangle<int> (155, 92, 95, 28));
-    EXPECT_FALSE (content->gameButton.getWantsKeyboardFocus());
+    EXPECT_FALSE (content->getWebViewButton().isVisible());
+    EXPECT_EQ (content->getGameButton().getBounds(), juce::Rectangle<int> (50, 92, 95, 28));
+    EXPECT_EQ (content->getCloseButton().getBounds(), juce::Rectangle<int> (155, 92, 95, 28));
+    EXPECT_FALSE (content->getGameButton().getWantsKeyboardFocus());
     deliverPostedMessages();
     saveArtefact (render(), "coffee_question.png");
 
-    // The game: the call-out goes, then the window opens.
-    pointer->click (centreOf (content->gameButton));
+    // The game: the call-out goes, then the window opens on its own on the desktop.
+    pointer->click (centreOf (content->getGameButton()));
     EXPECT_EQ (editor->coffeeWindow, nullptr) << "opened by a posted call";
     ASSERT_TRUE (runUntil ([this] { return editor->coffeeWindow != nullptr && findCallOut (*editor) == nullptr; }));
-    EXPECT_FALSE (editor->coffeeWindow->isShogi());
-    editor->raiseCoffeeWindow(); // no window of its own: nothing to raise
+    auto* coffee = editor->coffeeWindow.get();
+    EXPECT_FALSE (coffee->isWebViewMode());
+    EXPECT_FALSE (coffee->isVisible()) << "the coffee window component is never shown";
+    ASSERT_NE (coffee->getBareWindow(), nullptr);
+    EXPECT_TRUE (coffee->getBareWindow()->isOnDesktop());
+    EXPECT_TRUE (coffee->getBareWindow()->isAlwaysOnTop());
+    ASSERT_NE (coffee->getOverlay(), nullptr);
+    EXPECT_TRUE (coffee->getOverlay()->isWindowMode());
+    EXPECT_EQ (coffee->getBareWindow()->getContentComponent(), coffee->getOverlay());
 
-    // The window's close callback lets go of it.
-    editor->coffeeWindow->onClose();
+    // The coffee button raises the open window instead of asking again.
+    coffee->getBareWindow()->setMinimised (true);
+    editor->raiseCoffeeWindow();
+    EXPECT_FALSE (coffee->getBareWindow()->isMinimised());
+
+    // The window closes itself through its callback, which lets go of it.
+    coffee->requestClose();
     ASSERT_TRUE (runUntil ([this] { return editor->coffeeWindow == nullptr; }));
 
     // CLOSE dismisses the question without a window.
     editor->showCoffeeDialog();
     content = contentOf<CoffeeContent> (findCallOut (*editor));
     ASSERT_NE (content, nullptr);
-    pointer->click (centreOf (content->closeButton));
+    pointer->click (centreOf (content->getCloseButton()));
     ASSERT_TRUE (runUntil ([this] { return findCallOut (*editor) == nullptr; }));
     EXPECT_EQ (editor->coffeeWindow, nullptr);
 }
 
 TEST_F (OverlayTest, TheCoffeeQuestionSpeaksTheInterfaceLanguage)
 {
-    struct Case { const char* language; const char* close; };
-    const Case cases[] { { "ko", "CLOSE" }, { "ja", "とじる" }, { "es", "CLOSE" } };
+    struct Case { const char* language; const char* close; const char* webView; };
+    const Case cases[] { { "ko", "CLOSE", "SHOGI" }, { "ja", "とじる", "しょうぎ" }, { "es", "CLOSE", "SHOGI" }, { "zh", "CLOSE", "SHOGI" } };
     for (const auto& c : cases)
     {
         settings().getChildFile ("language.txt").replaceWithText (c.language);
@@ -128,11 +144,19 @@ TEST_F (OverlayTest, TheCoffeeQuestionSpeaksTheInterfaceLanguage)
         auto* box = findCallOut (*editor);
         auto* content = contentOf<CoffeeContent> (box);
         ASSERT_NE (content, nullptr);
-        EXPECT_EQ (content->closeButton.getButtonText(), juce::String::fromUTF8 (c.close)) << c.language;
-        EXPECT_EQ (content->shogiButton.getButtonText(), juce::String::fromUTF8 (juce::String (c.language) == "ja" ? "しょうぎ" : "SHOGI"));
+        EXPECT_EQ (content->getCloseButton().getButtonText(), juce::String::fromUTF8 (c.close)) << c.language;
+        EXPECT_EQ (content->getWebViewButton().getButtonText(), juce::String::fromUTF8 (c.webView)) << c.language;
+        EXPECT_EQ (content->getGameButton().getButtonText(), juce::String ("Bimsy")) << c.language;
         box->dismiss();
         ASSERT_TRUE (runUntil ([this] { return findCallOut (*editor) == nullptr; }));
     }
+
+    // With a web view the three buttons share the row.
+    CoffeeContent three (1, true);
+    EXPECT_TRUE (three.getWebViewButton().isVisible());
+    EXPECT_EQ (three.getGameButton().getBounds(), juce::Rectangle<int> (14, 92, 90, 28));
+    EXPECT_EQ (three.getWebViewButton().getBounds(), juce::Rectangle<int> (105, 92, 90, 28));
+    EXPECT_EQ (three.getCloseButton().getBounds(), juce::Rectangle<int> (196, 92, 90, 28));
 }
 
 TEST_F (OverlayTest, AChoiceAfterTheEditorHasGoneOpensNothing)
@@ -142,21 +166,128 @@ TEST_F (OverlayTest, AChoiceAfterTheEditorHasGoneOpensNothing)
     ASSERT_NE (content, nullptr);
     int calls = 0;
     auto choice = content->onChoice;
-    content->onChoice = [&calls, choice] (bool shogi)
+    content->onChoice = [&calls, choice] (int c)
     {
         ++calls;
-        choice (shogi);
+        choice (c);
     };
-    chooseAndDismissCallout (*content, 1);
+    chooseAndDismissCallout (*content, CoffeeContent::gameChoice);
     EXPECT_EQ (calls, 1);
 
     // The editor goes before the posted calls run: they find nothing to open a window in.
+    const int windows = juce::TopLevelWindow::getNumTopLevelWindows();
     editor.reset();
     deliverPostedMessages();
+    EXPECT_EQ (juce::TopLevelWindow::getNumTopLevelWindows(), windows);
 
     // Without a callback nothing is called.
-    CoffeeContent bare;
+    CoffeeContent bare (1, false);
     chooseAndDismissCallout (bare, 0);
+}
+
+namespace
+{
+int countThreads()
+{
+    return juce::File ("/proc/self/task").getNumberOfChildFiles (juce::File::findDirectories);
+}
+
+/** Sets or clears an environment variable for the life of the object. */
+class ScopedEnv
+{
+public:
+    ScopedEnv (const char* variable, const char* value) : name (variable)
+    {
+        if (const auto* old = std::getenv (name))
+            previous = std::string (old);
+        value != nullptr ? (void) ::setenv (name, value, 1) : (void) ::unsetenv (name);
+    }
+    ~ScopedEnv() { previous ? (void) ::setenv (name, previous->c_str(), 1) : (void) ::unsetenv (name); }
+
+private:
+    const char* name;
+    std::optional<std::string> previous;
+};
+} // namespace
+
+TEST_F (OverlayTest, TheGameWindowFitsTheDisplayAndClosesOnce)
+{
+    // The test display is 2560 x 2048 without panels: the whole skin set fits at zoom 1.5,
+    // so the game screen is 480 x 720 beside a 48-pixel strip.
+    editor->openCoffeeWindow (false);
+    ASSERT_NE (editor->coffeeWindow, nullptr);
+    auto* bare = editor->coffeeWindow->getBareWindow();
+    auto* game = editor->coffeeWindow->getOverlay();
+    EXPECT_EQ (game->getWidth(), 528);
+    EXPECT_EQ (game->getHeight(), 720);
+    EXPECT_EQ (game->getScreenRect(), juce::Rectangle<int> (0, 0, 480, 720));
+    EXPECT_TRUE (bare->isAlwaysOnTop());
+    EXPECT_GE (game->getScreenBounds().getY(), 30) << "at least 30 pixels below the top of the user area";
+    EXPECT_EQ (game->getPlayState().phase, morva::game::BimsyPhase::title);
+    EXPECT_TRUE (game->isTitleTapBlocked());
+    EXPECT_TRUE (game->isTimerRunning());
+    EXPECT_GT (morva::getLastActivityTime(), 0u);
+
+    editor->openCoffeeWindow (false);
+    EXPECT_EQ (editor->coffeeWindow->getBareWindow(), bare) << "one coffee window at a time";
+
+    // The close button pressed twice closes the window once.
+    int closes = 0;
+    auto close = editor->coffeeWindow->onClose;
+    editor->coffeeWindow->onClose = [&closes, close]
+    {
+        ++closes;
+        close();
+    };
+    bare->closeButtonPressed();
+    bare->closeButtonPressed();
+    ASSERT_TRUE (runUntil ([this] { return editor->coffeeWindow == nullptr; }));
+    deliverPostedMessages();
+    EXPECT_EQ (closes, 1);
+
+    // Escape in the game closes it the same way.
+    editor->openCoffeeWindow (false);
+    ASSERT_NE (editor->coffeeWindow, nullptr);
+    editor->coffeeWindow->getOverlay()->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+    ASSERT_TRUE (runUntil ([this] { return editor->coffeeWindow == nullptr; }));
+}
+
+TEST_F (OverlayTest, ClosingTheEditorTakesTheGameWindowWithIt)
+{
+    const int windows = juce::TopLevelWindow::getNumTopLevelWindows();
+    const int threads = countThreads();
+
+    editor->openCoffeeWindow (false);
+    ASSERT_NE (editor->coffeeWindow, nullptr);
+    juce::Component::SafePointer<juce::Component> bare (editor->coffeeWindow->getBareWindow());
+    juce::Component::SafePointer<juce::Component> game (editor->coffeeWindow->getOverlay());
+    EXPECT_EQ (juce::TopLevelWindow::getNumTopLevelWindows(), windows + 1);
+    deliverPostedMessages();
+
+    editor.reset();
+    deliverPostedMessages();
+    EXPECT_EQ (bare, nullptr);
+    EXPECT_EQ (game, nullptr) << "the game and its timer are gone";
+    EXPECT_EQ (juce::TopLevelWindow::getNumTopLevelWindows(), windows);
+    EXPECT_EQ (countThreads(), threads);
+}
+
+TEST_F (OverlayTest, TheGameWindowTakesItsHeightFromTheEnvironment)
+{
+    struct Case { const char* value; int width, height; };
+    // 99999 is held to the display: 2048 less the 30-pixel top margin.
+    const Case cases[] { { "250", 199, 250 }, { "239", 528, 720 }, { "junk", 528, 720 }, { "99999", 1480, 2018 } };
+    for (const auto& c : cases)
+    {
+        ScopedEnv height ("MORVA_COFFEE_H", c.value);
+        editor->openCoffeeWindow (false);
+        ASSERT_NE (editor->coffeeWindow, nullptr);
+        const auto* game = editor->coffeeWindow->getOverlay();
+        EXPECT_EQ (game->getHeight(), c.height) << c.value;
+        EXPECT_EQ (game->getWidth(), c.width) << c.value;
+        editor->coffeeWindow->requestClose();
+        ASSERT_TRUE (runUntil ([this] { return editor->coffeeWindow == nullptr; }));
+    }
 }
 
 TEST_F (OverlayTest, TheCreditsPageCallsBackIntoTheEditor)

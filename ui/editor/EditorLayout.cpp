@@ -61,11 +61,6 @@ void MORVAEditor::resized()
         shortcutOverlay->setBounds (getLocalBounds());
         shortcutOverlay->toFront (true);
     }
-    if (coffeeWindow != nullptr && ! coffeeWindow->isOnDesktop())
-    {
-        coffeeWindow->setBounds (getLocalBounds());
-        coffeeWindow->toFront (true);
-    }
 
     foldChildren();
 }
@@ -158,7 +153,7 @@ void MORVAEditor::foldChildren()
     for (auto* child : getChildren())
     {
         if (dynamic_cast<juce::CallOutBox*> (child) != nullptr || child == flameOverlay.get() || child == autoScanLayer.get()
-            || child == shortcutOverlay.get() || child == tutorialOverlay.get() || child == coffeeWindow.get())
+            || child == shortcutOverlay.get() || child == tutorialOverlay.get())
             continue;
 
         const auto b = child->getBounds();

@@ -60,51 +60,16 @@ void MORVAEditor::openHelpOverlay()
 
 void MORVAEditor::showCoffeeDialog()
 {
-    const bool webView = morva::isWebViewAvailable();
-
-    auto content = std::make_unique<CoffeeContent>();
-    auto* raw = content.get();
-    const bool japanese = content->language == 0;
-    content->gameButton.setButtonText ("Bimsy");
-    content->shogiButton.setButtonText (japanese ? juce::String::fromUTF8 ("しょうぎ") : juce::String ("SHOGI"));
-    content->closeButton.setButtonText (japanese ? juce::String::fromUTF8 ("とじる") : juce::String ("CLOSE"));
-    for (auto* b : { &content->gameButton, &content->shogiButton, &content->closeButton })
-    {
-        styleDialogButton (*b);
-        b->setWantsKeyboardFocus (false);
-        content->addAndMakeVisible (*b);
-    }
-    content->shogiButton.setVisible (webView);
-
-    content->gameButton.onClick = [raw] { chooseAndDismissCallout (*raw, 0); };
-    content->shogiButton.onClick = [raw] { chooseAndDismissCallout (*raw, 1); };
-    content->closeButton.onClick = [raw]
-    {
-        if (auto* box = raw->findParentComponentOfClass<juce::CallOutBox>())
-            box->dismiss();
-    };
-
-    content->setSize (CoffeeContent::contentWidth, CoffeeContent::contentHeight);
-    if (webView)
-    {
-        content->gameButton.setBounds (14, 92, 90, 28);
-        content->shogiButton.setBounds (105, 92, 90, 28);
-        content->closeButton.setBounds (196, 92, 90, 28);
-    }
-    else
-    {
-        content->gameButton.setBounds (50, 92, 95, 28);
-        content->closeButton.setBounds (155, 92, 95, 28);
-    }
+    auto content = std::make_unique<CoffeeContent> (loadLanguageIndex(), morva::isWebViewAvailable());
 
     // The window opens after the call-out has gone, and not at all once the editor has.
     juce::Component::SafePointer<MORVAEditor> safe (this);
-    content->onChoice = [safe] (bool shogi)
+    content->onChoice = [safe] (int choice)
     {
-        juce::MessageManager::callAsync ([safe, shogi]
+        juce::MessageManager::callAsync ([safe, choice]
         {
             if (safe != nullptr)
-                safe->openCoffeeWindow (shogi);
+                safe->openCoffeeWindow (choice == CoffeeContent::webViewChoice);
         });
     };
 

@@ -216,28 +216,22 @@ void MORVAEditor::closeCreditCallout()
 }
 
 //==============================================================================
-void MORVAEditor::openCoffeeWindow (bool shogi)
+void MORVAEditor::openCoffeeWindow (bool webView)
 {
     if (coffeeWindow != nullptr)
         return;
 
-    coffeeWindow = std::make_unique<morva::CoffeeWindow> (shogi);
+    coffeeWindow = std::make_unique<morva::CoffeeWindow> (getScreenBounds(), webView);
     juce::Component::SafePointer<MORVAEditor> safe (this);
     coffeeWindow->onClose = [safe]
     {
-        if (safe != nullptr)
-            juce::MessageManager::callAsync ([safe]
-            {
-                if (safe != nullptr)
-                {
-                    safe->coffeeWindow.reset();
-                    safe->repaint(); // the footer's cup stops glowing
-                }
-            });
+        if (safe == nullptr)
+            return;
+        // Out of the member first: whatever the window's deletion sets off finds none open.
+        auto closing = std::move (safe->coffeeWindow);
+        closing.reset();
+        safe->repaint(); // the footer's cup stops glowing
     };
-    addAndMakeVisible (*coffeeWindow);
-    coffeeWindow->setBounds (getLocalBounds());
-    coffeeWindow->toFront (true);
 }
 
 void MORVAEditor::openDebugCoffeeWindowLater()

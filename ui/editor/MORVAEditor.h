@@ -188,8 +188,9 @@ public:
     void creditTutorialRequested();
 
     // Coffee break.
-    void openCoffeeWindow (bool shogi);
-    /** The choice between the mini-game and shogi, as a call-out on the footer's coffee button. */
+    /** Opens the coffee window over the editor, unless one is open. */
+    void openCoffeeWindow (bool webView);
+    /** The coffee-break question, as a call-out on the footer's coffee button. */
     void showCoffeeDialog();
     /** Brings an open coffee window's own desktop window back to the front. */
     void raiseCoffeeWindow();

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+namespace morva::dsp
+{
+
+/** Finds the largest magnitude a stereo signal reaches between its samples, accurately up to
+    0.45 fs: each sample interval is interpolated at four points by a 128-tap Kaiser-windowed sinc
+    (32 taps a phase, within 0.04 dB of the ideal to 0.45 fs), and a parabola through the largest
+    point and its neighbours finds the crest between them, which the grid alone would miss by up
+    to 0.55 dB near 0.45 fs. The BS.1770 meter's short filter reads the same signal up to 0.4 dB
+    low near the top of the band; a ceiling held on this reading holds for any reconstruction.
+
+    The peak reported for an input sample belongs to the interval that starts lag samples before
+    it. The two channels run side by side in vector lanes. It never allocates. */
+class InterSamplePeakDetector
+{
+public:
+    static constexpr int factor = 4;
+    static constexpr int tapsPerPhase = 32;
+    static constexpr int lag = tapsPerPhase / 2;
+
+    InterSamplePeakDetector() noexcept;
+
+    void reset() noexcept;
+
+    /** For each of the n input pairs, the largest magnitude of each channel over the interval
+        from lag samples back to the sample after it (its start included, its end not). */
+    void processBlock (const double* left, const double* right, int n, double* peakLeft, double* peakRight) noexcept;
+
+    /** Takes n pairs into the history without reading them, for stretches whose peaks are known
+        to stay low (see readingBound). The state afterwards is what processBlock leaves. */
+    void skipBlock (const double* left, const double* right, int n) noexcept;
+
+    /** No reading can exceed the largest magnitude of the last tapsPerPhase inputs by more
+        than this. */
+    double readingBound() const noexcept { return bound; }
+
+    /** Tap k (0 .. tapsPerPhase - 1) of phase j (1 .. factor - 1): the weight of the sample
+        k - lag + 1 steps after the interval's start in the point j / factor into it. */
+    double coefficient (int phase, int tap) const noexcept { return phases[(std::size_t) (phase - 1)][(std::size_t) tap][0]; }
+
+private:
+    using Pair = double __attribute__ ((vector_size (16))); // left, right
+
+    static constexpr int historyLength = 256;
+    static constexpr int older = tapsPerPhase - 1;
+
+    const Pair* store (Pair x) noexcept; // the new sample's window, as taps 0 .. tapsPerPhase - 1
+    Pair interpolate (const Pair* x, int phase) const noexcept;
+
+    std::array<std::array<Pair, tapsPerPhase>, factor - 1> phases {};
+    double bound = 1.0;
+    alignas (16) std::array<Pair, historyLength> history {};
+    int fill = older;
+    Pair lastPoint {}; // the last interpolated point of the previous interval
+};
+
+} // namespace morva::dsp

@@ -1,0 +1,251 @@
+// The overlay's life cycle, its frame loop and the options and records a host touches.
+
+#include "BimsyOverlay.h"
+
+#include "NamedResources.h"
+#include "files/GameDataFolder.h"
+#include "story/GameLanguage.h"
+#include "window/SkinCatalogue.h"
+
+namespace morva
+{
+namespace
+{
+/** The title logo's effect and the scene generator's seed follow from the game's seed, so one
+    seed gives one whole game; the rules' own draws stay untouched. */
+struct DerivedSeeds
+{
+    int logoEffectMode;
+    juce::int64 sceneSeed;
+
+    explicit DerivedSeeds (juce::int64 seed)
+    {
+        game::GameRandom derived (seed ^ 0x2545f4914f6cdd1dLL);
+        logoEffectMode = 4 + derived.nextInt (3);
+        sceneSeed = derived.nextInt64();
+    }
+};
+
+juce::String readStoryScript()
+{
+    int size = 0;
+    const char* bytes = getNamedResource ("hime_scenes_txt", size);
+    return bytes != nullptr && size > 0 ? juce::String::fromUTF8 (bytes, size) : juce::String();
+}
+} // namespace
+
+BimsyOverlay::BimsyOverlay() : BimsyOverlay (game::GameEnvironment::fromSystem())
+{
+}
+
+BimsyOverlay::BimsyOverlay (game::GameEnvironment environment)
+    : env (std::move (environment)),
+      sound (! env.isolated),
+      files (env.dataFolder, ! env.isolated),
+      rules (env.seed, DerivedSeeds (env.seed).logoEffectMode),
+      story (DerivedSeeds (env.seed).sceneSeed)
+{
+    if (env.clock == nullptr)
+        env.clock = std::make_shared<game::SystemGameClock>();
+    lastTimerMs = env.clock->getHiResMs();
+
+    setWantsKeyboardFocus (true);
+    setMouseClickGrabsKeyboardFocus (true);
+    setOpaque (false);
+
+    language = game::chooseGameLanguage (env.preferredLanguages);
+    loadSprites();
+    rules.restoreProgress (files.loadProgress());
+
+    story.setScriptText (readStoryScript());
+    loadScenes();
+
+    // New games start silent: the switches are off, so no device opens here.
+    if (! env.isolated)
+        startTimer (16);
+}
+
+BimsyOverlay::~BimsyOverlay()
+{
+    stopTimer();
+    sound.switchOff();
+    sound.updateAudioDevice();
+    if (! suspended)
+        saveHiScore (false);
+}
+
+//==============================================================================
+void BimsyOverlay::setWindowMode (bool shouldFillWindow)
+{
+    windowMode = shouldFillWindow;
+}
+
+void BimsyOverlay::setSuspended (bool shouldBeSuspended)
+{
+    suspended = shouldBeSuspended;
+    files.setWritesAllowed (! suspended && ! env.isolated);
+}
+
+//==============================================================================
+void BimsyOverlay::timerCallback()
+{
+    runFrame();
+}
+
+void BimsyOverlay::runFrame()
+{
+    const double now = env.clock->getHiResMs();
+    const double dt = (now - lastTimerMs) / 1000.0;
+    // A stalled message thread slows the game down rather than making it skip.
+    lastRawDt = (float) juce::jlimit (0.0, 0.25, dt);
+    const auto step = (float) juce::jlimit (0.0, 0.05, dt);
+    lastTimerMs = now;
+
+    dispatchRemoteTouches();
+
+    if (! isMenuOpen())
+    {
+        rules.advanceGameClock (step);
+        tick (step);
+    }
+
+    const auto area = getScreenRect().expanded (48);
+    repaint (area.withSize (std::max (0, area.getWidth()), std::max (0, area.getHeight())));
+}
+
+void BimsyOverlay::tick (float dt)
+{
+    if (updateScene (dt))
+        return;
+    rules.tick (dt);
+}
+
+void BimsyOverlay::dispatchRemoteTouches()
+{
+    for (const auto& t : remoteTouches.takeAll())
+    {
+        const juce::Point<float> p (t.x, t.y);
+        if (isMenuOpen())
+        {
+            if (t.type == 0)
+                pressMenuAt (p);
+            else if (t.type == 2)
+                releaseMenuAt (p);
+        }
+        else if (isRemoteOfferUp())
+        {
+            if (t.type == 0)
+                handleRemoteOfferTap (p);
+        }
+        else if (phoneQrShown && t.type == 0)
+        {
+            phoneQrShown = false; // the down only closes the panel; its up still ends the touch
+        }
+        else if (t.type == 0)
+            touchDown (t.x, t.y);
+        else if (t.type == 1)
+            touchDrag (t.x, t.y);
+        else
+            touchUp();
+    }
+}
+
+void BimsyOverlay::queueRemoteTouch (RemoteTouch touch)
+{
+    remoteTouches.push (touch);
+}
+
+//==============================================================================
+void BimsyOverlay::setPhase (int phase)
+{
+    const auto p = static_cast<game::BimsyPhase> (juce::jlimit (0, 7, phase));
+    rules.setPhase (p);
+    if (p == game::BimsyPhase::title)
+        story.enterTitle();
+}
+
+void BimsyOverlay::openOnTitle()
+{
+    setPhase ((int) game::BimsyPhase::title);
+    rules.setPhaseClock (0.0f);
+    titleTapBlockedUntil = env.clock->getHiResMs() + 400.0;
+    repaint();
+}
+
+void BimsyOverlay::returnToTitle()
+{
+    story.stopAllScenes();
+    setPhase ((int) game::BimsyPhase::title);
+    rules.setPhaseClock (3.0f); // the title's opening is not played again
+    repaint();
+}
+
+void BimsyOverlay::loadSprites()
+{
+    sprites.load();
+}
+
+bool BimsyOverlay::isTitleTapBlocked() const
+{
+    return env.clock->getHiResMs() < titleTapBlockedUntil;
+}
+
+game::GameView BimsyOverlay::makeView() const
+{
+    return { rules.play(), rules.progress(), story, sprites, language };
+}
+
+//==============================================================================
+int BimsyOverlay::loadSkinZoom()
+{
+    return game::readSkinZoom (getGameDataFolder());
+}
+
+void BimsyOverlay::loadSkinSettings()
+{
+    skinZoom = game::readSkinZoom (files.getFolder());
+}
+
+void BimsyOverlay::updateSkinLayout()
+{
+    repaint();
+}
+
+void BimsyOverlay::closeSkinSetup (bool)
+{
+}
+
+void BimsyOverlay::notifyScreenArea (bool)
+{
+}
+
+void BimsyOverlay::broughtToFront()
+{
+}
+
+//==============================================================================
+juce::int64 BimsyOverlay::loadHiScore()
+{
+    const auto folder = getGameDataFolder();
+    return game::GameSaveFiles::readHiScore (folder == juce::File() ? juce::File() : folder.getChildFile (game::GameSaveFiles::hiScoreFileName));
+}
+
+void BimsyOverlay::saveHiScore (bool)
+{
+    files.saveHiScore (rules.progress().hiScore);
+}
+
+void BimsyOverlay::saveStoryProgress()
+{
+}
+
+bool BimsyOverlay::isEndingReached() const
+{
+    return story.hasSeen ("ending") || rules.progress().stageStars[256] > 0;
+}
+
+void BimsyOverlay::startPhoneRemote()
+{
+}
+
+} // namespace morva

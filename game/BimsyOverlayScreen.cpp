@@ -1,0 +1,218 @@
+// The overlay's window side: the frame scaled beside the icon strip, and the mouse and keys
+// turned into the game's actions and logical-screen touches.
+
+#include "BimsyOverlay.h"
+
+#include "paint/ScreenPainter.h"
+#include "screen/SideStrip.h"
+
+namespace morva
+{
+using game::ScreenLayout;
+
+juce::Rectangle<int> BimsyOverlay::getScreenRect() const
+{
+    return ScreenLayout (getWidth(), getHeight()).getScreenRect();
+}
+
+ScreenLayout::StripMetrics BimsyOverlay::getSideStripMetrics() const
+{
+    return ScreenLayout (getWidth(), getHeight()).getStripMetrics();
+}
+
+juce::Rectangle<int> BimsyOverlay::getSideButtonRect (int slot) const
+{
+    return ScreenLayout (getWidth(), getHeight()).getSlotRect (slot);
+}
+
+juce::Rectangle<int> BimsyOverlay::getSoundButtonRect() const
+{
+    return getSideButtonRect (ScreenLayout::soundSlot);
+}
+
+juce::Point<float> BimsyOverlay::toScreenPoint (juce::Point<float> componentPoint) const
+{
+    return ScreenLayout (getWidth(), getHeight()).toScreenPoint (componentPoint);
+}
+
+//==============================================================================
+void BimsyOverlay::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colours::black);
+
+    frames.advance();
+    renderScreen();
+
+    const ScreenLayout layout (getWidth(), getHeight());
+    const auto screen = layout.getScreenRect().toFloat();
+    g.setOpacity (1.0f);
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+    g.drawImage (frames.current(), screen);
+
+    if (isShareCardShowing())
+        paintShareCard (g, screen);
+
+    game::SideStrip::paint (g, layout, { sound.isAudible(), false });
+}
+
+void BimsyOverlay::renderScreen()
+{
+    game::ScreenPainter::render (frames.current(), makeView());
+}
+
+bool BimsyOverlay::hitTest (int, int)
+{
+    return true;
+}
+
+void BimsyOverlay::resized()
+{
+    // The layout follows from the size whenever it is needed.
+}
+
+void BimsyOverlay::mouseMove (const juce::MouseEvent&)
+{
+}
+
+void BimsyOverlay::mouseExit (const juce::MouseEvent&)
+{
+}
+
+//==============================================================================
+void BimsyOverlay::mouseDown (const juce::MouseEvent& e)
+{
+    const ScreenLayout layout (getWidth(), getHeight());
+    const int slot = layout.findSlotAt (e.position);
+    const auto logical = layout.toScreenPoint (e.position);
+
+    if (slot == ScreenLayout::soundSlot)
+    {
+        if (isVolumePopupTakingInput())
+            closeVolumePopup();
+        else
+            openVolumePopup();
+        return;
+    }
+
+    // A press outside an open volume popup closes it and ends there, unless it was meant for
+    // another side button.
+    if (isVolumePopupTakingInput())
+    {
+        if (handleVolumePopupPress (e.position))
+            return;
+        closeVolumePopup();
+        if (slot != ScreenLayout::backSlot && slot != ScreenLayout::phoneSlot)
+            return;
+    }
+
+    if (slot == ScreenLayout::backSlot)
+    {
+        returnToTitle();
+        return;
+    }
+    if (isRemoteOfferUp())
+    {
+        handleRemoteOfferTap (logical);
+        return;
+    }
+    if (slot == ScreenLayout::phoneSlot)
+    {
+        startPhoneRemote();
+        return;
+    }
+    if (isMenuOpen())
+    {
+        pressMenuAt (logical);
+        return;
+    }
+
+    beginGameTouch (e, logical);
+}
+
+void BimsyOverlay::beginGameTouch (const juce::MouseEvent& e, juce::Point<float> logical)
+{
+    const int source = e.source.getIndex();
+    bool otherStillDown = false;
+    if (touchTracker.isActive() && ! touchTracker.owns (source))
+        if (auto* other = juce::Desktop::getInstance().getMouseSource (touchTracker.getOwner()))
+            otherStillDown = other->isDragging();
+
+    switch (touchTracker.decide (source, otherStillDown, rules.isHolding()))
+    {
+        case game::TouchTracker::Press::ignore:
+            return;
+        case game::TouchTracker::Press::endOtherFirst:
+            touchUp();
+            break;
+        case game::TouchTracker::Press::start:
+            break;
+    }
+
+    touchTracker.begin (source);
+    touchDown (logical.x, logical.y);
+}
+
+void BimsyOverlay::mouseDrag (const juce::MouseEvent& e)
+{
+    if (touchTracker.owns (e.source.getIndex()) && ! isMenuOpen())
+    {
+        const auto logical = toScreenPoint (e.position);
+        touchDrag (logical.x, logical.y);
+    }
+}
+
+void BimsyOverlay::mouseUp (const juce::MouseEvent& e)
+{
+    if (touchTracker.end (e.source.getIndex()) && ! isMenuOpen())
+        touchUp();
+}
+
+//==============================================================================
+bool BimsyOverlay::keyPressed (const juce::KeyPress& key)
+{
+    // Every key is the game's: none reaches the host's window.
+    if (handleRankingKey (key))
+        return true;
+
+    const auto mods = key.getModifiers();
+    const bool plain = ! mods.isShiftDown() && ! mods.isCtrlDown() && ! mods.isAltDown();
+    if (plain && key.isKeyCode (juce::KeyPress::escapeKey))
+        escape();
+    return true;
+}
+
+void BimsyOverlay::escape()
+{
+    if (isShareCardShowing() && canShowShareCard())
+        closeShareCard();
+    else if (rules.play().phase == game::BimsyPhase::title && story.isMapOpen() && story.isMapPopupOpen())
+        story.closeMapPopup();
+    else if (onCloseRequest)
+        onCloseRequest();
+}
+
+bool BimsyOverlay::handleRankingKey (const juce::KeyPress&)
+{
+    return false; // the ranking view does not exist yet
+}
+
+//==============================================================================
+void BimsyOverlay::touchDown (float x, float y)
+{
+    rules.pressPointer (x, y);
+    if (phoneQrShown)
+        phoneQrShown = false;
+}
+
+void BimsyOverlay::touchDrag (float x, float y)
+{
+    if (rules.play().pointerDown)
+        rules.pressPointer (x, y);
+}
+
+void BimsyOverlay::touchUp()
+{
+    rules.releasePointer();
+}
+
+} // namespace morva

@@ -1,0 +1,36 @@
+#pragma once
+
+/*  The game's records and state in one header: what the rules core, the story and the
+    painters share. Include this rather than the parts.
+
+    - core/PlayRecords.h: BimsyPhase, Piece, RescueTarget, PosStack, DustPuff, KingPos,
+      GameEffect, LessonState (plain C++, written by the rules core);
+    - core/PlayState.h: PlayState and ProgressRecords (owned by GameRules);
+    - core/BimsyApu.h: ApuEvent and the chip with its MusicTagGuard;
+    - story/StoryRecords.h: StoryScene, SceneCaption, ScenePlayState, EndingIntroState,
+      ColourRestoreState, EndingSceneState (owned by GameStory).
+*/
+
+#include "core/BimsyApu.h"
+#include "core/PlayRecords.h"
+#include "core/PlayState.h"
+#include "story/StoryRecords.h"
+
+namespace morva::game
+{
+
+class GameSprites;
+class GameStory;
+
+/** Everything a painter may read, and nothing it may change. The overlay builds one per
+    frame; a painter's test builds one from records it filled by hand. */
+struct GameView
+{
+    const PlayState& play;
+    const ProgressRecords& progress;
+    const GameStory& story;
+    const GameSprites& sprites;
+    int language; ///< 0 ja, 1 en, 2 zh, 3 ko, 4 es
+};
+
+} // namespace morva::game

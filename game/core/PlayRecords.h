@@ -1,0 +1,174 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+/*  The records of the play field: plain data that the rules core writes and every painter
+    reads. They carry no behaviour and know no framework, so a painter's test can fill them by
+    hand without running the rules.
+*/
+
+namespace morva::game
+{
+
+/** The game's phase; only the rules' setPhase changes it. */
+enum class BimsyPhase : int
+{
+    title = 0,
+    start = 1,
+    intro = 2,
+    deal = 3,
+    play = 4,
+    clear = 5,
+    timeUp = 6,
+    results = 7
+};
+
+/** The board is 9 x 9 cells; cell (c, r) is grid entry c x 9 + r. */
+inline constexpr int boardColumns = 9, boardRows = 9, boardCells = boardColumns * boardRows;
+
+/** A grid entry that no piece may take (the walls of a lesson board). */
+inline constexpr int wallCell = -26093;
+
+/** One character on the board; the chasers use the same record. */
+struct Piece
+{
+    int kind = 0;          ///< cast kind 0..7
+    int targetIndex = 0;   ///< the rescue target it was made for
+    int id = 0;            ///< unique, never 0; written into the grid
+    int burstSteps = 0;
+    int lastDir = -1;      ///< -1 none, else 0 front, 1 back, 2 left, 3 right
+    float x = -40.0f, y = 0.0f; ///< foot point on the logical screen
+    int facing = 0;
+    int animFrame = 0;
+    float animTimer = 0.0f;
+    float hopProgress = 0.0f;
+    float waitTimer = 0.0f;
+    float stepSpeed = 1.0f;
+    bool onGrid = false;
+    bool stepping = false;
+    int col = 0, row = 0;
+    int toCol = 0, toRow = 0;
+    int fleeHops = 0;
+    float fleeX = 0.0f, fleeY = 0.0f;
+    bool alive = true;
+    bool entered = false;
+    float enterTime = 0.0f;
+    float age = -1.0f;     ///< -1 before it enters, 1 at entry, then counting up
+    bool held = false;
+    bool merged = false;
+    bool away = false;
+    bool firstWave = false;
+    float settleDelay = 0.0f;
+    float returnTimer = 0.0f;
+    float lift = 0.0f;
+    bool landing = false;
+    float landFromX = 0.0f, landFromY = 0.0f, landToX = 0.0f, landToY = 0.0f;
+    float landT = 0.0f, landDuration = 0.0f;
+    float landFromLift = 0.0f;
+    bool arcFlag = false;
+    float blockedTimer = 0.0f;
+    bool isChaser = false;
+    float chaserStateTimer = -1.0f, chaserLife = 0.0f, chaserAppearTimer = 0.0f;
+    float chaserCatchTimer = 0.0f, chaserFleeTimer = 0.0f, chaserCooldown = 0.0f;
+    int chaserState = 0;
+    int chaseTarget = -1;
+};
+
+/** One friend to save in the stage; open while neither saved nor flagged. */
+struct RescueTarget
+{
+    int kind = 0;
+    bool saved = false;
+    float timer = -1.0f; ///< -1 until saved, then seconds since
+    bool flagged = false;
+};
+
+/** A stack made by a merge. */
+struct PosStack
+{
+    int kind = 0;
+    std::vector<int> members; ///< indexes into the piece list; the stack count is its size
+    float x = 0.0f, y = 0.0f;
+    float lift = 0.0f;
+    float verticalSpeed = 0.0f;
+    float speedX = 0.0f, speedY = 0.0f;
+    float hopClock = 0.0f;
+    float spare = 0.0f;
+    float hopInterval = 0.0f;
+    bool held = false;
+};
+
+/** A puff of dust left behind by a step. */
+struct DustPuff
+{
+    float x = 0.0f, y = 0.0f;
+    float age = 0.0f;
+    bool mirrored = false;
+};
+
+/** The King POS, and each entry of its queue. The defaults are the reset King. */
+struct KingPos
+{
+    bool exists = false;
+    bool gulped = false;
+    int count = 0;
+    float reach = 0.0f;
+    float x = 276.0f, y = 414.0f;
+    float lift = 0.0f;
+    float hopT = -1.0f; ///< -1 idle, 0..1 while hopping to (x, y)
+    float hopFromX = 0.0f, hopFromY = 0.0f;
+};
+
+/** One entry of the effects list, aged by the game loop and removed at the end of its life. */
+struct GameEffect
+{
+    enum Kind : int
+    {
+        particle = 0,
+        risingText = 1,
+        puff = 2,
+        timePopup = 3,
+        banner = 4,
+        popupText = 5
+    };
+
+    int kind = particle;
+    std::string text; ///< UTF-8; rising text, banner and popup text
+    float x = 0.0f, y = 0.0f;
+    float vx = 0.0f, vy = 0.0f;
+    float age = 0.0f;
+    float life = 0.0f;
+    float delay = 0.0f;
+    float phase = 0.0f;
+    int variant = 0;
+    std::uint32_t colour = 0xff000000u; ///< ARGB
+};
+
+/** A round button of a screen: its id (1 retry, 2 next, 3 map, 6 back) and its centre. */
+struct ResultButton
+{
+    int id = 0;
+    int x = 0, y = 0;
+};
+
+/** A practice lesson; the defaults are "no lesson". */
+struct LessonState
+{
+    bool lessonMode = false;
+    int lessonNumber = 0;
+    int lessonStep = -1;
+    float lessonStepTimer = 0.0f, lessonTextTimer = 9.0f, lessonPlaceTimer = 9.0f, lessonHopTimer = 9.0f;
+    float lessonBubbleClock = 0.0f;
+    bool lessonBubbleShown = false;
+    int lessonBubblePlace = 2, lessonPrevBubblePlace = 2;
+    std::vector<std::string> lessonLines; ///< UTF-8
+    int lessonPointer = 0;
+    bool lessonFreeMode = false, lessonMerged = false, lessonMissed = false;
+    float lessonRetryTimer = -1.0f, lessonSuccessTimer = -1.0f;
+    bool lessonBubbleHidden = false;
+    double lessonPauseShownAt = 0.0;
+};
+
+} // namespace morva::game

@@ -1,0 +1,54 @@
+#include "GameStory.h"
+
+#include <algorithm>
+
+namespace morva::game
+{
+
+GameStory::GameStory (std::int64_t seed) : random (seed)
+{
+}
+
+void GameStory::setScriptText (juce::String text)
+{
+    scriptText = std::move (text);
+}
+
+void GameStory::loadScenes (int /*language*/)
+{
+    scenes.clear();
+    scenePlay = {};
+}
+
+bool GameStory::isUnlockedByRoulette (int stage) const noexcept
+{
+    return std::find (unlockedStages.begin(), unlockedStages.end(), stage) != unlockedStages.end();
+}
+
+int GameStory::pickSceneForStage (int /*stage*/, bool /*before*/) const
+{
+    return -1;
+}
+
+void GameStory::stopAllScenes()
+{
+    scenePlay = {};
+    endingIntro = {};
+    endingScene = {};
+}
+
+void GameStory::enterTitle()
+{
+    endingScene.active = false;
+    endingPending = false;
+    enterStage();
+}
+
+void GameStory::enterStage()
+{
+    colourRestore = {};
+    colourRestoreImage = {};
+    colourRestoreIndex = -1;
+}
+
+} // namespace morva::game

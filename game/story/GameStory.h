@@ -1,0 +1,84 @@
+#pragma once
+
+#include "StoryRecords.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <vector>
+
+namespace morva::game
+{
+
+/** The story: the scene list read from the script, the scenes already seen, the stages the
+    roulette opened, and the state of the scene player, the map and the shows. The overlay
+    asks it what to play and feeds it frames and taps; painters read its records.
+
+    This is the story's first form: the script is kept but not yet read into scenes, so no
+    scene is ever due and no show ever runs. */
+class GameStory
+{
+public:
+    explicit GameStory (std::int64_t seed);
+
+    /** The base script, as stored. */
+    void setScriptText (juce::String text);
+    const juce::String& getScriptText() const noexcept { return scriptText; }
+
+    /** Builds the scene list for a game language and puts the scene player at rest. */
+    void loadScenes (int language);
+    const std::vector<StoryScene>& getScenes() const noexcept { return scenes; }
+
+    const juce::StringArray& getSeenScenes() const noexcept { return seenScenes; }
+    bool hasSeen (const juce::String& key) const { return seenScenes.contains (key); }
+    const std::vector<int>& getUnlockedStages() const noexcept { return unlockedStages; }
+    bool isUnlockedByRoulette (int stage) const noexcept;
+
+    /** Index of the scene due before (true) or after (false) a stage, or -1. */
+    int pickSceneForStage (int stage, bool before) const;
+
+    const ScenePlayState& getScenePlay() const noexcept { return scenePlay; }
+    const EndingIntroState& getEndingIntro() const noexcept { return endingIntro; }
+    const ColourRestoreState& getColourRestore() const noexcept { return colourRestore; }
+    const EndingSceneState& getEndingScene() const noexcept { return endingScene; }
+    /** The picture the colour-restore show captured, and its index (-1 none). */
+    const juce::Image& getColourRestoreImage() const noexcept { return colourRestoreImage; }
+    int getColourRestoreIndex() const noexcept { return colourRestoreIndex; }
+    bool isEndingPending() const noexcept { return endingPending; }
+
+    bool isMapOpen() const noexcept { return mapOpen; }
+    bool isMapPopupOpen() const noexcept { return mapPopupOpen; }
+    void openMap() noexcept { mapOpen = true; }
+    void closeMapPopup() noexcept { mapPopupOpen = false; }
+
+    /** Every scene and show stopped, as a return to the title leaves them. */
+    void stopAllScenes();
+    /** The title resets: no ending pending, no colour-restore show. */
+    void enterTitle();
+    /** A stage is set up: no colour-restore show. */
+    void enterStage();
+
+    /** Whether the stage entered after the running scene skips its intro's lead-in. */
+    void setQuickStartAfterScene (bool quick) noexcept { quickStartAfterScene = quick; }
+    bool getQuickStartAfterScene() const noexcept { return quickStartAfterScene; }
+
+    juce::Random& sceneRandom() noexcept { return random; }
+
+private:
+    juce::String scriptText;
+    std::vector<StoryScene> scenes;
+    juce::StringArray seenScenes;
+    std::vector<int> unlockedStages;
+    juce::String lastPooledScene;
+    ScenePlayState scenePlay;
+    EndingIntroState endingIntro;
+    ColourRestoreState colourRestore;
+    juce::Image colourRestoreImage;
+    int colourRestoreIndex = -1;
+    EndingSceneState endingScene;
+    bool endingPending = false;
+    bool mapOpen = false, mapPopupOpen = false;
+    bool quickStartAfterScene = false;
+    juce::Random random;
+};
+
+} // namespace morva::game

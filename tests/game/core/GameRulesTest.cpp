@@ -1,0 +1,131 @@
+// The rules core on game time alone: no window, no clock, no file.
+
+#include "core/GameRules.h"
+
+#include <gtest/gtest.h>
+
+using morva::game::BimsyPhase;
+using morva::game::GameEffect;
+using morva::game::GameRules;
+
+TEST (GameRules, EnteringAPhaseRestartsItsClockAndFramesAdvanceIt)
+{
+    GameRules rules (7, 5);
+    EXPECT_EQ (rules.play().phase, BimsyPhase::title);
+
+    for (int i = 0; i < 10; ++i)
+        rules.tick (0.016f);
+    EXPECT_NEAR (rules.play().phaseClock, 0.16f, 1.0e-5f);
+
+    rules.setPhase (BimsyPhase::intro);
+    EXPECT_EQ (rules.play().phase, BimsyPhase::intro);
+    EXPECT_EQ (rules.play().phaseClock, 0.0f);
+
+    // The play clock is the loop's to advance, not the phase's.
+    rules.advanceGameClock (0.05f);
+    EXPECT_FLOAT_EQ (rules.play().gameClock, 0.05f);
+    EXPECT_EQ (rules.play().phaseClock, 0.0f);
+}
+
+TEST (GameRules, EffectsLeaveAtTheEndOfTheirLifeAndTheRestKeepTheirOrder)
+{
+    GameRules rules (1, 4);
+    const float lives[] { 0.5f, 0.1f, 0.3f, 0.1f, 1.0f };
+    for (int i = 0; i < 5; ++i)
+    {
+        GameEffect e;
+        e.kind = GameEffect::popupText;
+        e.text = std::to_string (i);
+        e.life = lives[i];
+        rules.addEffect (e);
+    }
+
+    struct Step { float dt; const char* left; };
+    const Step steps[] { { 0.05f, "01234" }, { 0.06f, "024" }, { 0.2f, "04" }, { 0.2f, "4" }, { 0.5f, "" } };
+    for (const auto& s : steps)
+    {
+        rules.tick (s.dt);
+        std::string left;
+        for (const auto& e : rules.play().effects)
+            left += e.text;
+        EXPECT_EQ (left, s.left) << "after a step of " << s.dt;
+    }
+}
+
+TEST (GameRules, TheShownStageNumber)
+{
+    // Once a stage is over the screen already names the next one; past the last stage of a
+    // lap it names none.
+    struct Case { int stage; BimsyPhase phase; int shown; };
+    const Case cases[] {
+        { 5, BimsyPhase::play, 5 },       { 5, BimsyPhase::clear, 6 },      { 5, BimsyPhase::results, 6 },
+        { 255, BimsyPhase::clear, 256 },  { 256, BimsyPhase::results, 0 },  { 511, BimsyPhase::results, 512 },
+        { 512, BimsyPhase::results, 0 },  { 1, BimsyPhase::title, 1 },      { 9, BimsyPhase::timeUp, 9 },
+    };
+    for (const auto& c : cases)
+    {
+        GameRules rules (1, 4);
+        rules.setStage (c.stage, false);
+        rules.setPhase (c.phase);
+        EXPECT_EQ (rules.getShownStageNumber(), c.shown) << "stage " << c.stage << " phase " << (int) c.phase;
+    }
+}
+
+TEST (GameRules, TheFirstUnclearedStageOfEachLap)
+{
+    GameRules rules (1, 4);
+    EXPECT_EQ (rules.getFirstUnclearedStage (false), 1);
+    EXPECT_EQ (rules.getFirstUnclearedStage (true), 257);
+    EXPECT_FALSE (rules.hasFirstLapStar());
+
+    auto progress = rules.progress();
+    for (int i = 0; i < 10; ++i)
+        progress.stageStars[(size_t) i] = (std::int8_t) (1 + i % 3);
+    progress.stageStars[256] = 2;
+    rules.restoreProgress (progress);
+    EXPECT_EQ (rules.getFirstUnclearedStage (false), 11);
+    EXPECT_EQ (rules.getFirstUnclearedStage (true), 258);
+    EXPECT_TRUE (rules.hasFirstLapStar());
+}
+
+TEST (GameRules, TheResumeStageStaysOnTheMap)
+{
+    GameRules rules (1, 4);
+    const std::pair<int, int> cases[] { { 17, 17 }, { 0, 0 }, { -3, 0 }, { 512, 512 }, { 513, 512 }, { 1 << 30, 512 } };
+    for (const auto& [asked, kept] : cases)
+    {
+        rules.setResumeStage (asked);
+        EXPECT_EQ (rules.progress().resumeStage, kept) << asked;
+    }
+}
+
+TEST (GameRules, ATimeAttackStageIsDealtFromItsOwnSeed)
+{
+    GameRules a (111, 4), b (999, 4);
+    a.seedForTimeAttackStage (3);
+    b.seedForTimeAttackStage (3);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ (a.random().nextInt (1000), b.random().nextInt (1000));
+}
+
+TEST (GameRules, TheLogoEffectIsOneOfTheThree)
+{
+    for (int asked : { -1, 3, 4, 5, 6, 7, 100 })
+    {
+        GameRules rules (1, asked);
+        EXPECT_GE (rules.play().logoEffectMode, 4);
+        EXPECT_LE (rules.play().logoEffectMode, 6);
+    }
+}
+
+TEST (GameRules, APointerHeldAndLetGo)
+{
+    GameRules rules (1, 4);
+    EXPECT_FALSE (rules.isHolding());
+    rules.pressPointer (12.5f, 300.0f);
+    EXPECT_TRUE (rules.play().pointerDown);
+    EXPECT_EQ (rules.play().pointerX, 12.5f);
+    rules.releasePointer();
+    EXPECT_FALSE (rules.play().pointerDown);
+    EXPECT_EQ (rules.play().pointerY, 300.0f) << "the last position stays";
+}

@@ -1,0 +1,227 @@
+// The coffee break through the built bundle, as a user at a DAW meets it: the footer's coffee
+// button, the question, the game's own window on the desktop, closing it and closing the
+// editor under it. The clicks are real pointer clicks on the private X server.
+
+#include "EditorWindow.h"
+#include "HostFixture.h"
+#include "MessagePump.h"
+#include "ScopedSettingsFolder.h"
+#include "ScreenGrab.h"
+#include "XDesktop.h"
+
+#include <map>
+
+using morva::host::EditorWindow;
+using morva::test::DesktopWindow;
+
+namespace
+{
+/** Lets both sides of the plug-in boundary deliver their messages and paint until the condition
+    holds or a generous limit passes. */
+template <typename Condition>
+bool settleUntil (Condition condition, int limitMs = 8000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) limitMs;
+    for (;;)
+    {
+        morva::test::deliverPostedMessages();
+        if (condition())
+            return true;
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+        juce::Thread::sleep (10);
+    }
+}
+
+void settle (int ms)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) ms;
+    settleUntil ([end] { return juce::Time::getMillisecondCounter() > end; }, ms + 1000);
+}
+
+int countThreads()
+{
+    return juce::File ("/proc/self/task").getNumberOfChildFiles (juce::File::findDirectories);
+}
+
+/** The call-out's content in a screen that changed: the one colour most of the new pixels
+    share (the question's plain background), and where it lies. */
+juce::Rectangle<int> findQuestion (const juce::Image& before, const juce::Image& after)
+{
+    std::map<juce::uint32, int> counts;
+    for (int y = 0; y < after.getHeight(); ++y)
+        for (int x = 0; x < after.getWidth(); ++x)
+            if (after.getPixelAt (x, y) != before.getPixelAt (x, y))
+                ++counts[after.getPixelAt (x, y).getARGB()];
+    if (counts.empty())
+        return {};
+
+    const auto background = std::max_element (counts.begin(), counts.end(), [] (auto& a, auto& b) { return a.second < b.second; })->first;
+    juce::Rectangle<int> area;
+    for (int y = 0; y < after.getHeight(); ++y)
+        for (int x = 0; x < after.getWidth(); ++x)
+            if (after.getPixelAt (x, y).getARGB() == background && after.getPixelAt (x, y) != before.getPixelAt (x, y))
+                area = area.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : area.getUnion ({ x, y, 1, 1 });
+    if (area.isEmpty())
+        return {};
+
+    // Stray pixels of the same colour may widen the area; the question's top row is its
+    // background from edge to edge, the longest run of it.
+    int bestStart = area.getX(), bestLength = 0;
+    for (int x = area.getX(); x < area.getRight();)
+    {
+        int end = x;
+        while (end < area.getRight() && after.getPixelAt (end, area.getY()).getARGB() == background)
+            ++end;
+        if (end - x > bestLength)
+        {
+            bestStart = x;
+            bestLength = end - x;
+        }
+        x = end + 1;
+    }
+    return { bestStart, area.getY(), bestLength, area.getHeight() };
+}
+
+/** Windows on the desktop now that were not there before. */
+std::vector<DesktopWindow> newWindows (const std::vector<DesktopWindow>& before)
+{
+    std::vector<DesktopWindow> added;
+    for (const auto& w : morva::test::listTopLevelWindows())
+        if (std::none_of (before.begin(), before.end(), [&w] (const DesktopWindow& b) { return b.id == w.id; }))
+            added.push_back (w);
+    return added;
+}
+
+void saveArtefact (const juce::Image& image, const char* name)
+{
+    const auto folder = juce::File (MORVA_ARTEFACT_DIR).getChildFile ("coffee");
+    folder.createDirectory();
+    const auto file = folder.getChildFile (name);
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat().writeImageToStream (image, out);
+}
+
+class CoffeeBreakTest : public morva::test::HostTest
+{
+protected:
+    /** Clicks the footer's coffee button and finds the question it brings up (empty when none
+        came up). */
+    juce::Rectangle<int> askForCoffee (const EditorWindow& window)
+    {
+        const auto editor = window.getEditor()->getScreenBounds();
+        const auto before = morva::test::grabScreen (editor);
+        morva::test::clickOnDesktop (editor.getPosition() + juce::Point<int> (928, 836));
+
+        juce::Rectangle<int> question;
+        settleUntil ([&]
+        {
+            question = findQuestion (before, morva::test::grabScreen (editor));
+            return question.getWidth() >= 290 && question.getHeight() >= 120;
+        });
+        return question.isEmpty() ? question : question + editor.getPosition();
+    }
+
+    /** Chooses the game in the question and returns its window. */
+    DesktopWindow openGame (juce::Rectangle<int> question)
+    {
+        const auto before = morva::test::listTopLevelWindows();
+        // The game button: 50, 92, 95 x 28 in the 300 x 134 question.
+        morva::test::clickOnDesktop (question.getPosition() + juce::Point<int> (97, 106));
+        DesktopWindow game;
+        settleUntil ([&]
+        {
+            const auto added = newWindows (before);
+            if (added.empty())
+                return false;
+            game = added.back();
+            return true;
+        });
+        settle (300);
+        return game;
+    }
+
+    morva::test::ScopedSettingsFolder settingsFolder;
+};
+} // namespace
+
+TEST_F (CoffeeBreakTest, TheCoffeeButtonOpensTheGameInAWindowOfItsOwn)
+{
+    auto window = EditorWindow::open (host->instance());
+    ASSERT_NE (window, nullptr);
+    settle (600);
+
+    // The question: two buttons in this build, game and close.
+    const auto question = askForCoffee (*window);
+    ASSERT_FALSE (question.isEmpty()) << "no question came up";
+    EXPECT_EQ (question.getWidth(), 300);
+    EXPECT_EQ (question.getHeight(), 134);
+    saveArtefact (morva::test::grabScreen (question), "question.png");
+
+    const auto game = openGame (question);
+    ASSERT_NE (game.id, 0u) << "no game window came up";
+
+    // The test display is 2560 x 2048 without panels: the whole skin set fits at zoom 1.5, so
+    // the game screen is 480 x 720 beside a 48-pixel strip.
+    EXPECT_EQ (game.bounds.getWidth(), 528);
+    EXPECT_EQ (game.bounds.getHeight(), 720);
+    EXPECT_GE (game.bounds.getY(), 30) << "at least 30 pixels below the top of the user area";
+    EXPECT_TRUE (morva::test::isKeptAbove (game.id));
+
+    const auto shot = morva::test::grabScreen (game.bounds);
+    saveArtefact (shot, "game_window.png");
+    EXPECT_EQ (shot.getPixelAt (240, 360), juce::Colours::white) << "the game screen";
+    for (int slot = 0; slot < 3; ++slot)
+    {
+        // Each icon of the strip: white or coloured cells on black, in its 39-pixel slot.
+        int lit = 0;
+        for (int y = slot * 39; y < slot * 39 + 45; ++y)
+            for (int x = 481; x < 528; ++x)
+                lit += shot.getPixelAt (x, y).getBrightness() > 0.3f ? 1 : 0;
+        EXPECT_GT (lit, 40) << "slot " << slot;
+    }
+
+    // The system's close button, pressed twice: the window goes, once.
+    morva::test::requestWindowClose (game.id);
+    morva::test::requestWindowClose (game.id);
+    ASSERT_TRUE (settleUntil ([&game]
+    {
+        const auto now = morva::test::listTopLevelWindows();
+        return std::none_of (now.begin(), now.end(), [&game] (const DesktopWindow& w) { return w.id == game.id; });
+    }));
+    settle (300);
+
+    // The editor let go of it: the button asks again rather than raising a window.
+    const auto again = askForCoffee (*window);
+    EXPECT_FALSE (again.isEmpty());
+
+    window.reset();
+    settle (200);
+}
+
+TEST_F (CoffeeBreakTest, ClosingTheEditorWithTheGameOpenLeavesNothingRunning)
+{
+    // A first opening starts what the plug-in starts once per process.
+    {
+        auto warmUp = EditorWindow::open (host->instance());
+        ASSERT_NE (warmUp, nullptr);
+        settle (300);
+    }
+    settle (300);
+    const auto windowsBefore = morva::test::listTopLevelWindows();
+    const int threadsBefore = countThreads();
+
+    auto window = EditorWindow::open (host->instance());
+    ASSERT_NE (window, nullptr);
+    settle (600);
+    const auto question = askForCoffee (*window);
+    ASSERT_FALSE (question.isEmpty());
+    const auto game = openGame (question);
+    ASSERT_NE (game.id, 0u);
+
+    window.reset();
+    settle (500);
+    EXPECT_TRUE (newWindows (windowsBefore).empty()) << "a window was left on the desktop";
+    EXPECT_LE (countThreads(), threadsBefore) << "a thread was left running";
+}

@@ -1,0 +1,102 @@
+#include "XDesktop.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+namespace morva::test
+{
+namespace
+{
+/** One connection per call: the tests and the plug-in keep their own. */
+struct Connection
+{
+    Connection() : display (XOpenDisplay (nullptr)) {}
+    ~Connection()
+    {
+        if (display != nullptr)
+        {
+            XSync (display, False);
+            XCloseDisplay (display);
+        }
+    }
+    Display* display;
+};
+} // namespace
+
+void clickOnDesktop (juce::Point<int> point)
+{
+    Connection c;
+    if (c.display == nullptr)
+        return;
+    XTestFakeMotionEvent (c.display, -1, point.x, point.y, CurrentTime);
+    XSync (c.display, False);
+    XTestFakeButtonEvent (c.display, 1, True, CurrentTime);
+    XSync (c.display, False);
+    XTestFakeButtonEvent (c.display, 1, False, CurrentTime);
+}
+
+std::vector<DesktopWindow> listTopLevelWindows()
+{
+    std::vector<DesktopWindow> windows;
+    Connection c;
+    if (c.display == nullptr)
+        return windows;
+
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree (c.display, DefaultRootWindow (c.display), &root, &parent, &children, &count) == 0)
+        return windows;
+
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        XWindowAttributes a {};
+        if (XGetWindowAttributes (c.display, children[i], &a) != 0 && a.map_state == IsViewable)
+            windows.push_back ({ children[i], { a.x, a.y, a.width, a.height } });
+    }
+    if (children != nullptr)
+        XFree (children);
+    return windows;
+}
+
+bool isKeptAbove (unsigned long window)
+{
+    Connection c;
+    if (c.display == nullptr)
+        return false;
+
+    const Atom state = XInternAtom (c.display, "_NET_WM_STATE", True);
+    const Atom above = XInternAtom (c.display, "_NET_WM_STATE_ABOVE", True);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, left = 0;
+    unsigned char* data = nullptr;
+    bool found = false;
+    if (state != None && XGetWindowProperty (c.display, window, state, 0, 64, False, XA_ATOM, &type, &format, &items, &left, &data) == Success
+        && data != nullptr)
+    {
+        const auto* atoms = reinterpret_cast<const Atom*> (data);
+        for (unsigned long i = 0; i < items; ++i)
+            found = found || atoms[i] == above;
+        XFree (data);
+    }
+    return found;
+}
+
+void requestWindowClose (unsigned long window)
+{
+    Connection c;
+    if (c.display == nullptr)
+        return;
+
+    XEvent e {};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window;
+    e.xclient.message_type = XInternAtom (c.display, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = (long) XInternAtom (c.display, "WM_DELETE_WINDOW", False);
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent (c.display, window, False, NoEventMask, &e);
+}
+} // namespace morva::test

@@ -1,0 +1,30 @@
+#pragma once
+
+// The private X server's desktop as a user and a window manager see it: real pointer clicks
+// (through the XTEST extension, so they reach whichever process owns the window under the
+// pointer, a hosted plug-in included) and the top-level windows with their state.
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <vector>
+
+namespace morva::test
+{
+struct DesktopWindow
+{
+    unsigned long id = 0;
+    juce::Rectangle<int> bounds; ///< on the root window
+};
+
+/** Moves the pointer to a point of the root window and clicks the left button there. */
+void clickOnDesktop (juce::Point<int> point);
+
+/** The mapped windows directly on the root window, bottom to top. */
+std::vector<DesktopWindow> listTopLevelWindows();
+
+/** True when the window asks to stay above others (_NET_WM_STATE_ABOVE). */
+bool isKeptAbove (unsigned long window);
+
+/** Sends what a window manager's close button sends: WM_DELETE_WINDOW. */
+void requestWindowClose (unsigned long window);
+} // namespace morva::test
