@@ -3,6 +3,10 @@ morva_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 morva_build="$morva_root/build"
 morva_sanitized_build="$morva_root/build-sanitize"
 
+# Paths inside the checkout reach the compiler cache relative to it, so that the sanitizer build
+# (for JUCE's objects) and a later clone in another folder find what an earlier build compiled.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$morva_root}"
+
 morva_jobs() {
     nproc 2>/dev/null || echo 2
 }
