@@ -11,7 +11,8 @@ struct RoleValues
 };
 
 // Every role's ARGB value in themes 0..15, in role order. The flat themes 13 to 15 paint their
-// header like one of their plates, bright under the dark ink of the logo and the wordmark.
+// header like one of their plates, bright under the dark ink of the logo, the wordmark, the
+// version text and the undo and redo icons.
 constexpr RoleValues themeColours[] {
     // Surfaces
     { "windowBackground",
@@ -94,7 +95,7 @@ constexpr RoleValues themeColours[] {
         0xff59468f, 0xffd5dee8, 0xff23262a, 0xff232425, 0xffd4d7d3, 0xff071015, 0xff0c0f11, 0xff0a0d0e } },
     { "iconStroke",
       { 0xffddcb90, 0xffddcb90, 0xffd6d2c6, 0xffd7c9a6, 0xffd8dde6, 0xff43548f, 0xff75483f, 0xff155e5a,
-        0xff59468f, 0xffd5dee8, 0xffe4e7ea, 0xff232425, 0xffd4d7d3, 0xff04b4e4, 0xffef2779, 0xffd3f202 } },
+        0xff59468f, 0xffd5dee8, 0xffe4e7ea, 0xff232425, 0xffd4d7d3, 0xff0a3a4a, 0xff4a0c26, 0xff3a4400 } },
     { "faderTrack",
       { 0xff221f19, 0xff101012, 0xff2b261d, 0xff0e0f0f, 0xff05111a, 0xff2f3b64, 0xff52322c, 0xff0f423f,
         0xff3e3164, 0xff1b1f24, 0xff181b1d, 0xff18191a, 0xff1b1d1f, 0xff050b0f, 0xff080a0c, 0xff07090a } },
