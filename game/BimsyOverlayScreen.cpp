@@ -201,7 +201,22 @@ void BimsyOverlay::touchDown (float x, float y)
 {
     rules.pressPointer (x, y);
     if (phoneQrShown)
+    {
         phoneQrShown = false;
+        return;
+    }
+    if (story.getScenePlay().active)
+    {
+        handleSceneTap (x, y);
+        return;
+    }
+    if (story.getEndingScene().active)
+    {
+        handleEndingTap (x, y);
+        return;
+    }
+    if (rules.play().phase == game::BimsyPhase::title)
+        handleTitleTouch (x, y);
 }
 
 void BimsyOverlay::touchDrag (float x, float y)

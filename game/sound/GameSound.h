@@ -2,6 +2,7 @@
 
 #include "apu/BimsyApu.h"
 #include "apu/SoundCues.h"
+#include "sound/ApuChipControl.h"
 #include "sound/GameAudioDevice.h"
 
 #include <functional>
@@ -37,6 +38,8 @@ public:
     BimsyApu& chip() noexcept { return apu; }
     const BimsyApu& chip() const noexcept { return apu; }
     SoundCues& cues() noexcept { return soundCues; }
+    /** The chip as the play rules drive it. */
+    ChipControl& chipControl() noexcept { return rulesChip; }
 
     bool isMusicOn() const noexcept { return musicOn; }
     bool areEffectsOn() const noexcept { return effectsOn; }
@@ -96,6 +99,7 @@ private:
     GameAudioDevice device;
     Gate gate { *this };
     SoundCues soundCues { apu, gate };
+    ApuChipControl rulesChip { apu };
 };
 
 } // namespace morva::game
