@@ -86,6 +86,7 @@ struct PlayState
 
     // Title and look.
     int logoEffectMode = 4;   ///< 4..6, drawn once per game
+    float screenFade = -1.0f; ///< seconds since a lesson was asked for (the lead-in fade); -1 none
     float spriteSaturation = 1.0f;
     bool useFadedSprites = false;
 };
