@@ -70,6 +70,7 @@ TEST (BimsyRender, TheToolWritesPngFrames)
     ASSERT_TRUE (tool.start (juce::StringArray { MORVA_BIMSY_RENDER, "--out", folder.getFullPathName(), "--at", "0,0.5",
                                                  "--popup-row", "0" }));
     const auto output = tool.readAllProcessOutput();
+    ASSERT_TRUE (tool.waitForProcessToFinish (30000));
     EXPECT_EQ (tool.getExitCode(), 0u) << output;
 
     for (const char* name : { "frame_00000.png", "frame_00500.png" })
@@ -84,6 +85,7 @@ TEST (BimsyRender, TheToolWritesPngFrames)
     juce::ChildProcess refused;
     ASSERT_TRUE (refused.start (juce::StringArray { MORVA_BIMSY_RENDER, "--at", "1" }));
     const auto message = refused.readAllProcessOutput();
+    ASSERT_TRUE (refused.waitForProcessToFinish (30000));
     EXPECT_EQ (refused.getExitCode(), 2u);
     EXPECT_TRUE (message.contains ("--out")) << message;
 }

@@ -135,7 +135,7 @@ TEST (TextContactSheet, FontsLanguagesBubblesAndFades)
     ASSERT_NE (typeface, nullptr);
     const auto bubble = loadNamedImage ("tutorial_bubble", "png");
 
-    juce::Image sheet (juce::Image::RGB, 640, 600, true, juce::SoftwareImageType());
+    juce::Image sheet (juce::Image::RGB, 640, 720, true, juce::SoftwareImageType());
     int bottom = 0;
     {
         juce::Graphics g (sheet);
@@ -145,10 +145,10 @@ TEST (TextContactSheet, FontsLanguagesBubblesAndFades)
         y = drawBubbles (g, y + 8, bubble);
         bottom = drawFadeStrip (g, y + 8);
     }
-    EXPECT_LE (bottom, 600) << "the sheet holds everything";
+    EXPECT_LE (bottom, 720) << "the sheet holds everything";
 
     // Twice the size, pixel for pixel, so the glyphs can be read.
-    const auto big = sheet.rescaled (1280, 1200, juce::Graphics::lowResamplingQuality);
+    const auto big = sheet.rescaled (1280, 1440, juce::Graphics::lowResamplingQuality);
     const auto file = juce::File (MORVA_ARTEFACT_DIR).getChildFile ("game/text_sheet.png");
     ASSERT_TRUE (file.getParentDirectory().createDirectory());
     file.deleteFile();
