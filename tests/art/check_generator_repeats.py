@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Runs the asset generator twice into fresh folders and fails unless every file it writes
-(pictures, typeface, glyph tables, contact sheets) has the same bytes both times."""
+"""Runs the story and asset generators twice into fresh folders and fails unless every file
+they write (story scripts, pictures, typeface, glyph tables, contact sheets) has the same bytes
+both times."""
 
 import filecmp
 import os
@@ -12,14 +13,18 @@ root, mplus, efont_full, efont_half = sys.argv[1:5]
 
 
 def run(folder):
+    story = os.path.join(folder, "story")
+    subprocess.run([sys.executable, os.path.join(root, "tools", "assets", "make_story.py"),
+                    "--source", os.path.join(root, "assets", "story"), "--out", story], check=True)
     subprocess.run([sys.executable, os.path.join(root, "tools", "assets", "make_assets.py"),
                     "--out", os.path.join(folder, "assets"), "--list", os.path.join(root, "tools", "assets", "resource_files.txt"),
-                    "--story", os.path.join(root, "assets", "story"),
+                    "--story", story,
                     "--strings", os.path.join(root, "assets", "strings", "ui_text.tsv"),
                     "--glyph-header", os.path.join(folder, "glyphs", "BimsyGlyphTables.h"),
                     "--glyph-source", os.path.join(folder, "glyphs", "BimsyGlyphTables.cpp"),
                     "--mplus", mplus, "--efont-full", efont_full, "--efont-half", efont_half,
-                    "--sheets", os.path.join(folder, "sheets")], check=True)
+                    "--sheets", os.path.join(folder, "sheets"), "--story-sheets", os.path.join(folder, "story_sheets")],
+                   check=True)
 
 
 def files(folder):

@@ -16,16 +16,21 @@ def script_characters(path):
     return chars
 
 
-def string_table(path):
-    """{language: list of cells} of the tab-separated string table (row, ja, en, zh, ko, es)."""
-    columns = {lang: [] for lang in LANGUAGES}
+def string_rows(path):
+    """{row: {language: cell}} of the tab-separated string table (row, ja, en, zh, ko, es)."""
+    rows = {}
     for line in open(path, encoding="utf-8").read().splitlines():
         if not line or line.startswith("#"):
             continue
         cells = line.split("\t")
-        for i, lang in enumerate(LANGUAGES):
-            columns[lang].append(cells[i + 1] if i + 1 < len(cells) else "")
-    return columns
+        rows[int(cells[0])] = {lang: cells[i + 1] if i + 1 < len(cells) else "" for i, lang in enumerate(LANGUAGES)}
+    return rows
+
+
+def string_table(path):
+    """{language: list of cells} of the string table, in row order."""
+    rows = string_rows(path)
+    return {lang: [rows[r][lang] for r in sorted(rows)] for lang in LANGUAGES}
 
 
 def characters_by_language(story_dir, strings_path):
@@ -38,7 +43,3 @@ def characters_by_language(story_dir, strings_path):
             chars.update(ord(c) for c in cell)
         out[lang] = {c for c in chars if c >= 0x20}
     return out
-
-
-def sources(story_dir, strings_path):
-    return [os.path.join(story_dir, SCRIPT_NAMES[lang]) for lang in LANGUAGES] + [strings_path]

@@ -4,14 +4,14 @@ tables, reproducibly: the same inputs always give the same bytes.
 
     make_assets.py --out DIR --list resource_files.txt --story DIR --strings ui_text.tsv
                    --glyph-header H --glyph-source CPP --mplus PCF --efont-full PCF
-                   --efont-half PCF [--sheets DIR]
+                   --efont-half PCF [--sheets DIR] [--story-sheets DIR]
 
 Pictures are drawn in code (sprites.py, pictures.py) or from the pattern files of assets/art/;
 no input image is read. The typeface BestTen-DOT.otf and the glyph tables hold the same 10 x 13
 glyphs (pixel_type.py): the Latin ones drawn in assets/font/, the others from Debian's 10-pixel
 bitmap fonts, and the Chinese and Korean tables cover the characters the game's texts use
 (game_texts.py), so they follow the texts. With --sheets, contact sheets for review are written
-there too.
+there too, and with --story-sheets the story's contact sheets (story_sheets.py).
 """
 
 import argparse
@@ -150,6 +150,7 @@ def main():
                    "--efont-full", "--efont-half"):
         parser.add_argument(option, required=True)
     parser.add_argument("--sheets")
+    parser.add_argument("--story-sheets")
     args = parser.parse_args()
 
     os.makedirs(args.out, exist_ok=True)
@@ -164,10 +165,11 @@ def main():
     pixel_type.write_cpp(tables, args.glyph_header, args.glyph_source)
 
     pictures = {}
+    fallback = typeface_glyphs(source, texts)
     for name in names:
         path = os.path.join(args.out, name)
         if name.endswith(".otf"):
-            pixel_type.build_typeface(typeface_glyphs(source, texts), path, TYPEFACE_NOTICE)
+            pixel_type.build_typeface(fallback, path, TYPEFACE_NOTICE)
         elif not name.endswith(".txt"):
             img, kind = picture_for(name)
             if img is None:
@@ -178,6 +180,10 @@ def main():
     if args.sheets:
         import contact_sheets
         contact_sheets.write_all(args.sheets, pictures, tables)
+    if args.story_sheets:
+        import story_sheets
+        story_sheets.write_all(args.story_sheets, args.story, tables, fallback, pictures["tutorial_bubble.png"],
+                               game_texts.string_rows(args.strings))
 
 
 if __name__ == "__main__":
