@@ -35,7 +35,8 @@ BimsyOverlay::BimsyOverlay (game::GameEnvironment environment)
     : env (std::move (environment)),
       sound (! env.isolated),
       files (env.dataFolder, ! env.isolated),
-      rules (env.seed, DerivedSeeds (env.seed).logoEffectMode),
+      rulesChip (nullptr, env.isolated),
+      rules (env.seed, DerivedSeeds (env.seed).logoEffectMode, rulesLink, rulesChip),
       story (DerivedSeeds (env.seed).sceneSeed)
 {
     if (env.clock == nullptr)
@@ -109,9 +110,25 @@ void BimsyOverlay::runFrame()
 
 void BimsyOverlay::tick (float dt)
 {
+    rules.startFrame (dt, isTitleScreenIdle());
+    updateRoulette (dt);
     if (updateScene (dt))
         return;
-    rules.tick (dt);
+
+    // The ending celebration follows the real frame time, so its music and pictures agree.
+    const float celebrationStep = lastRawDt > 0.0f ? lastRawDt : dt;
+    lastRawDt = 0.0f;
+    if (updateEndingIntro (celebrationStep))
+        return;
+    if (updateEndingScene (dt))
+        return;
+
+    rules.finishFrame (dt);
+}
+
+bool BimsyOverlay::isTitleScreenIdle() const
+{
+    return ! story.isMapOpen() && ! story.getEndingIntro().active && ! story.getEndingScene().active;
 }
 
 void BimsyOverlay::dispatchRemoteTouches()
@@ -152,10 +169,7 @@ void BimsyOverlay::queueRemoteTouch (RemoteTouch touch)
 //==============================================================================
 void BimsyOverlay::setPhase (int phase)
 {
-    const auto p = static_cast<game::BimsyPhase> (juce::jlimit (0, 7, phase));
-    rules.setPhase (p);
-    if (p == game::BimsyPhase::title)
-        story.enterTitle();
+    rules.setPhase (static_cast<game::BimsyPhase> (juce::jlimit (0, 7, phase)));
 }
 
 void BimsyOverlay::openOnTitle()
@@ -177,6 +191,7 @@ void BimsyOverlay::returnToTitle()
 void BimsyOverlay::loadSprites()
 {
     sprites.load();
+    buildLogoPixelMap();
 }
 
 bool BimsyOverlay::isTitleTapBlocked() const

@@ -2,6 +2,7 @@
 
 #include "GameEnvironment.h"
 #include "GameState.h"
+#include "core/ChipLog.h"
 #include "core/GameRules.h"
 #include "files/GameSaveFiles.h"
 #include "paint/FrameLayers.h"
@@ -12,6 +13,7 @@
 #include "sound/GameSound.h"
 #include "story/GameLanguage.h"
 #include "sprites/GameSprites.h"
+#include "sprites/TitleLogoLooks.h"
 #include "story/GameStory.h"
 #include "text/GlyphFont.h"
 #include "window/BareConstrainer.h"
@@ -137,6 +139,22 @@ public:
     /** The frame drawn and shown now. */
     const juce::Image& getFrameImage() const noexcept { return frames.current(); }
     bool isTitleTapBlocked() const;
+    /** Every call the rules made on the sound chip, in order; kept only by an isolated game. */
+    const game::ChipLog& getChipLog() const noexcept { return rulesChip; }
+
+    //==============================================================================
+    // The title and the play screen's small numbers.
+
+    /** Classifies the clean logo's pixels for its effects; loadSprites does. */
+    void buildLogoPixelMap();
+    /** The logo's rainbow effects replace its flicker once the first lap is complete. */
+    bool isLogoEffectActive() const;
+    /** The logo picture to draw on the title now. */
+    juce::Image pickTitleLogoImage();
+    /** The best score as the title shows it while it counts up. */
+    juce::int64 getCountUpScore() const;
+    /** The scale of the friends grid for this stage's number of friends. */
+    float getFriendScale() const;
 
     //==============================================================================
     // Window fit and skins.
@@ -302,7 +320,36 @@ public:
     void timerCallback() override;
 
 private:
+    /** The rules' view of the world outside them: each call goes to the part that owns the
+        matter. */
+    struct RulesLink final : game::RulesHost
+    {
+        explicit RulesLink (BimsyOverlay& owner) noexcept : overlay (owner) {}
+
+        bool isSoundOutputOpen() const override;
+        void playCue (game::GameCue cue, int value) override;
+        void goToStage (int stage, bool quickStart) override;
+        bool hasSeenScene (const std::string& id) const override;
+        bool isColourRestoreRunning() const override;
+        void startColourRestore() override;
+        void updateColourRestore (float dt) override;
+        void stageSetUp (float spriteSaturation) override;
+        void phaseEntered (game::BimsyPhase previous, game::BimsyPhase entered) override;
+        bool isSuspended() const override;
+        void sendGameEvent (int code, float value) override;
+        void onLessonEvent (int code, int value) override;
+        bool saveRescueTallies (const game::ProgressRecords& records) override;
+        void finishTimeAttack (bool success) override;
+        game::LessonBoard getLessonBoard (int lesson) const override;
+
+        BimsyOverlay& overlay;
+    };
+
     void dispatchRemoteTouches();
+    void handleTitleTouch (float x, float y);
+    /** The title shows nothing over it: no ending, map, memories, ranking or practice list. */
+    bool isTitleScreenIdle() const;
+    void sendGameEvent (int code, float value);
     void beginGameTouch (const juce::MouseEvent& e, juce::Point<float> logical);
     void escape();
     bool handleRankingKey (const juce::KeyPress& key);
@@ -331,9 +378,12 @@ private:
     RemoteTouchQueue remoteTouches;
     game::TouchTracker touchTracker;
     game::GameSaveFiles files;
+    game::ChipLog rulesChip;
+    RulesLink rulesLink { *this };
     game::GameRules rules;
     game::GameStory story;
     game::GlyphFont glyphs;
+    game::TitleLogoLooks titleLogo;
 
     double lastTimerMs = 0.0;
     float lastRawDt = 0.0f;

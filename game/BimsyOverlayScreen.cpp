@@ -68,7 +68,7 @@ game::FrameFadeState BimsyOverlay::makeFadeState() const
 {
     const auto& ending = story.getEndingIntro();
     const bool skinSetupShown = false; // the skin set-up screen does not exist yet
-    return { ending.active, ending.timer, rules.play().screenFade, isMenuOpen() || skinSetupShown || phoneQrShown };
+    return { ending.active, ending.timer, rules.play().lessonStartTimer, isMenuOpen() || skinSetupShown || phoneQrShown };
 }
 
 void BimsyOverlay::drawEffects (juce::Graphics& g, const std::vector<GameEffect>& effects, bool snapped) const
@@ -232,7 +232,22 @@ void BimsyOverlay::touchDown (float x, float y)
 {
     rules.pressPointer (x, y);
     if (phoneQrShown)
+    {
         phoneQrShown = false;
+        return;
+    }
+    if (story.getScenePlay().active)
+    {
+        handleSceneTap (x, y);
+        return;
+    }
+    if (story.getEndingScene().active)
+    {
+        handleEndingTap (x, y);
+        return;
+    }
+    if (rules.play().phase == game::BimsyPhase::title)
+        handleTitleTouch (x, y);
 }
 
 void BimsyOverlay::touchDrag (float x, float y)

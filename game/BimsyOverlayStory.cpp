@@ -79,8 +79,7 @@ bool BimsyOverlay::goToStage (int stage, bool quickStart)
     if (rules.play().timeAttack)
     {
         rules.seedForTimeAttackStage (stage);
-        rules.setStage (stage, quickStart);
-        setPhase ((int) BimsyPhase::intro);
+        rules.enterStage (stage, quickStart);
         return false;
     }
 
@@ -97,8 +96,7 @@ bool BimsyOverlay::goToStage (int stage, bool quickStart)
         return true;
     }
 
-    rules.setStage (stage, quickStart);
-    setPhase ((int) BimsyPhase::intro);
+    rules.enterStage (stage, quickStart);
     return false;
 }
 

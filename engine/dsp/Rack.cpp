@@ -4,6 +4,8 @@
 #include "ScopedFlushDenormals.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 
 namespace morva::dsp
@@ -40,6 +42,21 @@ CompressorSettings compressorSettings (const RackParameters& p, const PublishedV
     return s;
 }
 } // namespace
+
+RackParameters RackParameters::withFiniteValues() const noexcept
+{
+    // Every member is a float, so the struct can be walked as an array of them.
+    constexpr auto count = sizeof (RackParameters) / sizeof (float);
+    static_assert (sizeof (RackParameters) == count * sizeof (float));
+    using Values = std::array<float, count>;
+
+    auto values = std::bit_cast<Values> (*this);
+    const auto defaults = std::bit_cast<Values> (RackParameters {});
+    for (std::size_t i = 0; i < count; ++i)
+        if (! std::isfinite (values[i]))
+            values[i] = defaults[i];
+    return std::bit_cast<RackParameters> (values);
+}
 
 Rack::Rack (PublishedValues& pub) : published (pub) {}
 
@@ -86,6 +103,8 @@ void Rack::prepare (double sampleRate, const RackParameters& p)
 
     meterCountdown = 0;
     lastBlockTimeMs = 0;
+    lastBlockMs = 0.0;
+    bypassedSinceLastBlock = false;
 }
 
 void Rack::resetDsp (int reportedLatency) noexcept
@@ -115,8 +134,69 @@ void Rack::resetDsp (int reportedLatency) noexcept
     wetMeter.reset();
 }
 
+bool Rack::pausedSinceLastBlock (std::uint32_t nowMs, int n, bool realtime) const noexcept
+{
+    if (! realtime || lastBlockTimeMs == 0)
+        return false;
+
+    // Live, the next block comes about one block's playing time after the last: only the time
+    // beyond that is a gap. A host that plays blocks of a second must not reset on each one.
+    const double blockMs = n * 1000.0 / std::max (fs, 1.0);
+    const auto sinceLastMs = (double) (std::uint32_t) (nowMs - lastBlockTimeMs);
+    return sinceLastMs - std::max (blockMs, lastBlockMs) > pauseResetMs;
+}
+
+void Rack::noteBlockTime (std::uint32_t nowMs, int n) noexcept
+{
+    lastBlockTimeMs = nowMs == 0 ? 1u : nowMs;
+    lastBlockMs = n * 1000.0 / std::max (fs, 1.0);
+}
+
+void Rack::resumeAfterBypass() noexcept
+{
+    // The units before the limiter still hold audio from before the bypass; the limiter's
+    // look-ahead was fed meanwhile and plays on from where the bypass was.
+    stereoStage.reset();
+    compressor.reset();
+    tone.reset();
+}
+
+void Rack::recoverFromNonFinite (const RackParameters& p, int reportedLatency) noexcept
+{
+    // Some state went non-finite (a value from outside that nothing else caught): it would stay
+    // so for good. Start every filter, envelope, history and meter again from silence.
+    resetDsp (reportedLatency);
+    outputLimiter.reset();
+    safetyLimiter.reset();
+    safetyLimiter.resetForMeasurement();
+    safetyRunPosition = -1;
+    safetyMix = safetyMixTarget = 0.0;
+    for (auto& ring : preLimiterHistory)
+        std::fill (ring.begin(), ring.end(), 0.0);
+    outputMeter.reset();
+    compare.prepare (fs);
+    autoGain = AutoGain {};
+    autoTrim.clearOffset();
+    stereoField.clearStereoField();
+    bandListenState = {};
+    midPow = sidePow = sideExcessState = sumMid = sumSide = 0.0;
+    bandMovement = {};
+    previousBandGain = { 1.0, 1.0, 1.0 };
+    lastPreLimiterPeakDb = -60.0;
+
+    const auto v = duzur.getValues();
+    if (! (std::isfinite (v.depth) && std::isfinite (v.gainL) && std::isfinite (v.gainM) && std::isfinite (v.gainH)
+           && std::isfinite (v.xoverLo) && std::isfinite (v.xoverHi) && std::isfinite (duzur.getHeldActivity())))
+    {
+        duzur = AutoDuzurState {};
+        duzur.arm (p.depth, p.gain_l, p.gain_m, p.gain_h, p.xover_lo, p.xover_hi);
+        publishDuzur();
+    }
+}
+
 //==============================================================================
-void Rack::processBypassed (float* const* channels, int numChannels, int numInputs, int n, int reportedLatency) noexcept
+void Rack::processBypassed (float* const* channels, int numChannels, int numInputs, int n, int reportedLatency,
+                            std::uint32_t nowMs) noexcept
 {
     if (numChannels == 0)
         return;
@@ -133,33 +213,51 @@ void Rack::processBypassed (float* const* channels, int numChannels, int numInpu
         return;
     }
 
-    const int delay = std::clamp (reportedLatency, 0, maxDryDelay);
+    const ScopedFlushDenormals noDenormals;
+
     const bool stereo = numChannels >= 2;
     const bool stereoIn = numInputs >= 2 && stereo;
+    for (int ch = 0; ch < std::min (numChannels, 2); ++ch)
+        for (int i = 0; i < n; ++i)
+            if (! std::isfinite (channels[ch][i]))
+                channels[ch][i] = 0.0f;
+
+    const int delay = std::clamp (reportedLatency, 0, maxDryDelay);
     float* const left = channels[0];
     float* const right = stereo ? channels[1] : nullptr;
 
-    for (int i = 0; i < n; ++i)
+    for (int start = 0; start < n; start += chunkLength)
     {
-        const float x0 = left[i];
-        const float x1 = stereoIn ? right[i] : x0;
-        const int w = dryHistory.getWriteIndex();
-        dryHistory.put (x0, stereo ? x1 : dryHistory.rightAt (w));
+        const int m = std::min (chunkLength, n - start);
+        for (int i = start; i < start + m; ++i)
+        {
+            const float x0 = left[i];
+            const float x1 = stereoIn ? right[i] : x0;
+            safeL[(std::size_t) (i - start)] = x0;
+            safeR[(std::size_t) (i - start)] = x1;
 
-        if (delay >= 1)
-        {
-            left[i] = dryHistory.leftAt (w - delay);
-            if (stereo)
-                right[i] = dryHistory.rightAt (w - delay);
+            const int w = dryHistory.getWriteIndex();
+            dryHistory.put (x0, stereo ? x1 : dryHistory.rightAt (w));
+
+            if (delay >= 1)
+            {
+                left[i] = dryHistory.leftAt (w - delay);
+                if (stereo)
+                    right[i] = dryHistory.rightAt (w - delay);
+            }
+            else if (stereo)
+            {
+                right[i] = x1;
+            }
+            dryHistory.advance();
         }
-        else if (stereo)
-        {
-            right[i] = x1;
-        }
-        dryHistory.advance();
+        // Only its look-ahead and detectors matter here; what it gives back is not heard.
+        outputLimiter.processBlock (safeL.data(), safeR.data(), m, limiterCeiling, limiterApplied);
     }
 
     copyFirstChannelFrom (2);
+    bypassedSinceLastBlock = true;
+    noteBlockTime (nowMs, n);
     published.bypassBlockCounter.fetch_add (1, std::memory_order_relaxed);
 }
 
@@ -314,9 +412,10 @@ void Rack::setUpSafetyLimiter (bool trimActive) noexcept
 
 //==============================================================================
 bool Rack::processBlock (float* const* channels, int numChannels, int numInputs, int numOutputs, int n,
-                         const RackParameters& p, const TransportState& transport, std::uint32_t nowMs,
+                         const RackParameters& given, const TransportState& transport, std::uint32_t nowMs,
                          int reportedLatency) noexcept
 {
+    const RackParameters p = given.withFiniteValues();
     bool post = false;
     auto& pub = published;
     const bool realtime = transport.realtime;
@@ -391,10 +490,12 @@ bool Rack::processBlock (float* const* channels, int numChannels, int numInputs,
 
     // A real pause while playing live, or a new start of the transport, leaves stale tails in
     // every unit: start again from silence. A slow block of an offline render is no pause.
-    const bool paused = realtime && lastBlockTimeMs != 0 && (std::uint32_t) (nowMs - lastBlockTimeMs) > (std::uint32_t) pauseResetMs;
-    if (paused || (transportStarted && lastBlockTimeMs != 0))
+    if (pausedSinceLastBlock (nowMs, n, realtime) || (transportStarted && lastBlockTimeMs != 0))
         resetDsp (reportedLatency);
-    lastBlockTimeMs = nowMs == 0 ? 1u : nowMs;
+    else if (bypassedSinceLastBlock)
+        resumeAfterBypass();
+    bypassedSinceLastBlock = false;
+    noteBlockTime (nowMs, n);
 
     pub.blockCounter.fetch_add (1, std::memory_order_relaxed);
 
@@ -460,9 +561,10 @@ bool Rack::processBlock (float* const* channels, int numChannels, int numInputs,
         publishAutoEq();
     }
 
-    // Dry history, before anything touches the buffer.
+    // The dry history is written chunk by chunk in the loop below, each chunk before anything
+    // touches it and before the compare reads it back: a block longer than the history would
+    // otherwise overwrite its own start.
     const int dryStart = dryHistory.getWriteIndex();
-    dryHistory.putBlock (inL, inR, n);
 
     const bool trimOn = on (p.trim_on);
     const bool eqOn = on (p.eq_on);
@@ -572,10 +674,16 @@ bool Rack::processBlock (float* const* channels, int numChannels, int numInputs,
     stereoField.beginBlock();
     stereoStage.setBlockControls ((int) p.st_mode, p.st_width * 0.01, p.st_focus * 0.01);
 
-    if (pub.trimResultApplied.exchange (false))
+    if (pub.trimResultApplied.load (std::memory_order_acquire))
     {
-        autoTrim.applyResult (pub.trimAppliedDb.load (std::memory_order_relaxed));
-        store (pub.trimEventPending, false);
+        const float from = pub.trimAppliedFromDb.load (std::memory_order_relaxed);
+        const float to = pub.trimAppliedToDb.load (std::memory_order_relaxed);
+        const bool parameterMoved = std::abs (p.trim_gain - from) > 1.0e-4f || ! (std::abs (to - from) > 1.0e-4f);
+        if (parameterMoved && pub.trimResultApplied.exchange (false))
+        {
+            autoTrim.applyResult (pub.trimAppliedDb.load (std::memory_order_relaxed));
+            store (pub.trimEventPending, false);
+        }
     }
 
     const bool trimActive = trimOn && autoTrim.getMode() != AutoTrim::off;
@@ -591,6 +699,7 @@ bool Rack::processBlock (float* const* channels, int numChannels, int numInputs,
     const bool lowCutPostActive = eqOn && on (p.eq_lc_on) && tone.getLowCutFrequency() > ToneStage::lowCutActiveHz;
     float* const outL = channels[0];
     float* const outR = (C == 2 && numChannels >= 2) ? channels[1] : nullptr;
+    bool nonFinite = false;
 
     // The chain runs unit by unit over short chunks rather than unit by unit per sample: each
     // unit sees the same samples in the same order, but its loop keeps its state in registers
@@ -600,6 +709,7 @@ bool Rack::processBlock (float* const* channels, int numChannels, int numInputs,
         const int m = std::min (chunkLength, n - start);
         double* const L = chunkL.data();
         double* const R = chunkR.data();
+        dryHistory.putBlock (inL + start, inR + start, m);
 
         // Trim.
         for (int i = 0; i < m; ++i)
@@ -754,11 +864,21 @@ bool Rack::processBlock (float* const* channels, int numChannels, int numInputs,
 
             compare.process (l, r, start + i, dryStart, dryHistory);
 
+            if (! (std::isfinite (l) && std::isfinite (r)))
+            {
+                l = r = 0.0;
+                nonFinite = true;
+            }
+
             outL[start + i] = (float) l;
             if (outR != nullptr)
                 outR[start + i] = (float) r;
         }
     }
+
+    limiterApplied = limOn;
+    if (nonFinite)
+        recoverFromNonFinite (p, reportedLatency);
 
     endOfBlock (n, p, realtime, bandListenActive);
 

@@ -40,6 +40,11 @@ struct RackParameters
     float mute_l = 0.0f, mute_m = 0.0f, mute_h = 0.0f;
     float xover_lo = 88.3f, xover_hi = 2500.0f;
     float lim_on = 1.0f, lim_gain = 0.0f, lim_ceil = -0.1f;
+
+    /** A copy in which every value that is not a finite number has its default: a host or a
+        damaged state can hand over NaN or infinity, and one such value would poison every
+        filter and envelope it reaches. */
+    RackParameters withFiniteValues() const noexcept;
 };
 
 /** What the host's play head said for this block. */
@@ -77,9 +82,12 @@ public:
                        std::uint32_t nowMs, int reportedLatency) noexcept;
 
     /** The host's bypass: the dry signal delayed by the reported latency, written through the dry
-        history so that the A/B compare finds it continuous. Before prepare() the first channel is
-        copied to the others without delay. */
-    void processBypassed (float* const* channels, int numChannels, int numInputs, int n, int reportedLatency) noexcept;
+        history so that the A/B compare finds it continuous. Non-finite input samples become
+        silence, as on the processing path. The output limiter's look-ahead keeps being fed with
+        the input, so the first samples after the bypass are not audio from before it. Before
+        prepare() the first channel is copied to the others without delay. */
+    void processBypassed (float* const* channels, int numChannels, int numInputs, int n, int reportedLatency,
+                          std::uint32_t nowMs) noexcept;
 
     // Requests from the message thread, taken at the start of the next block, so that the audio
     // thread stays the only writer of its state.
@@ -88,12 +96,20 @@ public:
     void requestAnalyserReset() noexcept;
     void requestTrimClear() noexcept;
 
+    /** Takes back an arming that no block has taken yet; true when it was still waiting. */
+    bool withdrawAutoEqArm() noexcept { return autoEqArm.pending.exchange (false, std::memory_order_acq_rel); }
+    bool withdrawDuzurArm() noexcept { return duzurArm.pending.exchange (false, std::memory_order_acq_rel); }
+
     SampleFifo trimFifo, toneFifo;
 
     static constexpr double pauseResetMs = 250.0;
 
 private:
     void resetDsp (int reportedLatency) noexcept;
+    bool pausedSinceLastBlock (std::uint32_t nowMs, int n, bool realtime) const noexcept;
+    void noteBlockTime (std::uint32_t nowMs, int n) noexcept;
+    void resumeAfterBypass() noexcept;
+    void recoverFromNonFinite (const RackParameters& p, int reportedLatency) noexcept;
     void takeRequests (const RackParameters& p) noexcept;
     void publishAutoEq() noexcept;
     void publishDuzur() noexcept;
@@ -128,6 +144,9 @@ private:
     bool signalRecent = true, signalActive = true;
     bool prevEqAuto = false;
     std::uint32_t lastBlockTimeMs = 0;
+    double lastBlockMs = 0.0; // how long the previous block takes to play
+    bool bypassedSinceLastBlock = false;
+    bool limiterApplied = true; // the output limiter's switch in the last processed block
 
     // Fade-in after a reset
     int fadeInPosition = 0, fadeInLength = 64;
@@ -164,7 +183,7 @@ private:
     std::array<float, chunkLength> trimTap {}, toneTap {}; // the spectrum taps, pushed per chunk
     alignas (16) Chunk chunkL {}, chunkR {};
     alignas (16) Chunk sourceL {}, sourceR {}; // the tone stage's output, for band-listen
-    alignas (16) Chunk safeL {}, safeR {};     // the safety limiter's own copy
+    alignas (16) Chunk safeL {}, safeR {};     // the safety limiter's own copy; the bypass's feed
 
     // Requests
     struct AutoEqArmBox

@@ -1,3 +1,5 @@
+// The rules' face: construction, the frame's entry points, the pointer and the records.
+
 #include "GameRules.h"
 
 #include <algorithm>
@@ -5,15 +7,10 @@
 namespace morva::game
 {
 
-GameRules::GameRules (std::int64_t seed, int logoEffectMode) : rng (seed)
+GameRules::GameRules (std::int64_t seed, int logoEffectMode, RulesHost& rulesHost, ChipControl& chipControl)
+    : rng (seed), host (rulesHost), chip (chipControl), theBoard (state, rng, rulesHost)
 {
     state.logoEffectMode = std::clamp (logoEffectMode, 4, 6);
-}
-
-void GameRules::setPhase (BimsyPhase newPhase)
-{
-    state.phase = newPhase;
-    state.phaseClock = 0.0f;
 }
 
 void GameRules::setPhaseClock (float seconds)
@@ -21,27 +18,16 @@ void GameRules::setPhaseClock (float seconds)
     state.phaseClock = seconds;
 }
 
-void GameRules::advanceGameClock (float dt)
-{
-    state.gameClock += dt;
-}
-
-void GameRules::tick (float dt)
-{
-    state.phaseClock += dt;
-
-    // Effects age with the frame and leave at the end of their life, the rest keeping order.
-    auto& effects = state.effects;
-    for (auto& e : effects)
-        e.age += dt;
-    effects.erase (std::remove_if (effects.begin(), effects.end(), [] (const GameEffect& e) { return e.age >= e.life; }),
-                   effects.end());
-}
-
 void GameRules::setStage (int stage, bool quickStart)
 {
     state.stageNumber = stage;
     state.quickStart = quickStart;
+}
+
+void GameRules::enterStage (int stage, bool quickStart)
+{
+    setStage (stage, quickStart);
+    setPhase (BimsyPhase::intro);
 }
 
 void GameRules::seedForTimeAttackStage (int stage)
@@ -54,6 +40,65 @@ void GameRules::setResumeStage (int stage)
     records.resumeStage = std::clamp (stage, 0, 2 * ProgressRecords::stagesPerLap);
 }
 
+void GameRules::requestResume (int stage)
+{
+    state.resumePending = true;
+    state.resumeStageAsked = stage;
+    state.resumeScore = 0;
+}
+
+void GameRules::startFromTitle()
+{
+    chip.startBgm (0.0);
+    setPhase (BimsyPhase::start);
+}
+
+void GameRules::startTitleCountUp()
+{
+    state.titleCountUpTimer = 0.0f;
+    state.titleCountUpTicks = 0;
+}
+
+void GameRules::setColourRestoreReplay (bool replaying)
+{
+    state.colourRestoreReplay = replaying;
+}
+
+void GameRules::setTimeAttack (bool running)
+{
+    state.timeAttack = running;
+}
+
+void GameRules::setReplayFromMap (bool replaying)
+{
+    state.replayFromMap = replaying;
+}
+
+void GameRules::setLessonMode (bool on, int lessonNumber)
+{
+    state.lesson.lessonMode = on;
+    state.lesson.lessonNumber = std::clamp (lessonNumber, 0, 4);
+}
+
+//==============================================================================
+void GameRules::advanceGameClock (float dt)
+{
+    state.gameClock += dt;
+}
+
+void GameRules::startFrame (float dt, bool titleScreenIdle)
+{
+    state.phaseClock += dt;
+    updateTitleCountUp (dt, titleScreenIdle);
+}
+
+void GameRules::tick (float dt)
+{
+    startFrame (dt, true);
+    finishFrame (dt);
+}
+
+//==============================================================================
 void GameRules::addEffect (GameEffect effect)
 {
     state.effects.push_back (std::move (effect));
@@ -81,6 +126,16 @@ void GameRules::restoreProgress (const ProgressRecords& loaded)
     records = loaded;
 }
 
+bool GameRules::isSoundAllowed() const
+{
+    return game::isSoundAllowed (host, state);
+}
+
+void GameRules::queueTone (const ChipTone& tone)
+{
+    chip.queueTone (tone);
+}
+
 int GameRules::getShownStageNumber() const noexcept
 {
     const bool finished = state.phase == BimsyPhase::clear || state.phase == BimsyPhase::results;
@@ -104,6 +159,20 @@ bool GameRules::hasFirstLapStar() const noexcept
 {
     return std::any_of (records.stageStars.begin(), records.stageStars.begin() + ProgressRecords::stagesPerLap,
                         [] (std::int8_t stars) { return stars > 0; });
+}
+
+bool GameRules::hasFullStarsBeforeLastStage() const noexcept
+{
+    return std::all_of (records.stageStars.begin(), records.stageStars.begin() + ProgressRecords::stagesPerLap - 1,
+                        [] (std::int8_t stars) { return stars >= 3; });
+}
+
+std::int64_t GameRules::getSilentBonusTotal() const noexcept
+{
+    if (state.timeUp || state.replayFromMap)
+        return 0;
+    const int stage = state.stageNumber;
+    return (stage <= 9 ? state.friendsBonus : 0) + (stage <= 7 ? state.chainBonus : 0) + (stage <= 5 ? state.timeBonus : 0);
 }
 
 } // namespace morva::game

@@ -153,6 +153,51 @@ struct ResultButton
     int x = 0, y = 0;
 };
 
+/** A rectangle of the logical screen: where the queued Kings stand, which no piece may enter. */
+struct BlockZone
+{
+    float x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f;
+};
+
+/** One friend's window of the stage intro, on the phase clock: a blip sounds when the clock
+    enters it. */
+struct StageIntroEntry
+{
+    int targetIndex = 0;
+    int kind = 0;
+    bool firstOfKind = false;
+    float start = 0.0f, end = 0.0f;
+};
+
+/** The STAR!! piece that bounces over the board until it is taken or its life runs out. */
+struct StarPiece
+{
+    bool active = false;
+    float x = 0.0f, baseY = 0.0f;
+    float height = 0.0f;
+    float verticalSpeed = 0.0f, speedX = 0.0f;
+    float life = 0.0f;
+    float sparkleTimer = 0.0f;
+};
+
+/** A friend on its way into the King's mouth. */
+struct GulpFlyer
+{
+    int kind = 0;
+    float x = 0.0f, y = 0.0f;
+    float t = 0.0f, delay = 0.0f;
+    bool active = false;
+};
+
+/** A scrap of FEVER confetti. */
+struct Confetti
+{
+    float x = 0.0f, y = 0.0f;
+    float fallSpeed = 0.0f, phase = 0.0f;
+    int colour = 0; ///< 0..5
+    int shape = 2;  ///< 2 or 3
+};
+
 /** A practice lesson; the defaults are "no lesson". */
 struct LessonState
 {

@@ -27,20 +27,33 @@ struct PlayState
     float phaseClock = 0.0f;  ///< since the phase began
     float gameClock = 0.0f;   ///< the play clock: every animation runs on it
     float stageClock = 0.0f;
+    float clearClock = 0.0f;  ///< the stage's play time while targets are open
+    float timeAttackClock = 0.0f;
     float timeUsed = 0.0f;
     float timeLeft = 20.0f;
     float timeLimit = 20.0f;
+    int lowestSecondShown = 20;
     float lastDeliveryClock = -99.0f;
 
     // Scores are 64-bit: a long run with large King bonuses passes 2^31.
     std::int64_t score = 0;
     std::int64_t stageScore = 0;
+    std::int64_t retryScore = 0;     ///< what RETRY puts back: the score the stage began with
+    std::int64_t rollingScore = 0;
+    float rollTickTimer = 0.0f;
+    bool hiScoreTaken = false;
     int chainCount = 0;
     int maxChain = 0;
+    int onBeatStreak = 0;
+    int missCount = 0;
+    std::int64_t chainBonus = 0, friendsBonus = 0, posBonus = 0, timeBonus = 0;
+    int gulpedTotal = 0;
+    bool magnetClear = false, maxMagnet = false;
+    float timeBonusPopupTimer = 0.0f;
 
     // The board.
     std::array<int, boardCells> grid {};
-    int nextPieceId = 1;
+    int nextPieceId = 1;      ///< never reset: ids stay unique for the game's life
     int nextTargetIndex = 0;
     std::vector<int> rescueOrder;
     std::vector<RescueTarget> rescueTargets;
@@ -50,20 +63,38 @@ struct PlayState
     std::vector<GameEffect> effects;
     std::vector<DustPuff> dustPuffs;
 
-    // King POS, FEVER and the beat.
+    // The stage intro.
+    std::vector<StageIntroEntry> introCues;
+    float introLength = 0.0f;
+    int lastIntroCue = -1;
+
+    // King POS, FEVER, the star and the beat.
     KingPos kingPos;
     std::vector<KingPos> kingQueue;
+    std::vector<BlockZone> blockZones;
     bool kingHeld = false;
     int chargeCount = 0;
+    float chargeStepTimer = 0.0f, chargeHoldTime = 0.0f;
+    float kingPulseTimer = -1.0f;
     float gulpTimer = 0.0f;
+    std::vector<int> gulpTargets;
+    std::vector<GulpFlyer> gulpFlyers;
+    bool gulpClearedAll = false;
     float bonusShowTimer = 0.0f;
     float bonusShowLength = 1.8f;
     bool superBonusShow = false;
     float kingBonusTimer = -1.0f;
     float feverTimer = 0.0f;
     float feverLength = 10.0f;
+    std::vector<Confetti> confetti;
+    StarPiece star;
+    float starWarnTimer = 0.0f;
     float beatClock = 0.0f;
     int beatLevel = 0;
+    float beatLevelTimer = 0.0f;
+    int songLayerSetting = 3;  ///< the melodic voices the main song plays, 0..3
+    bool hurryMode = false;
+    bool timeRich = false;     ///< plenty of time, or a lap's last stage: the song drives
 
     // What the finger holds and presses.
     int heldPiece = -1;
@@ -74,21 +105,35 @@ struct PlayState
     bool pointerDown = false;
     float pointerX = 0.0f, pointerY = 0.0f;
 
+    // The title.
+    float titleCountUpTimer = -1.0f; ///< -1 idle; the best score counts up while it runs
+    int titleCountUpTicks = 0;
+    bool resumePending = false;      ///< CONTINUE asked for resumeStage
+    int resumeStageAsked = 0;
+    std::int64_t resumeScore = 0;
+
     // Results.
     int resultStep = 0;
     float resultStepClock = 0.0f;
-    std::int64_t shownScore = 0;
-    std::int64_t rollingScore = 0;
+    float resultReadyClock = 0.0f;
+    int pressedResultButton = -1;
+    bool resultsFastForward = false;
+    std::int64_t scoreBeforeStage = 0;
+    double shownScore = 0.0;
     int medalsEarned = 0;
     bool timeUp = false;
 
+    // Lessons, and a lesson's start scheduled from the practice menu.
     LessonState lesson;
+    float lessonStartTimer = -1.0f;
+    int lessonStartLesson = -1;
 
     // Title and look.
-    int logoEffectMode = 4;   ///< 4..6, drawn once per game
-    float screenFade = -1.0f; ///< seconds since a lesson was asked for (the lead-in fade); -1 none
+    int logoEffectMode = 4;   ///< 4..6, advanced each time the title comes back
     float spriteSaturation = 1.0f;
     bool useFadedSprites = false;
+    bool colourRestorePending = false; ///< stage 256 waits for the colour-restore show
+    bool colourRestoreReplay = false;  ///< set only while a replay of that show sets up its stage
 };
 
 /** What the player has achieved, as the game files keep it. */

@@ -60,13 +60,3 @@ void Game_PaletteFadeOfAFrame (benchmark::State& state)
 }
 BENCHMARK (Game_PaletteFadeOfAFrame)->Arg (0)->Arg (2)->Unit (benchmark::kMillisecond);
 } // namespace
-
-int main (int argc, char** argv)
-{
-    benchmark::Initialize (&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,16 +1,17 @@
 // The rules core on game time alone: no window, no clock, no file.
 
-#include "core/GameRules.h"
+#include "RulesHarness.h"
 
 #include <gtest/gtest.h>
 
 using morva::game::BimsyPhase;
 using morva::game::GameEffect;
-using morva::game::GameRules;
+using morva::game::testing::RulesHarness;
 
 TEST (GameRules, EnteringAPhaseRestartsItsClockAndFramesAdvanceIt)
 {
-    GameRules rules (7, 5);
+    RulesHarness harness (7, 5);
+    auto& rules = harness.rules;
     EXPECT_EQ (rules.play().phase, BimsyPhase::title);
 
     for (int i = 0; i < 10; ++i)
@@ -29,7 +30,8 @@ TEST (GameRules, EnteringAPhaseRestartsItsClockAndFramesAdvanceIt)
 
 TEST (GameRules, EffectsLeaveAtTheEndOfTheirLifeAndTheRestKeepTheirOrder)
 {
-    GameRules rules (1, 4);
+    RulesHarness harness (1, 4);
+    auto& rules = harness.rules;
     const float lives[] { 0.5f, 0.1f, 0.3f, 0.1f, 1.0f };
     for (int i = 0; i < 5; ++i)
     {
@@ -64,7 +66,8 @@ TEST (GameRules, TheShownStageNumber)
     };
     for (const auto& c : cases)
     {
-        GameRules rules (1, 4);
+        RulesHarness harness (1, 4);
+        auto& rules = harness.rules;
         rules.setStage (c.stage, false);
         rules.setPhase (c.phase);
         EXPECT_EQ (rules.getShownStageNumber(), c.shown) << "stage " << c.stage << " phase " << (int) c.phase;
@@ -73,7 +76,8 @@ TEST (GameRules, TheShownStageNumber)
 
 TEST (GameRules, TheFirstUnclearedStageOfEachLap)
 {
-    GameRules rules (1, 4);
+    RulesHarness harness (1, 4);
+    auto& rules = harness.rules;
     EXPECT_EQ (rules.getFirstUnclearedStage (false), 1);
     EXPECT_EQ (rules.getFirstUnclearedStage (true), 257);
     EXPECT_FALSE (rules.hasFirstLapStar());
@@ -90,7 +94,8 @@ TEST (GameRules, TheFirstUnclearedStageOfEachLap)
 
 TEST (GameRules, TheResumeStageStaysOnTheMap)
 {
-    GameRules rules (1, 4);
+    RulesHarness harness (1, 4);
+    auto& rules = harness.rules;
     const std::pair<int, int> cases[] { { 17, 17 }, { 0, 0 }, { -3, 0 }, { 512, 512 }, { 513, 512 }, { 1 << 30, 512 } };
     for (const auto& [asked, kept] : cases)
     {
@@ -101,18 +106,19 @@ TEST (GameRules, TheResumeStageStaysOnTheMap)
 
 TEST (GameRules, ATimeAttackStageIsDealtFromItsOwnSeed)
 {
-    GameRules a (111, 4), b (999, 4);
-    a.seedForTimeAttackStage (3);
-    b.seedForTimeAttackStage (3);
+    RulesHarness a (111, 4), b (999, 4);
+    a.rules.seedForTimeAttackStage (3);
+    b.rules.seedForTimeAttackStage (3);
     for (int i = 0; i < 20; ++i)
-        EXPECT_EQ (a.random().nextInt (1000), b.random().nextInt (1000));
+        EXPECT_EQ (a.rules.random().nextInt (1000), b.rules.random().nextInt (1000));
 }
 
 TEST (GameRules, TheLogoEffectIsOneOfTheThree)
 {
     for (int asked : { -1, 3, 4, 5, 6, 7, 100 })
     {
-        GameRules rules (1, asked);
+        RulesHarness harness (1, asked);
+        auto& rules = harness.rules;
         EXPECT_GE (rules.play().logoEffectMode, 4);
         EXPECT_LE (rules.play().logoEffectMode, 6);
     }
@@ -120,7 +126,8 @@ TEST (GameRules, TheLogoEffectIsOneOfTheThree)
 
 TEST (GameRules, APointerHeldAndLetGo)
 {
-    GameRules rules (1, 4);
+    RulesHarness harness (1, 4);
+    auto& rules = harness.rules;
     EXPECT_FALSE (rules.isHolding());
     rules.pressPointer (12.5f, 300.0f);
     EXPECT_TRUE (rules.play().pointerDown);

@@ -1,0 +1,51 @@
+#pragma once
+
+namespace morva::game
+{
+
+/** A tone the rules queue on the chip: voice 0 and 1 pulse, 2 triangle, 3 noise; the delay is
+    counted from the moment of queuing (the chip adds its own lead). A music tone counts on the
+    music side, as if queued under the chip's music tag. */
+struct ChipTone
+{
+    int voice = 0;
+    double frequency = 440.0;
+    double delay = 0.0;
+    double length = 0.0;
+    float volume = 0.0f;
+    float duty = 0.5f;
+    bool music = false;
+
+    bool operator== (const ChipTone&) const = default;
+};
+
+/** What the play rules ask of the sound chip, and the one thing they ask it back. Each call is
+    one operation under the chip's lock. The overlay hands the rules an implementation that
+    drives its chip; tests hand them a ChipLog, which keeps every call. */
+class ChipControl
+{
+public:
+    virtual ~ChipControl() = default;
+
+    /** A song is loaded and playing. */
+    virtual bool isSongPlaying() const = 0;
+
+    virtual void startBgm (double delay) = 0;
+    virtual void stopSong() = 0;
+    /** The master switch of the song's advance and the beat loop. */
+    virtual void setBeatLoop (bool running) = 0;
+    virtual void setResultLoop (bool result) = 0;
+    virtual void setSongSpeed (double speed) = 0;
+    virtual void setSongDrive (bool drive) = 0;
+    virtual void setSongLayers (int layers) = 0;
+    virtual void setBeatLayers (int layers) = 0;
+    virtual void setBeatFever (bool fever) = 0;
+    virtual void setBeatDrumsOnly (bool drumsOnly) = 0;
+    /** The song level of all four voices, 0..15. */
+    virtual void setTrackVolumes (int level) = 0;
+    /** Starts or renews the ticking tone; 0 stops it. */
+    virtual void setTickerTone (double frequency) = 0;
+    virtual void queueTone (const ChipTone& tone) = 0;
+};
+
+} // namespace morva::game

@@ -1,0 +1,232 @@
+// Building a stage: its friends and their order, the lists and per-stage state emptied, how
+// colourful its cast is, a lesson's board, and the intro's cue windows.
+
+#include "GameRules.h"
+
+#include "BoardGeometry.h"
+#include "GameNumbers.h"
+#include "IntroCues.h"
+
+#include <algorithm>
+#include <array>
+
+namespace morva::game
+{
+namespace
+{
+/** The kinds a stage with k kinds uses are the first k of this order. */
+constexpr std::array<int, 8> castOrder { 7, 1, 6, 3, 2, 0, 5, 4 };
+
+bool isLastStageOfLap (int stage) noexcept
+{
+    return (std::max (stage, 1) - 1) % ProgressRecords::stagesPerLap == ProgressRecords::stagesPerLap - 1;
+}
+} // namespace
+
+void GameRules::setUpStage()
+{
+    state.grid.fill (0);
+
+    const int s = wrapStageNumber (state.stageNumber);
+    const int goal = getStageGoal (s, 8.0f);
+    const int k = std::min (s, 8);
+
+    // Whole shuffled passes of the stage's kinds, so every run of k friends from a multiple of
+    // k holds each kind once.
+    const int passes = std::max (8, (goal + k - 1) / k + 1);
+    std::vector<int> order;
+    order.reserve ((size_t) (passes * k));
+    for (int pass = 0; pass < passes; ++pass)
+    {
+        std::array<int, 8> kinds = castOrder;
+        for (int i = k - 1; i >= 1; --i)
+            std::swap (kinds[(size_t) i], kinds[(size_t) rng.nextInt (i + 1)]);
+        order.insert (order.end(), kinds.begin(), kinds.begin() + k);
+    }
+    order.resize ((size_t) goal);
+
+    state.rescueTargets.clear();
+    state.pieces.clear();
+    state.chasers.clear();
+    state.posStacks.clear();
+    state.effects.clear();
+    state.dustPuffs.clear();
+
+    resetKingAndCharge();
+    dealFriends (order, false);
+    resetStagePlay();
+    chip.setTrackVolumes (15);
+    chooseSpriteColour();
+
+    if (isLastStageOfLap (state.stageNumber))
+    {
+        state.timeRich = true;
+        chip.setSongDrive (true);
+    }
+}
+
+void GameRules::dealFriends (const std::vector<int>& kinds, bool allFirstWave)
+{
+    state.rescueOrder = kinds;
+    state.rescueTargets.reserve (kinds.size());
+    state.pieces.reserve (kinds.size());
+    for (size_t i = 0; i < kinds.size(); ++i)
+    {
+        RescueTarget target;
+        target.kind = kinds[i];
+        state.rescueTargets.push_back (target);
+
+        Piece piece;
+        piece.kind = kinds[i];
+        piece.targetIndex = (int) i;
+        piece.id = state.nextPieceId++;
+        // The first 28 may enter while the colour-restore show waits; the rest come later.
+        piece.firstWave = allFirstWave || i < 28;
+        state.pieces.push_back (piece);
+    }
+}
+
+void GameRules::resetKingAndCharge()
+{
+    state.kingPos = KingPos {};
+    state.kingQueue.clear();
+    state.blockZones.clear();
+
+    state.kingHeld = false;
+    state.chargeCount = 0;
+    state.chargeStepTimer = state.chargeHoldTime = 0.0f;
+    state.kingPulseTimer = -1.0f;
+    state.gulpTargets.clear();
+    state.gulpFlyers.clear();
+    state.gulpTimer = 0.0f;
+    state.bonusShowTimer = 0.0f;
+    state.superBonusShow = false;
+    state.gulpClearedAll = false;
+    state.kingBonusTimer = -1.0f;
+    state.missCount = 0;
+    state.medalsEarned = 0;
+}
+
+void GameRules::resetStagePlay()
+{
+    state.nextTargetIndex = 0;
+    state.chainCount = 0;
+    state.stageClock = 0.0f;
+    state.timeUsed = 0.0f;
+    state.clearClock = 0.0f;
+    state.lastDeliveryClock = -99.0f;
+    state.hiScoreTaken = false;
+    state.maxChain = 0;
+    state.chainBonus = 0;
+    state.onBeatStreak = 0;
+    state.feverTimer = 0.0f;
+    state.starWarnTimer = 0.0f;
+    state.star.active = false;
+    state.posBonus = state.friendsBonus = state.timeBonus = 0;
+    state.gulpedTotal = 0;
+    state.magnetClear = state.maxMagnet = false;
+    chip.setBeatFever (false);
+    state.beatLevel = 0;
+    state.beatLevelTimer = 0.0f;
+    chip.setBeatLayers (0);
+    state.songLayerSetting = 3;
+    chip.setSongLayers (3);
+    state.hurryMode = false;
+    state.timeRich = false;
+    state.beatClock = 0.0f;
+    chip.setSongSpeed (1.0);
+    chip.setSongDrive (false);
+    state.stageScore = 0;
+    state.timeLeft = state.timeLimit;
+    state.lowestSecondShown = (int) state.timeLimit;
+    state.timeUp = false;
+    state.timeBonusPopupTimer = 0.0f;
+    state.rollingScore = state.score;
+    state.rollTickTimer = 0.0f;
+    state.retryScore = state.score;
+    state.heldPiece = state.heldStack = -1;
+    state.touchActive = false;
+}
+
+void GameRules::chooseSpriteColour()
+{
+    const int n = state.stageNumber;
+    float saturation = 1.0f;
+    state.colourRestorePending = false;
+    if (n == ProgressRecords::stagesPerLap)
+    {
+        // The last stage of the first lap is grey until the colour-restore show gives the
+        // world its colours back; it comes once, when the whole lap was played to three stars.
+        saturation = 0.0f;
+        const bool quietRun = ! state.timeAttack && ! state.lesson.lessonMode && ! state.colourRestoreReplay;
+        if (quietRun && hasFullStarsBeforeLastStage())
+        {
+            if (state.replayFromMap || host.hasSeenScene ("color256"))
+                saturation = 1.0f;
+            else
+                state.colourRestorePending = true;
+        }
+    }
+    else if (n > ProgressRecords::stagesPerLap && n < 2 * ProgressRecords::stagesPerLap)
+    {
+        saturation = 0.0f;
+    }
+
+    state.spriteSaturation = saturation;
+    state.useFadedSprites = saturation < 0.999f;
+    host.stageSetUp (saturation);
+}
+
+void GameRules::buildLessonBoard()
+{
+    const auto lesson = host.getLessonBoard (state.lesson.lessonNumber);
+    state.rescueTargets.clear();
+    state.pieces.clear();
+    state.posStacks.clear();
+    dealFriends (lesson.kinds, true);
+
+    for (int column = 0; column < boardColumns; ++column)
+        for (int row = std::max (0, lesson.firstWallRow); row <= std::min (lesson.lastWallRow, boardRows - 1); ++row)
+            state.grid[(size_t) cellIndex (column, row)] = wallCell;
+
+    if (state.lesson.lessonNumber == 3)
+    {
+        state.timeUsed = state.timeLimit - 10.0f;
+        state.timeLeft = 10.0f;
+        state.lowestSecondShown = 10;
+    }
+    else if (state.lesson.lessonNumber == 4 && state.pieces.size() >= 4)
+    {
+        // The King lesson starts with two stacks already made.
+        for (int j = 0; j < 2; ++j)
+        {
+            for (int m : { 2 * j, 2 * j + 1 })
+            {
+                state.pieces[(size_t) m].merged = true;
+                state.pieces[(size_t) m].entered = false;
+                state.rescueTargets[(size_t) m].saved = true;
+                state.rescueTargets[(size_t) m].timer = 1.0f;
+            }
+            PosStack stack;
+            stack.kind = state.pieces[(size_t) (2 * j)].kind;
+            stack.members = { 2 * j, 2 * j + 1 };
+            stack.x = j == 0 ? 96.0f : 224.0f;
+            stack.y = 312.0f;
+            stack.spare = 7.0f;
+            stack.hopInterval = 0.9f + 0.6f * (float) j;
+            state.posStacks.push_back (std::move (stack));
+        }
+    }
+    theBoard.updateNextTarget();
+}
+
+void GameRules::layOutIntro()
+{
+    const bool lessonWithoutCues = state.lesson.lessonMode && state.lesson.lessonNumber != 0;
+    auto layout = layoutIntroCues (state.rescueOrder, state.quickStart, lessonWithoutCues);
+    state.introCues = std::move (layout.cues);
+    state.introLength = layout.length;
+    state.lastIntroCue = -1;
+}
+
+} // namespace morva::game
