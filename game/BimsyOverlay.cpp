@@ -2,9 +2,9 @@
 
 #include "BimsyOverlay.h"
 
-#include "NamedResources.h"
 #include "files/GameDataFolder.h"
 #include "story/GameLanguage.h"
+#include "story/StoredScripts.h"
 #include "window/SkinCatalogue.h"
 
 namespace morva
@@ -25,13 +25,6 @@ struct DerivedSeeds
         sceneSeed = derived.nextInt64();
     }
 };
-
-juce::String readStoryScript()
-{
-    int size = 0;
-    const char* bytes = getNamedResource ("hime_scenes_txt", size);
-    return bytes != nullptr && size > 0 ? juce::String::fromUTF8 (bytes, size) : juce::String();
-}
 } // namespace
 
 BimsyOverlay::BimsyOverlay() : BimsyOverlay (game::GameEnvironment::fromSystem())
@@ -62,9 +55,10 @@ BimsyOverlay::BimsyOverlay (game::GameEnvironment environment)
 
     language = game::chooseGameLanguage (env.preferredLanguages);
     loadSprites();
+    glyphs = game::GlyphFont (language, game::GlyphRasteriser::forStoredTypeface (sprites.pixelTypeface()));
     rules.restoreProgress (files.loadProgress());
 
-    story.setScriptText (readStoryScript());
+    story.setScriptText (game::readStoredText (game::storedScriptName (game::japanese)).value_or (juce::String()));
     loadScenes();
 
     // New games start silent: the switches are off, so no device opens here.
@@ -213,7 +207,7 @@ bool BimsyOverlay::isTitleTapBlocked() const
 
 game::GameView BimsyOverlay::makeView() const
 {
-    return { rules.play(), rules.progress(), story, sprites, language };
+    return { rules.play(), rules.progress(), story, sprites, glyphs, language };
 }
 
 //==============================================================================

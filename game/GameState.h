@@ -21,6 +21,7 @@ namespace morva::game
 
 class GameSprites;
 class GameStory;
+class GlyphFont;
 
 /** Everything a painter may read, and nothing it may change. The overlay builds one per
     frame; a painter's test builds one from records it filled by hand. */
@@ -30,6 +31,7 @@ struct GameView
     const ProgressRecords& progress;
     const GameStory& story;
     const GameSprites& sprites;
+    const GlyphFont& glyphs;
     int language; ///< 0 ja, 1 en, 2 zh, 3 ko, 4 es
 };
 
