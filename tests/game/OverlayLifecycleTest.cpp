@@ -10,30 +10,17 @@
 
 #include <cstdlib>
 #include <optional>
+#include "ScopedEnv.h"
 
 using morva::BimsyOverlay;
 using morva::game::BimsyPhase;
 using morva::game::GameEnvironment;
 using morva::game::ManualGameClock;
 
+using morva::test::ScopedEnv;
+
 namespace
 {
-class ScopedEnv
-{
-public:
-    ScopedEnv (const char* variable, const char* value) : name (variable)
-    {
-        if (const auto* old = std::getenv (name))
-            previous = std::string (old);
-        value != nullptr ? (void) ::setenv (name, value, 1) : (void) ::unsetenv (name);
-    }
-    ~ScopedEnv() { previous ? (void) ::setenv (name, previous->c_str(), 1) : (void) ::unsetenv (name); }
-
-private:
-    const char* name;
-    std::optional<std::string> previous;
-};
-
 /** Every file under a folder with its content, to compare a folder before and after. */
 std::map<juce::String, juce::String> snapshot (const juce::File& folder)
 {
