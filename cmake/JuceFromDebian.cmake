@@ -17,8 +17,9 @@ if(NOT EXISTS "${MORVA_JUCEAIDE}")
 endif()
 
 file(STRINGS "${_juce_modules}/juce_core/juce_core.h" _juce_version_line REGEX "^  version: +[0-9]")
-if(NOT _juce_version_line MATCHES "version: +8\\.")
-    message(FATAL_ERROR "The unpacked JUCE modules are not JUCE 8: ${_juce_version_line}")
+if(NOT _juce_version_line MATCHES "version: +8\\.0\\.6$")
+    message(FATAL_ERROR "The unpacked JUCE modules are not JUCE 8.0.6 (${_juce_version_line}): "
+                        "remove ${MORVA_JUCE_ROOT} and run scripts/setup")
 endif()
 
 add_executable(juce::juceaide IMPORTED GLOBAL)

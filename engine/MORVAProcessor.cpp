@@ -1,9 +1,8 @@
 #include "MORVAProcessor.h"
 
-#include "MORVAEditorShell.h"
+#include "EditorFactory.h"
 #include "ParameterIds.h"
-#include "PreferenceFiles.h"
-#include "ThemePalette.h"
+#include "SavedState.h"
 
 namespace
 {
@@ -111,8 +110,7 @@ bool MORVAProcessor::hasEditor() const { return true; }
 
 juce::AudioProcessorEditor* MORVAProcessor::createEditor()
 {
-    applyThemePalette (loadThemeIndex());
-    return new MORVAEditorShell (*this, std::make_unique<MORVAEditor> (*this));
+    return createMorvaEditor (*this);
 }
 
 bool MORVAProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -221,7 +219,7 @@ void MORVAProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
 void MORVAProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     rack.processBypassed (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), getMainBusNumInputChannels(),
-                          buffer.getNumSamples(), getLatencySamples());
+                          buffer.getNumSamples(), getLatencySamples(), juce::Time::getMillisecondCounter());
 }
 
 //==============================================================================
@@ -252,19 +250,25 @@ void MORVAProcessor::changeProgramName (int, const juce::String&) {}
 
 void MORVAProcessor::setPresetName (const juce::String& name)
 {
+    const juce::ScopedLock lock (stateLock);
     parameters.state.setProperty (presetNameProperty, name, &undoManager);
     published.presetChanged.store (true);
 }
 
 void MORVAProcessor::setVoiceLock()
 {
+    const juce::ScopedLock lock (stateLock);
     parameters.state.setProperty (voiceLockProperty, false, &undoManager);
 }
 
 //==============================================================================
 void MORVAProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    auto state = parameters.copyState();
+    juce::ValueTree state;
+    {
+        const juce::ScopedLock lock (stateLock);
+        state = parameters.copyState();
+    }
     state.setProperty (programProperty, currentProgram, nullptr);
 
     if (auto xml = state.createXml())
@@ -280,14 +284,17 @@ void MORVAProcessor::setStateInformation (const void* data, int sizeInBytes)
                         &published.autoEqResultRequest, &published.limAutoResultPending })
         flag->store (false);
 
-    auto xml = getXmlFromBinary (data, sizeInBytes);
+    // Whatever cannot be read leaves the current state as it is.
+    auto xml = morva::SavedState::parseBlock (data, sizeInBytes);
     if (xml == nullptr || ! xml->hasTagName (stateType))
         return;
 
-    auto tree = juce::ValueTree::fromXml (*xml);
-    if (! tree.isValid())
+    const auto restored = juce::ValueTree::fromXml (*xml);
+    if (! restored.isValid())
         return;
+    const auto tree = morva::SavedState::cleaned (restored, parameters);
 
+    const juce::ScopedLock lock (stateLock);
     currentProgram = 0;
     parameters.replaceState (tree);
     undoManager.clearUndoHistory();
@@ -325,6 +332,30 @@ void MORVAProcessor::closeUndoStep (const juce::String& name)
 {
     parameters.copyState(); // flushes every parameter value into the state first
     undoManager.beginNewTransaction (name);
+}
+
+void MORVAProcessor::setStateProperty (const juce::Identifier& name, const juce::var& value)
+{
+    const juce::ScopedLock lock (stateLock);
+    parameters.state.setProperty (name, value, nullptr);
+}
+
+void MORVAProcessor::removeStateProperty (const juce::Identifier& name)
+{
+    const juce::ScopedLock lock (stateLock);
+    parameters.state.removeProperty (name, nullptr);
+}
+
+void MORVAProcessor::undo()
+{
+    const juce::ScopedLock lock (stateLock);
+    undoManager.undo();
+}
+
+void MORVAProcessor::redo()
+{
+    const juce::ScopedLock lock (stateLock);
+    undoManager.redo();
 }
 
 float MORVAProcessor::rawValue (const char* id) const
@@ -425,14 +456,19 @@ void MORVAProcessor::handleAsyncUpdate()
         else
         {
             const float current = trim->convertFrom0to1 (trim->getValue());
-            const float target = juce::jlimit (-30.0f, 30.0f, current + wanted);
-            trim->beginChangeGesture();
-            trim->setValueNotifyingHost (trim->convertTo0to1 (target));
-            trim->endChangeGesture();
-            // Only what the parameter took leaves the detector, so the total trim never rises
-            // when the parameter sits at the bottom of its range.
-            pv.trimAppliedDb.store (trim->convertFrom0to1 (trim->getValue()) - current);
+            const float normalised = trim->convertTo0to1 (juce::jlimit (-30.0f, 30.0f, current + wanted));
+            const float taken = trim->convertFrom0to1 (normalised);
+            // The audio thread is told before the parameter moves and lets go of the offset in
+            // the block that first sees the new value: a block in between would otherwise play
+            // the trim twice. Only what the parameter took leaves the detector, so the total
+            // trim never rises when the parameter sits at the bottom of its range.
+            pv.trimAppliedDb.store (taken - current);
+            pv.trimAppliedFromDb.store (current);
+            pv.trimAppliedToDb.store (taken);
             pv.trimResultApplied.store (true);
+            trim->beginChangeGesture();
+            trim->setValueNotifyingHost (normalised);
+            trim->endChangeGesture();
         }
     }
 }
@@ -449,7 +485,7 @@ void MORVAProcessor::setLimAuto (bool on)
         rack.requestAnalyserReset();
 
     published.limAutoOn.store (on);
-    parameters.state.setProperty (limAutoProperty, on, nullptr);
+    setStateProperty (limAutoProperty, on);
 }
 
 void MORVAProcessor::restartAutoTrim()
@@ -479,6 +515,14 @@ void MORVAProcessor::armAutoDuzur()
     published.settleSeconds.store (0.0f);
     published.duzurSettled.store (false);
     published.duzurArmed.store (true);
+    // The start targets are published at once, so that the editor and a commit before the next
+    // audio block see the user's settings, not whatever the listener last held.
+    published.duzurDepthTarget.store (juce::jlimit (0.0f, 1.0f, rawValue ("depth") * 0.01f));
+    published.duzurGainTargetL.store (rawValue ("gain_l"));
+    published.duzurGainTargetM.store (rawValue ("gain_m"));
+    published.duzurGainTargetH.store (rawValue ("gain_h"));
+    published.duzurXoverTargetLo.store (rawValue ("xover_lo"));
+    published.duzurXoverTargetHi.store (rawValue ("xover_hi"));
     rack.requestDuzurArm (rawValue ("depth"), rawValue ("gain_l"), rawValue ("gain_m"), rawValue ("gain_h"),
                           rawValue ("xover_lo"), rawValue ("xover_hi"));
     setParameterWithGesture (parameters, "ul_auto", 1.0f);
@@ -512,7 +556,29 @@ void MORVAProcessor::armAutoEq()
 
     published.autoEqResultRequest.store (true);
     published.autoEqProgress.store (0);
+    published.autoEqFreq.store (juce::jlimit (20.0f, 320.0f, (float) s.eqFreq));
+    published.autoEqGpFreq.store (s.gpOn ? (float) s.gpFreq : 1000.0f);
+    published.autoEqGpGain.store (s.gpOn ? (float) s.gpGain : 0.0f);
+    published.autoEqGpQ.store (s.gpOn ? (float) s.gpQ : 2.2f);
+    published.autoEqGpMode.store (1);
     setParameterWithGesture (parameters, "eq_auto", 1.0f);
+}
+
+bool MORVAProcessor::withdrawAutoDuzurArm()
+{
+    if (! rack.withdrawDuzurArm())
+        return false;
+    published.duzurArmed.store (false);
+    return true;
+}
+
+bool MORVAProcessor::withdrawAutoEqArm()
+{
+    if (! rack.withdrawAutoEqArm())
+        return false;
+    published.autoEqHold.store (false);
+    published.autoEqResultRequest.store (false);
+    return true;
 }
 
 //==============================================================================

@@ -61,11 +61,25 @@ public:
     /** Starts AUTO EQ from the current tone-stage settings (the lamp's arming). */
     void armAutoEq();
 
+    /** Takes back an arming that no audio block has taken yet (a host that stopped calling the
+        audio callback, a quick double click): true when it was still waiting, and then there is
+        no result to commit. */
+    bool withdrawAutoDuzurArm();
+    bool withdrawAutoEqArm();
+
     /** The trim unit's reset: the automatic trim lets go of its offset and starts over. */
     void restartAutoTrim();
 
     /** Flushes the parameters into the state and begins a new undo transaction. */
     void closeUndoStep (const juce::String& name);
+
+    /** Writes or removes a property of the saved state (not undoable). The state's writers on the
+        message thread go through these, undo() and redo(), so that a host saving the state on
+        another thread never copies it half-written. */
+    void setStateProperty (const juce::Identifier& name, const juce::var& value);
+    void removeStateProperty (const juce::Identifier& name);
+    void undo();
+    void redo();
 
     /** Sets a parameter by id in its own units, inside a gesture; nothing happens when the id is
         unknown or the value is already there. */
@@ -164,6 +178,10 @@ private:
     void fetchRawParameters();
 
     RawParameters raw;
+
+    // Held by every writer of the state tree and by the save, which a host may ask for on any
+    // thread while the editor writes properties or undoes on the message thread.
+    juce::CriticalSection stateLock;
 
     morva::dsp::Rack rack { published };
     SettleRetry settleRetry { *this };

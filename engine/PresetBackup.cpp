@@ -38,14 +38,17 @@ void PresetBackup::run()
     if (wait (startDelayMs) || threadShouldExit())
         return;
 
-    // Never create the user folder here: a folder appearing is the user's business.
-    const auto presetFolder = getUserDataFolder().getChildFile ("User");
     bool interrupted = false;
-    if (presetFolder.isDirectory())
-        copyPresets (presetFolder, getPresetBackupFolder (juce::Time::getCurrentTime()),
-                     [this, &interrupted] { return interrupted = threadShouldExit(); });
-
+    backUpUserPresets (juce::Time::getCurrentTime(), [this, &interrupted] { return interrupted = threadShouldExit(); });
     finished.store (! interrupted);
+}
+
+int PresetBackup::backUpUserPresets (juce::Time day, const std::function<bool()>& shouldStop)
+{
+    const auto presetFolder = getUserDataFolder().getChildFile ("User");
+    if (! presetFolder.isDirectory())
+        return 0;
+    return copyPresets (presetFolder, getPresetBackupFolder (day), shouldStop);
 }
 
 int PresetBackup::copyPresets (const juce::File& presetFolder, const juce::File& backupFolder,
@@ -70,8 +73,10 @@ int PresetBackup::copyPresets (const juce::File& presetFolder, const juce::File&
         if (target.existsAsFile() && target.hasIdenticalContentTo (source))
             continue;
 
+        // The copy only replaces the earlier one once it is known whole: the framework's copy
+        // reports success before its last buffered write, which can still fail (a full disk).
         const auto partial = backupFolder.getChildFile ("." + source.getFileName() + ".partial");
-        if (source.copyFileTo (partial) && partial.replaceFileIn (target))
+        if (source.copyFileTo (partial) && partial.hasIdenticalContentTo (source) && partial.replaceFileIn (target))
             ++written;
         else
             partial.deleteFile();

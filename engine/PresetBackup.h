@@ -30,6 +30,11 @@ public:
     static int copyPresets (const juce::File& presetFolder, const juce::File& backupFolder,
                             const std::function<bool()>& shouldStop = {});
 
+    /** The task the backup thread runs once its start delay is over: the user preset folder's
+        presets into the backup folder of the given day. A missing preset folder is left missing:
+        a folder appearing is the user's business. Returns the number of files written. */
+    static int backUpUserPresets (juce::Time day, const std::function<bool()>& shouldStop = {});
+
     static constexpr int startDelayMs = 2000;
 
 private:

@@ -11,23 +11,47 @@ using game::BimsyPhase;
 
 bool BimsyOverlay::RulesLink::isSoundOutputOpen() const
 {
-    const auto& sound = overlay.sound;
-    return (sound.isMusicOn() || sound.areEffectsOn()) && sound.hasDevice();
+    // A device really playing, not merely a manager: nothing is queued for a closed output.
+    return overlay.sound.canPlayJingle();
 }
 
-void BimsyOverlay::RulesLink::playCue (game::GameCue, int)
+void BimsyOverlay::RulesLink::playCue (game::GameCue cue, int value)
 {
-    // No cue has a recipe yet; the output never opens, so the rules ask for none.
+    auto& cues = overlay.sound.cues();
+    switch (cue)
+    {
+        case game::GameCue::tap: cues.playTapSe(); break;
+        case game::GameCue::grab: cues.playGrabSe(); break;
+        case game::GameCue::release: cues.playReleaseSe(); break;
+        case game::GameCue::countUpTick: cues.playCountUpTickSe (value); break;
+        case game::GameCue::success: cues.playSuccessSe(); break;
+        case game::GameCue::chime: cues.playChimeSe(); break;
+        case game::GameCue::chain: cues.playChainSe (value); break;
+        case game::GameCue::buzz: cues.playBuzzSe(); break;
+        case game::GameCue::fanfare: cues.playFanfareSe(); break;
+        case game::GameCue::star: cues.playStarSe (value); break;
+        case game::GameCue::drumRoll: cues.playDrumRollSe(); break;
+        case game::GameCue::pos: cues.playPosSe(); break;
+        case game::GameCue::tick: cues.playTickSe(); break;
+        case game::GameCue::timeBonus: cues.playTimeBonusSe(); break;
+        case game::GameCue::starBonus: cues.playStarBonusSe(); break;
+        case game::GameCue::fever: cues.playFeverSe(); break;
+        case game::GameCue::count: cues.playCountSe (value); break;
+        case game::GameCue::arpeggio: cues.playArpeggioNoteSe ((float) value); break;
+        case game::GameCue::beep: cues.playBeepSe(); break;
+        case game::GameCue::countUp: overlay.playCountUpSe(); break;
+        case game::GameCue::superKing: overlay.playSuperKingSe(); break;
+    }
 }
 
-void BimsyOverlay::RulesLink::playCascade (const std::vector<double>&, double)
+void BimsyOverlay::RulesLink::playCascade (const std::vector<double>& times, double length)
 {
-    // The gulp's cascade has no recipe until the chip plays cues.
+    overlay.sound.cues().playCascadeSe (times, length);
 }
 
-void BimsyOverlay::RulesLink::playKingShowJingle (double, bool)
+void BimsyOverlay::RulesLink::playKingShowJingle (double offset, bool skipExtras)
 {
-    // The show's jingle comes with the chip's songs.
+    overlay.sound.cues().playKingShowJingle (offset, skipExtras);
 }
 
 void BimsyOverlay::RulesLink::goToStage (int stage, bool quickStart)

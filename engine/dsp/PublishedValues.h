@@ -51,6 +51,9 @@ struct PublishedValues
     A<bool> trimEventPending { false };
     A<bool> trimResultApplied { false };
     A<float> trimAppliedDb { 0.0f };
+    // trim_gain before and after the answer: the detector lets go of its offset in the block
+    // that first sees the parameter moved, so no block applies the trim twice or not at all.
+    A<float> trimAppliedFromDb { 0.0f }, trimAppliedToDb { 0.0f };
 
     // AUTO DUZUR!
     A<float> duzurDepthTarget { 0.3f };

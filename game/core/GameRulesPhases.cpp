@@ -47,7 +47,7 @@ void GameRules::setPhase (BimsyPhase newPhase)
     }
 
     if (state.results.fastForward)
-        chip.setTickerTone (0.0);
+        ctx.setTicker (0.0);
     state.results.fastForward = false;
     state.results.pressedButton = -1;
     state.results.readyClock = 0.0f;

@@ -278,7 +278,7 @@ void KingPlay::updateLandings (float dt)
         if (king.hopT >= 1.0f)
         {
             king.hopT = -1.0f;
-            ctx.cue (GameCue::thud);
+            playThud();
             ctx.host.sendGameEvent (9, 0.0f);
             spawnParticles (play.effects, ctx.rng, king.x, king.y, true);
             ctx.host.onLessonEvent (10, 0);
@@ -316,6 +316,36 @@ void KingPlay::crownSuperKing()
             ctx.chip.queueTone ({ 1, notes[i], 0.1 + 0.05 * (double) i, 0.06, 0.06f, 0.125f, true });
     }
     ctx.host.sendGameEvent (10, 0.0f);
+}
+
+void KingPlay::playThud()
+{
+    if (! ctx.soundAllowed())
+        return;
+    ctx.chip.reserveVoices (0.5);
+    ctx.chip.queueTone ({ 2, 49.0, 0.0, 0.28, 0.3f, 0.5f, false });
+    ctx.chip.queueTone ({ 3, 0.0, 0.0, 0.16, 0.1f, 0.5f, false, 0.22f });
+}
+
+void KingPlay::playClearJingle()
+{
+    // A little tune of its own, on the music side of the chip.
+    if (! ctx.soundAllowed())
+        return;
+    constexpr double lead[] { 523.0, 659.0, 784.0, 1047.0, 988.0, 1319.0 };
+    constexpr double second[] { 392.0, 523.0, 659.0, 784.0, 784.0, 1047.0 };
+    constexpr double at[] { 0.0, 0.09, 0.18, 0.27, 0.44, 0.56 };
+    constexpr double lengths[] { 0.09, 0.09, 0.09, 0.15, 0.11, 0.55 };
+    for (size_t i = 0; i < std::size (lead); ++i)
+    {
+        ctx.chip.queueTone ({ 1, lead[i], at[i], lengths[i], 0.085f, 0.25f, true });
+        ctx.chip.queueTone ({ 0, second[i], at[i] + 0.01, lengths[i], 0.05f, 0.25f, true });
+    }
+    constexpr double bass[] { 131.0, 196.0, 262.0, 196.0 };
+    for (size_t i = 0; i < std::size (bass); ++i)
+        ctx.chip.queueTone ({ 2, bass[i], 0.14 * (double) i, 0.13, 0.1f, 0.5f, true });
+    ctx.chip.queueTone ({ 3, 0.0, 0.0, 0.05, 0.08f, 0.5f, true, 1.6f });
+    ctx.chip.queueTone ({ 3, 0.0, 0.56, 0.1, 0.09f, 0.5f, true, 0.9f });
 }
 
 void KingPlay::updateBigStacks()
@@ -381,7 +411,7 @@ void KingPlay::chargeBurst (int open)
     }
 
     const bool ticking = ctx.soundAllowed() && ! ctx.superShowRunning() && play.chargeCount < open;
-    ctx.chip.setTickerTone (ticking ? std::min (300.0 + 45.0 * play.chargeCount, 3200.0) : 0.0);
+    ctx.setTicker (ticking ? std::min (300.0 + 45.0 * play.chargeCount, 3200.0) : 0.0);
 }
 
 void KingPlay::rumble (float dt, int open)
@@ -495,7 +525,7 @@ void KingPlay::startOrdinaryShow()
                    effects.end());
     play.bonusShowPoints = 400 * (std::int64_t) play.gulpSavedCount;
     play.bonusShowPaid = false;
-    ctx.cue (GameCue::clearJingle);
+    playClearJingle();
     ctx.cue (GameCue::countUp);
     ctx.host.sendGameEvent (15, 0.0f);
 }

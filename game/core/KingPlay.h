@@ -49,6 +49,8 @@ private:
     void startSuperShow();
     void endBonusShow();
     void crownSuperKing();
+    void playThud();
+    void playClearJingle();
 
     PlayContext& ctx;
     KingQueue& queue;

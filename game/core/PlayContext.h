@@ -35,6 +35,14 @@ struct PlayContext
             chip.queueTone (t);
     }
 
+    /** The chip's ticking tone (0 stops it); while it ticks, the quieter ticks of the cues
+        keep out of its way. */
+    void setTicker (double frequency)
+    {
+        play.tickerOn = frequency > 0.0;
+        chip.setTickerTone (frequency);
+    }
+
     /** Points for the player: the score and the stage's share, held at the top of the range. */
     void addPoints (std::int64_t points) noexcept
     {

@@ -269,7 +269,7 @@ void PlayTouches::releasePointer()
     play.pointerDown = false;
     play.results.pressHeld = false;
     if (play.results.fastForward)
-        ctx.chip.setTickerTone (0.0);
+        ctx.setTicker (0.0);
 }
 
 void PlayTouches::release()
@@ -282,7 +282,7 @@ void PlayTouches::release()
     {
         play.kingHeld = false;
         ctx.chip.setBeatDrumsOnly (false);
-        ctx.chip.setTickerTone (0.0);
+        ctx.setTicker (0.0);
         if (! ctx.host.refusesKingGulp())
             king.startKingGulp();
         return;

@@ -97,7 +97,7 @@ float ResultsCount::updateSpeed (float dt)
     const bool fastNow = stepsLeft && (held || r.holdTimer > 0.0f);
     if (r.fastForward && ! fastNow)
     {
-        ctx.chip.setTickerTone (0.0);
+        ctx.setTicker (0.0);
         r.fastForward = false;
         return dt;
     }
@@ -119,7 +119,7 @@ float ResultsCount::updateSpeed (float dt)
         const double share = bonuses > 0.0 ? std::clamp ((r.shownScore - ((double) p.score - bonuses)) / bonuses, 0.0, 1.0) : 1.0;
         frequency = 600.0 + 600.0 * share;
     }
-    ctx.chip.setTickerTone (frequency);
+    ctx.setTicker (frequency);
     return 8.0f * dt;
 }
 
@@ -548,7 +548,7 @@ void ResultsCount::countStageScore (float s)
         }
         return;
     }
-    ctx.chip.setTickerTone (0.0);
+    ctx.setTicker (0.0);
     r.stageScoreShown = full;
     r.countDone = true;
     r.medalClock = 0.0f;

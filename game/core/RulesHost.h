@@ -30,8 +30,6 @@ enum class GameCue
     fever,
     count,       ///< value: the King's charge
     arpeggio,    ///< value: the touch's screen x
-    thud,        ///< the King POS lands
-    clearJingle, ///< a gulp's bonus show
     countUp,     ///< the bonus show counts its points
     superKing,   ///< a stack's reach came to the whole board
     beep         ///< a count tick of the scores

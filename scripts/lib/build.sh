@@ -1,12 +1,26 @@
 # Shared by scripts/run and scripts/test: configure and build into build/ (sourced, not run).
 morva_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 morva_build="$morva_root/build"
+morva_sanitized_build="$morva_root/build-sanitize"
+
+# Paths inside the checkout reach the compiler cache relative to it, so that the sanitizer build
+# (for JUCE's objects) and a later clone in another folder find what an earlier build compiled.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$morva_root}"
+
+morva_jobs() {
+    nproc 2>/dev/null || echo 2
+}
 
 morva_build() {
-    local jobs
-    jobs=$(nproc 2>/dev/null || echo 2)
     cmake -S "$morva_root" -B "$morva_build" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
-    cmake --build "$morva_build" --parallel "$jobs"
+    cmake --build "$morva_build" --parallel "$(morva_jobs)"
+}
+
+# Our own code with AddressSanitizer and UndefinedBehaviorSanitizer: only the DSP library, its
+# tests and the state fuzz test. Run after morva_build, whose compiler cache it reuses for JUCE.
+morva_build_sanitized() {
+    cmake -S "$morva_root" -B "$morva_sanitized_build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORVA_SANITIZE=ON >/dev/null
+    cmake --build "$morva_sanitized_build" --parallel "$(morva_jobs)" --target dsp_tests state_fuzz_tests
 }
 
 morva_bundle() {

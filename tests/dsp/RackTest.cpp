@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <memory>
 
 using namespace morva::dsp;
@@ -15,7 +17,8 @@ namespace
 constexpr double fs = 48000.0;
 constexpr int blockSize = 480; // 10 ms
 
-/** One rack fed with a steady 440 Hz tone in blocks of 10 ms, with a clock it controls. */
+/** One rack fed with a steady 440 Hz tone, in blocks of 10 ms unless told otherwise, with a clock
+    it controls. */
 struct RackBench
 {
     morva::PublishedValues published;
@@ -24,54 +27,89 @@ struct RackBench
     TransportState transport;
     std::uint32_t nowMs = 1000;
     std::int64_t t = 0;
+    std::vector<float> input; // every input sample played so far (left = right)
 
     RackBench() { rack->prepare (fs, parameters); }
 
-    /** Plays one block after advancing the clock by gapMs; returns the left output. */
-    std::vector<float> block (double gapMs = 10.0, bool* resultsWaiting = nullptr)
+    static double blockMs (int n) { return n * 1000.0 / fs; }
+
+    std::vector<float> nextInput (int n)
     {
-        nowMs += (std::uint32_t) gapMs;
-        std::vector<float> l (blockSize), r (blockSize);
-        for (int i = 0; i < blockSize; ++i)
-            l[(size_t) i] = r[(size_t) i] = (float) morva::test::sineAt (t + i, 440.0, fs, 0.25);
-        t += blockSize;
+        std::vector<float> l ((size_t) n);
+        for (int i = 0; i < n; ++i)
+            l[(size_t) i] = (float) morva::test::sineAt (t + i, 440.0, fs, 0.25);
+        return l;
+    }
+
+    /** Plays one block of the given input after advancing the clock by gapMs; returns the left
+        output. */
+    std::vector<float> play (std::vector<float> l, double gapMs, bool* resultsWaiting = nullptr, bool bypassed = false)
+    {
+        const int n = (int) l.size();
+        nowMs += (std::uint32_t) std::lround (gapMs);
+        input.insert (input.end(), l.begin(), l.end());
+        t += n;
+        std::vector<float> r = l;
         float* channels[2] = { l.data(), r.data() };
         if (transport.playing)
-            transport.timeInSamples += blockSize;
-        const bool waiting = rack->processBlock (channels, 2, 2, 2, blockSize, parameters, transport, nowMs, rack->getLatency());
+            transport.timeInSamples += n;
+        if (bypassed)
+        {
+            rack->processBypassed (channels, 2, 2, n, rack->getLatency(), nowMs);
+            return l;
+        }
+        const bool waiting = rack->processBlock (channels, 2, 2, 2, n, parameters, transport, nowMs, rack->getLatency());
         if (resultsWaiting != nullptr)
             *resultsWaiting = waiting;
         return l;
     }
 
-    /** True when the block starts silent for the look-ahead and then rises: a reset happened. */
+    /** One block of the tone, n samples long, gapMs after the previous one. */
+    std::vector<float> block (double gapMs = 10.0, bool* resultsWaiting = nullptr, int n = blockSize)
+    {
+        return play (nextInput (n), gapMs, resultsWaiting);
+    }
+
+    /** True when the block starts silent for the look-ahead (all of it when shorter): a reset
+        happened. A steady tone that was not reset never gives a run of exact zeros. */
     bool blockShowsReset (const std::vector<float>& out) const
     {
-        const int latency = rack->getLatency();
-        for (int i = 0; i < latency; ++i)
+        const int silent = std::min ((int) out.size(), rack->getLatency());
+        for (int i = 0; i < silent; ++i)
             if (out[(size_t) i] != 0.0f)
                 return false;
-        return std::abs (out[(size_t) latency + 300]) > 0.01f;
+        return true;
     }
 };
+
+float peakOf (const std::vector<float>& x)
+{
+    float peak = 0.0f;
+    for (float v : x)
+        peak = std::max (peak, std::isfinite (v) ? std::abs (v) : std::numeric_limits<float>::infinity());
+    return peak;
+}
 } // namespace
 
-TEST (Rack, AGapInLivePlaybackResetsTheRackButASlowOfflineBlockDoesNot)
+TEST (Rack, OnlyAGapBeyondTheBlocksOwnPlayingTimeResetsLivePlayback)
 {
-    struct Case { const char* what; bool realtime; double gapMs; bool resets; };
+    struct Case { const char* what; bool realtime; double extraMs; bool resets; };
     const Case cases[] = {
-        { "300 ms gap while playing live", true, 300.0, true },
-        { "250 ms gap while playing live", true, 250.0, false },
-        { "10 s between two blocks of an offline render", false, 10000.0, false },
+        { "live, blocks paced at their playing time", true, 0.0, false },
+        { "live, 240 ms more than the playing time", true, 240.0, false },
+        { "live, 300 ms more than the playing time", true, 300.0, true },
+        { "offline, 10 s between blocks", false, 10000.0, false },
     };
-    for (const auto& c : cases)
-    {
-        RackBench bench;
-        bench.transport.realtime = c.realtime;
-        for (int b = 0; b < 50; ++b)
-            bench.block();
-        EXPECT_EQ (bench.blockShowsReset (bench.block (c.gapMs)), c.resets) << c.what;
-    }
+    for (const int n : { 64, 480, 4096, 12288, 16384, 32768 })
+        for (const auto& c : cases)
+        {
+            RackBench bench;
+            bench.transport.realtime = c.realtime;
+            const double paced = RackBench::blockMs (n);
+            for (int b = 0; b < 3; ++b)
+                bench.block (paced, nullptr, n);
+            EXPECT_EQ (bench.blockShowsReset (bench.block (paced + c.extraMs, nullptr, n)), c.resets) << c.what << ", " << n << " samples";
+        }
 }
 
 TEST (Rack, StartingTheTransportAgainStartsFromSilence)
@@ -111,10 +149,17 @@ TEST (Rack, TrimResultMovesFromTheDetectorIntoTheParameter)
     EXPECT_LE (trimmedPeak, 0.999);
     EXPECT_GE (trimmedPeak, 0.8912509 - 1.0e-4);
 
-    // The message thread applies it into the parameter; the detector lets go of the same amount.
-    bench.parameters.trim_gain += wanted;
+    // The message thread hands the answer over, then moves the parameter: the detector waits for
+    // the parameter and then lets go of the same amount.
     bench.published.trimAppliedDb.store (wanted);
+    bench.published.trimAppliedFromDb.store (bench.parameters.trim_gain);
+    bench.published.trimAppliedToDb.store (bench.parameters.trim_gain + wanted);
     bench.published.trimResultApplied.store (true);
+    bench.block (10.0, &waiting);
+    EXPECT_TRUE (bench.published.trimEventPending.load()) << "the parameter has not moved yet";
+    EXPECT_NEAR (bench.published.autoTrimDb.load(), wanted, 1.0e-4f);
+
+    bench.parameters.trim_gain += wanted;
     bench.block (10.0, &waiting);
     EXPECT_FALSE (bench.published.trimEventPending.load());
     EXPECT_NEAR (bench.published.autoTrimDb.load(), 0.0f, 1.0e-4f);
@@ -191,4 +236,143 @@ TEST (Rack, ABlockLongerThanAnySeenAllocatesNothingAndFeedsTheSpectrumTaps)
     // The taps keep what fits and drop the rest.
     for (auto* fifo : { &bench.rack->trimFifo, &bench.rack->toneFifo })
         EXPECT_EQ (fifo->getNumReady(), SampleFifo::defaultCapacity - 1);
+}
+
+TEST (Rack, LeavingTheBypassPlaysNothingFromBeforeIt)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case { const char* what; float bypassedInput; };
+    const Case cases[] = {
+        { "bypassed silence", 0.0f },
+        { "bypassed NaN", nan },
+    };
+    for (const auto& c : cases)
+    {
+        RackBench bench;
+        for (int b = 0; b < 50; ++b)
+            bench.block(); // loud enough that stale audio would show
+
+        for (int b = 0; b < 20; ++b)
+        {
+            const auto out = bench.play (std::vector<float> (blockSize, c.bypassedInput), 10.0, nullptr, true);
+            if (b >= 1)
+            {
+                EXPECT_EQ (peakOf (out), 0.0f) << c.what << ": the bypass itself, block " << b;
+            }
+        }
+
+        const auto first = bench.play (std::vector<float> (blockSize, 0.0f), 10.0);
+        EXPECT_LT (peakOf (first), 1.0e-4f) << c.what << ": the first block after the bypass";
+        // No restart with its fade-in: the tone is back at full level right after the look-ahead.
+        const auto next = bench.block();
+        const int latency = bench.rack->getLatency();
+        EXPECT_GT (peakOf ({ next.begin() + latency, next.begin() + latency + 60 }), 0.1f) << c.what;
+    }
+}
+
+TEST (Rack, ABypassedNaNLeavesTheCompareMeasuring)
+{
+    RackBench bench;
+    std::vector<float> poisoned (blockSize, 0.1f);
+    poisoned[blockSize - 10] = std::numeric_limits<float>::quiet_NaN(); // still in the history the compare reads next
+    bench.play (poisoned, 10.0, nullptr, true);
+    for (int b = 0; b < 250; ++b) // 2.5 s of the tone
+        bench.block();
+    EXPECT_TRUE (bench.published.compareMatchReady.load());
+    EXPECT_TRUE (std::isfinite (bench.published.compareLoudnessDiffDb.load()));
+}
+
+TEST (Rack, CompareOnTheUnprocessedSidePlaysTheDelayedInputForBlocksOfAnyLength)
+{
+    for (const int n : { 16383, 16384, 40000 })
+    {
+        RackBench bench;
+        bench.published.compareSideA.store (true);
+        bench.published.compareOn.store (true);
+        for (int b = 0; b < 3; ++b) // the 20 ms cross-fade runs out
+            bench.block();
+
+        const auto start = (std::int64_t) bench.input.size();
+        const auto out = bench.block (RackBench::blockMs (n), nullptr, n);
+        const int latency = bench.rack->getLatency();
+        int wrong = 0;
+        for (int i = 0; i < n; ++i)
+            if (out[(size_t) i] != bench.input[(size_t) (start + i - latency)])
+                ++wrong;
+        EXPECT_EQ (wrong, 0) << n << " samples";
+    }
+}
+
+TEST (Rack, RecoversWithinOneBlockFromANonFiniteValueFromOutside)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        const char* what;
+        std::function<void (RackBench&)> spoil, mend;
+    };
+    const Case cases[] = {
+        { "every parameter NaN",
+          [nan] (RackBench& b) { b.parameters = RackParameters {}; for (auto* f : { &b.parameters.trim_gain, &b.parameters.eq_freq, &b.parameters.depth, &b.parameters.gain_l, &b.parameters.xover_lo, &b.parameters.lim_ceil, &b.parameters.st_width, &b.parameters.eq_air_gain }) *f = nan; },
+          [] (RackBench& b) { b.parameters = RackParameters {}; } },
+        { "infinite limiter drive and ceiling",
+          [inf] (RackBench& b) { b.parameters.lim_gain = inf; b.parameters.lim_ceil = -inf; },
+          [] (RackBench& b) { b.parameters = RackParameters {}; } },
+        { "the editor's band-listen frequency NaN for one block",
+          [nan] (RackBench& b) { b.published.bandListenOn.store (true); b.published.bandListenFreq.store (nan); },
+          [] (RackBench& b) { b.published.bandListenFreq.store (1000.0f); b.published.bandListenOn.store (false); } },
+        { "a NaN trim result from the message thread",
+          [nan] (RackBench& b) { b.published.trimAppliedDb.store (nan); b.published.trimAppliedFromDb.store (b.parameters.trim_gain);
+                                 b.published.trimAppliedToDb.store (b.parameters.trim_gain); b.published.trimResultApplied.store (true); },
+          [] (RackBench&) {} },
+    };
+    for (const auto& c : cases)
+    {
+        RackBench reference, bench;
+        for (int b = 0; b < 30; ++b)
+        {
+            reference.block();
+            bench.block();
+        }
+        c.spoil (bench);
+        reference.block();
+        EXPECT_LT (peakOf (bench.block()), 2.0f) << c.what << ": the spoilt block stays finite";
+        c.mend (bench);
+
+        for (int b = 0; b < 10; ++b)
+        {
+            const auto expected = reference.block();
+            const auto out = bench.block();
+            ASSERT_LT (peakOf (out), 2.0f) << c.what << ", block " << b << " after";
+            if (b >= 3) // past the restart's silence and fade-in
+            {
+                EXPECT_NEAR (peakOf (out), peakOf (expected), 0.02f) << c.what << ", block " << b << " after";
+            }
+        }
+    }
+}
+
+TEST (Rack, TheTrimsSafetyLimiterStartsWithoutAllocating)
+{
+    // With the output limiter off, an active automatic trim runs its own safety limiter, warmed
+    // up from recent audio each time it starts: all of it on the audio thread.
+    RackBench bench;
+    bench.parameters.lim_on = 0.0f;
+    bench.parameters.trim_mode = 0.0f;  // SMART
+    bench.parameters.trim_gain = 14.0f; // overs to trim
+    std::vector<float> l (blockSize), r (blockSize);
+    float* channels[2] = { l.data(), r.data() };
+
+    morva::test::AllocationScope allocations;
+    for (int b = 0; b < 120; ++b)
+    {
+        bench.parameters.trim_on = (b / 30) % 2 == 0 ? 1.0f : 0.0f; // the safety limiter stops and starts again
+        for (int i = 0; i < blockSize; ++i)
+            l[(size_t) i] = r[(size_t) i] = (float) morva::test::sineAt (b * blockSize + i, 440.0, fs, 0.25);
+        bench.nowMs += 10;
+        bench.rack->processBlock (channels, 2, 2, 2, blockSize, bench.parameters, bench.transport, bench.nowMs,
+                                  bench.rack->getLatency());
+    }
+    EXPECT_EQ (allocations.count(), 0u);
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
 /** Records what a host would see of the plug-in's parameter writes. */
@@ -189,4 +191,66 @@ TEST (AutoResults, ArmingAutoEqSwitchesTheAirBandOnBeforeItself)
     p.processBlock (silence, midi);
     EXPECT_FLOAT_EQ (p.published.autoEqFreq.load(), 320.0f) << "the listener starts at the highest cut it may propose";
     EXPECT_EQ (p.published.autoEqGpMode.load(), 1);
+}
+
+TEST (AutoResults, ABlockThatRunsWhileTheTrimResultLandsPlaysTheTrimOnce)
+{
+    MORVAProcessor p;
+    MORVAProcessor::setParameterWithGesture (p.parameters, "trim_mode", 0.0f); // SMART
+    MORVAProcessor::setParameterWithGesture (p.parameters, "trim_gain", 14.0f); // a 0.25 tone then peaks at 1.25
+    p.prepareToPlay (48000.0, 512);
+
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    std::int64_t t = 0;
+    auto blockRmsDb = [&]
+    {
+        for (int i = 0; i < 512; ++i, ++t)
+            for (int ch = 0; ch < 2; ++ch)
+                buffer.setSample (ch, i, (float) morva::test::sineAt (t, 375.0, 48000.0, 0.25)); // 128 samples a period
+        p.processBlock (buffer, midi);
+        return juce::Decibels::gainToDecibels (buffer.getRMSLevel (0, 0, 512));
+    };
+
+    for (int b = 0; b < 200 && ! p.published.trimEventPending.load(); ++b)
+        blockRmsDb();
+    ASSERT_TRUE (p.published.trimEventPending.load());
+    for (int b = 0; b < 20; ++b) // the detector's own gain settles
+        blockRmsDb();
+    const float before = blockRmsDb();
+
+    // The audio thread runs a block in the middle of the message thread's write, as a host's
+    // audio thread may: right when the parameter has moved.
+    struct BlockOnWrite : juce::AudioProcessorValueTreeState::Listener
+    {
+        std::function<float()> block;
+        float rmsDb = 0.0f;
+        void parameterChanged (const juce::String&, float) override { rmsDb = block(); }
+    } onWrite;
+    onWrite.block = blockRmsDb;
+    p.parameters.addParameterListener ("trim_gain", &onWrite);
+    p.handleAsyncUpdate();
+    p.parameters.removeParameterListener ("trim_gain", &onWrite);
+    ASSERT_LT (p.parameters.getRawParameterValue ("trim_gain")->load(), 13.0f);
+
+    EXPECT_NEAR (onWrite.rmsDb, before, 0.1f) << "the block during the write";
+    EXPECT_NEAR (blockRmsDb(), before, 0.1f) << "the block after it";
+    EXPECT_FALSE (p.published.trimEventPending.load());
+}
+
+TEST (AutoResults, ArmingPublishesTheStartTargetsAtOnce)
+{
+    // What the editor's readouts show right after the click, before any audio block.
+    MORVAProcessor p;
+    for (const auto& [id, value] : { std::pair { "depth", 70.0f }, { "gain_l", 3.0f }, { "xover_lo", 150.0f }, { "eq_freq", 800.0f } })
+        MORVAProcessor::setParameterWithGesture (p.parameters, id, value);
+    p.armAutoDuzur();
+    p.armAutoEq();
+
+    auto& pv = p.published;
+    EXPECT_NEAR (pv.duzurDepthTarget.load(), 0.70f, 1.0e-6f);
+    EXPECT_NEAR (pv.duzurGainTargetL.load(), 3.0f, 1.0e-6f);
+    EXPECT_NEAR (pv.duzurXoverTargetLo.load(), 150.0f, 0.05f);
+    EXPECT_FLOAT_EQ (pv.autoEqFreq.load(), 320.0f) << "an 800 Hz cut starts the listener at its highest";
+    EXPECT_EQ (pv.autoEqGpMode.load(), 1);
 }

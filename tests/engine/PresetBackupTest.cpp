@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
+
+#include <sys/resource.h>
 
 namespace
 {
@@ -50,6 +53,30 @@ protected:
 
     juce::String savedHome;
     juce::File home;
+};
+/** While it lives, no file of this process may grow past limitBytes: a disk that fills up in the
+    middle of a copy. */
+class ScopedFileSizeLimit
+{
+public:
+    explicit ScopedFileSizeLimit (rlim_t limitBytes)
+    {
+        getrlimit (RLIMIT_FSIZE, &saved);
+        previousHandler = std::signal (SIGXFSZ, SIG_IGN); // the write fails instead of killing us
+        rlimit limited = saved;
+        limited.rlim_cur = limitBytes;
+        setrlimit (RLIMIT_FSIZE, &limited);
+    }
+
+    ~ScopedFileSizeLimit()
+    {
+        setrlimit (RLIMIT_FSIZE, &saved);
+        std::signal (SIGXFSZ, previousHandler);
+    }
+
+private:
+    rlimit saved {};
+    void (*previousHandler) (int) = nullptr;
 };
 } // namespace
 
@@ -121,4 +148,32 @@ TEST_F (TemporaryHome, FirstProcessorBacksUpOncePerProcessAndAScanLeavesNothing)
     // Once made, later instances of the same process start no second backup.
     first.reset();
     EXPECT_EQ (morva::PresetBackup::startOncePerProcess(), nullptr);
+}
+
+TEST_F (TemporaryHome, ACopyThatFailsHalfWayKeepsTheEarlierCopyWhole)
+{
+    const auto backup = backupRoot().getChildFile ("2026-03-14");
+    writePreset (userFolder().getChildFile ("A.morvapreset"), "first");
+    ASSERT_EQ (morva::PresetBackup::copyPresets (userFolder(), backup), 1);
+
+    // The new version is larger than what still fits on the disk.
+    writePreset (userFolder().getChildFile ("A.morvapreset"), juce::String::repeatedString ("preset ", 3000));
+    {
+        ScopedFileSizeLimit diskFull (16 * 1024);
+        EXPECT_EQ (morva::PresetBackup::copyPresets (userFolder(), backup), 0);
+    }
+    EXPECT_EQ (backup.getChildFile ("A.morvapreset").loadFileAsString(), juce::String ("first"));
+    EXPECT_EQ (backup.findChildFiles (juce::File::findFilesAndDirectories, false, "*").size(), 1)
+        << "no partial copy may remain";
+}
+
+TEST_F (TemporaryHome, AHostScanningThePlugInCreatesNoUserFolder)
+{
+    // A fresh account: no Documents/DRAVIK at all. The plug-in is created and destroyed as a
+    // host's scan does, and the backup task runs to its end.
+    {
+        MORVAProcessor scanned;
+    }
+    EXPECT_EQ (morva::PresetBackup::backUpUserPresets (juce::Time (2026, 2, 14, 10, 0)), 0);
+    EXPECT_FALSE (home.getChildFile ("Documents/DRAVIK").exists());
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace
 {
 juce::MemoryBlock save (MORVAProcessor& p)
@@ -181,4 +184,43 @@ TEST (State, CompareStartsOnTheUnprocessedSideAndThenFlips)
     EXPECT_FALSE (p.published.compareSideA.load());
     p.toggleCompare();
     EXPECT_TRUE (p.published.compareSideA.load());
+}
+
+TEST (State, AHostSavingOnAnotherThreadNeverCopiesTheStateHalfWritten)
+{
+    MORVAProcessor p;
+    std::atomic<bool> stop { false };
+    std::atomic<int> saves { 0 }, broken { 0 };
+    std::thread host ([&]
+    {
+        while (! stop.load())
+        {
+            juce::MemoryBlock block;
+            p.getStateInformation (block);
+            const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+            if (xml == nullptr || ! xml->getStringAttribute ("presetName").startsWith ("Preset ")
+                || xml->getNumChildElements() != p.getParameters().size())
+                broken.fetch_add (1);
+            saves.fetch_add (1);
+        }
+    });
+
+    // What the editor does on the message thread meanwhile: names, folds, preset origins, undo.
+    for (int i = 0; i < 20000 || saves.load() < 200; ++i)
+    {
+        p.setPresetName ("Preset " + juce::String (i));
+        p.setStateProperty ("rackMask", i & 63);
+        p.setStateProperty ("dravikOrigin", "DRAVIK/" + juce::String (i));
+        p.removeStateProperty ("dravikOrigin");
+        p.setLimAuto ((i & 1) != 0);
+        if (i % 16 == 15)
+        {
+            p.undo();
+            p.redo();
+            p.undoManager.beginNewTransaction();
+        }
+    }
+    stop.store (true);
+    host.join();
+    EXPECT_EQ (broken.load(), 0) << "of " << saves.load() << " saves";
 }

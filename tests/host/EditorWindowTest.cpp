@@ -43,7 +43,7 @@ TEST_F (EditorWindowTest, TheRackOpensInItsOwnWindowAtEachZoomAndTheme)
     artefacts.createDirectory();
 
     struct Case { int theme; const char* scale; float zoom; };
-    const Case cases[] { { 0, "2", 1.0f }, { 5, "2", 1.0f }, { 12, "2", 1.0f }, { 0, "4", 2.0f }, { 9, "4", 2.0f } };
+    const Case cases[] { { 0, "2", 1.0f }, { 5, "2", 1.0f }, { 12, "2", 1.0f }, { 13, "2", 1.0f }, { 0, "4", 2.0f }, { 9, "4", 2.0f } };
     for (const auto& c : cases)
     {
         settingsFile ("theme.txt").replaceWithText (juce::String (c.theme));

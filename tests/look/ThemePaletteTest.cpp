@@ -1,4 +1,5 @@
 #include "ui/look/ThemePalette.h"
+#include "WcagContrast.h"
 
 #include <gtest/gtest.h>
 
@@ -198,4 +199,28 @@ TEST (ThemePalette, DescriptionsInTheFiveLanguages)
     for (int lang = 0; lang < 5; ++lang)
         for (int theme = 0; theme < 16; ++theme)
             EXPECT_TRUE (getThemeDescription (theme, lang).isNotEmpty());
+}
+
+TEST (ThemePalette, TheProductsNameStaysReadableOnTheHeaderOfEveryTheme)
+{
+    // The logo and the wordmark are painted in accent from y 5 to 59, the badge's label in accent
+    // on the header colour at its own height; the version text in titleText near the wordmark's
+    // foot; the undo and redo icons in iconStroke. The header is a vertical gradient from
+    // panelGradientTop (y 0) to panelGradientBottom (y 64).
+    for (int theme = 0; theme < ThemePalette::numThemes; ++theme)
+    {
+        ThemeScope scope (theme);
+        double lowestName = 100.0, lowestVersion = 100.0, lowestIcons = 100.0;
+        for (int y = 5; y <= 59; ++y)
+        {
+            const auto header = ThemePalette::panelGradientTop.interpolatedWith (ThemePalette::panelGradientBottom, (float) y / 64.0f);
+            lowestName = std::min (lowestName, morva::test::wcagContrast (ThemePalette::accent, header));
+            lowestIcons = std::min (lowestIcons, morva::test::wcagContrast (ThemePalette::iconStroke, header));
+            if (y >= 36)
+                lowestVersion = std::min (lowestVersion, morva::test::wcagContrast (ThemePalette::titleText, header));
+        }
+        EXPECT_GE (lowestName, 3.0) << "theme " << theme << ": logo, wordmark and badge";
+        EXPECT_GE (lowestVersion, 3.0) << "theme " << theme << ": version text";
+        EXPECT_GE (lowestIcons, 3.0) << "theme " << theme << ": undo and redo";
+    }
 }

@@ -201,3 +201,27 @@ TEST_F (OverlayTest, AutoScanFollowsFoldedRowsAndShowsOnScreen)
     EXPECT_FALSE (layer.lastGlowArea.isEmpty());
     EXPECT_TRUE (layer.lastGlowArea.contains (editor->getUnitRowBounds (1).expanded (2)));
 }
+
+TEST_F (OverlayTest, ArmedAndCommittedWithNoAudioBetweenLeavesTheSettingsAlone)
+{
+    // A host that stops calling the audio callback with its transport, or a quick double click.
+    struct Case { const char* lamp; const char* id; float value; };
+    const Case cases[] {
+        { "duzur", "depth", 70.0f }, { "duzur", "gain_l", 3.0f }, { "duzur", "xover_lo", 150.0f },
+        { "eq", "eq_freq", 150.0f }, { "eq", "eq_freq", 800.0f },
+    };
+    for (const auto& c : cases)
+    {
+        setPlain (c.id, c.value);
+        auto& lamp = std::string (c.lamp) == "duzur" ? editor->autoDuzurLamp : editor->autoEqLamp;
+        const char* mode = std::string (c.lamp) == "duzur" ? "ul_auto" : "eq_auto";
+        const float expected = plain (c.id);
+
+        pointer->click (centreOf (lamp));
+        ASSERT_GT (plain (mode), 0.5f) << c.id;
+        pointer->click (centreOf (lamp));
+
+        EXPECT_LE (plain (mode), 0.5f) << c.id;
+        EXPECT_FLOAT_EQ (plain (c.id), expected) << c.id << " " << c.value;
+    }
+}

@@ -95,6 +95,13 @@ void MORVAEditor::stepPreset (int delta)
 
 void MORVAEditor::commitDuzurResult()
 {
+    // Armed and committed with no audio block between: nothing was heard, nothing changes.
+    if (processor.withdrawAutoDuzurArm())
+    {
+        writeParameter ("ul_auto", 0.0f);
+        return;
+    }
+
     auto& pv = processor.published;
     writeParameter ("depth", pv.duzurDepthTarget.load() * 100.0f);
     writeParameter ("gain_l", pv.duzurGainTargetL.load());
@@ -107,6 +114,12 @@ void MORVAEditor::commitDuzurResult()
 
 void MORVAEditor::commitAutoEqResult()
 {
+    if (processor.withdrawAutoEqArm())
+    {
+        writeParameter ("eq_auto", 0.0f);
+        return;
+    }
+
     auto& pv = processor.published;
     writeParameter ("eq_freq", pv.autoEqFreq.load());
     if (pv.autoEqGpMode.load() == 2 && std::abs (pv.autoEqGpGain.load()) > 0.3f)

@@ -107,7 +107,7 @@ void MORVAEditor::saveRackMask()
     int mask = 0;
     for (int i = 0; i < numRows; ++i)
         mask |= rowShown[(size_t) i] ? (1 << i) : 0;
-    processor.parameters.state.setProperty (rackMaskProperty, mask, nullptr);
+    processor.setStateProperty (rackMaskProperty, mask);
 }
 
 int MORVAEditor::loadRackMask() const

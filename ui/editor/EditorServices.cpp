@@ -76,7 +76,7 @@ void MORVAEditor::handlePresetMenuChoice (int id)
         const auto file = userPresetFiles[id - firstUserId];
         if (file.getSize() <= largestPresetFile)
         {
-            processor.parameters.state.removeProperty ("dravikOrigin", nullptr);
+            processor.removeStateProperty ("dravikOrigin");
             if (applyPresetText (processor, file.loadFileAsString()))
             {
                 processor.setPresetName (file.getFileNameWithoutExtension());

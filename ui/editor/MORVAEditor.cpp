@@ -105,8 +105,8 @@ MORVAEditor::MORVAEditor (MORVAProcessor& p)
     redoButton.setComponentID ("iconbtn");
     undoButton.setButtonText ("undo");
     redoButton.setButtonText ("redo");
-    undoButton.onClick = [this] { processor.undoManager.undo(); };
-    redoButton.onClick = [this] { processor.undoManager.redo(); };
+    undoButton.onClick = [this] { processor.undo(); };
+    redoButton.onClick = [this] { processor.redo(); };
     presetUpButton.setComponentID ("steparrow");
     presetDownButton.setComponentID ("steparrow");
     presetUpButton.setButtonText ("up");

@@ -117,7 +117,9 @@ TEST (KingGulp, TwelveFriendsWithTheWholeReachAndTheirShow)
 
     // A 3 s show worth 400 a friend, paid 1.8 s in, once.
     EXPECT_EQ (parts.play.bonusShowTimer, 3.0f);
-    EXPECT_EQ (parts.countCues (GameCue::clearJingle), 1);
+    EXPECT_TRUE (std::any_of (parts.chip.calls().begin(), parts.chip.calls().end(), [] (const ChipCall& c)
+                              { return c.tone == ChipTone { 1, 1319.0, 0.56, 0.55, 0.085f, 0.25f, true }; }))
+        << "the clear jingle's last note, on the music side";
     float shown = 0.0f;
     std::int64_t paidAt = -1;
     while (parts.play.bonusShowTimer > 0.0f)
@@ -185,7 +187,8 @@ TEST (KingLanding, ALandingKingThudsAndASuperKingSaysSo)
         for (int i = 0; i < 32; ++i)
             parts.king.updateLandings (frame);
         EXPECT_EQ (parts.play.kingPos.hopT, -1.0f) << count << ": half a second in the air";
-        EXPECT_EQ (parts.countCues (GameCue::thud), 1);
+        EXPECT_EQ (std::count (parts.chip.calls().begin(), parts.chip.calls().end(), ChipCall { ChipCall::Op::reserveVoices, 0.5, {} }), 1)
+            << "the thud takes every voice for half a second";
         EXPECT_EQ (parts.countEvents (9), 1);
         const bool super = count == 26;
         EXPECT_EQ (parts.hasText ("Super King POS!"), super) << count;
