@@ -17,8 +17,9 @@ namespace
 const juce::Identifier presetRootTag ("MORVAPreset");
 const juce::Identifier uiSelectAttribute ("uiSelect");
 
-/** Longest file name (in bytes) that Linux file systems take. */
-constexpr int maxFileNameBytes = 255;
+/** Longest file name (in bytes) that Linux file systems take, less what the writer adds to it
+    for its temporary file beside the target ("_temp" and eight hex digits). */
+constexpr int maxFileNameBytes = 255 - 13;
 
 bool isPresetRoot (const juce::XmlElement* document)
 {
@@ -141,7 +142,13 @@ bool savePresetFile (juce::AudioProcessorValueTreeState& tree, const juce::Strin
         return false;
     }
 
+    // The writer would take an empty folder of that name for a file it may replace.
     const auto target = getUserPresetFolder().getChildFile (fileName);
+    if (target.isDirectory())
+    {
+        errorText = presetText::writeError();
+        return false;
+    }
 
     auto state = tree.copyState().createXml();
     if (state == nullptr)
