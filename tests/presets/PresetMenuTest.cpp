@@ -122,7 +122,9 @@ TEST_F (PresetMenuTest, NoUserItemReachesTheFactoryIds)
     for (const auto& e : menu.getEntries())
     {
         if (e.kind == PresetMenuEntry::Kind::item && e.id >= PresetMenuModel::firstFactoryId)
+        {
             EXPECT_EQ (e.text, juce::String (factoryPresets[(size_t) (e.id - 2000)].name)) << e.id;
+        }
     }
 
     // The user's own presets stay listed; the other folder gives way.

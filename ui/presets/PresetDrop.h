@@ -15,7 +15,7 @@ juce::File pickDroppedPreset (const juce::StringArray& paths);
 /** Keeps a dropped preset in the User folder and returns the file to load. A file that already
     lies in the User folder is loaded where it is; a file whose name is taken there by the same
     content loads that copy; a name taken by other content (or by a folder) gets the next free
-    name, "Lead (2).morvapreset". When the copy fails the dropped file is loaded where it is. */
+    name, "Lead(2).morvapreset". When the copy fails the dropped file is loaded where it is. */
 juce::File keepDroppedPreset (const juce::File& dropped, const juce::File& userPresetFolder);
 
 } // namespace morva
