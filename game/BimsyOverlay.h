@@ -5,6 +5,7 @@
 #include "core/ChipLog.h"
 #include "core/GameRules.h"
 #include "files/GameSaveFiles.h"
+#include "paint/FrameLayers.h"
 #include "screen/FrameRing.h"
 #include "screen/RemoteTouchQueue.h"
 #include "screen/ScreenLayout.h"
@@ -14,12 +15,14 @@
 #include "sprites/GameSprites.h"
 #include "sprites/TitleLogoLooks.h"
 #include "story/GameStory.h"
+#include "text/GlyphFont.h"
 #include "window/BareConstrainer.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace morva
@@ -127,6 +130,7 @@ public:
     const game::GameSprites& getSprites() const noexcept { return sprites; }
     const game::GameSound& getSound() const noexcept { return sound; }
     const game::GameSaveFiles& getSaveFiles() const noexcept { return files; }
+    const game::GlyphFont& getGlyphFont() const noexcept { return glyphs; }
     game::GameView makeView() const;
 
     /** The game language: 0 ja, 1 en, 2 zh, 3 ko, 4 es. */
@@ -207,11 +211,25 @@ public:
     bool isEndingReached() const;
 
     //==============================================================================
-    // Story and presentation. These are the story's and the painters' operations in their
-    // first form: the frame shows the paper, no scene is ever due and no show runs.
+    // Story and presentation. The script, texts, fonts, frame and fades are there; choosing
+    // and playing scenes, the shows and the screens of each phase come later: for now no scene
+    // is ever due, no show runs and the frame shows the paper with the effects.
 
+    /** The scene list: the base script with the game language's translation laid over it. */
     void loadScenes();
+    /** Lays the stored translation of the game language over the scene list's texts; the base
+        texts stay when it is missing. */
+    void loadLocalizedScenes();
+    /** Composes the frame: the whole-screen painter, then the ending and lesson fades. */
     void renderScreen();
+    /** The effects list (the overlay's or a demo's) by each entry's age and life. */
+    void drawEffects (juce::Graphics& g, const std::vector<GameEffect>& effects, bool snapped) const;
+    /** Blurs what the frame holds so far, behind a panel. */
+    void drawBlurredBackdrop (juce::Graphics& g) const;
+    /** A copy of the frame faded by a palette level. */
+    juce::Image makePaletteFadedFrame (int level) const;
+    /** The frame's faded copy drawn over the context; nothing at level 0 or below. */
+    void drawPaletteFaded (juce::Graphics& g, int level) const;
     bool isShareCardShowing() const;
     void paintShareCard (juce::Graphics& g, juce::Rectangle<float> screenArea);
     bool canShowShareCard() const;
@@ -272,14 +290,57 @@ public:
     void playEndingChimeSe();
     /** A row of the game's text table in the game language; empty for a row it lacks. */
     juce::String getUiText (int row) const;
+    /** The glyph-font glyph of a character in the game language, or null. */
+    const game::Glyph* findGlyph (std::uint32_t codePoint) const;
 
     void drawRoundButton (juce::Graphics& g, const ResultButton& button, bool pressed);
-    void drawPixelText (juce::Graphics& g, const juce::String& text, int centreX, int y, juce::uint32 colour, int scale);
+    /** One line in the glyph font, centred on centreX, top at y (game/text/PixelText.h). */
+    void drawPixelText (juce::Graphics& g, const juce::String& text, int centreX, int y, juce::uint32 colour, int scale) const;
     int getPixelTextWidth (const juce::String& text, int scale) const;
-    void drawBubbleFrame (juce::Graphics& g, int x, int y, int width, int height);
+    /** The speech bubble as a nine-slice frame; tint fills it with the current colour. */
+    void drawBubbleFrame (juce::Graphics& g, int x, int y, int width, int height, bool tint) const;
+    /** The top y of the playing scene's dialogue window. */
+    int getDialogueWindowY() const;
     /** The widest line at scale 2 plus 8, at least 32, even. */
     int getCaptionWidth (const juce::StringArray& lines) const;
     juce::Rectangle<int> getCaptionBounds (const SceneCaption& caption) const;
+
+    //==============================================================================
+    // Sound (BimsyOverlaySound.cpp): the game's own device and the cues. A cue sounds only
+    // while isSoundAllowed: a switch on, the device open and no Super King POS show running.
+
+    /** Opens or closes the game's device to follow the music and effect switches. */
+    void updateAudioDevice();
+    bool isSoundAllowed() const;
+
+    void playChimeSe();
+    void playChainSe (int chain);
+    void playBuzzSe();
+    void playBeepSe();
+    void playFanfareSe();
+    void playCountUpTickSe (int step);
+    void playStarSe (int star);
+    void playRiseSe();
+    void playSuccessSe();
+    void playTapSe();
+    void playGrabSe();
+    void playReleaseSe();
+    void playDrumRollSe();
+    void playPosSe();
+    void playTickSe();
+    void playTimeBonusSe();
+    void playStarBonusSe();
+    void playFeverSe();
+    void playCountSe (int count);
+    void playCascadeSe (std::span<const double> times, double length);
+    void playArpeggioNoteSe (float x);
+    void playClickSe();
+    void playNoiseTickSe();
+    void playSweepSe();
+    void playBellSe();
+    /** The Super King POS show's music from `offset` seconds in (a switch on and the device
+        open is enough: the show keeps every other cue quiet). */
+    void playKingShowJingle (double offset, bool skipExtras);
 
     //==============================================================================
     // juce::Component and juce::Timer.
@@ -297,6 +358,7 @@ public:
     void timerCallback() override;
 
 private:
+    game::GameSound::PlayFacts readPlayForSound() const;
     /** The rules' view of the world outside them: each call goes to the part that owns the
         matter. */
     struct RulesLink final : game::RulesHost
@@ -330,6 +392,7 @@ private:
     void beginGameTouch (const juce::MouseEvent& e, juce::Point<float> logical);
     void escape();
     bool handleRankingKey (const juce::KeyPress& key);
+    game::FrameFadeState makeFadeState() const;
 
     // The layers over the game that the mouse reaches first. They do not exist yet.
     bool isVolumePopupTakingInput() const noexcept { return false; }
@@ -358,6 +421,7 @@ private:
     RulesLink rulesLink { *this };
     game::GameRules rules;
     game::GameStory story;
+    game::GlyphFont glyphs;
     game::TitleLogoLooks titleLogo;
 
     double lastTimerMs = 0.0;

@@ -11,13 +11,21 @@ using game::BimsyPhase;
 
 bool BimsyOverlay::RulesLink::isSoundOutputOpen() const
 {
-    const auto& sound = overlay.sound;
-    return (sound.isMusicOn() || sound.areEffectsOn()) && sound.hasDevice();
+    // A device really playing, not merely a manager: nothing is queued for a closed output.
+    return overlay.sound.canPlayJingle();
 }
 
-void BimsyOverlay::RulesLink::playCue (game::GameCue, int)
+void BimsyOverlay::RulesLink::playCue (game::GameCue cue, int value)
 {
-    // No cue has a recipe yet; the output never opens, so the rules ask for none.
+    auto& cues = overlay.sound.cues();
+    switch (cue)
+    {
+        case game::GameCue::tap: cues.playTapSe(); break;
+        case game::GameCue::grab: cues.playGrabSe(); break;
+        case game::GameCue::release: cues.playReleaseSe(); break;
+        case game::GameCue::countUpTick: cues.playCountUpTickSe (value); break;
+        case game::GameCue::success: cues.playSuccessSe(); break;
+    }
 }
 
 void BimsyOverlay::RulesLink::goToStage (int stage, bool quickStart)

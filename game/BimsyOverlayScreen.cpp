@@ -3,6 +3,8 @@
 
 #include "BimsyOverlay.h"
 
+#include "paint/EffectsPainter.h"
+#include "paint/PaletteFade.h"
 #include "paint/ScreenPainter.h"
 #include "screen/SideStrip.h"
 
@@ -57,7 +59,36 @@ void BimsyOverlay::paint (juce::Graphics& g)
 
 void BimsyOverlay::renderScreen()
 {
-    game::ScreenPainter::render (frames.current(), makeView());
+    auto& frame = frames.current();
+    game::ScreenPainter::render (frame, makeView());
+    game::drawFrameFades (frame, makeFadeState());
+}
+
+game::FrameFadeState BimsyOverlay::makeFadeState() const
+{
+    const auto& ending = story.getEndingIntro();
+    const bool skinSetupShown = false; // the skin set-up screen does not exist yet
+    return { ending.active, ending.timer, rules.play().lessonStartTimer, isMenuOpen() || skinSetupShown || phoneQrShown };
+}
+
+void BimsyOverlay::drawEffects (juce::Graphics& g, const std::vector<GameEffect>& effects, bool snapped) const
+{
+    game::drawEffects (g, effects, snapped, { sprites, glyphs, rules.play().feverTimer > 0.0f });
+}
+
+void BimsyOverlay::drawBlurredBackdrop (juce::Graphics& g) const
+{
+    game::drawBlurredBackdrop (g, frames.current());
+}
+
+juce::Image BimsyOverlay::makePaletteFadedFrame (int level) const
+{
+    return game::makePaletteFadedCopy (frames.current(), level);
+}
+
+void BimsyOverlay::drawPaletteFaded (juce::Graphics& g, int level) const
+{
+    game::drawPaletteFaded (g, frames.current(), level);
 }
 
 bool BimsyOverlay::hitTest (int, int)

@@ -86,6 +86,7 @@ struct PlayState
     float kingBonusTimer = -1.0f;
     float feverTimer = 0.0f;
     float feverLength = 10.0f;
+    bool tickerOn = false; ///< the chip's ticking tone is kept going (a count or a charge runs)
     std::vector<Confetti> confetti;
     StarPiece star;
     float starWarnTimer = 0.0f;
