@@ -64,7 +64,8 @@ void PresetFolderWalk::walk (const juce::File& folder, const juce::String& bankN
 
     if (! files.isEmpty())
     {
-        files.removeRange (fileBudget - listed, files.size());
+        if (files.size() > fileBudget - listed)
+            files.resize (fileBudget - listed);
         listed += files.size();
         banks.push_back ({ bankName, std::move (files) });
     }
