@@ -3,10 +3,12 @@
 
 #include "PresetTestSupport.h"
 
+#include "FolderOpener.h"
 #include "PresetActions.h"
 #include "PresetDrop.h"
 #include "PresetSaveFlow.h"
 #include "PresetTexts.h"
+#include "ScopedEnv.h"
 
 #include <csignal>
 
@@ -310,4 +312,30 @@ TEST_F (PresetActionsTest, SavingAsksBeforeReplacingAndTheBoxNeverKeepsAStaleIte
     }
 }
 
+} // namespace morva::test
+
+namespace morva::test
+{
+TEST_F (PresetTest, TheFolderGoesToTheFileBrowserAsOneArgumentThatNoShellReads)
+{
+    // A stand-in for the desktop's opener that writes down what it was given.
+    const auto bin = scratch.getChildFile ("bin");
+    const auto heard = scratch.getChildFile ("heard.txt");
+    write (bin.getChildFile ("xdg-open"), "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" + heard.getFullPathName().toStdString() + "'\n");
+    ASSERT_EQ (::chmod (bin.getChildFile ("xdg-open").getFullPathName().toRawUTF8(), 0755), 0);
+    const ScopedEnv path ("PATH", (bin.getFullPathName() + ":/usr/bin:/bin").toRawUTF8());
+
+    const auto folder = scratch.getChildFile ("Presets \"$(touch pwned)\" `touch pwned` ; touch pwned");
+    ASSERT_TRUE (folder.createDirectory());
+    ASSERT_TRUE (openInFileBrowser (folder));
+
+    const auto deadline = juce::Time::getMillisecondCounter() + 10000;
+    while (heard.getSize() == 0 && juce::Time::getMillisecondCounter() < deadline)
+        juce::Thread::yield();
+    EXPECT_EQ (heard.loadFileAsString(), "1|" + folder.getFullPathName());
+    EXPECT_FALSE (juce::File::getCurrentWorkingDirectory().getChildFile ("pwned").exists());
+    EXPECT_FALSE (scratch.getChildFile ("pwned").exists());
+
+    EXPECT_FALSE (openInFileBrowser (scratch.getChildFile ("missing")));
+}
 } // namespace morva::test

@@ -7,7 +7,9 @@
 #include "UserDataFolder.h"
 
 #include <cmath>
+#include <cstring>
 #include <map>
+#include <optional>
 
 namespace morva
 {

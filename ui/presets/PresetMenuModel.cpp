@@ -6,6 +6,7 @@
 #include "PresetTexts.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace morva
 {
