@@ -55,12 +55,18 @@ void BimsyOverlay::paint (juce::Graphics& g)
         paintShareCard (g, screen);
 
     game::SideStrip::paint (g, layout, { sound.isAudible(), false });
+    if (volumePopup.isVisible())
+        drawVolumePopup (g);
 }
 
 void BimsyOverlay::renderScreen()
 {
     auto& frame = frames.current();
     game::ScreenPainter::render (frame, makeView());
+    {
+        juce::Graphics g (frame);
+        paintModeLayers (g);
+    }
     game::drawFrameFades (frame, makeFadeState());
 }
 
@@ -185,6 +191,11 @@ void BimsyOverlay::beginGameTouch (const juce::MouseEvent& e, juce::Point<float>
 
 void BimsyOverlay::mouseDrag (const juce::MouseEvent& e)
 {
+    if (volumePopup.isDragging())
+    {
+        dragVolume (e.position);
+        return;
+    }
     if (touchTracker.owns (e.source.getIndex()) && ! isMenuOpen())
     {
         const auto logical = toScreenPoint (e.position);
@@ -194,6 +205,16 @@ void BimsyOverlay::mouseDrag (const juce::MouseEvent& e)
 
 void BimsyOverlay::mouseUp (const juce::MouseEvent& e)
 {
+    if (volumePopup.isDragging())
+    {
+        finishVolumeDrag();
+        return;
+    }
+    if (pauseMenu.getPressed() >= 0)
+    {
+        releaseMenuAt (toScreenPoint (e.position));
+        return;
+    }
     if (touchTracker.end (e.source.getIndex()) && ! isMenuOpen())
         touchUp();
 }
@@ -222,9 +243,5 @@ void BimsyOverlay::escape()
         onCloseRequest();
 }
 
-bool BimsyOverlay::handleRankingKey (const juce::KeyPress&)
-{
-    return false; // the ranking view does not exist yet
-}
 
 } // namespace morva

@@ -3,6 +3,7 @@
 
 #include "BimsyOverlay.h"
 
+#include "paint/RoundButton.h"
 #include "story/StoredScripts.h"
 
 namespace morva
@@ -50,7 +51,6 @@ juce::String& BimsyOverlay::getScreenshotFolder()
 
 void BimsyOverlay::queueSceneSong (float, float) {}
 float BimsyOverlay::getSceneSeconds() const { return 0.0f; }
-void BimsyOverlay::paintMenuScreens (juce::Graphics&) {}
 
 void BimsyOverlay::openMap()
 {
@@ -152,7 +152,8 @@ int BimsyOverlay::getTitleStartButtonY() const
 
 int BimsyOverlay::getKingTipStage() const
 {
-    return 9;
+    const int stage = story.findSceneStage ("tip_king");
+    return stage > 0 ? stage : 9;
 }
 
 bool BimsyOverlay::isStoryStarted() const
@@ -165,6 +166,9 @@ void BimsyOverlay::playSuperKingSe() {}
 void BimsyOverlay::playPageFlipSe() {}
 void BimsyOverlay::playEndingChimeSe() {}
 
-void BimsyOverlay::drawRoundButton (juce::Graphics&, const ResultButton&, bool) {}
+void BimsyOverlay::drawRoundButton (juce::Graphics& g, const ResultButton& button, bool pressed, bool light, int radius)
+{
+    game::drawRoundButton (g, button.id, button.x, button.y, pressed, light, radius);
+}
 
 } // namespace morva

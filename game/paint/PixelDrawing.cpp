@@ -79,12 +79,39 @@ void drawPixelSparkle (juce::Graphics& g, int x, int y, float t)
     }
 }
 
-void drawDownArrowMarker (juce::Graphics&, int, int, int)
+namespace
 {
+/** The 7 x 4 arrow in 2 x 2 cells from (left, top): a 2-pixel dark outline, then white. */
+void drawArrowCells (juce::Graphics& g, int left, int top, bool pointingDown)
+{
+    static constexpr const char* rows[4] { "#######", ".#####.", "..###..", "...#..." };
+    for (const int pass : { 0, 1 })
+    {
+        g.setColour (juce::Colour (pass == 0 ? 0xff111111u : 0xffffffffu));
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 7; ++c)
+                if (rows[pointingDown ? r : 3 - r][c] == '#')
+                {
+                    const int x = left + 2 * c, y = top + 2 * r;
+                    pass == 0 ? g.fillRect (x - 2, y - 2, 6, 6) : g.fillRect (x, y, 2, 2);
+                }
+    }
 }
 
-void drawUpArrowMarker (juce::Graphics&, int, int)
+int even (int v) noexcept
 {
+    return v & ~1;
+}
+} // namespace
+
+void drawDownArrowMarker (juce::Graphics& g, int x, int y, int bob)
+{
+    drawArrowCells (g, even (x - 7), even (y - 2 * bob), true);
+}
+
+void drawUpArrowMarker (juce::Graphics& g, int x, int y)
+{
+    drawArrowCells (g, even (x - 7), even (y), false);
 }
 
 int getSceneButtonAt (float x, float y) noexcept

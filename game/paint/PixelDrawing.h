@@ -36,7 +36,8 @@ void drawBubbleFrame (juce::Graphics& g, const juce::Image& bubble, int x, int y
     arms of two blocks and shrinking back in 0.072 s steps; a negative time shows the dot. */
 void drawPixelSparkle (juce::Graphics& g, int x, int y, float t);
 
-/** 7 x 4 pixel arrows with a dark outline. Not drawn yet. */
+/** 7 x 4 arrows of 2 x 2 cells with a 2-pixel dark outline, centred on x (made even); the
+    down arrow's wide row at y - 2 bob, the up arrow's tip at y. */
 void drawDownArrowMarker (juce::Graphics& g, int x, int y, int bob);
 void drawUpArrowMarker (juce::Graphics& g, int x, int y);
 
