@@ -2,9 +2,11 @@
 // tests and review. No window, audio device, server or file of the game is touched.
 //
 //   bimsy_render --out DIR [--lang CODE] [--seed N] [--phase 0..7] [--at T1,T2,...]
-//                [--popup TEXT]... [--popup-row N]...
+//                [--popup TEXT]... [--popup-row N]... [--stage N] [--lesson N] [--pause-at T]
+//                [--music LEVEL] [--effects LEVEL] [--volume] [--window WxH]
 //
-// Times are seconds of game time (default 0). Frames go to DIR/frame_<milliseconds>.png.
+// Times are seconds of game time (default 0). Frames go to DIR/frame_<milliseconds>.png; with
+// --window the whole window (screen, icon strip, volume popup) is rendered at that size.
 
 #include "BimsyRender.h"
 
