@@ -308,6 +308,8 @@ public:
     void applyVolumesToChip();
     void onSoundSwitchedOn (bool wasSilent, bool asMusic);
     const game::VolumePopupState& getVolumePopup() const noexcept { return volumePopup.state(); }
+    /** The popup's animation step now: 1 its panel, 2 its frame, 3 all; 0 hidden. */
+    int getVolumePopupStep() const { return volumePopup.stepAt (nowMs()); }
     void closeVolumePopup();
     int volumeLevelAtY (float y) const;
     void drawVolumePopup (juce::Graphics& g);

@@ -84,13 +84,18 @@ void VolumePopup::close (double nowMs) noexcept
     s.closedAt = nowMs;
 }
 
-int VolumePopup::updateStep (double nowMs) noexcept
+int VolumePopup::stepAt (double nowMs) const noexcept
 {
     if (! s.visible)
         return 0;
     if (s.open)
         return juce::jlimit (1, 3, 1 + (int) std::floor ((nowMs - s.openedAt) / 50.0));
-    const int step = juce::jlimit (0, 3, 3 - (int) std::floor ((nowMs - s.closedAt) / 50.0));
+    return juce::jlimit (0, 3, 3 - (int) std::floor ((nowMs - s.closedAt) / 50.0));
+}
+
+int VolumePopup::updateStep (double nowMs) noexcept
+{
+    const int step = stepAt (nowMs);
     if (step == 0)
         s.visible = false;
     return step;

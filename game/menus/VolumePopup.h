@@ -37,6 +37,8 @@ public:
     /** The animation's step: 1 black panel, 2 its frame, 3 everything; 0 once closed. A
         closing popup stops being visible at step 0. */
     int updateStep (double nowMs) noexcept;
+    /** The step at a time, changing nothing. */
+    int stepAt (double nowMs) const noexcept;
 
     bool contains (juce::Point<float> point, float cell) const noexcept;
     /** The channel whose column a point lies in (0 music, 1 effects), or -1. */
