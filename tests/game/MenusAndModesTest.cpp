@@ -6,6 +6,7 @@
 
 #include "game/BimsyOverlay.h"
 #include "game/files/GameDataFolder.h"
+#include "game/text/PixelText.h"
 
 #include <gtest/gtest.h>
 
@@ -308,4 +309,20 @@ TEST_F (MenusAndModes, TheTrophyOpensTheRankingsAndTheNameEntryTakesThreeLetters
     game->handleNameEntryKey (27);
     EXPECT_TRUE (view.nameEntryOpen);
     EXPECT_GT (view.nameShakeTimer, 0.0f);
+}
+
+TEST_F (MenusAndModes, TheCastsNamesAreDrawnByTheBuiltInGlyphsInEveryLanguage)
+{
+    const morva::game::GlyphFont builtIn; // the tables alone, no typeface behind them
+    juce::StringArray names;
+    for (int kind = -1; kind <= 8; ++kind)
+    {
+        const auto name = BimsyOverlay::getCastDisplayName (kind);
+        for (const auto c : name)
+            EXPECT_NE (builtIn.findGlyph ((std::uint32_t) c, morva::game::GlyphChoice::builtInOnly), nullptr) << name;
+        EXPECT_LE (morva::game::getPixelTextWidth (builtIn, name, 6, morva::game::GlyphChoice::builtInOnly), 300) << name;
+        EXPECT_GE (name.length(), 2);
+        names.addIfNotAlreadyThere (name);
+    }
+    EXPECT_EQ (names.size(), 8) << "eight names, kinds outside 0..7 clamped";
 }
