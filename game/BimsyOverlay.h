@@ -5,6 +5,9 @@
 #include "core/ChipLog.h"
 #include "core/GameRules.h"
 #include "files/GameSaveFiles.h"
+#include "remote/GameEvents.h"
+#include "remote/PhoneRemote.h"
+#include "remote/RemoteOffer.h"
 #include "screen/FrameRing.h"
 #include "screen/RemoteTouchQueue.h"
 #include "screen/ScreenLayout.h"
@@ -190,9 +193,25 @@ public:
     /** A touch from the phone remote; any thread. The game loop plays it on its next frame. */
     void queueRemoteTouch (RemoteTouch touch);
 
-    /** Shows or hides the phone QR panel, starting the remote on first use. The remote does
-        not exist yet: nothing happens. */
+    /** The phone button: starts the phone remote when it is not running (a new address each
+        time) and shows its QR panel, or hides a shown panel. With all ports taken, or in a game
+        that may start no server, nothing shows. */
     void startPhoneRemote();
+    /** The phone remote, its address, QR code and panel, for painters, hosts and tests. */
+    const game::PhoneRemote& getPhoneRemote() const noexcept { return phone; }
+    /** The offer to play on the phone, made on the results of stage 10. */
+    const game::RemoteOffer& getRemoteOffer() const noexcept { return remoteOffer; }
+    /** A tap on the offer's buttons, in logical coordinates. */
+    void handleRemoteOfferTap (float x, float y);
+
+    //==============================================================================
+    // Game events for a host that vibrates (onGameEvent).
+
+    /** The vibration switch; its file is written only while a host sets onGameEvent. */
+    void setHapticsEnabled (bool on);
+    bool isHapticsEnabled() const noexcept { return gameEvents.isEnabled(); }
+    /** Sends the stop event now, whatever the switch says, and drops a pending one. */
+    void flushEvent36();
 
     //==============================================================================
     // Records.
@@ -339,8 +358,20 @@ private:
     bool isMenuOpen() const noexcept { return false; }
     void pressMenuAt (juce::Point<float>) {}
     void releaseMenuAt (juce::Point<float>) {}
-    bool isRemoteOfferUp() const noexcept { return false; }
-    void handleRemoteOfferTap (juce::Point<float>) {}
+    bool isRemoteOfferUp() const noexcept { return remoteOffer.isUp(); }
+    void handleRemoteOfferTap (juce::Point<float> p) { handleRemoteOfferTap (p.x, p.y); }
+
+    // The phone remote's side of the frame.
+    void hidePhoneQr();
+    void updateRemoteOffer (float dt);
+    bool mayOfferRemote() const;
+    /** Results of stage 10 ready for a tap. Until the results' steps exist, that is as soon as
+        they show. */
+    bool isResultReadyForTap() const;
+    enum class PhoneCue { tap, click, rise };
+    /** The phone remote's sound cues; silent until the game's cues exist. */
+    void playPhoneCue (PhoneCue) {}
+    void paintPhoneLayers (juce::Graphics& g);
 
     game::GameEnvironment env;
     bool windowMode = false, suspended = false;
@@ -352,6 +383,10 @@ private:
     game::GameSound sound;
     std::unique_ptr<BimsyOverlay> previewOverlay;
     RemoteTouchQueue remoteTouches;
+    // After the queue it fills: it goes (and joins its threads) first.
+    game::PhoneRemote phone { ! env.isolated || env.phoneRemoteAllowed, [this] (const RemoteTouch& t) { remoteTouches.push (t); } };
+    game::RemoteOffer remoteOffer;
+    game::GameEvents gameEvents;
     game::TouchTracker touchTracker;
     game::GameSaveFiles files;
     game::ChipLog rulesChip;
@@ -363,7 +398,6 @@ private:
     double lastTimerMs = 0.0;
     float lastRawDt = 0.0f;
     double titleTapBlockedUntil = 0.0;
-    bool phoneQrShown = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BimsyOverlay)
 };

@@ -53,6 +53,7 @@ void BimsyOverlay::RulesLink::stageSetUp (float spriteSaturation)
 
 void BimsyOverlay::RulesLink::phaseEntered (BimsyPhase, BimsyPhase entered)
 {
+    overlay.remoteOffer.phaseChanged();
     if (entered == BimsyPhase::title)
         overlay.story.enterTitle();
 }
@@ -90,8 +91,7 @@ game::LessonBoard BimsyOverlay::RulesLink::getLessonBoard (int) const
 //==============================================================================
 void BimsyOverlay::sendGameEvent (int code, float value)
 {
-    if (onGameEvent != nullptr && ! suspended)
-        onGameEvent (code, value);
+    gameEvents.send (onGameEvent, suspended, code, value);
 }
 
 void BimsyOverlay::handleTitleTouch (float x, float y)

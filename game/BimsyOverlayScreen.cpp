@@ -42,6 +42,9 @@ void BimsyOverlay::paint (juce::Graphics& g)
 
     frames.advance();
     renderScreen();
+    // A connected phone gets every second painted frame.
+    if (phone.isPhoneConnected() && frames.takePublishTurn())
+        phone.publishFrame (frames.current());
 
     const ScreenLayout layout (getWidth(), getHeight());
     const auto screen = layout.getScreenRect().toFloat();
@@ -52,12 +55,14 @@ void BimsyOverlay::paint (juce::Graphics& g)
     if (isShareCardShowing())
         paintShareCard (g, screen);
 
-    game::SideStrip::paint (g, layout, { sound.isAudible(), false });
+    game::SideStrip::paint (g, layout, { sound.isAudible(), phone.isPhoneConnected() });
 }
 
 void BimsyOverlay::renderScreen()
 {
     game::ScreenPainter::render (frames.current(), makeView());
+    juce::Graphics g (frames.current());
+    paintPhoneLayers (g);
 }
 
 bool BimsyOverlay::hitTest (int, int)
@@ -200,9 +205,9 @@ bool BimsyOverlay::handleRankingKey (const juce::KeyPress&)
 void BimsyOverlay::touchDown (float x, float y)
 {
     rules.pressPointer (x, y);
-    if (phoneQrShown)
+    if (phone.isPanelShown())
     {
-        phoneQrShown = false;
+        hidePhoneQr();
         return;
     }
     if (story.getScenePlay().active)
