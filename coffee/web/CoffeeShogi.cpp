@@ -129,11 +129,11 @@ void CoffeeShogi::evaluateScript (const juce::String& script, std::function<void
 {
     if (browser == nullptr)
         return;
+    // Every script gets a callback: the Linux back end answers every script, and hands each
+    // answer to the oldest waiting callback, so a script without one would pass its answer to
+    // the next script's callback.
     if (! callback)
-    {
-        browser->evaluateJavascript (script);
-        return;
-    }
+        callback = [] (ScriptResult) {};
     browser->evaluateJavascript (script, [callback = std::move (callback)] (juce::WebBrowserComponent::EvaluationResult result)
     {
         if (const auto* value = result.getResult())

@@ -8,6 +8,7 @@
 #include "ScopedSettingsFolder.h"
 #include "ScreenGrab.h"
 #include "XDesktop.h"
+#include "ScopedEnv.h"
 
 #include <map>
 
@@ -103,6 +104,56 @@ void saveArtefact (const juce::Image& image, const char* name)
     juce::PNGImageFormat().writeImageToStream (image, out);
 }
 
+/** The horizontal centres of the labels in the question's button row (y 92 to 120): runs of
+    lit columns wider than a button's outline. */
+std::vector<int> buttonLabelCentres (const juce::Image& question)
+{
+    const auto background = question.getPixelAt (2, 100).getBrightness();
+    std::vector<int> centres;
+    int runStart = -1, lastLit = -100;
+    const auto closeRun = [&]
+    {
+        if (runStart >= 0 && lastLit - runStart >= 5)
+            centres.push_back ((runStart + lastLit) / 2);
+    };
+    for (int x = 0; x < question.getWidth(); ++x)
+    {
+        bool lit = false;
+        for (int y = 98; y < 114 && ! lit; ++y)
+            lit = std::abs (question.getPixelAt (x, y).getBrightness() - background) > 0.25f;
+        if (! lit)
+            continue;
+        // Letters of one label are closer together than a label and an outline.
+        if (x - lastLit > 6)
+        {
+            closeRun();
+            runStart = x;
+        }
+        lastLit = x;
+    }
+    closeRun();
+    return centres;
+}
+
+/** Every file and folder under a folder, by relative path. */
+juce::StringArray listTree (const juce::File& folder)
+{
+    juce::StringArray paths;
+    for (const auto& f : folder.findChildFiles (juce::File::findFilesAndDirectories, true))
+        paths.add (f.getRelativePathFrom (folder));
+    paths.sort (false);
+    return paths;
+}
+
+bool isProcessRunningProgram (const juce::String& name)
+{
+    for (const auto& entry : juce::File ("/proc").findChildFiles (juce::File::findDirectories, false))
+        if (entry.getFileName().containsOnly ("0123456789")
+            && entry.getChildFile ("exe").getLinkedTarget().getFileName().startsWith (name))
+            return true;
+    return false;
+}
+
 class CoffeeBreakTest : public morva::test::HostTest
 {
 protected:
@@ -152,12 +203,16 @@ TEST_F (CoffeeBreakTest, TheCoffeeButtonOpensTheGameInAWindowOfItsOwn)
     ASSERT_NE (window, nullptr);
     settle (600);
 
-    // The question: two buttons in this build, game and close.
     const auto question = askForCoffee (*window);
     ASSERT_FALSE (question.isEmpty()) << "no question came up";
     EXPECT_EQ (question.getWidth(), 300);
     EXPECT_EQ (question.getHeight(), 134);
     saveArtefact (morva::test::grabScreen (question), "question.png");
+    // Three labels, game, shogi and close, centred in their buttons at 14, 105 and 196, 90 wide.
+    const auto labels = buttonLabelCentres (morva::test::grabScreen (question));
+    ASSERT_EQ (labels.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_NEAR (labels[i], 59 + 91 * (int) i, 3) << i;
 
     const auto game = openGame (question);
     ASSERT_NE (game.id, 0u) << "no game window came up";
@@ -224,4 +279,63 @@ TEST_F (CoffeeBreakTest, ClosingTheEditorWithTheGameOpenLeavesNothingRunning)
     settle (500);
     EXPECT_TRUE (newWindows (windowsBefore).empty()) << "a window was left on the desktop";
     EXPECT_LE (countThreads(), threadsBefore) << "a thread was left running";
+}
+
+TEST_F (CoffeeBreakTest, ShogiOpensTheWebViewAndLeavesNothingBehindWhenClosed)
+{
+    // The user's folders of this run, and the log the marker file asks for.
+    const auto scratch = juce::File::createTempFile ("user");
+    for (const auto* folder : { "cache", "data", "tmp", "log" })
+        ASSERT_TRUE (scratch.getChildFile (folder).createDirectory());
+    morva::test::ScopedEnv cache ("XDG_CACHE_HOME", scratch.getChildFile ("cache").getFullPathName().toRawUTF8());
+    morva::test::ScopedEnv data ("XDG_DATA_HOME", scratch.getChildFile ("data").getFullPathName().toRawUTF8());
+    morva::test::ScopedEnv tmp ("TMPDIR", scratch.getChildFile ("tmp").getFullPathName().toRawUTF8());
+    settingsFolder.file ("shogi_debug.txt").replaceWithText (scratch.getChildFile ("log").getFullPathName());
+    const auto log = scratch.getChildFile ("log/shogi_web_log.txt");
+
+    auto window = EditorWindow::open (host->instance());
+    ASSERT_NE (window, nullptr);
+    settle (600);
+    const auto question = askForCoffee (*window);
+    ASSERT_FALSE (question.isEmpty());
+    // What the editor itself leaves (the framework asks the desktop settings for its theme).
+    const auto userCache = listTree (scratch.getChildFile ("cache")), userData = listTree (scratch.getChildFile ("data"));
+
+    const auto before = morva::test::listTopLevelWindows();
+    morva::test::clickOnDesktop (question.getPosition() + juce::Point<int> (150, 106));
+    DesktopWindow shogi;
+    ASSERT_TRUE (settleUntil ([&]
+    {
+        const auto added = newWindows (before);
+        if (! added.empty())
+            shogi = added.back();
+        return ! added.empty();
+    }));
+
+    // The bundle's helper runs the page, which the archive serves and which becomes ready.
+    ASSERT_TRUE (settleUntil ([&log] { return log.loadFileAsString().contains ("ready\t"); }, 20000)) << log.loadFileAsString();
+    EXPECT_TRUE (isProcessRunningProgram ("temp_")) << "the helper program is not running";
+    settle (500);
+    saveArtefact (morva::test::grabScreen (shogi.bounds), "shogi_window.png");
+    EXPECT_TRUE (settingsFolder.folder().getChildFile ("WebKit").isDirectory()) << "the engine keeps its files elsewhere";
+
+    morva::test::requestWindowClose (shogi.id);
+    ASSERT_TRUE (settleUntil ([&shogi]
+    {
+        const auto now = morva::test::listTopLevelWindows();
+        return std::none_of (now.begin(), now.end(), [&shogi] (const DesktopWindow& w) { return w.id == shogi.id; });
+    }));
+    ASSERT_TRUE (settleUntil ([] { return ! isProcessRunningProgram ("temp_"); })) << "the helper outlived its window";
+    settle (500);
+
+    // Nothing in the user's own folders, and no run's folder left inside the settings folder.
+    EXPECT_EQ (listTree (scratch.getChildFile ("cache")), userCache) << listTree (scratch.getChildFile ("cache")).joinIntoString (" ");
+    EXPECT_EQ (listTree (scratch.getChildFile ("data")), userData) << listTree (scratch.getChildFile ("data")).joinIntoString (" ");
+    EXPECT_TRUE (listTree (scratch.getChildFile ("tmp")).isEmpty()) << listTree (scratch.getChildFile ("tmp")).joinIntoString (" ");
+    for (const auto& path : listTree (settingsFolder.folder().getChildFile ("WebKit")))
+        EXPECT_FALSE (path.contains ("juce_linux_subprocess")) << path;
+
+    window.reset();
+    settle (200);
+    scratch.deleteRecursively();
 }
