@@ -8,9 +8,15 @@
 #include "ScopedSettingsFolder.h"
 #include "ScreenGrab.h"
 #include "XDesktop.h"
+#include "ProcessTree.h"
 #include "ScopedEnv.h"
 
 #include <map>
+#include <csignal>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
 
 using morva::host::EditorWindow;
 using morva::test::DesktopWindow;
@@ -337,5 +343,78 @@ TEST_F (CoffeeBreakTest, ShogiOpensTheWebViewAndLeavesNothingBehindWhenClosed)
 
     window.reset();
     settle (200);
+    scratch.deleteRecursively();
+}
+
+// Run only as the child of the test below: opens the web view through the bundle, says so, and
+// waits to be killed.
+TEST_F (CoffeeBreakTest, DISABLED_HoldsTheWebViewOpenUntilKilled)
+{
+    const char* readyFile = std::getenv ("MORVA_TEST_READY_FILE");
+    if (readyFile == nullptr)
+        GTEST_SKIP() << "run by KillingTheHostLeavesNoWebProcessRunning";
+
+    const auto logFolder = juce::File (readyFile).getParentDirectory().getChildFile ("log");
+    logFolder.createDirectory();
+    settingsFolder.file ("shogi_debug.txt").replaceWithText (logFolder.getFullPathName());
+
+    auto window = EditorWindow::open (host->instance());
+    ASSERT_NE (window, nullptr);
+    settle (600);
+    const auto question = askForCoffee (*window);
+    ASSERT_FALSE (question.isEmpty());
+    morva::test::clickOnDesktop (question.getPosition() + juce::Point<int> (150, 106));
+    ASSERT_TRUE (settleUntil ([&logFolder] { return logFolder.getChildFile ("shogi_web_log.txt").loadFileAsString().contains ("ready\t"); }, 20000));
+
+    juce::File (readyFile).replaceWithText ("ready");
+    settle (60000);
+}
+
+TEST (CoffeeBreakProcess, KillingTheHostLeavesNoWebProcessRunning)
+{
+    const auto scratch = juce::File::createTempFile ("killed_host");
+    ASSERT_TRUE (scratch.createDirectory());
+    const auto readyFile = scratch.getChildFile ("ready");
+
+    auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName().toStdString();
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e)
+        if (! juce::String (*e).startsWith ("TMPDIR=") && ! juce::String (*e).startsWith ("DISPLAY="))
+            env.push_back (*e);
+    env.push_back ("TMPDIR=" + scratch.getFullPathName().toStdString());
+    env.push_back ("MORVA_TEST_READY_FILE=" + readyFile.getFullPathName().toStdString());
+    std::vector<char*> envp;
+    for (auto& e : env)
+        envp.push_back (e.data());
+    envp.push_back (nullptr);
+    std::string filter = "--gtest_filter=CoffeeBreakTest.DISABLED_HoldsTheWebViewOpenUntilKilled";
+    std::string disabled = "--gtest_also_run_disabled_tests";
+    char* argv[] = { self.data(), disabled.data(), filter.data(), nullptr };
+
+    pid_t hostPid = -1;
+    ASSERT_EQ (::posix_spawn (&hostPid, self.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+    const auto waitFor = [] (auto condition, int limitMs)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) limitMs;
+        while (! condition() && juce::Time::getMillisecondCounter() < end)
+            juce::Thread::sleep (20);
+        return condition();
+    };
+    const bool ready = waitFor ([&readyFile] { return readyFile.existsAsFile(); }, 40000);
+
+    std::set<pid_t> web;
+    for (const auto pid : morva::test::descendantsOf (hostPid))
+    {
+        const auto command = morva::test::commandLineOf (pid);
+        if (command.contains ("_juce_linux_subprocess") || command.contains ("WebKit"))
+            web.insert (pid);
+    }
+    ::kill (hostPid, SIGKILL);
+    ::waitpid (hostPid, nullptr, 0);
+
+    EXPECT_TRUE (ready) << "the host did not open its web view";
+    EXPECT_GE (web.size(), 2u) << "the helper and the engine's processes";
+    EXPECT_TRUE (waitFor ([&web] { return std::none_of (web.begin(), web.end(), [] (pid_t p) { return morva::test::isAlive (p); }); }, 10000))
+        << "a web process outlived the host";
     scratch.deleteRecursively();
 }
