@@ -1,7 +1,11 @@
 // The web view's resource provider: request paths to archive entries and their types, over an
 // archive made here with the awkward names a request can carry, and over the stored archive.
 
+#include "ShogiDebugLog.h"
 #include "WebArchive.h"
+
+#include "ScopedEnv.h"
+#include "ScopedSettingsFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -101,4 +105,40 @@ TEST (WebArchive, TheStoredArchiveHoldsTheAppWithItsQrEncoder)
         EXPECT_GT (resource->data.size(), 100u) << path;
     }
     EXPECT_FALSE (morva::serveArchiveResource ("/kiln-v0.1-20260929/../kiln-v0.1-20260929/edition.html").has_value());
+}
+
+TEST (WebArchive, TheDebugLogFollowsItsSwitchAndRecordsWhatWasAndWasNotServed)
+{
+    morva::test::ScopedSettingsFolder settings;
+    const auto temporary = juce::File::createTempFile ("tmp");
+    ASSERT_TRUE (temporary.createDirectory());
+    morva::test::ScopedEnv tmp ("TMPDIR", temporary.getFullPathName().toRawUTF8());
+    morva::test::ScopedEnv debug ("MORVA_SHOGI_DEBUG", nullptr);
+
+    // Off by default; a marker folder is no marker; the marker file turns it on.
+    EXPECT_FALSE (morva::isShogiDebugOn());
+    ASSERT_TRUE (settings.file ("shogi_debug.txt").createDirectory());
+    EXPECT_FALSE (morva::isShogiDebugOn());
+    settings.file ("shogi_debug.txt").deleteRecursively();
+    settings.file ("shogi_debug.txt").replaceWithText ("not/absolute");
+    EXPECT_TRUE (morva::isShogiDebugOn());
+    EXPECT_EQ (morva::getShogiWebLogFile(), temporary.getChildFile ("MORVA_shogi_web_log.txt")) << "a relative folder is not used";
+    const auto named = temporary.getChildFile ("named");
+    settings.file ("shogi_debug.txt").replaceWithText ("  " + named.getFullPathName() + "\n");
+    EXPECT_EQ (morva::getShogiWebLogFile(), named.getChildFile ("shogi_web_log.txt"));
+
+    // The environment alone turns it on, with the log in the temporary folder.
+    settings.file ("shogi_debug.txt").deleteFile();
+    morva::test::ScopedEnv on ("MORVA_SHOGI_DEBUG", "1");
+    EXPECT_TRUE (morva::isShogiDebugOn());
+    morva::startShogiLog();
+    EXPECT_FALSE (morva::serveArchiveResource ("/kiln-v0.1-20260929/nothing.js?x=1").has_value());
+    ASSERT_TRUE (morva::serveArchiveResource ("/kiln-v0.1-20260929/edition.html").has_value());
+
+    const auto lines = juce::StringArray::fromLines (temporary.getChildFile ("MORVA_shogi_web_log.txt").loadFileAsString());
+    EXPECT_TRUE (lines[0].startsWith ("start ")) << lines[0];
+    EXPECT_TRUE (lines.contains ("404\t/kiln-v0.1-20260929/nothing.js?x=1")) << lines.joinIntoString ("|");
+    EXPECT_TRUE (lines.joinIntoString ("\n").contains (" edition.html (0KB sum ")) << lines.joinIntoString ("|");
+    EXPECT_TRUE (temporary.getChildFile ("MORVA_shogi_web_log.txt").loadFileAsString().contains ("\r\n"));
+    temporary.deleteRecursively();
 }

@@ -102,8 +102,12 @@ TEST_F (WebViewTest, TheStoredAppOpensSizedByTheEnvironmentAndBecomesReady)
     EXPECT_TRUE (page.getPageUrl().contains ("&yolkzoom=2.0098&yolkfit=1")) << page.getPageUrl();
     EXPECT_FALSE (page.getPageUrl().contains ("&auto")) << "the marker file turns the log on, not the computer's autoplay";
     EXPECT_TRUE (window->getBareWindow()->isAlwaysOnTop());
+    // Resizing keeps the page's shape (the system's title bar lies outside the window's bounds).
+    EXPECT_NEAR (window->getBareWindow()->getConstrainer()->getFixedAspectRatio(), 392.0 / 800.0, 1e-9);
+    EXPECT_EQ (window->getBareWindow()->getConstrainer()->getMinimumWidth(), 147);
 
     ASSERT_TRUE (waitForReady (*window)) << log();
+    runFor (200);
     EXPECT_TRUE (log().contains ("yolkReady")) << log();
     EXPECT_TRUE (log().contains ("res\t")) << "served from the archive";
 
