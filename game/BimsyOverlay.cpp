@@ -2,9 +2,9 @@
 
 #include "BimsyOverlay.h"
 
-#include "NamedResources.h"
 #include "files/GameDataFolder.h"
 #include "story/GameLanguage.h"
+#include "story/StoredScripts.h"
 #include "window/SkinCatalogue.h"
 
 namespace morva
@@ -25,13 +25,6 @@ struct DerivedSeeds
         sceneSeed = derived.nextInt64();
     }
 };
-
-juce::String readStoryScript()
-{
-    int size = 0;
-    const char* bytes = getNamedResource ("hime_scenes_txt", size);
-    return bytes != nullptr && size > 0 ? juce::String::fromUTF8 (bytes, size) : juce::String();
-}
 } // namespace
 
 BimsyOverlay::BimsyOverlay() : BimsyOverlay (game::GameEnvironment::fromSystem())
@@ -40,9 +33,9 @@ BimsyOverlay::BimsyOverlay() : BimsyOverlay (game::GameEnvironment::fromSystem()
 
 BimsyOverlay::BimsyOverlay (game::GameEnvironment environment)
     : env (std::move (environment)),
-      sound (! env.isolated),
+      sound (! env.isolated, [this] { return readPlayForSound(); }),
       files (env.dataFolder, ! env.isolated),
-      rulesChip (nullptr, env.isolated),
+      rulesChip (&sound.chipControl(), env.isolated),
       rules (env.seed, DerivedSeeds (env.seed).logoEffectMode, rulesLink, rulesChip),
       story (DerivedSeeds (env.seed).sceneSeed)
 {
@@ -50,15 +43,22 @@ BimsyOverlay::BimsyOverlay (game::GameEnvironment environment)
         env.clock = std::make_shared<game::SystemGameClock>();
     lastTimerMs = env.clock->getHiResMs();
 
+    sound.onAudioDeviceChanged = [this]
+    {
+        if (onAudioDeviceChanged)
+            onAudioDeviceChanged();
+    };
+
     setWantsKeyboardFocus (true);
     setMouseClickGrabsKeyboardFocus (true);
     setOpaque (false);
 
     language = game::chooseGameLanguage (env.preferredLanguages);
     loadSprites();
+    glyphs = game::GlyphFont (language, game::GlyphRasteriser::forStoredTypeface (sprites.pixelTypeface()));
     rules.restoreProgress (files.loadProgress());
 
-    story.setScriptText (readStoryScript());
+    story.setScriptText (game::readStoredText (game::storedScriptName (game::japanese)).value_or (juce::String()));
     loadScenes();
 
     // New games start silent: the switches are off, so no device opens here.
@@ -105,7 +105,7 @@ void BimsyOverlay::runFrame()
     lastTimerMs = now;
 
     dispatchRemoteTouches();
-    gameEvents.tickPendingStop (onGameEvent, rules.play().kingHeld && rules.play().phase == game::BimsyPhase::play && ! isMenuOpen());
+    rules.flushRumbleStop (isMenuOpen());
 
     if (! isMenuOpen())
     {
@@ -213,7 +213,7 @@ bool BimsyOverlay::isTitleTapBlocked() const
 
 game::GameView BimsyOverlay::makeView() const
 {
-    return { rules.play(), rules.progress(), story, sprites, language };
+    return { rules.play(), rules.progress(), story, sprites, glyphs, language };
 }
 
 //==============================================================================

@@ -5,6 +5,7 @@
 #include "core/ChipLog.h"
 #include "core/GameRules.h"
 #include "files/GameSaveFiles.h"
+#include "paint/FrameLayers.h"
 #include "remote/GameEvents.h"
 #include "remote/PhoneRemote.h"
 #include "remote/RemoteOffer.h"
@@ -17,12 +18,14 @@
 #include "sprites/GameSprites.h"
 #include "sprites/TitleLogoLooks.h"
 #include "story/GameStory.h"
+#include "text/GlyphFont.h"
 #include "window/BareConstrainer.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace morva
@@ -130,6 +133,7 @@ public:
     const game::GameSprites& getSprites() const noexcept { return sprites; }
     const game::GameSound& getSound() const noexcept { return sound; }
     const game::GameSaveFiles& getSaveFiles() const noexcept { return files; }
+    const game::GlyphFont& getGlyphFont() const noexcept { return glyphs; }
     game::GameView makeView() const;
 
     /** The game language: 0 ja, 1 en, 2 zh, 3 ko, 4 es. */
@@ -185,10 +189,20 @@ public:
     /** A component point on the logical 320 x 480 screen. */
     juce::Point<float> toScreenPoint (juce::Point<float> componentPoint) const;
 
-    /** Game touches on the logical screen. */
+    /** Game touches on the logical screen. Positions are clamped onto the 320 x 480 screen here,
+        where every touch enters the game (a mouse, a phone, a test); a position that is not a
+        number counts as the screen's top left corner. A press only notes what lies under it;
+        the release acts. */
     void touchDown (float x, float y);
     void touchDrag (float x, float y);
     void touchUp();
+
+    /** RETRY on the results. */
+    void retryStage();
+    /** A time-attack run: ten stages against the clock from stage 1. */
+    void startTimeAttack();
+    /** The run ends: back to the title. */
+    void finishTimeAttack (bool cleared);
 
     /** A touch from the phone remote; any thread. The game loop plays it on its next frame. */
     void queueRemoteTouch (RemoteTouch touch);
@@ -226,11 +240,25 @@ public:
     bool isEndingReached() const;
 
     //==============================================================================
-    // Story and presentation. These are the story's and the painters' operations in their
-    // first form: the frame shows the paper, no scene is ever due and no show runs.
+    // Story and presentation. The script, texts, fonts, frame and fades are there; choosing
+    // and playing scenes, the shows and the screens of each phase come later: for now no scene
+    // is ever due, no show runs and the frame shows the paper with the effects.
 
+    /** The scene list: the base script with the game language's translation laid over it. */
     void loadScenes();
+    /** Lays the stored translation of the game language over the scene list's texts; the base
+        texts stay when it is missing. */
+    void loadLocalizedScenes();
+    /** Composes the frame: the whole-screen painter, then the ending and lesson fades. */
     void renderScreen();
+    /** The effects list (the overlay's or a demo's) by each entry's age and life. */
+    void drawEffects (juce::Graphics& g, const std::vector<GameEffect>& effects, bool snapped) const;
+    /** Blurs what the frame holds so far, behind a panel. */
+    void drawBlurredBackdrop (juce::Graphics& g) const;
+    /** A copy of the frame faded by a palette level. */
+    juce::Image makePaletteFadedFrame (int level) const;
+    /** The frame's faded copy drawn over the context; nothing at level 0 or below. */
+    void drawPaletteFaded (juce::Graphics& g, int level) const;
     bool isShareCardShowing() const;
     void paintShareCard (juce::Graphics& g, juce::Rectangle<float> screenArea);
     bool canShowShareCard() const;
@@ -291,14 +319,57 @@ public:
     void playEndingChimeSe();
     /** A row of the game's text table in the game language; empty for a row it lacks. */
     juce::String getUiText (int row) const;
+    /** The glyph-font glyph of a character in the game language, or null. */
+    const game::Glyph* findGlyph (std::uint32_t codePoint) const;
 
     void drawRoundButton (juce::Graphics& g, const ResultButton& button, bool pressed);
-    void drawPixelText (juce::Graphics& g, const juce::String& text, int centreX, int y, juce::uint32 colour, int scale);
+    /** One line in the glyph font, centred on centreX, top at y (game/text/PixelText.h). */
+    void drawPixelText (juce::Graphics& g, const juce::String& text, int centreX, int y, juce::uint32 colour, int scale) const;
     int getPixelTextWidth (const juce::String& text, int scale) const;
-    void drawBubbleFrame (juce::Graphics& g, int x, int y, int width, int height);
+    /** The speech bubble as a nine-slice frame; tint fills it with the current colour. */
+    void drawBubbleFrame (juce::Graphics& g, int x, int y, int width, int height, bool tint) const;
+    /** The top y of the playing scene's dialogue window. */
+    int getDialogueWindowY() const;
     /** The widest line at scale 2 plus 8, at least 32, even. */
     int getCaptionWidth (const juce::StringArray& lines) const;
     juce::Rectangle<int> getCaptionBounds (const SceneCaption& caption) const;
+
+    //==============================================================================
+    // Sound (BimsyOverlaySound.cpp): the game's own device and the cues. A cue sounds only
+    // while isSoundAllowed: a switch on, the device open and no Super King POS show running.
+
+    /** Opens or closes the game's device to follow the music and effect switches. */
+    void updateAudioDevice();
+    bool isSoundAllowed() const;
+
+    void playChimeSe();
+    void playChainSe (int chain);
+    void playBuzzSe();
+    void playBeepSe();
+    void playFanfareSe();
+    void playCountUpTickSe (int step);
+    void playStarSe (int star);
+    void playRiseSe();
+    void playSuccessSe();
+    void playTapSe();
+    void playGrabSe();
+    void playReleaseSe();
+    void playDrumRollSe();
+    void playPosSe();
+    void playTickSe();
+    void playTimeBonusSe();
+    void playStarBonusSe();
+    void playFeverSe();
+    void playCountSe (int count);
+    void playCascadeSe (std::span<const double> times, double length);
+    void playArpeggioNoteSe (float x);
+    void playClickSe();
+    void playNoiseTickSe();
+    void playSweepSe();
+    void playBellSe();
+    /** The Super King POS show's music from `offset` seconds in (a switch on and the device
+        open is enough: the show keeps every other cue quiet). */
+    void playKingShowJingle (double offset, bool skipExtras);
 
     //==============================================================================
     // juce::Component and juce::Timer.
@@ -316,6 +387,7 @@ public:
     void timerCallback() override;
 
 private:
+    game::GameSound::PlayFacts readPlayForSound() const;
     /** The rules' view of the world outside them: each call goes to the part that owns the
         matter. */
     struct RulesLink final : game::RulesHost
@@ -324,6 +396,8 @@ private:
 
         bool isSoundOutputOpen() const override;
         void playCue (game::GameCue cue, int value) override;
+        void playCascade (const std::vector<double>& times, double length) override;
+        void playKingShowJingle (double offset, bool skipExtras) override;
         void goToStage (int stage, bool quickStart) override;
         bool hasSeenScene (const std::string& id) const override;
         bool isColourRestoreRunning() const override;
@@ -331,10 +405,25 @@ private:
         void updateColourRestore (float dt) override;
         void stageSetUp (float spriteSaturation) override;
         void phaseEntered (game::BimsyPhase previous, game::BimsyPhase entered) override;
+        double getHiResMs() const override;
+        void updateSuperBonusShow (float step, float elapsed) override;
+        void clearSuperBonusShow() override;
+        std::string getSuperKingText() const override;
+        int getKingTipStage() const override;
+        bool isRouletteStageAhead (int stage) const override;
+        bool isStoryReplayRunning() const override;
+        void setEndingFinale (int stars) override;
         bool isSuspended() const override;
         void sendGameEvent (int code, float value) override;
+        bool wantsRumble() const override;
+        void sendRumbleStop() override;
         void onLessonEvent (int code, int value) override;
+        bool isPointOnLessonUi (float x, float y) const override;
+        bool refusesKingGulp() const override;
+        void completeLessonStage() override;
         bool saveRescueTallies (const game::ProgressRecords& records) override;
+        void saveRecord (game::RecordFile file, const game::ProgressRecords& records) override;
+        void startTimeAttack() override;
         void finishTimeAttack (bool success) override;
         game::LessonBoard getLessonBoard (int lesson) const override;
 
@@ -343,12 +432,20 @@ private:
 
     void dispatchRemoteTouches();
     void handleTitleTouch (float x, float y);
+    void pressPlayScreens (float x, float y);
+    void releaseResultsButton();
+    void leaveResultsForMap();
+    void leaveResultsForTitle();
+    void leaveResultsForNext (int button);
+    /** A cue the overlay itself plays, when sound may play. */
+    void playCue (game::GameCue cue);
     /** The title shows nothing over it: no ending, map, memories, ranking or practice list. */
     bool isTitleScreenIdle() const;
     void sendGameEvent (int code, float value);
     void beginGameTouch (const juce::MouseEvent& e, juce::Point<float> logical);
     void escape();
     bool handleRankingKey (const juce::KeyPress& key);
+    game::FrameFadeState makeFadeState() const;
 
     // The layers over the game that the mouse reaches first. They do not exist yet.
     bool isVolumePopupTakingInput() const noexcept { return false; }
@@ -356,6 +453,7 @@ private:
     void closeVolumePopup() {}
     bool handleVolumePopupPress (juce::Point<float>) { return false; }
     bool isMenuOpen() const noexcept { return false; }
+    void openMenu() {}
     void pressMenuAt (juce::Point<float>) {}
     void releaseMenuAt (juce::Point<float>) {}
     bool isRemoteOfferUp() const noexcept { return remoteOffer.isUp(); }
@@ -365,12 +463,6 @@ private:
     void hidePhoneQr();
     void updateRemoteOffer (float dt);
     bool mayOfferRemote() const;
-    /** Results of stage 10 ready for a tap. Until the results' steps exist, that is as soon as
-        they show. */
-    bool isResultReadyForTap() const;
-    enum class PhoneCue { tap, click, rise };
-    /** The phone remote's sound cues; silent until the game's cues exist. */
-    void playPhoneCue (PhoneCue) {}
     void paintPhoneLayers (juce::Graphics& g);
 
     game::GameEnvironment env;
@@ -393,11 +485,13 @@ private:
     RulesLink rulesLink { *this };
     game::GameRules rules;
     game::GameStory story;
+    game::GlyphFont glyphs;
     game::TitleLogoLooks titleLogo;
 
     double lastTimerMs = 0.0;
     float lastRawDt = 0.0f;
     double titleTapBlockedUntil = 0.0;
+    double playTapBlockedUntil = 0.0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BimsyOverlay)
 };

@@ -21,15 +21,10 @@ void BimsyOverlay::hidePhoneQr()
 }
 
 //==============================================================================
-bool BimsyOverlay::isResultReadyForTap() const
-{
-    return rules.play().phase == game::BimsyPhase::results;
-}
-
 bool BimsyOverlay::mayOfferRemote() const
 {
     const auto& play = rules.play();
-    return windowMode && play.phase == game::BimsyPhase::results && play.stageNumber == 10 && isResultReadyForTap()
+    return windowMode && play.phase == game::BimsyPhase::results && play.stageNumber == 10 && rules.isResultReadyForTap()
         && ! play.timeAttack && ! play.lesson.lessonMode && ! play.replayFromMap && ! suspended
         && ! story.getScenePlay().active && ! isMenuOpen() && ! phone.isPanelShown();
 }
@@ -41,8 +36,11 @@ void BimsyOverlay::updateRemoteOffer (float dt)
         case game::RemoteOffer::Outcome::none:
             return;
         case game::RemoteOffer::Outcome::opened:
+            // Every hold goes: the results press ends and its release does nothing.
             rules.releasePointer();
-            playPhoneCue (PhoneCue::rise);
+            rules.forgetPress();
+            touchTracker.end (touchTracker.getOwner());
+            playRiseSe();
             return;
         case game::RemoteOffer::Outcome::startRemote:
             if (! phone.isPanelShown())
@@ -57,20 +55,26 @@ void BimsyOverlay::updateRemoteOffer (float dt)
 void BimsyOverlay::handleRemoteOfferTap (float x, float y)
 {
     if (remoteOffer.tap (x, y))
-        playPhoneCue (PhoneCue::click);
+        playClickSe();
 }
 
 //==============================================================================
 void BimsyOverlay::setHapticsEnabled (bool on)
 {
+    if (! on)
+        flushEvent36();
     gameEvents.setEnabled (on, onGameEvent, suspended, files.getFile (game::GameEvents::fileName), files.areWritesAllowed());
-    playPhoneCue (PhoneCue::tap);
+    playTapSe();
     repaint();
 }
 
 void BimsyOverlay::flushEvent36()
 {
-    gameEvents.flushStop (onGameEvent);
+    // A stop the play owes goes now (and only once); otherwise one is sent anyway.
+    if (rules.play().rumbleStopOwed)
+        rules.flushRumbleStop (true);
+    else if (onGameEvent)
+        onGameEvent (game::GameEvents::stop, 0.0f);
 }
 
 //==============================================================================

@@ -3,6 +3,8 @@
 
 #include "BimsyOverlay.h"
 
+#include "paint/EffectsPainter.h"
+#include "paint/PaletteFade.h"
 #include "paint/ScreenPainter.h"
 #include "screen/SideStrip.h"
 
@@ -60,9 +62,40 @@ void BimsyOverlay::paint (juce::Graphics& g)
 
 void BimsyOverlay::renderScreen()
 {
-    game::ScreenPainter::render (frames.current(), makeView());
-    juce::Graphics g (frames.current());
-    paintPhoneLayers (g);
+    auto& frame = frames.current();
+    game::ScreenPainter::render (frame, makeView());
+    {
+        juce::Graphics g (frame);
+        paintPhoneLayers (g);
+    }
+    game::drawFrameFades (frame, makeFadeState());
+}
+
+game::FrameFadeState BimsyOverlay::makeFadeState() const
+{
+    const auto& ending = story.getEndingIntro();
+    const bool skinSetupShown = false; // the skin set-up screen does not exist yet
+    return { ending.active, ending.timer, rules.play().lessonStartTimer, isMenuOpen() || skinSetupShown || phone.isPanelShown() };
+}
+
+void BimsyOverlay::drawEffects (juce::Graphics& g, const std::vector<GameEffect>& effects, bool snapped) const
+{
+    game::drawEffects (g, effects, snapped, { sprites, glyphs, rules.play().feverTimer > 0.0f });
+}
+
+void BimsyOverlay::drawBlurredBackdrop (juce::Graphics& g) const
+{
+    game::drawBlurredBackdrop (g, frames.current());
+}
+
+juce::Image BimsyOverlay::makePaletteFadedFrame (int level) const
+{
+    return game::makePaletteFadedCopy (frames.current(), level);
+}
+
+void BimsyOverlay::drawPaletteFaded (juce::Graphics& g, int level) const
+{
+    game::drawPaletteFaded (g, frames.current(), level);
 }
 
 bool BimsyOverlay::hitTest (int, int)
@@ -199,40 +232,6 @@ void BimsyOverlay::escape()
 bool BimsyOverlay::handleRankingKey (const juce::KeyPress&)
 {
     return false; // the ranking view does not exist yet
-}
-
-//==============================================================================
-void BimsyOverlay::touchDown (float x, float y)
-{
-    rules.pressPointer (x, y);
-    if (phone.isPanelShown())
-    {
-        hidePhoneQr();
-        return;
-    }
-    if (story.getScenePlay().active)
-    {
-        handleSceneTap (x, y);
-        return;
-    }
-    if (story.getEndingScene().active)
-    {
-        handleEndingTap (x, y);
-        return;
-    }
-    if (rules.play().phase == game::BimsyPhase::title)
-        handleTitleTouch (x, y);
-}
-
-void BimsyOverlay::touchDrag (float x, float y)
-{
-    if (rules.play().pointerDown)
-        rules.pressPointer (x, y);
-}
-
-void BimsyOverlay::touchUp()
-{
-    rules.releasePointer();
 }
 
 } // namespace morva

@@ -10,12 +10,53 @@ float hopCurve (float x) noexcept
     return x > 0.0f && x < 1.0f ? 4.0f * x * (1.0f - x) : 0.0f;
 }
 
-void drawSprite (juce::Graphics& g, const juce::Image& image, float x, int y, int size)
+void drawSprite (juce::Graphics& g, const juce::Image& image, float x, float y, int size)
 {
-    if (! image.isValid() || size <= 0)
+    if (! image.isValid())
         return;
     g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-    g.drawImage (image, juce::Rectangle<float> (x, (float) y, (float) size, (float) size));
+
+    const juce::Rectangle<float> target (std::nearbyint (x), std::nearbyint (y), (float) size, (float) size);
+    if (target.isEmpty() || g.isClipEmpty())
+        return;
+    const auto placement = juce::RectanglePlacement (juce::RectanglePlacement::stretchToFit)
+                               .getTransformToFit (image.getBounds().toFloat(), target);
+    g.drawImageTransformed (image, placement);
+}
+
+void drawSpriteShadow (juce::Graphics& g, float cx, float cy, int width)
+{
+    g.setColour (juce::Colour (0x24000000));
+    g.fillRect ((int) std::nearbyint (cx - (float) width / 2.0f), (int) std::nearbyint (cy + 2.0f), width, 4);
+    g.setColour (juce::Colours::black);
+}
+
+void drawBounceShadow (juce::Graphics& g, float x, float y, float hop, float maxHop)
+{
+    const float rise = juce::jlimit (0.0f, 1.0f, hop / std::max (maxHop, 1.0f));
+    const int width = (int) std::nearbyint (28.0f - rise * 12.0f) & ~3;
+    drawSpriteShadow (g, x, y, width);
+}
+
+void drawBubbleFrame (juce::Graphics& g, const juce::Image& bubble, int x, int y, int width, int height, bool tint)
+{
+    if (! bubble.isValid())
+        return;
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+
+    // Source cuts of the 144 x 32 picture and where they go.
+    struct Span { int source, sourceSize, target, targetSize; };
+    const Span columns[] { { 0, 8, x, 16 }, { 8, 128, x + 16, width - 32 }, { 136, 8, x + width - 16, 16 } };
+    const Span rows[] { { 0, 8, y, 16 }, { 8, 16, y + 16, height - 32 }, { 24, 8, y + height - 16, 16 } };
+
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+        {
+            if ((c == 1 && width <= 32) || (r == 1 && height <= 32))
+                continue;
+            g.drawImage (bubble, columns[c].target, rows[r].target, columns[c].targetSize, rows[r].targetSize,
+                         columns[c].source, rows[r].source, columns[c].sourceSize, rows[r].sourceSize, tint);
+        }
 }
 
 void drawPixelSparkle (juce::Graphics& g, int x, int y, float t)
@@ -36,10 +77,6 @@ void drawPixelSparkle (juce::Graphics& g, int x, int y, float t)
         g.fillRect (x, y + 2 * i, 2, 2);
         g.fillRect (x, y - 2 * i, 2, 2);
     }
-}
-
-void drawSmallText (juce::Graphics&, const juce::String&, int, int, int, juce::uint32, int, juce::uint32)
-{
 }
 
 void drawDownArrowMarker (juce::Graphics&, int, int, int)

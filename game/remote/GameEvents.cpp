@@ -7,14 +7,12 @@ namespace morva::game
 
 void GameEvents::send (const Hook& hook, bool suspended, int code, float value) const
 {
-    if (enabled && hook && ! suspended)
+    if (wantsRumble (hook, suspended))
         hook (code, value);
 }
 
 void GameEvents::setEnabled (bool on, const Hook& hook, bool suspended, const juce::File& file, bool writesAllowed)
 {
-    if (! on)
-        flushStop (hook);
     enabled = on;
     if (hook)
         hook (switchChanged, on ? 1.0f : 0.0f);
@@ -25,19 +23,6 @@ void GameEvents::setEnabled (bool on, const Hook& hook, bool suspended, const ju
 
     if (on && hook && ! suspended)
         hook (vibrationOn, 0.0f);
-}
-
-void GameEvents::flushStop (const Hook& hook)
-{
-    stopPending = false;
-    if (hook)
-        hook (stop, 0.0f);
-}
-
-void GameEvents::tickPendingStop (const Hook& hook, bool kingHeldInPlayWithoutMenu)
-{
-    if (stopPending && ! kingHeldInPlayWithoutMenu)
-        flushStop (hook);
 }
 
 } // namespace morva::game

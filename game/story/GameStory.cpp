@@ -1,5 +1,7 @@
 #include "GameStory.h"
 
+#include "SceneScript.h"
+
 #include <algorithm>
 
 namespace morva::game
@@ -14,10 +16,22 @@ void GameStory::setScriptText (juce::String text)
     scriptText = std::move (text);
 }
 
-void GameStory::loadScenes (int /*language*/)
+void GameStory::loadBaseScenes()
 {
-    scenes.clear();
+    scenes = parseSceneScript (scriptText);
+}
+
+void GameStory::mergeTranslation (const juce::String& translationText)
+{
+    mergeSceneTexts (scenes, parseSceneScript (translationText));
+}
+
+bool GameStory::restScenePlayIfLost()
+{
+    if (scenePlay.sceneIndex < (int) scenes.size())
+        return false;
     scenePlay = {};
+    return true;
 }
 
 bool GameStory::isUnlockedByRoulette (int stage) const noexcept

@@ -13,7 +13,7 @@ namespace morva::game
     roulette opened, and the state of the scene player, the map and the shows. The overlay
     asks it what to play and feeds it frames and taps; painters read its records.
 
-    This is the story's first form: the script is kept but not yet read into scenes, so no
+    The scenes are read from the script; choosing and playing them comes later, so for now no
     scene is ever due and no show ever runs. */
 class GameStory
 {
@@ -24,8 +24,13 @@ public:
     void setScriptText (juce::String text);
     const juce::String& getScriptText() const noexcept { return scriptText; }
 
-    /** Builds the scene list for a game language and puts the scene player at rest. */
-    void loadScenes (int language);
+    /** Replaces the scene list with the scenes of the base script. */
+    void loadBaseScenes();
+    /** Lays the texts of a translated script over the scene list. */
+    void mergeTranslation (const juce::String& translationText);
+    /** Puts the scene player at rest when its scene is no longer in the list; true when it
+        did (the caller then silences the scene's music). No scene playing is left alone. */
+    bool restScenePlayIfLost();
     const std::vector<StoryScene>& getScenes() const noexcept { return scenes; }
 
     const juce::StringArray& getSeenScenes() const noexcept { return seenScenes; }

@@ -262,8 +262,11 @@ TEST_F (PhoneRemoteTest, TheOfferComesOnTheResultsOfStageTenAndAYesShowsTheQrPan
     auto game = makeGame();
     game->goToStage (10, true);
     game->setPhase ((int) BimsyPhase::results);
-    frame (*game);
+    // Once the results have counted up and take a tap.
+    for (int i = 0; i < 600 && ! game->getRemoteOffer().isUp(); ++i)
+        frame (*game, 50.0);
     ASSERT_TRUE (game->getRemoteOffer().isUp());
+    EXPECT_EQ (game->getPlayState().phase, BimsyPhase::results);
 
     // It opens with a flash of 1/15 s, takes the tap, and closes with another.
     for (int i = 0; i < 5 && game->getRemoteOffer().getState() != RemoteOffer::State::shown; ++i)
@@ -279,13 +282,17 @@ TEST_F (PhoneRemoteTest, TheOfferComesOnTheResultsOfStageTenAndAYesShowsTheQrPan
     auto other = makeGame();
     other->goToStage (9, true);
     other->setPhase ((int) BimsyPhase::results);
-    frame (*other);
-    EXPECT_FALSE (other->getRemoteOffer().isUp());
     auto embedded = makeGame();
     embedded->setWindowMode (false);
     embedded->goToStage (10, true);
     embedded->setPhase ((int) BimsyPhase::results);
-    frame (*embedded);
+    for (int i = 0; i < 600; ++i)
+    {
+        frame (*other, 50.0);
+        frame (*embedded, 50.0);
+    }
+    EXPECT_EQ (other->getPlayState().phase, BimsyPhase::results);
+    EXPECT_FALSE (other->getRemoteOffer().isUp());
     EXPECT_FALSE (embedded->getRemoteOffer().isUp());
 }
 

@@ -11,9 +11,12 @@
 
 #include <optional>
 #include "ui/guide/CreditContent.h"
+#include "ScopedEnv.h"
 
 using morva::test::deliverPostedMessages;
 using morva::test::OverlayTest;
+
+using morva::test::ScopedEnv;
 
 namespace
 {
@@ -198,22 +201,6 @@ int countThreads()
     return juce::File ("/proc/self/task").getNumberOfChildFiles (juce::File::findDirectories);
 }
 
-/** Sets or clears an environment variable for the life of the object. */
-class ScopedEnv
-{
-public:
-    ScopedEnv (const char* variable, const char* value) : name (variable)
-    {
-        if (const auto* old = std::getenv (name))
-            previous = std::string (old);
-        value != nullptr ? (void) ::setenv (name, value, 1) : (void) ::unsetenv (name);
-    }
-    ~ScopedEnv() { previous ? (void) ::setenv (name, previous->c_str(), 1) : (void) ::unsetenv (name); }
-
-private:
-    const char* name;
-    std::optional<std::string> previous;
-};
 } // namespace
 
 TEST_F (OverlayTest, TheGameWindowFitsTheDisplayAndClosesOnce)

@@ -6,7 +6,9 @@
 
 namespace morva::test
 {
-/** Sets (or, with nullptr, clears) an environment variable for the life of the object. */
+
+/** Sets or clears an environment variable for the life of the object, then puts back what was
+    there. */
 class ScopedEnv
 {
 public:
@@ -16,6 +18,7 @@ public:
             previous = std::string (old);
         value != nullptr ? (void) ::setenv (name, value, 1) : (void) ::unsetenv (name);
     }
+
     ~ScopedEnv() { previous ? (void) ::setenv (name, previous->c_str(), 1) : (void) ::unsetenv (name); }
 
     ScopedEnv (const ScopedEnv&) = delete;
@@ -25,4 +28,5 @@ private:
     const char* name;
     std::optional<std::string> previous;
 };
+
 } // namespace morva::test
