@@ -68,6 +68,8 @@ BimsyOverlay::BimsyOverlay (game::GameEnvironment environment)
 
 BimsyOverlay::~BimsyOverlay()
 {
+    // First: the remote's threads end before anything they reach goes.
+    phone.stop();
     stopTimer();
     sound.switchOff();
     sound.updateAudioDevice();
@@ -139,6 +141,7 @@ void BimsyOverlay::tick (float dt)
         updateRankingView (dt);
     if (updateScene (dt))
         return;
+    updateRemoteOffer (dt);
 
     // The ending celebration follows the real frame time, so its music and pictures agree.
     const float celebrationStep = lastRawDt > 0.0f ? lastRawDt : dt;
@@ -174,9 +177,9 @@ void BimsyOverlay::dispatchRemoteTouches()
             if (t.type == 0)
                 handleRemoteOfferTap (p);
         }
-        else if (phoneQrShown && t.type == 0)
+        else if (phone.isPanelShown() && t.type == 0)
         {
-            phoneQrShown = false; // the down only closes the panel; its up still ends the touch
+            hidePhoneQr(); // the down only closes the panel; its up still ends the touch
         }
         else if (t.type == 0)
             touchDown (t.x, t.y);
@@ -247,10 +250,6 @@ void BimsyOverlay::notifyScreenArea (bool)
 }
 
 void BimsyOverlay::broughtToFront()
-{
-}
-
-void BimsyOverlay::startPhoneRemote()
 {
 }
 

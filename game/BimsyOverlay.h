@@ -10,6 +10,9 @@
 #include "menus/VolumePopup.h"
 #include "menus/WorldRanking.h"
 #include "paint/FrameLayers.h"
+#include "remote/GameEvents.h"
+#include "remote/PhoneRemote.h"
+#include "remote/RemoteOffer.h"
 #include "screen/FrameRing.h"
 #include "screen/RemoteTouchQueue.h"
 #include "screen/ScreenLayout.h"
@@ -263,9 +266,25 @@ public:
     /** A touch from the phone remote; any thread. The game loop plays it on its next frame. */
     void queueRemoteTouch (RemoteTouch touch);
 
-    /** Shows or hides the phone QR panel, starting the remote on first use. The remote does
-        not exist yet: nothing happens. */
+    /** The phone button: starts the phone remote when it is not running (a new address each
+        time) and shows its QR panel, or hides a shown panel. With all ports taken, or in a game
+        that may start no server, nothing shows. */
     void startPhoneRemote();
+    /** The phone remote, its address, QR code and panel, for painters, hosts and tests. */
+    const game::PhoneRemote& getPhoneRemote() const noexcept { return phone; }
+    /** The offer to play on the phone, made on the results of stage 10. */
+    const game::RemoteOffer& getRemoteOffer() const noexcept { return remoteOffer; }
+    /** A tap on the offer's buttons, in logical coordinates. */
+    void handleRemoteOfferTap (float x, float y);
+
+    //==============================================================================
+    // Game events for a host that vibrates (onGameEvent).
+
+    /** The vibration switch; its file is written only while a host sets onGameEvent. */
+    void setHapticsEnabled (bool on);
+    bool isHapticsEnabled() const noexcept { return gameEvents.isEnabled(); }
+    /** Sends the stop event now, whatever the switch says, and drops a pending one. */
+    void flushEvent36();
 
     //==============================================================================
     // Records (BimsyOverlayRecords.cpp). Each file is written when its data changes; a game
@@ -564,8 +583,14 @@ private:
     bool isStageInPlay() const;
     bool shouldChipRunAfterMenu() const;
     void quitFromMenu();
-    bool isRemoteOfferUp() const noexcept { return false; }
-    void handleRemoteOfferTap (juce::Point<float>) {}
+    bool isRemoteOfferUp() const noexcept { return remoteOffer.isUp(); }
+    void handleRemoteOfferTap (juce::Point<float> p) { handleRemoteOfferTap (p.x, p.y); }
+
+    // The phone remote's side of the frame.
+    void hidePhoneQr();
+    void updateRemoteOffer (float dt);
+    bool mayOfferRemote() const;
+    void paintPhoneLayers (juce::Graphics& g);
 
     game::GameEnvironment env;
     bool windowMode = false, suspended = false;
@@ -577,6 +602,10 @@ private:
     game::GameSound sound;
     std::unique_ptr<BimsyOverlay> previewOverlay;
     RemoteTouchQueue remoteTouches;
+    // After the queue it fills: it goes (and joins its threads) first.
+    game::PhoneRemote phone { ! env.isolated || env.phoneRemoteAllowed, [this] (const RemoteTouch& t) { remoteTouches.push (t); } };
+    game::RemoteOffer remoteOffer;
+    game::GameEvents gameEvents;
     game::TouchTracker touchTracker;
     game::GameSaveFiles files;
     game::ChipLog rulesChip;
@@ -594,7 +623,6 @@ private:
     float lastRawDt = 0.0f;
     double titleTapBlockedUntil = 0.0;
     double playTapBlockedUntil = 0.0;
-    bool phoneQrShown = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BimsyOverlay)
 };

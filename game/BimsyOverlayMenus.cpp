@@ -232,8 +232,7 @@ void BimsyOverlay::openMenu()
     if (isMenuOpen())
         return;
     releaseHolds();
-    if (onGameEvent != nullptr)
-        onGameEvent (36, 0.0f);
+    flushEvent36();
     pauseMenu.openAt (nowMs());
 
     // Everything that plays stands still under the menu.
@@ -310,7 +309,9 @@ void BimsyOverlay::releaseMenuAt (float x, float y)
         case game::PauseMenu::Release::runAction:
             runMenuAction (release.id);
             break;
-        case game::PauseMenu::Release::toggleVibration: // the switch comes with a host that vibrates
+        case game::PauseMenu::Release::toggleVibration:
+            setHapticsEnabled (! isHapticsEnabled());
+            break;
         case game::PauseMenu::Release::repaint:
             repaint();
             break;
@@ -410,7 +411,8 @@ void BimsyOverlay::returnToTitle()
     story.stopAllScenes();
     story.closeMap();
     pauseMenu.close();
-    phoneQrShown = false;
+    hidePhoneQr();
+    remoteOffer.dismiss();
     previewOverlay.reset();
     touchTracker = {};
 

@@ -215,7 +215,7 @@ int BimsyOverlay::getNameEntryKeyAt (float x, float y)
 bool BimsyOverlay::handleRankingKey (const juce::KeyPress& key)
 {
     if (rules.play().phase != BimsyPhase::title || ! rankingView.state().open || story.getScenePlay().active || isMenuOpen()
-        || phoneQrShown)
+        || phone.isPanelShown())
         return false;
 
     const auto mods = key.getModifiers();

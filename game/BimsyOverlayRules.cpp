@@ -88,6 +88,7 @@ void BimsyOverlay::RulesLink::stageSetUp (float spriteSaturation)
 
 void BimsyOverlay::RulesLink::phaseEntered (BimsyPhase, BimsyPhase entered)
 {
+    overlay.remoteOffer.phaseChanged();
     if (entered == BimsyPhase::title)
         overlay.story.enterTitle();
 }
@@ -145,7 +146,7 @@ void BimsyOverlay::RulesLink::sendGameEvent (int code, float value)
 
 bool BimsyOverlay::RulesLink::wantsRumble() const
 {
-    return false; // the vibration switch comes with the game events for a host
+    return overlay.gameEvents.wantsRumble (overlay.onGameEvent, overlay.suspended);
 }
 
 void BimsyOverlay::RulesLink::sendRumbleStop()
@@ -228,8 +229,7 @@ std::vector<std::string> BimsyOverlay::RulesLink::getCaptionLines (const std::st
 //==============================================================================
 void BimsyOverlay::sendGameEvent (int code, float value)
 {
-    if (onGameEvent != nullptr && ! suspended)
-        onGameEvent (code, value);
+    gameEvents.send (onGameEvent, suspended, code, value);
 }
 
 void BimsyOverlay::handleTitleTouch (float x, float y)

@@ -44,6 +44,9 @@ void BimsyOverlay::paint (juce::Graphics& g)
 
     frames.advance();
     renderScreen();
+    // A connected phone gets every second painted frame.
+    if (phone.isPhoneConnected() && frames.takePublishTurn())
+        phone.publishFrame (frames.current());
 
     const ScreenLayout layout (getWidth(), getHeight());
     const auto screen = layout.getScreenRect().toFloat();
@@ -54,7 +57,7 @@ void BimsyOverlay::paint (juce::Graphics& g)
     if (isShareCardShowing())
         paintShareCard (g, screen);
 
-    game::SideStrip::paint (g, layout, { sound.isAudible(), false });
+    game::SideStrip::paint (g, layout, { sound.isAudible(), phone.isPhoneConnected() });
     if (volumePopup.isVisible())
         drawVolumePopup (g);
 }
@@ -66,6 +69,7 @@ void BimsyOverlay::renderScreen()
     {
         juce::Graphics g (frame);
         paintModeLayers (g);
+        paintPhoneLayers (g);
     }
     game::drawFrameFades (frame, makeFadeState());
 }
@@ -74,7 +78,7 @@ game::FrameFadeState BimsyOverlay::makeFadeState() const
 {
     const auto& ending = story.getEndingIntro();
     const bool skinSetupShown = false; // the skin set-up screen does not exist yet
-    return { ending.active, ending.timer, rules.play().lessonStartTimer, isMenuOpen() || skinSetupShown || phoneQrShown };
+    return { ending.active, ending.timer, rules.play().lessonStartTimer, isMenuOpen() || skinSetupShown || phone.isPanelShown() };
 }
 
 void BimsyOverlay::drawEffects (juce::Graphics& g, const std::vector<GameEffect>& effects, bool snapped) const

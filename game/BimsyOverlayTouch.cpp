@@ -29,9 +29,9 @@ void BimsyOverlay::touchDown (float x, float y)
     y = clampOntoScreen (y, screenHeight);
     rules.pressPointer (x, y);
 
-    if (phoneQrShown)
+    if (phone.isPanelShown())
     {
-        phoneQrShown = false;
+        hidePhoneQr();
         return;
     }
     if (story.getScenePlay().active)
