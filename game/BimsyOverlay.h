@@ -380,7 +380,12 @@ public:
     void queueSceneSong (float songSeconds, float waitSeconds);
     /** Seconds of the playing scene's song time; negative before it begins. */
     float getSceneSeconds() const;
+    /** Every layer that can cover the play field, in its order: map, MEMORIES, rankings,
+        PRACTICE list, the playing scene, stage-code entry, phone invitation, QR panel, pause
+        menu (BimsyOverlayLayers.cpp). */
     void paintMenuScreens (juce::Graphics& g);
+    /** One frame of the playing scene. */
+    void paintScene (juce::Graphics& g);
 
     void openMap();
     bool hasProgress() const;
@@ -650,6 +655,12 @@ private:
     void updateRemoteOffer (float dt);
     bool mayOfferRemote() const;
     void paintPhoneLayers (juce::Graphics& g);
+    // The menu layers (BimsyOverlayLayers.cpp).
+    void paintMapLayer (juce::Graphics& g);
+    void paintRankingLayer (juce::Graphics& g);
+    void paintPracticeLayer (juce::Graphics& g);
+    void paintSceneLayer (juce::Graphics& g);
+    void paintPauseLayer (juce::Graphics& g);
 
     game::GameEnvironment env;
     bool windowMode = false, suspended = false;

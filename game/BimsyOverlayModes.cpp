@@ -454,19 +454,4 @@ void BimsyOverlay::paintModeLayers (juce::Graphics& g)
     paintMenuScreens (g);
 }
 
-void BimsyOverlay::paintMenuScreens (juce::Graphics& g)
-{
-    if (rules.play().phase == BimsyPhase::title && rankingView.state().open && rankingView.state().result.open
-        && ! rankingView.state().nameEntryOpen)
-    {
-        g.fillAll (juce::Colours::white);
-        drawTimeAttackResult (g);
-    }
-    if (isMenuOpen())
-    {
-        game::drawPauseMenu (g, getMenuButtons(), pauseMenu.getPressed(), rules.play().timeAttack, nowMs());
-        drawLessonOverlay (g, true);
-    }
-}
-
 } // namespace morva

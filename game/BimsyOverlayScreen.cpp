@@ -69,7 +69,6 @@ void BimsyOverlay::renderScreen()
     {
         juce::Graphics g (frame);
         paintModeLayers (g);
-        paintPhoneLayers (g);
     }
     game::drawFrameFades (frame, makeFadeState());
 }

@@ -116,6 +116,12 @@ void drawUpArrowMarker (juce::Graphics& g, int x, int y)
     drawArrowCells (g, even (x - 7), even (y), false);
 }
 
+void drawWhitePosMark (juce::Graphics& g, const juce::Image& whiteMark, int x, int y)
+{
+    g.setColour (juce::Colours::black);
+    drawSprite (g, whiteMark, (float) (x / 2 * 2 - 10), (float) (y / 2 * 2 - 8), 32);
+}
+
 int getSceneButtonAt (float x, float y) noexcept
 {
     if (! std::isfinite (x) || ! std::isfinite (y))

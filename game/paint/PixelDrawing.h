@@ -41,6 +41,10 @@ void drawPixelSparkle (juce::Graphics& g, int x, int y, float t);
 void drawDownArrowMarker (juce::Graphics& g, int x, int y, int bob);
 void drawUpArrowMarker (juce::Graphics& g, int x, int y);
 
+/** The small POS mark in white and black, its 6 x 8 cells of 2 x 2 pixels from (x, y) made
+    even, from the white mark picture (which holds them from its pixel (5, 4)). */
+void drawWhitePosMark (juce::Graphics& g, const juce::Image& whiteMark, int x, int y);
+
 /** The id of the scene and map bottom button under a point: 6 at (80, 390), 5 at (160, 390),
     2 at (240, 390), each 64 pixels square; -1 elsewhere. */
 int getSceneButtonAt (float x, float y) noexcept;

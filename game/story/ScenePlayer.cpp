@@ -150,10 +150,15 @@ bool ScenePlayer::isNameCardScene() const noexcept
     return s.mainCast >= 0 && ! s.walkIn && ! s.gather;
 }
 
-bool ScenePlayer::isPageComplete() const noexcept
+bool isScenePageComplete (const ScenePlayState& s) noexcept
 {
     return ! (s.songActive && s.singing) && s.holdDelay <= 0.0f && s.openDelay <= 0.0f && s.revealed >= (float) s.pageChars
         && s.windowOpen >= (float) s.windowRows;
+}
+
+bool ScenePlayer::isPageComplete() const noexcept
+{
+    return isScenePageComplete (s);
 }
 
 void ScenePlayer::holdSong (double hiResMs) noexcept

@@ -34,6 +34,10 @@ struct SceneRequest
     int stageIndex = -1;
 };
 
+/** The page shows in full and waits: no song sung on it now, no delay left, every character
+    shown and the window scrolled. */
+bool isScenePageComplete (const ScenePlayState& state) noexcept;
+
 /** Plays one story scene at a time: its entrance (walk-in, gathering, name card or the
     heroine's card), its pages typed or sung into the dialogue window, the ask page's answer
     buttons, its closing and the friends card, and a roulette scene's spin and done pages.

@@ -4,8 +4,10 @@
 //   bimsy_render --out DIR [--lang CODE] [--seed N] [--phase 0..7] [--at T1,T2,...]
 //                [--popup TEXT]... [--popup-row N]... [--stage N] [--lesson N] [--pause-at T]
 //                [--music LEVEL] [--effects LEVEL] [--volume] [--window WxH]
+//                [--scene ID] [--tap T[:X:Y]]...
 //
-// Times are seconds of game time (default 0). Frames go to DIR/frame_<milliseconds>.png; with
+// Times are seconds of game time (default 0). --scene replays a story scene as MEMORIES does,
+// and each --tap touches the screen at that time (at 160, 240 unless given). Frames go to DIR/frame_<milliseconds>.png; with
 // --window the whole window (screen, icon strip, volume popup) is rendered at that size.
 
 #include "BimsyRender.h"
