@@ -58,6 +58,8 @@ public:
         {
             pages = std::max (pages, scene().pageCounter);
             frames (1);
+            if (f % 90 == 45)
+                game->renderScreen(); // the painters see every step of every scene
             if (f % 6 != 0 || ! scene().active)
                 continue;
             const auto* s = game->getStory().findScene (scene().sceneIndex);
@@ -171,6 +173,27 @@ TEST (SceneOverlay, TheFirstLapsEndingWaitsBeforeTheSecondsAndStageOneStartsWith
         EXPECT_EQ (game->getFirstUnclearedStage(), 512) << "every stage of the second lap holds a star";
     }
     folder.deleteRecursively();
+}
+
+TEST (SceneOverlay, ASceneSongsTimeStandsStillUnderThePauseMenu)
+{
+    SceneGame game;
+    game->startScene (game.indexOf ("song_yubisaki"), afterNothing, 172, true, false, false);
+    while (game.scene().active && ! game.scene().songActive)
+    {
+        game.frames (6);
+        game->touchDown (160, 240);
+        game->touchUp();
+    }
+    ASSERT_TRUE (game.scene().singing);
+    game.frames (30);
+    const float before = game->getSceneSeconds();
+    game->openMenu();
+    game.frames (120);
+    game->closeMenu();
+    EXPECT_NEAR (game->getSceneSeconds(), before, 1.0e-3) << "two seconds under the menu did not move the song";
+    game.frames (10);
+    EXPECT_NEAR (game->getSceneSeconds(), before + 0.16f, 1.0e-3);
 }
 
 TEST (SceneOverlay, EveryStoredSceneOfEveryLanguagePlaysToItsAfterAction)

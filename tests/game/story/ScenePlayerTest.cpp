@@ -5,11 +5,13 @@
 
 #include "RecordingSceneHost.h"
 
+#include "game/screen/ScreenPoint.h"
 #include "game/story/ScenePlayer.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace morva::game::testing
 {
@@ -266,6 +268,32 @@ TEST_F (ScenePlayerRun, TheAnswerButtonsChooseTheAfterActionByQuit)
         run (0.1f);
         EXPECT_EQ (state().step, c.answerPage ? 3 : 6) << c.quit;
     }
+}
+
+TEST_F (ScenePlayerRun, TapsBeyondNumbersHitNothing)
+{
+    start ("[q]\npage.hime=Hm\nask=Go?\nyes=Y\n");
+    runToQuestion();
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    for (const auto& [x, y] : { std::pair { nan, nan }, std::pair { inf, 50.0f }, std::pair { -inf, 50.0f }, std::pair { 80.0f, -inf },
+                                std::pair { 1.0e30f, 1.0e30f } })
+        tap (x, y);
+    EXPECT_EQ (state().step, 4) << "no answer was hit";
+    tap (80.5f, 83.9f);
+    EXPECT_EQ (state().step, 5) << "a point inside the left button, truncated";
+}
+
+TEST (ScreenPixels, EveryTouchBecomesAWholePixelWithoutUndefinedConversion)
+{
+    struct Case
+    {
+        float v;
+        int pixel;
+    };
+    for (const auto c : { Case { 12.9f, 12 }, Case { -0.5f, 0 }, Case { -1.5f, -1 }, Case { 319.99f, 319 },
+                          Case { std::numeric_limits<float>::quiet_NaN(), 0 }, Case { 1.0e30f, 1000000 },
+                          Case { -std::numeric_limits<float>::infinity(), -1000000 } })
+        EXPECT_EQ (toScreenPixel (c.v), c.pixel) << c.v;
 }
 
 TEST_F (ScenePlayerRun, AFriendsSceneShowsTheCardUnlessReplayed)
