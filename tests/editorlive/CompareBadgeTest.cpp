@@ -9,10 +9,6 @@
 
 using morva::test::LiveEditorTest;
 
-namespace
-{
-double clockNow() { return juce::Time::getMillisecondCounterHiRes(); }
-} // namespace
 
 TEST_F (LiveEditorTest, CompareGeometrySitsRightOfTheWordmark)
 {
@@ -40,11 +36,11 @@ TEST_F (LiveEditorTest, TheCardTurnsAndAReversalContinuesFromItsAngle)
     EXPECT_TRUE (editor->compareSlideOn);
     EXPECT_EQ (editor->compareHintPhase, 1);
     EXPECT_FALSE (editor->deadlineReached()) << "the end lamp comes 250 ms later";
-    EXPECT_LT (editor->getCompareFlipAngle (clockNow()), 20.0f) << "just started";
+    EXPECT_LT (editor->getCompareFlipAngle (now()), 20.0f) << "just started";
 
     // 100 ms into the turn the user ends it: the card turns back from where it is.
-    editor->compareSlideStartMs -= 100.0;
-    const double t = clockNow();
+    advance (100.0);
+    const double t = now();
     const float before = editor->getCompareFlipAngle (t);
     EXPECT_GT (before, 30.0f);
     pv.compareOn.store (false);
@@ -55,10 +51,10 @@ TEST_F (LiveEditorTest, TheCardTurnsAndAReversalContinuesFromItsAngle)
     EXPECT_EQ (editor->compareHintPhase, 0) << "the lamp had not come up: nothing to fade";
 
     // The per-frame step ends the turn 380 ms after its start.
-    editor->compareSlideStartMs = clockNow() - 381.0;
+    advance (381.0);
     editor->onVBlank();
     EXPECT_FALSE (editor->compareSlideRunning);
-    EXPECT_EQ (editor->getCompareFlipAngle (clockNow()), 0.0f);
+    EXPECT_EQ (editor->getCompareFlipAngle (now()), 0.0f);
 }
 
 TEST_F (LiveEditorTest, SidesCrossFadeAndTheEndLampFadesInAndOut)
@@ -67,7 +63,7 @@ TEST_F (LiveEditorTest, SidesCrossFadeAndTheEndLampFadesInAndOut)
     processor.toggleCompare();
     editor->updateCompareAnimation (true);
     EXPECT_TRUE (editor->compareLit);
-    EXPECT_EQ (editor->getCompareSideValue (clockNow()), 0.0f) << "the unprocessed half is lit";
+    EXPECT_EQ (editor->getCompareSideValue (now()), 0.0f) << "the unprocessed half is lit";
 
     // Flip to the processed side: an 80 ms linear cross-fade.
     processor.toggleCompare();
@@ -84,21 +80,21 @@ TEST_F (LiveEditorTest, SidesCrossFadeAndTheEndLampFadesInAndOut)
     EXPECT_EQ (editor->getCompareHintLevel (start + 400.0), 1.0f);
 
     // Ending with the lamp up fades it out over 250 ms from its level.
-    editor->compareHintStartMs = clockNow() - 1000.0;
+    advance (1000.0);
     pv.compareOn.store (false);
     editor->updateCompareAnimation (true);
     EXPECT_EQ (editor->compareHintPhase, 2);
     EXPECT_NEAR (editor->compareHintFadeFrom, 1.0f, 1.0e-4f);
     EXPECT_NEAR (editor->getCompareHintLevel (editor->compareHintFadeStartMs + 125.0), 0.5f, 1.0e-4f);
-    editor->compareHintFadeStartMs -= 251.0;
+    advance (251.0);
     editor->onVBlank();
     EXPECT_EQ (editor->compareHintPhase, 0);
 
     // A lamp at level 0.005 goes out at once.
     processor.toggleCompare();
     editor->updateCompareAnimation (true);
-    editor->compareHintStartMs = clockNow() - 0.5;
-    ASSERT_LT (editor->getCompareHintLevel (clockNow()), 0.01f);
+    advance (250.5);
+    ASSERT_LT (editor->getCompareHintLevel (now()), 0.01f);
     pv.compareOn.store (false);
     editor->updateCompareAnimation (true);
     EXPECT_EQ (editor->compareHintPhase, 0);
@@ -113,9 +109,9 @@ TEST_F (LiveEditorTest, AReopenedEditorShowsAnEngagedCompareAtOnce)
     EXPECT_TRUE (editor->compareEngagedSeen);
     EXPECT_TRUE (editor->compareSlideOn);
     EXPECT_FALSE (editor->compareSlideRunning);
-    EXPECT_EQ (editor->getCompareFlipAngle (clockNow()), 180.0f);
+    EXPECT_EQ (editor->getCompareFlipAngle (now()), 180.0f);
     EXPECT_TRUE (editor->deadlineReached());
-    EXPECT_EQ (editor->getCompareHintLevel (clockNow()), 1.0f);
+    EXPECT_EQ (editor->getCompareHintLevel (now()), 1.0f);
 }
 
 TEST_F (LiveEditorTest, TheBadgeTipGivesTheStateAndTheLoudnessDifference)
@@ -155,13 +151,14 @@ TEST_F (LiveEditorTest, AShowingBadgeTipFollowsTheEngagementAndTheDifference)
     editor->updateCompareAnimation (false);
     EXPECT_TRUE (editor->hoverText.startsWith ("Click: ")) << "the tip changes with the engagement";
 
+    editor->tickCompareBadge(); // the tip is refreshed now
     pv.compareMatchReady.store (true);
     pv.compareLoudnessDiffDb.store (1.5f);
-    editor->compareHoverRefreshMs = juce::Time::getMillisecondCounter();
+    advance (500.0);
     editor->tickCompareBadge();
     EXPECT_FALSE (editor->hoverText.contains ("+1.5 dB")) << "no refresh within 500 ms";
 
-    editor->compareHoverRefreshMs = juce::Time::getMillisecondCounter() - 501;
+    advance (1.0);
     editor->tickCompareBadge();
     EXPECT_TRUE (editor->hoverText.contains ("+1.5 dB")) << editor->hoverText;
 
@@ -223,19 +220,21 @@ TEST_F (LiveEditorTest, TheTurnFrameByFrame)
 
     processor.toggleCompare();
     editor->updateCompareAnimation (true);
+    double elapsed = 0.0;
     for (int f = 0; f < frames; ++f)
     {
         const double t = 30.0 * f;
         if (f == 13)
         {
+            // The side flips 40 ms before this frame.
+            advance (t - 40.0 - elapsed);
+            elapsed = t - 40.0;
             processor.toggleCompare();
             editor->updateCompareAnimation (true);
-            editor->compareSideFlipMs -= 40.0;
         }
-        const double now = juce::Time::getMillisecondCounterHiRes();
-        editor->compareSlideStartMs = now - t;
-        editor->compareSlideRunning = t < 380.0;
-        editor->compareHintStartMs = editor->compareSlideStartMs + 250.0;
+        advance (t - elapsed);
+        elapsed = t;
+        editor->onVBlank();
 
         juce::Image frame (juce::Image::RGB, area.getWidth() * scale, area.getHeight() * scale, true, juce::SoftwareImageType());
         {
@@ -245,7 +244,7 @@ TEST_F (LiveEditorTest, TheTurnFrameByFrame)
         }
         out.drawImageAt (frame, 0, f * area.getHeight() * scale);
 
-        const float angle = editor->getCompareFlipAngle (now);
+        const float angle = editor->getCompareFlipAngle (now());
         EXPECT_NEAR (angle, t >= 380.0 ? 180.0f : compareTurnCurve (t), 2.0f) << t;
     }
 

@@ -236,7 +236,7 @@ TEST_F (LiveEditorTest, CompareBadgeClicksEngageAndFlip)
     EXPECT_TRUE (pv.compareSideA.load());
 
     // Once the lamp is up, it ends the compare and the card turns back.
-    editor->compareHintStartMs -= 1000.0;
+    advance (1000.0);
     ASSERT_TRUE (editor->deadlineReached());
     pointer->click (lamp);
     EXPECT_FALSE (pv.compareOn.load());
@@ -355,11 +355,11 @@ TEST_F (LiveEditorTest, SecondPressOnAUnitHeaderResetsTheUnit)
     EXPECT_EQ (editor->unitClick.armedUnit, 5);
     pointer->click (at ({ 200, 80 }));
     EXPECT_EQ (editor->unitClick.armedUnit, 1);
-    editor->unitClick.armedMs -= 4000;
+    advance (4000.0);
     pointer->click (at ({ 200, 80 }));
     EXPECT_EQ (editor->unitClick.armedUnit, 1);
     EXPECT_NEAR (plain ("trim_gain"), 5.0f, 0.01f);
-    editor->unitClick.armedMs -= 3990;
+    advance (3990.0);
     pointer->click (at ({ 200, 80 }));
     EXPECT_NEAR (plain ("trim_gain"), 0.0f, 0.01f);
 

@@ -48,7 +48,7 @@ TEST_F (LiveEditorTest, MetersFollowTheAudioAndComeToRestWhenItStops)
     EXPECT_NEAR (editor->outMeter[2], held[2], 3.0f);
     EXPECT_GT (processor.published.outputPeakDb.load(), -40.0f);
 
-    editor->blockCountChangedMs -= 301;
+    advance (301.0);
     tick();
     auto& pv = processor.published;
     EXPECT_EQ (pv.preLimiterPeakDb.load(), -60.0f);
@@ -217,11 +217,13 @@ TEST_F (LiveEditorTest, PresetBoxUndoAndBandListenFollowTheState)
     EXPECT_EQ (processor.undoManager.getNumActionsInCurrentTransaction(), 1);
     processor.parameters.getParameter ("eq_auto")->setValueNotifyingHost (0.0f);
 
-    editor->presetFlashUntilMs = juce::Time::getMillisecondCounter() + 10000;
+    // A preset load keeps the step open for 400 ms, so that what it sets joins it.
+    editor->flashPresetBox();
     processor.setPresetName ("Three");
+    advance (399.0);
     tick();
     EXPECT_GE (processor.undoManager.getNumActionsInCurrentTransaction(), 1);
-    editor->presetFlashUntilMs = 0;
+    advance (1.0);
     tick();
     EXPECT_EQ (processor.undoManager.getNumActionsInCurrentTransaction(), 0);
 
@@ -283,7 +285,7 @@ TEST_F (LiveEditorTest, CompareIsReleasedOnceTheWindowHasBeenHiddenAWhile)
     window->setVisible (false);
     tick();
     EXPECT_TRUE (pv.compareOn.load()) << "not at once";
-    editor->hiddenSinceMs -= 501;
+    advance (501.0);
     tick();
     EXPECT_FALSE (pv.compareOn.load());
     EXPECT_FALSE (pv.compareSideA.load());

@@ -103,9 +103,9 @@ TEST_F (OverlayTest, FlamesAutoChipsAndTheMonoChipShowWhatTheRackIsDoing)
     // The depth fader is at the top: the fire burns and glows.
     editor->depthFader.setValue (100.0, juce::dontSendNotification);
 
-    waitForChipPhase (true);
+    moveToChipPhase (true);
     const auto lit = render();
-    waitForChipPhase (false);
+    moveToChipPhase (false);
     const auto dark = render();
     saveArtefact (lit, "flames_auto_chips_on.png");
     saveArtefact (dark, "flames_auto_chips_off.png");

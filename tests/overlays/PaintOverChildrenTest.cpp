@@ -58,11 +58,10 @@ TEST_F (OverlayTest, HoverTipsFollowThePointerAfterAPause)
     ASSERT_EQ (editor->hoverId, 10);
     EXPECT_EQ (editor->hoverKey, -1) << "no tip before the pause";
 
-    const auto now = juce::Time::getMillisecondCounter();
-    editor->hoverSinceMs = now - 250;
+    advance (250.0);
     editor->tickHoverTiming();
     EXPECT_EQ (editor->hoverKey, -1);
-    editor->hoverSinceMs = now - 300;
+    advance (50.0);
     editor->tickHoverTiming();
     ASSERT_EQ (editor->hoverKey, 10);
     EXPECT_EQ (editor->hoverText, juce::String ("AUTO PILOT (click to toggle)"));
@@ -85,7 +84,10 @@ TEST_F (OverlayTest, HoverTipsFollowThePointerAfterAPause)
     editor->updateHoverAt ({ editor->ptrX, editor->ptrY });
     EXPECT_EQ (editor->hoverId, -1);
     EXPECT_TRUE (editor->hoverShown);
-    editor->hoverLeftMs = juce::Time::getMillisecondCounter() - 801;
+    advance (800.0);
+    editor->tickHoverTiming();
+    EXPECT_TRUE (editor->hoverShown);
+    advance (1.0);
     editor->tickHoverTiming();
     EXPECT_FALSE (editor->hoverShown);
 }
@@ -163,15 +165,10 @@ TEST_F (OverlayTest, TheCompareVeilAndBannerShowWhileTheOriginalPlays)
     editor->timerCallback();
     const auto before = render();
 
-    // Engaged on the unprocessed side, as a click on the badge leaves it.
+    // Engaged on the unprocessed side, as a click on the badge leaves it, without the fade.
     processor->toggleCompare();
     play (0.5, 0.7);
     editor->updateCompareAnimation (false);
-    // Without the badge's animation code the lit state is set as it leaves it: fully lit.
-    editor->compareLit = true;
-    editor->compareLitLevel = 1.0f;
-    editor->compareLitTarget = 1.0f;
-    editor->compareLitStampMs = -1.0e9;
     const auto veiled = render();
     saveArtefact (veiled, "compare_veil_banner.png");
 
@@ -184,11 +181,16 @@ TEST_F (OverlayTest, TheCompareVeilAndBannerShowWhileTheOriginalPlays)
     EXPECT_NEAR ((pill.getStart() + pill.getEnd()) / 2.0f, 490.0f, 1.0f) << "centred on x 490";
     EXPECT_GT (pill.getLength(), 300);
 
-    // Level 0.002 is nothing at all; just above, the veil is there.
-    editor->compareLitLevel = editor->compareLitTarget = 0.002f;
+    // The veil fades in over 150 ms: below a level of 0.002 (0.2 ms in) nothing shows, at 0.01
+    // (1.5 ms in) the rack is dimmed.
+    processor->published.compareOn.store (false);
+    editor->updateCompareAnimation (false);
+    processor->toggleCompare();
+    editor->updateCompareAnimation (true);
+    advance (0.2);
     const auto faint = render();
     EXPECT_EQ (countNear (faint, { 0, 71, 980, 22 }, bannerInk, 30), countNear (before, { 0, 71, 980, 22 }, bannerInk, 30));
-    editor->compareLitLevel = editor->compareLitTarget = 0.01f;
+    advance (1.3);
     EXPECT_LT (meanBrightness (render(), rack), meanBrightness (faint, rack));
 }
 
@@ -217,10 +219,10 @@ TEST_F (OverlayTest, MemoryButtonsAskBeforeSavingOrDeleting)
     EXPECT_GT (countNear (shot, editor->memButtons[1].getBounds(), deleteInk, 40), 15);
 
     // Still there within its 4 s; gone after them, and the slot is no longer armed.
-    editor->memClickMs = juce::Time::getMillisecondCounter() - 2000;
+    advance (2000.0);
     render();
     EXPECT_EQ (editor->memClickSlot, 1);
-    editor->memClickMs = juce::Time::getMillisecondCounter() - 4001;
+    advance (2001.0);
     shot = render();
     EXPECT_EQ (editor->memClickSlot, -1);
     EXPECT_EQ (countNear (shot, editor->memButtons[1].getBounds(), deleteInk, 40), 0);

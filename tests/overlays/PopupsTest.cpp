@@ -302,7 +302,7 @@ TEST_F (OverlayTest, TheCreditsPageCallsBackIntoTheEditor)
     settings().getChildFile ("scale.txt").replaceWithText ("3");
     page->onSizeChanged();
     EXPECT_FLOAT_EQ (editor->getUiScale(), 1.5f);
-    EXPECT_NEAR ((double) (editor->creditKeepUntilMs - juce::Time::getMillisecondCounter()), 1500.0, 100.0);
+    EXPECT_EQ (editor->creditKeepUntilMs - nowMs(), 1500u);
     settings().getChildFile ("scale.txt").replaceWithText ("2");
     page->onSizeChanged();
 
@@ -337,7 +337,10 @@ TEST_F (OverlayTest, HoveringTheTitleLogoOpensTheCreditsAndLeavingClosesThem)
     editor->updateLogoHover();
     ASSERT_NE (editor->creditHoverMs, 0u);
     EXPECT_EQ (editor->creditCallout, nullptr);
-    editor->creditHoverMs = juce::Time::getMillisecondCounter() - 120;
+    advance (119.0);
+    editor->updateLogoHover();
+    EXPECT_EQ (editor->creditCallout, nullptr);
+    advance (1.0);
     editor->updateLogoHover();
     ASSERT_NE (editor->creditCallout, nullptr) << "open after 120 ms on the logo";
 
@@ -352,13 +355,13 @@ TEST_F (OverlayTest, HoveringTheTitleLogoOpensTheCreditsAndLeavingClosesThem)
     pointer->moveTo ({ 500.0f, 400.0f });
     editor->updateLogoHover();
     ASSERT_NE (editor->creditLeaveMs, 0u);
-    editor->creditLeaveMs = juce::Time::getMillisecondCounter() - 300;
+    advance (300.0);
     editor->updateLogoHover();
     EXPECT_EQ (editor->creditCallout, nullptr);
 
     pointer->moveTo (logo.getCentre());
     editor->updateLogoHover();
-    editor->creditHoverMs = juce::Time::getMillisecondCounter() - 200;
+    advance (200.0);
     editor->updateLogoHover();
     ASSERT_NE (editor->creditCallout, nullptr) << "the pointer had left: it opens again";
 
@@ -371,7 +374,7 @@ TEST_F (OverlayTest, HoveringTheTitleLogoOpensTheCreditsAndLeavingClosesThem)
     for (int i = 0; i < 3; ++i)
     {
         editor->updateLogoHover();
-        editor->creditHoverMs = juce::Time::getMillisecondCounter() - 500;
+        advance (500.0);
     }
     EXPECT_EQ (editor->creditCallout, nullptr);
 
@@ -383,7 +386,7 @@ TEST_F (OverlayTest, HoveringTheTitleLogoOpensTheCreditsAndLeavingClosesThem)
     for (int i = 0; i < 3; ++i)
     {
         editor->updateLogoHover();
-        editor->creditHoverMs = juce::Time::getMillisecondCounter() - 500;
+        advance (500.0);
     }
     EXPECT_EQ (editor->creditCallout, nullptr);
 }

@@ -7,10 +7,12 @@ using morva::test::OverlayTest;
 
 namespace
 {
-/** Runs the demonstration hooks of the refresh tick as if the running demo were t ms old. */
+/** Moves the editor's clock to t ms after the running demo began and runs the demonstration
+    hooks of the refresh tick. */
 void tickDemosAt (MORVAEditor& editor, juce::uint32 t)
 {
-    editor.tutorialDemoStartMs = juce::Time::getMillisecondCounter() - t;
+    auto& clock = editor.getClock();
+    clock.advance ((double) (juce::int32) (editor.tutorialDemoStartMs + t - clock.wallMs()));
     editor.endTutorialDemoIfGone();
     editor.tickDemoLamps();
     editor.tickDemoMoves();
@@ -170,13 +172,12 @@ TEST_F (OverlayTest, LampMeterAndDisplayDemonstrationsTouchNoParameter)
     EXPECT_FALSE (editor->autoTrimLamp.active);
     tickDemosAt (*editor, 1700);
     EXPECT_TRUE (editor->autoTrimLamp.active);
-    editor->demoLampMs = juce::Time::getMillisecondCounter() - 1000;
     tickDemosAt (*editor, 3600);
     EXPECT_TRUE (editor->autoTrimLamp.active);
     EXPECT_GT (editor->autoTrimLamp.level, 0.4f);
     tickDemosAt (*editor, 3700);
-    editor->demoLampMs = juce::Time::getMillisecondCounter() - 1000;
-    tickDemosAt (*editor, 3800);
+    EXPECT_TRUE (editor->autoTrimLamp.active) << "fading out over 180 ms";
+    tickDemosAt (*editor, 3900);
     EXPECT_FALSE (editor->autoTrimLamp.active) << "dark once the fade is over";
 
     // The limiter lamp's blink brings the pointer to it.

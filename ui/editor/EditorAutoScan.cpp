@@ -96,7 +96,7 @@ float MORVAEditor::AutoScanLayer::sweepPhase (double nowMs) const noexcept
 void MORVAEditor::AutoScanLayer::paint (juce::Graphics& g)
 {
     const auto colour = ThemePalette::lcdText;
-    const float phase = sweepPhase (juce::Time::getMillisecondCounterHiRes());
+    const float phase = sweepPhase (editor->clock.animationMs());
 
     for (int i = 0; i < numUnits; ++i)
     {
@@ -134,7 +134,7 @@ void MORVAEditor::AutoScanLayer::onVBlank()
     if (! isVisible() || ! isShowing())
         return;
 
-    const float phase = sweepPhase (juce::Time::getMillisecondCounterHiRes());
+    const float phase = sweepPhase (editor->clock.animationMs());
     juce::Rectangle<int> bandArea;
     for (int i = 0; i < numUnits; ++i)
     {

@@ -140,7 +140,7 @@ void MORVAEditor::commitAutoEqResult()
         writeParameter ("eq_air_slope", 0.0f);
     }
     writeParameter ("eq_auto", 0.0f);
-    presetFlashUntilMs = juce::Time::getMillisecondCounter() + 400;
+    presetFlashUntilMs = clock.wallMs() + 400;
 }
 
 void MORVAEditor::restoreTutorialSnapshot()

@@ -22,7 +22,6 @@ constexpr int badgeHoverId = 40, endLampHoverId = 41;
 const juce::Colour originalTint { 0xffffa040 }, processedTint { 0xff86e878 };
 const juce::Colour lampGlint { 0xffc4f0ff }, lampDeep { 0xff1f7fa8 }, lampBright { 0xff5fd4ff };
 
-double animationNow() { return juce::Time::getMillisecondCounterHiRes(); }
 
 /** The wordmark "M O R V A " in the header's font, measured once per process. */
 float wordmarkWidth()
@@ -155,7 +154,7 @@ float MORVAEditor::getCompareHintLevel (double now) const
 
 bool MORVAEditor::deadlineReached() const
 {
-    return compareHintPhase == 1 && juce::Time::getMillisecondCounterHiRes() >= compareHintStartMs;
+    return compareHintPhase == 1 && clock.animationMs() >= compareHintStartMs;
 }
 
 //==============================================================================
@@ -164,7 +163,7 @@ void MORVAEditor::updateCompareAnimation (bool animate)
     auto& pv = processor.published;
     const bool on = pv.compareOn.load();
     const bool side = ! on || pv.compareSideA.load();
-    const double now = animationNow();
+    const double now = clock.animationMs();
 
     bool engagementChanged = false;
     if (on != compareEngagedSeen)
@@ -230,7 +229,7 @@ void MORVAEditor::updateCompareAnimation (bool animate)
                 if (hoverKey >= 0)
                     hoverShown = true;
                 hoverKey = hoverId = -1;
-                hoverLeftMs = juce::Time::getMillisecondCounter();
+                hoverLeftMs = clock.wallMs();
                 setMouseCursor (juce::MouseCursor::NormalCursor);
                 repaint();
             }
@@ -294,7 +293,7 @@ void MORVAEditor::tickCompareBadge()
     }
 
     // The lamp pulses once it is fully in.
-    const double now = animationNow();
+    const double now = clock.animationMs();
     if (compareHintPhase == 1 && ! compareSlideRunning && now >= compareHintStartMs + hintFadeInMs
         && now - compareSideFlipMs >= sideFadeMs)
         repaint (getCompareEndLampBounds().expanded (9));
@@ -302,7 +301,7 @@ void MORVAEditor::tickCompareBadge()
     // The badge's tip carries the live loudness difference, so it is rebuilt while it shows.
     if (hoverId == badgeHoverId || hoverId == endLampHoverId)
     {
-        const auto ms = juce::Time::getMillisecondCounter();
+        const auto ms = clock.wallMs();
         if (ms - compareHoverRefreshMs > 500)
         {
             compareHoverRefreshMs = ms;
@@ -331,7 +330,7 @@ juce::String MORVAEditor::getCompareInfoText() const
 //==============================================================================
 void MORVAEditor::onVBlank()
 {
-    const double now = animationNow();
+    const double now = clock.animationMs();
 
     if (now - compareLitStampMs < litRepaintMs)
         repaint();
@@ -350,7 +349,7 @@ void MORVAEditor::onVBlank()
 //==============================================================================
 void MORVAEditor::paintCompareBadge (juce::Graphics& g)
 {
-    const double now = animationNow();
+    const double now = clock.animationMs();
     const auto badge = getCompareBadgeBounds();
     const float w = badge.getWidth(), h = badge.getHeight();
     const float cx = badge.getCentreX(), cy = badge.getCentreY();

@@ -71,7 +71,7 @@ void MORVAEditor::handleTutorialTarget (int target, bool leaving)
 
     demoSegment = -1;
     tutorialDemoMode = mode;
-    tutorialDemoStartMs = juce::Time::getMillisecondCounter();
+    tutorialDemoStartMs = clock.wallMs();
 }
 
 void MORVAEditor::endTutorialDemo()
@@ -98,7 +98,7 @@ void MORVAEditor::tickDemoLamps()
     if (tutorialOverlay == nullptr || (mode != 1 && mode != 3 && mode != 7))
         return;
 
-    const auto now = juce::Time::getMillisecondCounter();
+    const auto now = clock.wallMs();
     const juce::uint32 t = now - tutorialDemoStartMs;
     AutoLamp& lamp = mode == 1 ? autoGainLamp : (mode == 3 ? autoTrimLamp : autoDuzurLamp);
 
@@ -145,7 +145,7 @@ void MORVAEditor::tickDemoLamps()
 void MORVAEditor::tickDemoMoves()
 {
     const bool running = tutorialOverlay != nullptr;
-    const juce::uint32 t = juce::Time::getMillisecondCounter() - tutorialDemoStartMs;
+    const juce::uint32 t = clock.wallMs() - tutorialDemoStartMs;
 
     auto aimAt = [this] (juce::Component& control)
     {
@@ -201,7 +201,7 @@ bool MORVAEditor::applyDemoMeters()
     if (tutorialOverlay == nullptr || (tutorialDemoMode != 4 && tutorialDemoMode != 10))
         return false;
 
-    const juce::uint32 t = juce::Time::getMillisecondCounter() - tutorialDemoStartMs;
+    const juce::uint32 t = clock.wallMs() - tutorialDemoStartMs;
     const float q = (float) (t % 2000) / 500.0f;
     const int k = (int) q;
     const float e = std::exp (-(q - (float) k) * 4.5f);
@@ -218,7 +218,7 @@ void MORVAEditor::tickDemoDisplays()
 {
     const bool running = tutorialOverlay != nullptr;
     const int mode = running ? tutorialDemoMode : 0;
-    const juce::uint32 t = juce::Time::getMillisecondCounter() - tutorialDemoStartMs;
+    const juce::uint32 t = clock.wallMs() - tutorialDemoStartMs;
 
     // Demo 4: one gain-reduction segment after another.
     const auto grArea = placeInRack (grMeterWithCaption).expanded (6);

@@ -240,7 +240,7 @@ void MORVAEditor::FlameOverlay::paint (juce::Graphics& g)
 void MORVAEditor::FlameOverlay::paintAutoChips (juce::Graphics& g)
 {
     auto& ed = *owner;
-    const bool chipsOn = isChipPhaseOn (juce::Time::getMillisecondCounter());
+    const bool chipsOn = isChipPhaseOn (owner->clock.wallMs());
     const auto badge = ed.getLayoutRect ("stMonoBadge");
     const juce::Point<float> size ((float) badge.getWidth(), (float) badge.getHeight());
     const auto accent = ThemePalette::lcdText;

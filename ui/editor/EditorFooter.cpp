@@ -162,7 +162,7 @@ void MORVAEditor::paintFooter (juce::Graphics& g)
         auto icon = (hoverFooterButton == 1 ? ThemePalette::textPrimary : ThemePalette::textSecondary).withAlpha ((juce::uint8) 230);
         if (coffeeWindow != nullptr)
         {
-            const float s = 0.5f + 0.5f * std::sin (juce::MathConstants<float>::twoPi * (float) (juce::Time::getMillisecondCounter() % 2400) / 2400.0f);
+            const float s = 0.5f + 0.5f * std::sin (juce::MathConstants<float>::twoPi * (float) (clock.wallMs() % 2400) / 2400.0f);
             const auto centre = b.getCentre();
             const juce::Colour glow (0xFFFFC46B);
             g.setGradientFill ({ glow.withAlpha (0.16f + 0.14f * s), centre, glow.withAlpha (0.0f), centre.translated (13.0f, 0.0f), true });

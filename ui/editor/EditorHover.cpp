@@ -104,7 +104,7 @@ std::vector<MORVAEditor::HoverItem> MORVAEditor::collectHoverItems() const
         items.push_back ({ 14, lampSpot (autoDuzurLamp), tipText (8, language) });
 
     items.push_back ({ 40, getCompareBadgeHitBounds(), getCompareInfoText() });
-    if (compareHintPhase == 1 && juce::Time::getMillisecondCounterHiRes() >= compareHintStartMs)
+    if (compareHintPhase == 1 && clock.animationMs() >= compareHintStartMs)
         items.push_back ({ 41, getCompareEndLampBounds(), juce::String::fromUTF8 (endLampTips[juce::jlimit (0, 4, language)]) });
 
     return items;
@@ -147,7 +147,7 @@ void MORVAEditor::updateHoverAt (juce::Point<int> p)
         return;
 
     hoverId = id;
-    const auto now = juce::Time::getMillisecondCounter();
+    const auto now = clock.wallMs();
     if (id < 0)
     {
         if (hoverKey >= 0)
@@ -168,7 +168,7 @@ void MORVAEditor::updateHoverAt (juce::Point<int> p)
 
 void MORVAEditor::tickHoverTiming()
 {
-    const auto now = juce::Time::getMillisecondCounter();
+    const auto now = clock.wallMs();
     if (hoverId >= 0 && hoverKey < 0 && now - hoverSinceMs >= 300)
     {
         hoverKey = hoverId;
@@ -182,7 +182,7 @@ void MORVAEditor::tickHoverTiming()
 //==============================================================================
 void MORVAEditor::updateLogoHover()
 {
-    const auto now = juce::Time::getMillisecondCounter();
+    const auto now = clock.wallMs();
     const bool mayOpen = tutorialOverlay == nullptr && shortcutOverlay == nullptr && coffeeWindow == nullptr
                          && juce::Component::getCurrentlyModalComponent() == nullptr;
     const auto logo = getLayoutRect ("titleLogo").expanded (3);

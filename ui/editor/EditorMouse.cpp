@@ -62,7 +62,7 @@ int MORVAEditor::powerSpotAt (juce::Point<int> p) const
 void MORVAEditor::clickRowTab (int row, const juce::ModifierKeys& modifiers)
 {
     lastTabRow = row;
-    lastTabMs = juce::Time::getMillisecondCounter();
+    lastTabMs = clock.wallMs();
 
     if (modifiers.isCommandDown())
     {
@@ -254,7 +254,7 @@ void MORVAEditor::mouseDown (const juce::MouseEvent& e)
     }
     else
     {
-        const auto now = juce::Time::getMillisecondCounter();
+        const auto now = clock.wallMs();
         if (unit == unitClick.armedUnit && now - unitClick.armedMs < unitResetWindowMs)
         {
             resetUnit (unit);
@@ -388,7 +388,7 @@ void MORVAEditor::mouseExit (const juce::MouseEvent&)
     if (hoverKey >= 0 || hoverId >= 0)
     {
         hoverKey = hoverId = -1;
-        hoverLeftMs = juce::Time::getMillisecondCounter();
+        hoverLeftMs = clock.wallMs();
         repaint();
     }
 

@@ -109,10 +109,10 @@ void MORVAEditor::PtrTracker::mouseMove (const juce::MouseEvent& e) { track (e, 
 void MORVAEditor::PtrTracker::mouseEnter (const juce::MouseEvent& e) { track (e, true); }
 void MORVAEditor::PtrTracker::mouseDrag (const juce::MouseEvent& e) { track (e, true); }
 void MORVAEditor::PtrTracker::mouseExit (const juce::MouseEvent& e) { track (e, false); }
-void MORVAEditor::PtrTracker::mouseDown (const juce::MouseEvent&) { owner.ptrPressMs = juce::Time::getMillisecondCounter(); }
+void MORVAEditor::PtrTracker::mouseDown (const juce::MouseEvent&) { owner.ptrPressMs = owner.clock.wallMs(); }
 void MORVAEditor::PtrTracker::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&)
 {
-    owner.ptrPressMs = juce::Time::getMillisecondCounter();
+    owner.ptrPressMs = owner.clock.wallMs();
 }
 
 //==============================================================================
@@ -138,7 +138,7 @@ void MORVAEditor::CmpTouchWatch::parameterGestureChanged (int, bool gestureIsSta
     }
 
     const bool textFocused = dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent()) != nullptr;
-    if (juce::Time::getMillisecondCounter() - owner.ptrPressMs >= 1500 && ! textFocused)
+    if (owner.clock.wallMs() - owner.ptrPressMs >= 1500 && ! textFocused)
         return; // a host's automation, not the user
     if (textFocused)
     {

@@ -33,7 +33,7 @@ float textWidth (const juce::Font& font, const juce::String& text)
 void MORVAEditor::paintOverChildren (juce::Graphics& g)
 {
     // 1. The unprocessed side is playing: dim the rack and say so, cross-faded over 150 ms.
-    const double now = juce::Time::getMillisecondCounterHiRes();
+    const double now = clock.animationMs();
     const float fade = juce::jlimit (0.0f, 1.0f, (float) ((now - compareLitStampMs) / 150.0));
     const float litLevel = compareLitLevel + (compareLitTarget - compareLitLevel) * fade;
     if (litLevel > 0.002f)
@@ -58,7 +58,7 @@ void MORVAEditor::paintOverChildren (juce::Graphics& g)
     // 2. A memory button waiting for its confirming click; forgotten after 4 s.
     if (memClickSlot >= 0 && memClickSlot < (int) memButtons.size())
     {
-        if (juce::Time::getMillisecondCounter() - memClickMs > 4000)
+        if (clock.wallMs() - memClickMs > 4000)
         {
             memClickSlot = -1;
         }

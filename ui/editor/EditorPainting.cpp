@@ -56,7 +56,7 @@ void MORVAEditor::drawUnitTitle (juce::Graphics& g, int y, const juce::String& t
     }
     else if (belongsTo (unitClick.resetUnit))
     {
-        const auto elapsed = juce::Time::getMillisecondCounter() - unitClick.resetMs;
+        const auto elapsed = clock.wallMs() - unitClick.resetMs;
         if (elapsed < 900)
         {
             const float fade = elapsed < 500 ? 1.0f : 1.0f - (float) (elapsed - 500) / 400.0f;
@@ -325,7 +325,7 @@ void MORVAEditor::paint (juce::Graphics& g)
         }
     }
 
-    const auto now = juce::Time::getMillisecondCounter();
+    const auto now = clock.wallMs();
 
     // Unit reset flash.
     if (unitClick.resetUnit >= 1 && unitClick.resetUnit <= 5 && now - unitClick.resetMs < 420)

@@ -99,7 +99,7 @@ void MORVAEditor::creditThemeChanged()
 void MORVAEditor::creditSizeChanged()
 {
     // The page stays open while the window grows or shrinks under the pointer.
-    creditKeepUntilMs = juce::Time::getMillisecondCounter() + 1500;
+    creditKeepUntilMs = clock.wallMs() + 1500;
     uiScale = loadUiScale();
     applyScaleTransform();
 }

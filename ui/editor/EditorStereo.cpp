@@ -180,7 +180,7 @@ void MORVAEditor::saveStereoSlots()
 void MORVAEditor::handleSlotClick (int c)
 {
     auto& slot = stereoSlots[(size_t) c];
-    const auto now = juce::Time::getMillisecondCounter();
+    const auto now = clock.wallMs();
 
     if (c == memClickSlot && now - memClickMs < 4000)
     {
@@ -230,7 +230,7 @@ void MORVAEditor::handleSlotRightPress (int c)
     {
         memClickSlot = c;
         memClickCount = 2;
-        memClickMs = juce::Time::getMillisecondCounter();
+        memClickMs = clock.wallMs();
     }
     else
     {

@@ -78,7 +78,7 @@ void showOnKnob (juce::Slider& knob, float value, float tolerance, juce::Compone
 void MORVAEditor::timerCallback()
 {
     auto& pv = processor.published;
-    const auto now = juce::Time::getMillisecondCounter();
+    const auto now = clock.wallMs();
     auto raw = [this] (const char* id)
     {
         auto* v = processor.parameters.getRawParameterValue (id);

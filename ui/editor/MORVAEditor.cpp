@@ -452,7 +452,7 @@ void MORVAEditor::setUpKnob (juce::Slider& knob)
 
 void MORVAEditor::flashPresetBox()
 {
-    presetFlashUntilMs = juce::Time::getMillisecondCounter() + 400;
+    presetFlashUntilMs = clock.wallMs() + 400;
 }
 
 juce::Font MORVAEditor::fitFontToWidth (float maxWidth, juce::Font font, const juce::String& text)

@@ -6,6 +6,7 @@
 #include "AirBandButton.h"
 #include "AutoLamp.h"
 #include "BandStrip.h"
+#include "EditorClock.h"
 #include "GestureTracker.h"
 #include "PaintCache.h"
 #include "LayoutTable.h"
@@ -454,7 +455,12 @@ public:
     // Parameter writes: the gestures open right now, which a write joins.
     GestureTracker openGestures { processor };
 
+    /** The time every part of the editor reads. */
+    EditorClock& getClock() noexcept { return clock; }
+
 private:
+    EditorClock clock;
+
     void placeChildren();
     void foldChildren();
     void discardSlotNameEditor();
