@@ -103,12 +103,12 @@ TEST_F (EditorTest, FoldingIsAnimatedSavedInTheStateAndRestored)
     window.addAndMakeVisible (*editor);
     morva::test::deliverPostedMessages();
 
-    editor->rowShown[2] = false;
+    editor->rowFolding().chooseFromTab (2, {});
     editor->saveRackMask();
     editor->timerCallback();
-    EXPECT_NEAR (editor->rowFold[2], 0.45f, 1.0e-6f);
+    EXPECT_NEAR (editor->rowFolding().foldOf (2), 0.45f, 1.0e-6f);
     settleFolds (*editor);
-    EXPECT_EQ (editor->rowFold[2], 1.0f);
+    EXPECT_EQ (editor->rowFolding().foldOf (2), 1.0f);
     EXPECT_EQ (editor->getHeight(), 845 - (152 - 34));
     EXPECT_EQ ((int) processor.parameters.state["rackMask"], 63 - 4);
 
@@ -120,7 +120,7 @@ TEST_F (EditorTest, FoldingIsAnimatedSavedInTheStateAndRestored)
     MORVAProcessor restored;
     restored.setStateInformation (state.getData(), (int) state.getSize());
     MORVAEditor reopened (restored);
-    EXPECT_FALSE (reopened.rowShown[2]);
+    EXPECT_FALSE (reopened.rowFolding().isShown (2));
     EXPECT_EQ (reopened.getHeight(), 845 - 118);
 
     // A restore while the editor is open applies the new mask at the next tick, at once.
@@ -129,7 +129,7 @@ TEST_F (EditorTest, FoldingIsAnimatedSavedInTheStateAndRestored)
     fresh.getStateInformation (allShown);
     restored.setStateInformation (allShown.getData(), (int) allShown.getSize());
     reopened.timerCallback();
-    EXPECT_TRUE (reopened.rowShown[2]);
+    EXPECT_TRUE (reopened.rowFolding().isShown (2));
     EXPECT_EQ (reopened.getHeight(), 845);
 }
 

@@ -163,16 +163,16 @@ TEST_F (LiveEditorTest, RowTabsFoldRowsAndTheWindowFollows)
 
     // A plain click folds the tone stage: the mask is saved at once, the fold eases.
     clickTab (2, {});
-    EXPECT_FALSE (editor->rowShown[2]);
+    EXPECT_FALSE (editor->rowFolding().isShown (2));
     EXPECT_EQ ((int) processor.parameters.state["rackMask"], 63 & ~(1 << 2));
     EXPECT_EQ (editor->lastTabRow, 2);
     tick();
-    EXPECT_NEAR (editor->rowFold[2], 0.45f, 1.0e-6f);
+    EXPECT_NEAR (editor->rowFolding().foldOf (2), 0.45f, 1.0e-6f);
     EXPECT_EQ (editor->getHeight(), 845 - juce::roundToInt (118 * 0.45f));
     tick();
-    EXPECT_NEAR (editor->rowFold[2], 0.6975f, 1.0e-5f);
+    EXPECT_NEAR (editor->rowFolding().foldOf (2), 0.6975f, 1.0e-5f);
     settle();
-    EXPECT_EQ (editor->rowFold[2], 1.0f);
+    EXPECT_EQ (editor->rowFolding().foldOf (2), 1.0f);
     EXPECT_EQ (editor->getHeight(), 845 - 118);
 
     // Ctrl: every row but the compressor.

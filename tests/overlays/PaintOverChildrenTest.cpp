@@ -53,8 +53,8 @@ TEST_F (OverlayTest, HoverTipsFollowThePointerAfterAPause)
     // The pointer rests on the limiter's AUTO lamp. The mouse handler follows hover items through
     // updateHoverAt; here it is called with the point the editor's pointer tracker saw.
     pointer->moveTo (centreOf (editor->autoGainLamp));
-    ASSERT_TRUE (editor->ptrInside);
-    editor->updateHoverAt ({ editor->ptrX, editor->ptrY });
+    ASSERT_TRUE (editor->pointerTracker().isInside());
+    editor->updateHoverAt (editor->pointerTracker().getPosition());
     ASSERT_EQ (editor->hoverId, 10);
     EXPECT_EQ (editor->hoverKey, -1) << "no tip before the pause";
 
@@ -75,13 +75,13 @@ TEST_F (OverlayTest, HoverTipsFollowThePointerAfterAPause)
 
     // Once a tip has shown, the next item's tip follows at once.
     pointer->moveTo (centreOf (editor->autoTrimLamp));
-    editor->updateHoverAt ({ editor->ptrX, editor->ptrY });
+    editor->updateHoverAt (editor->pointerTracker().getPosition());
     EXPECT_EQ (editor->hoverId, 9);
     EXPECT_EQ (editor->hoverKey, 9);
 
     // Leaving every item keeps the warm state for 800 ms.
     pointer->moveTo ({ 500.0f, 600.0f });
-    editor->updateHoverAt ({ editor->ptrX, editor->ptrY });
+    editor->updateHoverAt (editor->pointerTracker().getPosition());
     EXPECT_EQ (editor->hoverId, -1);
     EXPECT_TRUE (editor->hoverShown);
     advance (800.0);

@@ -332,7 +332,7 @@ TEST_F (OverlayTest, HoveringTheTitleLogoOpensTheCreditsAndLeavingClosesThem)
 {
     const auto logo = editor->getLayoutRect ("titleLogo").toFloat();
     pointer->moveTo (logo.getCentre());
-    ASSERT_TRUE (editor->ptrInside);
+    ASSERT_TRUE (editor->pointerTracker().isInside());
 
     editor->updateLogoHover();
     ASSERT_NE (editor->creditHoverMs, 0u);

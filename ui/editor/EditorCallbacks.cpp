@@ -7,16 +7,7 @@
 
 void MORVAEditor::writeParameter (const char* id, float plainValue)
 {
-    auto* p = processor.parameters.getParameter (id);
-    if (p == nullptr)
-        return;
-
-    // A take-over from a knob being grabbed joins the gesture that knob has just opened; a
-    // second gesture inside it would end the knob's own for the host.
-    if (openGestures.isOpen (*p))
-        morva::setPlainValue (p, plainValue);
-    else
-        morva::setPlainValueAsGesture (p, plainValue);
+    params.write (id, plainValue);
 }
 
 void MORVAEditor::toggleTrimMode()

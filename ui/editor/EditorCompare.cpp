@@ -276,7 +276,7 @@ void MORVAEditor::tickCompareBadge()
 
     updateCompareAnimation (true);
 
-    const float hoverTarget = ! tutorial && ptrInside && getCompareBadgeHitBounds().contains (ptrX, ptrY) ? 1.0f : 0.0f;
+    const float hoverTarget = ! tutorial && pointer.isOver (getCompareBadgeHitBounds()) ? 1.0f : 0.0f;
     if (std::abs (compareBadgeHover - hoverTarget) > 0.001f)
     {
         compareBadgeHover += (hoverTarget - compareBadgeHover) * 0.35f;
@@ -285,7 +285,7 @@ void MORVAEditor::tickCompareBadge()
         repaint (getCompareRepaintArea());
     }
 
-    const bool lampHover = ! tutorial && deadlineReached() && ptrInside && getCompareEndLampBounds().contains (ptrX, ptrY);
+    const bool lampHover = ! tutorial && deadlineReached() && pointer.isOver (getCompareEndLampBounds());
     if (lampHover != compareHintCloseHover)
     {
         compareHintCloseHover = lampHover;

@@ -86,14 +86,14 @@ void MORVAEditor::paintFooter (juce::Graphics& g)
     for (int i = 0; i < numRows; ++i)
     {
         const auto row = rackRowRect (i);
-        if (row.getHeight() <= 0 || rowFold[(size_t) i] <= 0.001f)
+        if (row.getHeight() <= 0 || folding.foldOf (i) <= 0.001f)
             continue;
 
         const bool on = isParamOn (rowLooks[i].power);
         const float above = (float) getFoldedHeightAbove (i);
         const float yStrip = (float) row.getY() - above + 17.0f;
         const float ySwitch = (float) rowLooks[i].switchY - above + 87.0f;
-        const float y = (yStrip - ySwitch) * rowFold[(size_t) i] + ySwitch - 5.0f;
+        const float y = (yStrip - ySwitch) * folding.foldOf (i) + ySwitch - 5.0f;
 
         if (on && ! ThemePalette::flatStyle)
         {
@@ -126,7 +126,7 @@ void MORVAEditor::paintFooter (juce::Graphics& g)
         const auto tab = getRowTabBounds (k).toFloat();
         if (tab.isEmpty())
             continue;
-        if (rowShown[(size_t) k])
+        if (folding.isShown (k))
         {
             g.setColour (hoverTab == k ? lightened (tint) : tint);
             g.fillRoundedRectangle (tab, 3.0f);

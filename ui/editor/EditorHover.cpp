@@ -186,7 +186,8 @@ void MORVAEditor::updateLogoHover()
     const bool mayOpen = tutorialOverlay == nullptr && shortcutOverlay == nullptr && coffeeWindow == nullptr
                          && juce::Component::getCurrentlyModalComponent() == nullptr;
     const auto logo = getLayoutRect ("titleLogo").expanded (3);
-    const bool overLogo = ptrInside && logo.contains (ptrX, ptrY);
+    const bool overLogo = pointer.isOver (logo);
+    const auto ptr = pointer.getPosition();
 
     if (creditCallout == nullptr)
     {
@@ -216,8 +217,8 @@ void MORVAEditor::updateLogoHover()
     // The pointer keeps the call-out open over the logo, over the page, and on its way between.
     const auto page = getLocalArea (creditContent.get(), creditContent->getLocalBounds());
     const int bridgeBottom = page.getY() - logo.getBottom() < 16 ? logo.getBottom() - 5 : page.getY() + 11;
-    const bool onBridge = ptrX >= logo.getX() && ptrX < logo.getRight() && ptrY >= logo.getBottom() - 2 && ptrY < bridgeBottom;
-    const bool kept = (ptrInside && overLogo) || page.contains (ptrX, ptrY) || onBridge;
+    const bool onBridge = ptr.x >= logo.getX() && ptr.x < logo.getRight() && ptr.y >= logo.getBottom() - 2 && ptr.y < bridgeBottom;
+    const bool kept = (pointer.isInside() && overLogo) || page.contains (ptr) || onBridge;
 
     if (kept || now < creditKeepUntilMs)
     {

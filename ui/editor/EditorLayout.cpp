@@ -21,7 +21,7 @@ void MORVAEditor::resized()
     if (! resizeGuard && getWidth() != designWidth)
     {
         // A width handed over by a host becomes a zoom: the editor stays 980 design pixels wide.
-        const float s = uiScale;
+        const float s = zoom.getUiScale();
         const int w = getWidth();
         {
             const juce::ScopedValueSetter<bool> guard (resizeGuard, true);
@@ -33,8 +33,8 @@ void MORVAEditor::resized()
     }
 
     const int folded = getFoldedHeightAbove (numRows);
-    scaleGrip.setBounds (964, (countRackRows() >= 2 ? 829 : 811) - folded, 16, 16);
-    scaleGrip.toFront (false);
+    zoom.getGrip().setBounds (964, (countRackRows() >= 2 ? 829 : 811) - folded, 16, 16);
+    zoom.getGrip().toFront (false);
 
     if (auto* c = getConstrainer())
         c->setFixedAspectRatio (juce::jmax (0.0, (double) designWidth / getDesignHeight()));
@@ -163,7 +163,7 @@ void MORVAEditor::foldChildren()
             const auto row = rackRowRect (r);
             if (row.getHeight() > 0 && row.getY() <= centre && centre < row.getBottom())
             {
-                child->setBounds (b.translated (0, rowShown[(size_t) r] ? -getFoldedHeightAbove (r) : outOfSight));
+                child->setBounds (b.translated (0, folding.isShown (r) ? -getFoldedHeightAbove (r) : outOfSight));
                 break;
             }
         }
@@ -173,6 +173,6 @@ void MORVAEditor::foldChildren()
     const std::pair<int, PowerButton*> rowPower[] { { 0, &trimPower }, { 2, &eqPower }, { 3, &compPower },
                                                     { 4, &stPower }, { 5, &limPower } };
     for (const auto& [row, button] : rowPower)
-        if (rowShown[(size_t) row] && rowFold[(size_t) row] > 0.001f)
+        if (folding.isShown (row) && folding.foldOf (row) > 0.001f)
             button->setBounds (button->getBounds().translated (0, outOfSight));
 }

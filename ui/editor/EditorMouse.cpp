@@ -64,21 +64,8 @@ void MORVAEditor::clickRowTab (int row, const juce::ModifierKeys& modifiers)
     lastTabRow = row;
     lastTabMs = clock.wallMs();
 
-    if (modifiers.isCommandDown())
-    {
-        for (int j = 0; j < numRows; ++j)
-            rowShown[(size_t) j] = j != row;
-    }
-    else
-    {
-        if (rackRowRect (row).getHeight() <= 0)
-            return;
-        if (modifiers.isAltDown())
-            for (int j = 0; j < numRows; ++j)
-                rowShown[(size_t) j] = j == row;
-        else
-            rowShown[(size_t) row] = ! rowShown[(size_t) row];
-    }
+    if (! folding.chooseFromTab (row, modifiers))
+        return;
 
     saveRackMask();
     resized();

@@ -6,51 +6,6 @@
 #include "MORVAProcessor.h"
 #include "ThemePalette.h"
 
-MORVAEditor::ScaleGrip::ScaleGrip()
-{
-    setMouseCursor (juce::MouseCursor::BottomRightCornerResizeCursor);
-    setRepaintsOnMouseActivity (true);
-}
-
-void MORVAEditor::ScaleGrip::paint (juce::Graphics& g)
-{
-    g.setColour (ThemePalette::accent.withAlpha (isMouseOver() ? 0.9f : 0.45f));
-    const float a = (float) getWidth() - 1.0f;
-    for (int i = 1; i <= 3; ++i)
-        g.drawLine (a - 4.0f * (float) i, a, a, a - 4.0f * (float) i, 1.2f);
-}
-
-void MORVAEditor::ScaleGrip::mouseDown (const juce::MouseEvent& e)
-{
-    if (owner == nullptr)
-        return;
-    scaleAtPress = owner->getUiScale();
-    pressPoint = e.getScreenPosition();
-    repaint();
-}
-
-void MORVAEditor::ScaleGrip::mouseDrag (const juce::MouseEvent& e)
-{
-    if (owner == nullptr)
-        return;
-    // Screen coordinates, so that the growing window does not feed back into the drag.
-    const float dx = (float) (e.getScreenPosition().x - pressPoint.x);
-    owner->setUiScale ((dx / owner->hostScale + scaleAtPress * 980.0f) / 980.0f, false, e.mods.isAltDown());
-}
-
-void MORVAEditor::ScaleGrip::mouseUp (const juce::MouseEvent& e)
-{
-    if (owner != nullptr)
-        owner->setUiScale (owner->getUiScale(), true, e.mods.isAltDown());
-    repaint();
-}
-
-void MORVAEditor::ScaleGrip::mouseDoubleClick (const juce::MouseEvent&)
-{
-    if (owner != nullptr)
-        owner->setUiScale (1.0f, true, false);
-}
-
 //==============================================================================
 void MORVAEditor::RescanComboBox::mouseDown (const juce::MouseEvent& e)
 {
@@ -97,25 +52,6 @@ void MORVAEditor::RescanComboBox::showPopup()
 }
 
 //==============================================================================
-void MORVAEditor::PtrTracker::track (const juce::MouseEvent& e, bool inside)
-{
-    const auto p = e.getEventRelativeTo (&owner).getPosition();
-    owner.ptrX = p.x;
-    owner.ptrY = p.y;
-    owner.ptrInside = inside;
-}
-
-void MORVAEditor::PtrTracker::mouseMove (const juce::MouseEvent& e) { track (e, true); }
-void MORVAEditor::PtrTracker::mouseEnter (const juce::MouseEvent& e) { track (e, true); }
-void MORVAEditor::PtrTracker::mouseDrag (const juce::MouseEvent& e) { track (e, true); }
-void MORVAEditor::PtrTracker::mouseExit (const juce::MouseEvent& e) { track (e, false); }
-void MORVAEditor::PtrTracker::mouseDown (const juce::MouseEvent&) { owner.ptrPressMs = owner.clock.wallMs(); }
-void MORVAEditor::PtrTracker::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&)
-{
-    owner.ptrPressMs = owner.clock.wallMs();
-}
-
-//==============================================================================
 void MORVAEditor::CmpTouchWatch::parameterGestureChanged (int, bool gestureIsStarting)
 {
     if (! gestureIsStarting || ! juce::MessageManager::existsAndIsCurrentThread())
@@ -138,14 +74,14 @@ void MORVAEditor::CmpTouchWatch::parameterGestureChanged (int, bool gestureIsSta
     }
 
     const bool textFocused = dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent()) != nullptr;
-    if (owner.clock.wallMs() - owner.ptrPressMs >= 1500 && ! textFocused)
+    if (owner.clock.wallMs() - owner.pointer.getLastPressMs() >= 1500 && ! textFocused)
         return; // a host's automation, not the user
     if (textFocused)
     {
         toggle();
         return;
     }
-    if (owner.ptrInside && owner.getCompareBadgeBounds().expanded (8).contains (owner.ptrX, owner.ptrY))
+    if (owner.pointer.isInside() && owner.getCompareBadgeBounds().expanded (8).contains (owner.pointer.getPosition().toFloat()))
         return;
     toggle();
 }

@@ -83,7 +83,7 @@ void MORVAEditor::paint (juce::Graphics& g)
     // the zoom or the theme change. Nothing else of the header reaches into the rows.
     juce::uint64 layerKey = (juce::uint64) getHeight();
     for (const auto& r : rows)
-        layerKey = layerKey * 1000003u + (juce::uint64) (rowShown[(size_t) r.row] ? getFoldedHeightAbove (r.row) + 1 : 0) * 2u
+        layerKey = layerKey * 1000003u + (juce::uint64) (folding.isShown (r.row) ? getFoldedHeightAbove (r.row) + 1 : 0) * 2u
                    + (r.on ? 1u : 0u);
     backgroundLayer.draw (g, getLocalBounds().toFloat(), layerKey, [this, &rows] (juce::Graphics& layer)
     {
@@ -95,7 +95,7 @@ void MORVAEditor::paint (juce::Graphics& g)
 
         for (const auto& r : rows)
         {
-            if (! rowShown[(size_t) r.row])
+            if (! folding.isShown (r.row))
                 continue;
             juce::Graphics::ScopedSaveState state (layer);
             layer.addTransform (juce::AffineTransform::translation (0.0f, (float) -getFoldedHeightAbove (r.row)));
@@ -130,7 +130,7 @@ void MORVAEditor::paint (juce::Graphics& g)
 
     auto rowBlock = [this, &g] (int row, auto&& draw)
     {
-        if (! rowShown[(size_t) row])
+        if (! folding.isShown (row))
             return;
         juce::Graphics::ScopedSaveState state (g);
         g.addTransform (juce::AffineTransform::translation (0.0f, (float) -getFoldedHeightAbove (row)));
@@ -306,7 +306,7 @@ void MORVAEditor::paint (juce::Graphics& g)
                     const auto row = rackRowRect (r);
                     if (row.getHeight() > 0 && row.getY() <= p.y && p.y < row.getBottom())
                     {
-                        hidden = ! rowShown[(size_t) r];
+                        hidden = ! folding.isShown (r);
                         p.y -= getFoldedHeightAbove (r);
                         break;
                     }

@@ -100,8 +100,7 @@ void MORVAEditor::creditSizeChanged()
 {
     // The page stays open while the window grows or shrinks under the pointer.
     creditKeepUntilMs = clock.wallMs() + 1500;
-    uiScale = loadUiScale();
-    applyScaleTransform();
+    zoom.reloadStoredScale();
 }
 
 void MORVAEditor::creditTutorialRequested()

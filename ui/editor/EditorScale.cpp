@@ -1,65 +1,10 @@
-// The editor's zoom: the UI scale with its snapping, the transform and the size limits.
+// The editor's side of the zoom.
 
 #include "MORVAEditor.h"
 
-#include "PreferenceFiles.h"
-
-namespace
-{
-using morva::prefs::scaleSteps;
-
-int nearestScaleStep (float c)
-{
-    int i = std::abs (1.0f - c) > std::abs (0.5f - c) ? 0 : 2;
-    // Each move needs a strictly smaller distance, so a tie keeps the step chosen first.
-    for (int candidate : { 1, 2, 3, 4 })
-        if (std::abs (scaleSteps[i] - c) > std::abs (scaleSteps[candidate] - c))
-            i = candidate;
-    return i;
-}
-} // namespace
-
-void MORVAEditor::setUiScale (float scale, bool save, bool snap)
-{
-    float c = juce::jlimit (0.5f, 2.5f, scale);
-    const int index = nearestScaleStep (c);
-    if (snap)
-        c = scaleSteps[index];
-
-    if (std::abs (c - uiScale) > 0.0001f)
-    {
-        uiScale = c;
-        applyScaleTransform();
-    }
-
-    if (save)
-    {
-        if (snap)
-            saveScaleIndex (index);
-        else
-            saveUiScale (c);
-    }
-}
-
-void MORVAEditor::applyScaleTransform()
-{
-    const float s = inShell ? uiScale : uiScale * hostScale;
-    setTransform (juce::AffineTransform::scale (s));
-    updateSizeLimits();
-}
-
-void MORVAEditor::updateSizeLimits()
-{
-    if (auto* c = getConstrainer())
-    {
-        const float s = juce::jmax (uiScale, 0.1f);
-        c->setSizeLimits ((int) std::ceil (490.0f / s), c->getMinimumHeight(), (int) std::floor (2450.0f / s),
-                          c->getMaximumHeight());
-    }
-}
-
-void MORVAEditor::setScaleFactor (float newScale)
-{
-    hostScale = juce::jlimit (0.25f, 8.0f, newScale);
-    applyScaleTransform();
-}
+void MORVAEditor::setUiScale (float scale, bool save, bool snap) { zoom.setUiScale (scale, save, snap); }
+void MORVAEditor::applyScaleTransform() { zoom.applyScaleTransform(); }
+void MORVAEditor::updateSizeLimits() { zoom.updateSizeLimits(); }
+void MORVAEditor::setScaleFactor (float newScale) { zoom.setHostScale (newScale); }
+void MORVAEditor::placeInShell() { zoom.placeInShell(); }
+void MORVAEditor::rememberHostScale (float factor) { zoom.rememberHostScale (factor); }

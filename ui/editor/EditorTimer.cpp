@@ -14,7 +14,6 @@ using morva::rack::numRows;
 
 namespace
 {
-constexpr juce::uint32 stalledAudioMs = 300;
 constexpr juce::uint32 hiddenCompareReleaseMs = 500;
 constexpr juce::uint32 tabFlashMs = 450;
 constexpr juce::uint32 resetFlashMs = 950;
@@ -93,38 +92,18 @@ void MORVAEditor::timerCallback()
     coffeeStateSeen = coffeeOpen;
 
     // 2. A state restore brings its own row folding.
-    if (const int restores = pv.stateRestoreCounter.load(); restores != rackChangeSeen)
-    {
-        rackChangeSeen = restores;
-        applyRackMask (loadRackMask());
-    }
+    if (folding.followStateRestore())
+        relayoutRows();
 
     // 3. With no audio for 300 ms the meters fall to rest instead of freezing.
-    if (const int blocks = pv.blockCounter.load(); blocks != blockCountSeen)
-    {
-        blockCountSeen = blocks;
-        blockCountChangedMs = now;
-    }
-    else if (blockCountChangedMs != 0 && now - blockCountChangedMs > stalledAudioMs)
-    {
-        pv.preLimiterPeakDb.store (-60.0f);
-        pv.limiterGainDb.store (0.0f);
-        pv.outputPeakDb.store (-60.0f);
-        pv.inputPeakDb.store (-60.0f);
-        for (auto& a : pv.bandActivity)
-            a.store (0.0f);
-        pv.limiterOvershoot.store (0.0f);
-        pv.limiterMaxReductionDb.store (0.0f);
-        for (auto& f : pv.stereoFieldFastDb)
-            f.store (-120.0f);
-    }
+    silence.tick();
 
     const bool showing = isShowing();
 
     // 4. The air band's caption: HI CUT once its gain turns negative.
     {
         const float airGain = on ("eq_auto") && pv.autoEqTargetValid.load() ? pv.autoEqAirGain.load() : raw ("eq_air_gain");
-        airBandButton.setMode (airGain < -0.05f, showing && airBandButton.isVisible() && rowShown[2] && rowFold[2] <= 0.001f);
+        airBandButton.setMode (airGain < -0.05f, showing && airBandButton.isVisible() && folding.isShown (2) && folding.foldOf (2) <= 0.001f);
     }
 
     // 5. A hidden window never leaves the user listening to the unprocessed side.
@@ -153,20 +132,7 @@ void MORVAEditor::timerCallback()
         autoScanLayer->updateUnits();
 
     // 9. Row folding: seven ticks from open to folded.
-    bool folded = false;
-    for (int i = 0; i < numRows; ++i)
-    {
-        auto& fold = rowFold[(size_t) i];
-        const float target = rowShown[(size_t) i] ? 0.0f : 1.0f;
-        if (std::abs (fold - target) >= 0.001f)
-        {
-            fold += (target - fold) * 0.45f;
-            if (std::abs (fold - target) < 0.02f)
-                fold = target;
-            folded = true;
-        }
-    }
-    if (folded)
+    if (folding.stepFolds())
     {
         setBounds (getX(), getY(), morva::rack::designWidth, getDesignHeight());
         resized();

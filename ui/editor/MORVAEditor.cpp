@@ -332,20 +332,9 @@ MORVAEditor::MORVAEditor (MORVAProcessor& p)
     // 22. Layout overrides start as the built-in table.
     layoutOverrides = morva::layout::builtInLayout();
 
-    // 23. Rack rows from the state.
-    const int mask = loadRackMask();
-    rackChangeSeen = pv.stateRestoreCounter.load();
-    for (int i = 0; i < morva::rack::numRows; ++i)
-        rowShown[(size_t) i] = ((mask >> i) & 1) != 0;
-    if (countRackRows() < 2)
-        rowShown.fill (true);
-    for (int i = 0; i < morva::rack::numRows; ++i)
-        rowFold[(size_t) i] = rowShown[(size_t) i] ? 0.0f : 1.0f;
-
-    // 24-27. Size, zoom, meter mode and resizing.
+    // 23-27. Size (the rack rows came from the state), zoom, meter mode and resizing.
     setSize (morva::rack::designWidth, getDesignHeight());
-    uiScale = loadUiScale();
-    applyScaleTransform();
+    zoom.reloadStoredScale();
     outMeterMode = loadOutMeterMode();
     if (outMeterMode > 0)
         outMeterMode = 0;
@@ -355,12 +344,11 @@ MORVAEditor::MORVAEditor (MORVAProcessor& p)
     updateSizeLimits();
 
     // 28. The zoom grip.
-    scaleGrip.owner = this;
-    addAndMakeVisible (scaleGrip);
+    addAndMakeVisible (zoom.getGrip());
 
     // 29-31. Keys reach the editor, the pointer is followed, the timer runs.
     keepFocusOffControls (*this);
-    addMouseListener (&ptrTracker, true);
+    pointer.startFollowing();
     startTimer (33);
     setOpaque (true);
 
@@ -421,7 +409,7 @@ MORVAEditor::~MORVAEditor()
         param->removeListener (&cmpTouchWatch);
 
     closeCreditCallout();
-    removeMouseListener (&ptrTracker);
+    pointer.stopFollowing();
 
     if (tutorialOverlay != nullptr)
         restoreTutorialSnapshot();
@@ -475,6 +463,5 @@ juce::Font MORVAEditor::fitFontToWidth (float maxWidth, juce::Font font, const j
 
 bool MORVAEditor::isParamOn (const char* id) const
 {
-    auto* v = processor.parameters.getRawParameterValue (id);
-    return v != nullptr && v->load() > 0.5f;
+    return params.isOn (id);
 }

@@ -7,15 +7,20 @@
 #include "AutoLamp.h"
 #include "BandStrip.h"
 #include "EditorClock.h"
+#include "EditorParameters.h"
 #include "GestureTracker.h"
 #include "PaintCache.h"
 #include "LayoutTable.h"
 #include "LookAndFeelRack.h"
 #include "MemButton.h"
+#include "PointerTracker.h"
 #include "PowerButton.h"
+#include "RowFolding.h"
 #include "ScopeDisplay.h"
 #include "SpectrumDisplay.h"
+#include "SilenceWatch.h"
 #include "ThresholdBar.h"
+#include "UiZoom.h"
 #include "ValueLCD.h"
 
 #include <array>
@@ -59,28 +64,11 @@ public:
     void timerCallback() override;
 
     using MemButton = ::MemButton;
+    using ScaleGrip = ::ScaleGrip;
     using AirBandButton = ::AirBandButton;
 
     //==============================================================================
     // Nested helpers of the frame.
-
-    /** The corner grip that drags the UI zoom. */
-    class ScaleGrip : public juce::Component
-    {
-    public:
-        ScaleGrip();
-        void mouseDown (const juce::MouseEvent&) override;
-        void mouseDrag (const juce::MouseEvent&) override;
-        void mouseUp (const juce::MouseEvent&) override;
-        void mouseDoubleClick (const juce::MouseEvent&) override;
-        void mouseEnter (const juce::MouseEvent&) override { repaint(); }
-        void mouseExit (const juce::MouseEvent&) override { repaint(); }
-        void paint (juce::Graphics&) override;
-
-        MORVAEditor* owner = nullptr;
-        float scaleAtPress = 1.0f;
-        juce::Point<int> pressPoint;
-    };
 
     /** The preset box: refreshes its menu whenever its popup is about to open. */
     class RescanComboBox : public juce::ComboBox
@@ -91,23 +79,6 @@ public:
 
         std::function<void()> onPopupOpening;
         std::function<void (int)> onPopupChoice;
-    };
-
-    /** Follows the pointer over the whole editor, children included. */
-    class PtrTracker : public juce::MouseListener
-    {
-    public:
-        explicit PtrTracker (MORVAEditor& e) : owner (e) {}
-        void mouseMove (const juce::MouseEvent&) override;
-        void mouseEnter (const juce::MouseEvent&) override;
-        void mouseDrag (const juce::MouseEvent&) override;
-        void mouseExit (const juce::MouseEvent&) override;
-        void mouseDown (const juce::MouseEvent&) override;
-        void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
-
-    private:
-        void track (const juce::MouseEvent&, bool inside);
-        MORVAEditor& owner;
     };
 
     /** Touching a control while listening to the unprocessed side switches back to the processed
@@ -148,7 +119,10 @@ public:
     void setUiScale (float scale, bool save, bool snap);
     void applyScaleTransform();
     void updateSizeLimits();
-    float getUiScale() const noexcept { return uiScale; }
+    float getUiScale() const noexcept { return zoom.getUiScale(); }
+    /** The shell applies the host's scale factor from now on; it only hands it over. */
+    void placeInShell();
+    void rememberHostScale (float factor);
 
     // Layout and rack rows.
     juce::Rectangle<int> getLayoutRect (const char* name) const;
@@ -163,6 +137,8 @@ public:
     void saveRackMask();
     int loadRackMask() const;
     void applyRackMask (int mask);
+    /** The editor's size follows the rows as they stand; the children are laid out again. */
+    void relayoutRows();
     void showAllUnits();
     int getDesignHeight() const;
     bool isParamOn (const char* id) const;
@@ -288,6 +264,15 @@ public:
     // Members, by group.
     MORVAProcessor& processor;
 
+private:
+    EditorClock clock;
+    EditorParameters params { processor };
+    RowFolding folding { processor };
+    UiZoom zoom { *this };
+    PointerTracker pointer { *this, clock };
+    SilenceWatch silence { processor, clock };
+
+public:
     // Mouse and header state.
     bool ceilDragActive = false;
     int ceilDragStartX = 0;
@@ -326,13 +311,7 @@ public:
     std::unique_ptr<juce::CallOutBox> creditCallout;
     juce::uint32 creditHoverMs = 0, creditLeaveMs = 0, creditKeepUntilMs = 0;
     bool creditHoverArmed = true;
-    PtrTracker ptrTracker { *this };
-    juce::uint32 ptrPressMs = 0;
-    int ptrX = -9999, ptrY = -9999;
-    bool ptrInside = false;
     juce::Image titleLogoImage;
-    int blockCountSeen = 0;
-    juce::uint32 blockCountChangedMs = 0;
 
     // Widgets, in construction order.
     LookAndFeelRack rackLookAndFeel;
@@ -389,23 +368,17 @@ public:
     juce::String hoverText;
     bool hoverShown = false;
     juce::uint32 hoverSinceMs = 0, hoverLeftMs = 0;
-    std::array<bool, 6> rowShown { true, true, true, true, true, true };
-    int rackChangeSeen = 0;
     bool demoLampOn = false;
     juce::uint32 demoLampMs = 0;
     float demoMeterDb = -60.0f;
     int demoPointerStage = 0;
-    std::array<float, 6> rowFold {};
     int lastTabRow = -1;
     juce::uint32 lastTabMs = 0;
     int hoverTab = -1, hoverFooterButton = -1;
     std::array<float, 6> tabHoverAmt {};
     float footerAlpha = 1.0f;
-    ScaleGrip scaleGrip;
     bool resizeGuard = false;
     int outMeterMode = 0;
-    float hostScale = 1.0f, uiScale = 1.0f;
-    bool inShell = false;
     std::unique_ptr<ShortcutOverlay> shortcutOverlay;
     std::unique_ptr<morva::CoffeeWindow> coffeeWindow;
     bool coffeeStateSeen = false;
@@ -451,16 +424,17 @@ public:
     // image.
     morva::rackdraw::CachedLayer backgroundLayer { true };
 
-    //==============================================================================
-    // Parameter writes: the gestures open right now, which a write joins.
-    GestureTracker openGestures { processor };
-
     /** The time every part of the editor reads. */
     EditorClock& getClock() noexcept { return clock; }
 
-private:
-    EditorClock clock;
+    /** The parts, for the parts that work together and for tests. */
+    RowFolding& rowFolding() noexcept { return folding; }
+    const RowFolding& rowFolding() const noexcept { return folding; }
+    EditorParameters& parameters() noexcept { return params; }
+    const PointerTracker& pointerTracker() const noexcept { return pointer; }
+    UiZoom& uiZoom() noexcept { return zoom; }
 
+private:
     void placeChildren();
     void foldChildren();
     void discardSlotNameEditor();
