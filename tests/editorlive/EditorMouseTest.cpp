@@ -198,24 +198,24 @@ TEST_F (LiveEditorTest, RowTabsFoldRowsAndTheWindowFollows)
 TEST_F (LiveEditorTest, CompareBadgeClicksEngageAndFlip)
 {
     auto& pv = processor.published;
-    const auto badge = at (editor->getCompareBadgeHitBounds().getCentre());
+    const auto badge = at (editor->compareBadge().getHitBounds().getCentre());
 
     pointer->click (badge);
     EXPECT_TRUE (pv.compareOn.load());
     EXPECT_TRUE (pv.compareSideA.load()) << "the unprocessed side is heard first";
-    EXPECT_TRUE (editor->compareSlideRunning);
-    EXPECT_TRUE (editor->compareLit);
+    EXPECT_TRUE (editor->compareBadge().isTurning());
+    EXPECT_TRUE (editor->compareBadge().isOriginalHeard());
 
     // The end lamp is not up yet: a press there does nothing.
-    const auto lamp = at (editor->getCompareEndLampBounds().getCentre());
-    EXPECT_FALSE (editor->deadlineReached());
+    const auto lamp = at (editor->compareBadge().getEndLampBounds().getCentre());
+    EXPECT_FALSE (editor->compareBadge().isEndLampUp());
     pointer->click (lamp);
     EXPECT_TRUE (pv.compareOn.load());
 
     pointer->click (badge);
     EXPECT_TRUE (pv.compareOn.load());
     EXPECT_FALSE (pv.compareSideA.load());
-    EXPECT_FALSE (editor->compareLit);
+    EXPECT_FALSE (editor->compareBadge().isOriginalHeard());
 
     // Released more than 4 pixels away: no click.
     pointer->press (badge);
@@ -237,12 +237,12 @@ TEST_F (LiveEditorTest, CompareBadgeClicksEngageAndFlip)
 
     // Once the lamp is up, it ends the compare and the card turns back.
     advance (1000.0);
-    ASSERT_TRUE (editor->deadlineReached());
+    ASSERT_TRUE (editor->compareBadge().isEndLampUp());
     pointer->click (lamp);
     EXPECT_FALSE (pv.compareOn.load());
     EXPECT_FALSE (pv.compareSideA.load());
-    EXPECT_FALSE (editor->compareSlideOn);
-    EXPECT_EQ (editor->compareHintPhase, 2);
+    EXPECT_FALSE (editor->compareBadge().showsBack());
+    EXPECT_EQ (editor->compareBadge().getEndLampPhase(), 2);
 }
 
 TEST_F (LiveEditorTest, CeilingDragMovesFromTheCurrentValue)
@@ -473,10 +473,10 @@ TEST_F (LiveEditorTest, HoverStatesAndCursor)
     tick();
     EXPECT_NEAR (editor->tabHoverAmt[3], 0.91f, 1.0e-6f) << "the veil fades once the tab is left";
 
-    pointer->moveTo (at (editor->getCompareBadgeHitBounds().getCentre()));
+    pointer->moveTo (at (editor->compareBadge().getHitBounds().getCentre()));
     EXPECT_EQ (editor->getMouseCursor(), juce::MouseCursor (juce::MouseCursor::PointingHandCursor));
     tick();
-    EXPECT_NEAR (editor->compareBadgeHover, 0.35f, 1.0e-6f);
+    EXPECT_NEAR (editor->compareBadge().getHoverGlow(), 0.35f, 1.0e-6f);
 
     // With a row folded, the help button neither reacts nor lights up.
     editor->applyRackMask (63 & ~1);

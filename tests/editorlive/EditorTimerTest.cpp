@@ -280,7 +280,7 @@ TEST_F (LiveEditorTest, CompareIsReleasedOnceTheWindowHasBeenHiddenAWhile)
     processor.toggleCompare();
     tick();
     ASSERT_TRUE (pv.compareOn.load());
-    EXPECT_TRUE (editor->compareEngagedSeen);
+    EXPECT_TRUE (editor->compareBadge().isEngaged());
 
     window->setVisible (false);
     tick();
@@ -289,11 +289,23 @@ TEST_F (LiveEditorTest, CompareIsReleasedOnceTheWindowHasBeenHiddenAWhile)
     tick();
     EXPECT_FALSE (pv.compareOn.load());
     EXPECT_FALSE (pv.compareSideA.load());
-    EXPECT_FALSE (editor->compareEngagedSeen);
-    EXPECT_FALSE (editor->compareSlideRunning) << "released without animation";
-    EXPECT_EQ (editor->compareHintPhase, 0);
+    EXPECT_FALSE (editor->compareBadge().isEngaged());
+    EXPECT_FALSE (editor->compareBadge().isTurning()) << "released without animation";
+    EXPECT_EQ (editor->compareBadge().getEndLampPhase(), 0);
 
+    // Shown again, the time it was hidden no longer counts.
+    processor.toggleCompare();
     window->setVisible (true);
     tick();
-    EXPECT_EQ (editor->hiddenSinceMs, 0u);
+    window->setVisible (false);
+    tick();
+    advance (300.0);
+    window->setVisible (true);
+    tick();
+    window->setVisible (false);
+    tick();
+    advance (300.0);
+    tick();
+    EXPECT_TRUE (pv.compareOn.load());
+    window->setVisible (true);
 }

@@ -103,9 +103,10 @@ std::vector<MORVAEditor::HoverItem> MORVAEditor::collectHoverItems() const
     if (autoDuzurLamp.isVisible())
         items.push_back ({ 14, lampSpot (autoDuzurLamp), tipText (8, language) });
 
-    items.push_back ({ 40, getCompareBadgeHitBounds(), getCompareInfoText() });
-    if (compareHintPhase == 1 && clock.animationMs() >= compareHintStartMs)
-        items.push_back ({ 41, getCompareEndLampBounds(), juce::String::fromUTF8 (endLampTips[juce::jlimit (0, 4, language)]) });
+    items.push_back ({ CompareBadge::badgeHoverId, compare.getHitBounds(), compare.getInfoText() });
+    if (compare.isEndLampUp())
+        items.push_back ({ CompareBadge::endLampHoverId, compare.getEndLampBounds(),
+                           juce::String::fromUTF8 (endLampTips[juce::jlimit (0, 4, language)]) });
 
     return items;
 }
@@ -235,4 +236,16 @@ void MORVAEditor::updateLogoHover()
         closeCreditCallout();
         creditHoverArmed = true;
     }
+}
+
+void MORVAEditor::forgetEndLampTip()
+{
+    if (hoverId != CompareBadge::endLampHoverId)
+        return;
+    if (hoverKey >= 0)
+        hoverShown = true;
+    hoverKey = hoverId = -1;
+    hoverLeftMs = clock.wallMs();
+    setMouseCursor (juce::MouseCursor::NormalCursor);
+    repaint();
 }

@@ -20,7 +20,6 @@ const juce::Rectangle<int> stereoSlotD { 584, 621, 96, 32 };
 
 constexpr float ceilingDbPerPixel = 0.02f;
 constexpr juce::uint32 unitResetWindowMs = 4000;
-constexpr int compareClickSlop = 4;
 } // namespace
 
 //==============================================================================
@@ -199,20 +198,8 @@ void MORVAEditor::mouseDown (const juce::MouseEvent& e)
         return;
     }
 
-    comparePressTarget = 0;
-    if (! tutorial && e.mods.isLeftButtonDown() && ! e.mods.isRightButtonDown())
-    {
-        if (deadlineReached() && getCompareEndLampBounds().contains (p))
-        {
-            comparePressTarget = 2;
-            return;
-        }
-        if (getCompareBadgeHitBounds().contains (p))
-        {
-            comparePressTarget = 1;
-            return;
-        }
-    }
+    if (compare.press (p, e.mods, tutorial))
+        return;
 
     if (getLayoutRect ("titleLogo").expanded (3).contains (p))
     {
@@ -289,27 +276,7 @@ void MORVAEditor::mouseUp (const juce::MouseEvent& e)
 {
     endCeilingDrag();
 
-    const int target = comparePressTarget;
-    if (target == 0)
-        return;
-    comparePressTarget = 0;
-
-    const auto p = toDesignPoint (e.getPosition());
-    if (tutorialOverlay != nullptr || juce::roundToInt (e.getDistanceFromDragStart()) > compareClickSlop)
-        return;
-
-    auto& pv = processor.published;
-    if (target == 1 && getCompareBadgeHitBounds().contains (p))
-    {
-        processor.toggleCompare();
-        updateCompareAnimation (true);
-    }
-    else if (target == 2 && deadlineReached() && getCompareEndLampBounds().contains (p))
-    {
-        pv.compareOn.exchange (false);
-        pv.compareSideA.exchange (false);
-        updateCompareAnimation (true);
-    }
+    compare.release (toDesignPoint (e.getPosition()), juce::roundToInt (e.getDistanceFromDragStart()), tutorialOverlay != nullptr);
 }
 
 void MORVAEditor::mouseMove (const juce::MouseEvent& e)
@@ -357,8 +324,7 @@ void MORVAEditor::mouseMove (const juce::MouseEvent& e)
     const auto p = toDesignPoint (pos);
     const bool pointing = footerButton >= 0 || tab >= 0 || overTab || powerSpotAt (pos) >= 0
                           || getLayoutRect ("titleLogo").expanded (3).contains (p) || hitUnitHeader (p) != 0
-                          || (! tutorial && (getCompareBadgeHitBounds().contains (p)
-                                             || (deadlineReached() && getCompareEndLampBounds().contains (p))));
+                          || compare.isClickable (p, tutorial);
     setMouseCursor (pointing ? juce::MouseCursor::PointingHandCursor : juce::MouseCursor::NormalCursor);
 }
 

@@ -1,5 +1,4 @@
-// The frame's small nested helpers: the zoom grip, the preset box, the pointer tracker and the
-// compare touch watch.
+// The preset box: its menu is built anew whenever it is about to open.
 
 #include "MORVAEditor.h"
 
@@ -51,37 +50,3 @@ void MORVAEditor::RescanComboBox::showPopup()
     });
 }
 
-//==============================================================================
-void MORVAEditor::CmpTouchWatch::parameterGestureChanged (int, bool gestureIsStarting)
-{
-    if (! gestureIsStarting || ! juce::MessageManager::existsAndIsCurrentThread())
-        return;
-
-    auto& pv = owner.processor.published;
-    if (! pv.compareOn.load() || ! pv.compareSideA.load())
-        return;
-
-    auto toggle = [this]
-    {
-        owner.processor.toggleCompare();
-        owner.updateCompareAnimation (true);
-    };
-
-    if (juce::ModifierKeys::getCurrentModifiersRealtime().isAnyMouseButtonDown())
-    {
-        toggle();
-        return;
-    }
-
-    const bool textFocused = dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent()) != nullptr;
-    if (owner.clock.wallMs() - owner.pointer.getLastPressMs() >= 1500 && ! textFocused)
-        return; // a host's automation, not the user
-    if (textFocused)
-    {
-        toggle();
-        return;
-    }
-    if (owner.pointer.isInside() && owner.getCompareBadgeBounds().expanded (8).contains (owner.pointer.getPosition().toFloat()))
-        return;
-    toggle();
-}

@@ -1,5 +1,5 @@
-// What the editor draws over its own widgets: the veil and banner while the unprocessed sound
-// plays, the confirmation bubble of a stereo memory button, and the hover tip. The colours are
+// What the editor draws over its own widgets: the compare badge's veil while the unprocessed
+// sound plays, the confirmation bubble of a stereo memory button, and the hover tip. The colours are
 // fixed, the same in every theme.
 
 #include "MORVAEditor.h"
@@ -12,17 +12,8 @@ using morva::look::sansFont;
 namespace
 {
 const juce::Colour bubbleFill { 0xF20D0D10 };
-const juce::Colour bannerInk { 0xFFFFA040 };
 const juce::Colour saveOutline { 0x66D8CBA0 }, saveInk { 0xFFE9E6DF };
 const juce::Colour deleteOutline { 0xAAD0603F }, deleteInk { 0xFFE8A37E };
-
-const char* const bannerTexts[] {
-    "原音を聴いています(触るとMRVに戻ります)",
-    "Listening to the original (touch any control to return to MRV)",
-    "원음을 듣고 있습니다 (조작하면 MRV로 돌아갑니다)",
-    "正在听原声(操作任意控件即回到 MRV)",
-    "Escuchando el original (toca cualquier control para volver a MRV)",
-};
 
 float textWidth (const juce::Font& font, const juce::String& text)
 {
@@ -32,28 +23,8 @@ float textWidth (const juce::Font& font, const juce::String& text)
 
 void MORVAEditor::paintOverChildren (juce::Graphics& g)
 {
-    // 1. The unprocessed side is playing: dim the rack and say so, cross-faded over 150 ms.
-    const double now = clock.animationMs();
-    const float fade = juce::jlimit (0.0f, 1.0f, (float) ((now - compareLitStampMs) / 150.0));
-    const float litLevel = compareLitLevel + (compareLitTarget - compareLitLevel) * fade;
-    if (litLevel > 0.002f)
-    {
-        g.beginTransparencyLayer (litLevel);
-        g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 97));
-        g.fillRect (0, 64, getWidth(), std::max (getHeight() - 64, 0));
-
-        const auto text = juce::String::fromUTF8 (bannerTexts[juce::jlimit (0, 4, loadLanguageIndex())]);
-        const auto font = sansFont (12.0f, true);
-        const float pillWidth = textWidth (font, text) + 24.0f;
-        const juce::Rectangle<float> pill ((float) (getWidth() / 2) - pillWidth / 2.0f, 71.0f, pillWidth, 22.0f);
-        g.setColour (bubbleFill);
-        g.fillRoundedRectangle (pill, 11.0f);
-        g.setColour (bannerInk);
-        g.drawRoundedRectangle (pill.getX() + 0.5f, 71.5f, std::max (pillWidth - 1.0f, 0.0f), 21.0f, 11.0f, 1.2f);
-        g.setFont (font);
-        g.drawText (text, pill, juce::Justification::centred, false);
-        g.endTransparencyLayer();
-    }
+    // 1. The unprocessed side is playing: dim the rack and say so.
+    compare.paintVeil (g);
 
     // 2. A memory button waiting for its confirming click; forgotten after 4 s.
     if (memClickSlot >= 0 && memClickSlot < (int) memButtons.size())

@@ -123,7 +123,7 @@ void MORVAEditor::paint (juce::Graphics& g)
     g.setColour (ThemePalette::accent);
     g.drawText ("M O R V A ", wordmark, juce::Justification::centredLeft, true);
 
-    paintCompareBadge (g);
+    compare.paint (g);
 
     g.setColour (ThemePalette::windowBackground);
     g.fillRect (0, 62, 980, 2);

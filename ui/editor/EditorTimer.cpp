@@ -14,7 +14,6 @@ using morva::rack::numRows;
 
 namespace
 {
-constexpr juce::uint32 hiddenCompareReleaseMs = 500;
 constexpr juce::uint32 tabFlashMs = 450;
 constexpr juce::uint32 resetFlashMs = 950;
 
@@ -107,27 +106,14 @@ void MORVAEditor::timerCallback()
     }
 
     // 5. A hidden window never leaves the user listening to the unprocessed side.
-    if (showing && getPeer() != nullptr && ! getPeer()->isMinimised())
-    {
-        hiddenSinceMs = 0;
-    }
-    else if (hiddenSinceMs == 0)
-    {
-        hiddenSinceMs = now;
-    }
-    else if (now - hiddenSinceMs > hiddenCompareReleaseMs && pv.compareOn.load())
-    {
-        pv.compareOn.exchange (false);
-        pv.compareSideA.exchange (false);
-        updateCompareAnimation (false);
-    }
+    compare.releaseWhenHidden (showing && getPeer() != nullptr && ! getPeer()->isMinimised());
 
     if (! showing)
         return;
 
     // 6-8. Logo hover and the compare badge.
     updateLogoHover();
-    tickCompareBadge();
+    compare.tick (tutorialOverlay != nullptr, hoverId);
     if (autoScanLayer != nullptr)
         autoScanLayer->updateUnits();
 

@@ -50,10 +50,6 @@ void keepFocusOffControls (juce::Component& parent)
 MORVAEditor::MORVAEditor (MORVAProcessor& p)
     : juce::AudioProcessorEditor (p),
       processor (p),
-      boldFont13 (juce::FontOptions (13.0f, juce::Font::bold)),
-      badgeFont (juce::FontOptions (9.5f, juce::Font::bold)),
-      unitPrefixFont (juce::FontOptions (8.5f, juce::Font::bold)),
-      vblank (this, [this] { onVBlank(); }),
       spectrum (p),
       scope (p),
       threshBarLow (p, "thresh_l", 0),
@@ -376,21 +372,11 @@ MORVAEditor::MORVAEditor (MORVAProcessor& p)
     addAndMakeVisible (*flameOverlay);
     flameOverlay->setBounds (0, 0, 980, 827);
 
-    // 36-37. The compare badge's labels.
-    badgeEditionText = "ENCORE";
-    badgeOriginalText = juce::String::fromUTF8 ("\xe5\x8e\x9f\xe9\x9f\xb3"); // 原音
-    unitPrefixText = "MRV";
-    const float labelWidth = (float) getCompareBadgeBounds().getWidth() * 0.5f - 4.0f;
-    badgeFont = fitFontToWidth (labelWidth, badgeFont, badgeOriginalText);
-    unitPrefixFont = fitFontToWidth (labelWidth, unitPrefixFont, unitPrefixText);
-    updateCompareAnimation (false);
+    // 36-37. The compare badge shows the compare as it stands.
+    compare.update (false);
 
     // 38. Touching a control while listening to the unprocessed side ends that.
-    for (auto* param : processor.getParameters())
-    {
-        param->removeListener (&cmpTouchWatch);
-        param->addListener (&cmpTouchWatch);
-    }
+    compare.watchParameterTouches();
 
     // 39. The coffee window can open by itself for debugging the page.
     openDebugCoffeeWindowLater();
@@ -404,9 +390,6 @@ MORVAEditor::~MORVAEditor()
     processor.published.compareSideA.store (false);
     // Band-listen is a listening aid of the open window only.
     processor.published.bandListenOn.store (false);
-
-    for (auto* param : processor.getParameters())
-        param->removeListener (&cmpTouchWatch);
 
     closeCreditCallout();
     pointer.stopFollowing();
@@ -441,24 +424,6 @@ void MORVAEditor::setUpKnob (juce::Slider& knob)
 void MORVAEditor::flashPresetBox()
 {
     presetFlashUntilMs = clock.wallMs() + 400;
-}
-
-juce::Font MORVAEditor::fitFontToWidth (float maxWidth, juce::Font font, const juce::String& text)
-{
-    auto widthOf = [&text] (const juce::Font& f) { return juce::GlyphArrangement::getStringWidth (f, text); };
-
-    float width = widthOf (font);
-    if (width > maxWidth)
-    {
-        font.setHorizontalScale (juce::jmax (maxWidth / width, 0.78f));
-        width = widthOf (font);
-        while (width > maxWidth && font.getHeight() > 6.5f)
-        {
-            font.setHeight (juce::jmax (0.1f, font.getHeight() - 0.25f));
-            width = widthOf (font);
-        }
-    }
-    return font;
 }
 
 bool MORVAEditor::isParamOn (const char* id) const

@@ -6,6 +6,7 @@
 #include "AirBandButton.h"
 #include "AutoLamp.h"
 #include "BandStrip.h"
+#include "CompareBadge.h"
 #include "EditorClock.h"
 #include "EditorParameters.h"
 #include "GestureTracker.h"
@@ -79,19 +80,6 @@ public:
 
         std::function<void()> onPopupOpening;
         std::function<void (int)> onPopupChoice;
-    };
-
-    /** Touching a control while listening to the unprocessed side switches back to the processed
-        sound. */
-    class CmpTouchWatch : public juce::AudioProcessorParameter::Listener
-    {
-    public:
-        explicit CmpTouchWatch (MORVAEditor& e) : owner (e) {}
-        void parameterValueChanged (int, float) override {}
-        void parameterGestureChanged (int parameterIndex, bool gestureIsStarting) override;
-
-    private:
-        MORVAEditor& owner;
     };
 
     class ShortcutOverlay;
@@ -233,28 +221,12 @@ public:
     void endTutorialDemo();
 
     // Header and A/B compare.
-    juce::Rectangle<float> getCompareBadgeBounds() const;
-    /** The badge's whole pixels grown by 2: clicks, hover and its hover item. */
-    juce::Rectangle<int> getCompareBadgeHitBounds() const;
-    juce::Rectangle<int> getCompareEndLampBounds() const;
-    /** What badge and end lamp changes repaint. */
-    juce::Rectangle<int> getCompareRepaintArea() const;
-    /** Card angle in degrees (0 front, 180 back) at a time of the animation clock. */
-    float getCompareFlipAngle (double nowMs) const;
-    /** Side cross-fade: 1 with the processed half lit, 0 with the unprocessed half lit. */
-    float getCompareSideValue (double nowMs) const;
-    /** End lamp opacity. */
-    float getCompareHintLevel (double nowMs) const;
-    void updateCompareAnimation (bool animate);
-    /** The badge's part of the refresh tick. */
-    void tickCompareBadge();
-    juce::String getCompareInfoText() const;
-    bool deadlineReached() const;
-    /** Once per display frame: the compare badge's animation. */
-    void onVBlank();
-    void paintCompareBadge (juce::Graphics&);
-
-    static juce::Font fitFontToWidth (float maxWidth, juce::Font font, const juce::String& text);
+    /** The badge follows the processor's compare state (animated or at once). */
+    void updateCompareAnimation (bool animate) { compare.update (animate); }
+    /** Once per display frame. */
+    void onVBlank() { compare.onVBlank(); }
+    /** The end lamp's tip goes with the lamp. */
+    void forgetEndLampTip();
 
     // Pop-ups of the editor itself.
     /** The help overlay, from the footer's help button; nothing while one is open. */
@@ -271,6 +243,7 @@ private:
     UiZoom zoom { *this };
     PointerTracker pointer { *this, clock };
     SilenceWatch silence { processor, clock };
+    CompareBadge compare { *this, processor, clock, pointer, [this] { refreshHoverText(); }, [this] { forgetEndLampTip(); } };
 
 public:
     // Mouse and header state.
@@ -278,33 +251,6 @@ public:
     int ceilDragStartX = 0;
     float ceilDragStartDb = -0.1f;
     juce::Rectangle<int> titleHitArea { 24, 6, 290, 52 };
-
-    // A/B compare badge.
-    bool compareEngagedSeen = false;
-    bool compareSideSeen = true;
-    bool compareSlideRunning = false;
-    bool compareSlideOn = false;
-    double compareSlideStartMs = 0.0;
-    int compareHintPhase = 0;
-    double compareHintStartMs = 0.0;
-    double compareHintFadeStartMs = 0.0;
-    float compareHintFadeFrom = 1.0f;
-    double compareSideFlipMs = -1.0e9;
-    float compareSideFlipPhase = 0.0f;
-    float compareBadgeHover = 0.0f;
-    bool compareHintCloseHover = false;
-    int comparePressTarget = 0;
-    juce::uint32 compareHoverRefreshMs = 0;
-    juce::String badgeEditionText, badgeOriginalText, unitPrefixText;
-    juce::Font boldFont13;
-    juce::Font badgeFont;
-    juce::Font unitPrefixFont;
-    CmpTouchWatch cmpTouchWatch { *this };
-    bool compareLit = false;
-    float compareLitLevel = 0.0f;
-    float compareLitTarget = 0.0f;
-    double compareLitStampMs = -1.0e9;
-    juce::VBlankAttachment vblank;
 
     // Overlays and pointer.
     std::unique_ptr<juce::Component> creditContent;
@@ -433,6 +379,7 @@ public:
     EditorParameters& parameters() noexcept { return params; }
     const PointerTracker& pointerTracker() const noexcept { return pointer; }
     UiZoom& uiZoom() noexcept { return zoom; }
+    CompareBadge& compareBadge() noexcept { return compare; }
 
 private:
     void placeChildren();
