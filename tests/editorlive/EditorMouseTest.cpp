@@ -165,7 +165,7 @@ TEST_F (LiveEditorTest, RowTabsFoldRowsAndTheWindowFollows)
     clickTab (2, {});
     EXPECT_FALSE (editor->rowFolding().isShown (2));
     EXPECT_EQ ((int) processor.parameters.state["rackMask"], 63 & ~(1 << 2));
-    EXPECT_EQ (editor->lastTabRow, 2);
+    EXPECT_EQ (editor->footerBar().getFlashedTab(), 2);
     tick();
     EXPECT_NEAR (editor->rowFolding().foldOf (2), 0.45f, 1.0e-6f);
     EXPECT_EQ (editor->getHeight(), 845 - juce::roundToInt (118 * 0.45f));
@@ -332,13 +332,13 @@ TEST_F (LiveEditorTest, SecondPressOnAUnitHeaderResetsTheUnit)
 
         const auto header = at ({ 200, c.headerY + 10 });
         pointer->click (header);
-        EXPECT_EQ (editor->unitClick.armedUnit, c.unit);
+        EXPECT_EQ (editor->unitHeaderParts().getArmedUnit(), c.unit);
         for (const auto& v : c.values)
             EXPECT_NEAR (plain (v.id), v.dirty, 0.01f) << "the first press only arms: " << v.id;
 
         pointer->click (header);
-        EXPECT_EQ (editor->unitClick.armedUnit, 0);
-        EXPECT_EQ (editor->unitClick.resetUnit, c.unit);
+        EXPECT_EQ (editor->unitHeaderParts().getArmedUnit(), 0);
+        EXPECT_EQ (editor->unitHeaderParts().getFlashingUnit(), c.unit);
         for (const auto& v : c.values)
         {
             EXPECT_NEAR (plain (v.id), v.clean, 0.01f) << v.id;
@@ -352,12 +352,12 @@ TEST_F (LiveEditorTest, SecondPressOnAUnitHeaderResetsTheUnit)
     setPlain ("trim_gain", 5.0f);
     pointer->click (at ({ 200, 80 }));
     pointer->click (at ({ 200, 685 }));
-    EXPECT_EQ (editor->unitClick.armedUnit, 5);
+    EXPECT_EQ (editor->unitHeaderParts().getArmedUnit(), 5);
     pointer->click (at ({ 200, 80 }));
-    EXPECT_EQ (editor->unitClick.armedUnit, 1);
+    EXPECT_EQ (editor->unitHeaderParts().getArmedUnit(), 1);
     advance (4000.0);
     pointer->click (at ({ 200, 80 }));
-    EXPECT_EQ (editor->unitClick.armedUnit, 1);
+    EXPECT_EQ (editor->unitHeaderParts().getArmedUnit(), 1);
     EXPECT_NEAR (plain ("trim_gain"), 5.0f, 0.01f);
     advance (3990.0);
     pointer->click (at ({ 200, 80 }));
@@ -366,7 +366,7 @@ TEST_F (LiveEditorTest, SecondPressOnAUnitHeaderResetsTheUnit)
     // Elsewhere a press disarms.
     pointer->click (at ({ 200, 80 }));
     pointer->click (at ({ 500, 40 }));
-    EXPECT_EQ (editor->unitClick.armedUnit, 0);
+    EXPECT_EQ (editor->unitHeaderParts().getArmedUnit(), 0);
 }
 
 TEST_F (LiveEditorTest, TrimLampAndTakeOversAreGesturesOfTheirOwn)
@@ -459,19 +459,19 @@ TEST_F (LiveEditorTest, TrimLampAndTakeOversAreGesturesOfTheirOwn)
 TEST_F (LiveEditorTest, HoverStatesAndCursor)
 {
     pointer->moveTo (at (editor->getCoffeeButtonBounds().getCentre()));
-    EXPECT_EQ (editor->hoverFooterButton, 1);
+    EXPECT_EQ (editor->footerBar().getHoveredButton(), FooterBar::Button::coffee);
     EXPECT_EQ (editor->getMouseCursor(), juce::MouseCursor (juce::MouseCursor::PointingHandCursor));
 
     pointer->moveTo (at (editor->getRowTabBounds (3).getCentre()));
-    EXPECT_EQ (editor->hoverFooterButton, -1);
-    EXPECT_EQ (editor->hoverTab, 3);
-    EXPECT_EQ (editor->tabHoverAmt[3], 1.0f);
+    EXPECT_EQ (editor->footerBar().getHoveredButton(), FooterBar::Button::none);
+    EXPECT_EQ (editor->footerBar().getHoveredTab(), 3);
+    EXPECT_EQ (editor->footerBar().getTabHover (3), 1.0f);
 
     pointer->moveTo (at ({ 500, 40 }));
-    EXPECT_EQ (editor->hoverTab, -1);
+    EXPECT_EQ (editor->footerBar().getHoveredTab(), -1);
     EXPECT_EQ (editor->getMouseCursor(), juce::MouseCursor (juce::MouseCursor::NormalCursor));
     tick();
-    EXPECT_NEAR (editor->tabHoverAmt[3], 0.91f, 1.0e-6f) << "the veil fades once the tab is left";
+    EXPECT_NEAR (editor->footerBar().getTabHover (3), 0.91f, 1.0e-6f) << "the veil fades once the tab is left";
 
     pointer->moveTo (at (editor->compareBadge().getHitBounds().getCentre()));
     EXPECT_EQ (editor->getMouseCursor(), juce::MouseCursor (juce::MouseCursor::PointingHandCursor));
@@ -480,12 +480,12 @@ TEST_F (LiveEditorTest, HoverStatesAndCursor)
 
     // With a row folded, the help button neither reacts nor lights up.
     editor->applyRackMask (63 & ~1);
-    pointer->moveTo (at (editor->getHelpButtonBounds().getCentre()));
-    EXPECT_EQ (editor->hoverFooterButton, -1);
+    pointer->moveTo (at (editor->footerBar().getHelpButtonBounds().getCentre()));
+    EXPECT_EQ (editor->footerBar().getHoveredButton(), FooterBar::Button::none);
     editor->showAllUnits();
-    pointer->moveTo (at (editor->getHelpButtonBounds().getCentre()));
-    EXPECT_EQ (editor->hoverFooterButton, 0);
+    pointer->moveTo (at (editor->footerBar().getHelpButtonBounds().getCentre()));
+    EXPECT_EQ (editor->footerBar().getHoveredButton(), FooterBar::Button::help);
 
     pointer->leave();
-    EXPECT_EQ (editor->hoverFooterButton, -1);
+    EXPECT_EQ (editor->footerBar().getHoveredButton(), FooterBar::Button::none);
 }

@@ -116,8 +116,10 @@ TEST_F (OverlayTest, HoverItemsFollowTheLayout)
     EXPECT_TRUE (find (13).area.isEmpty());
     EXPECT_TRUE (find (15).area.isEmpty());
 
-    // The help tip needs the footer shown.
-    editor->footerAlpha = 0.5f;
+    // The help tip needs the help button shown, which fades out with a row folded.
+    EXPECT_EQ (find (7).text, juce::String ("HOW TO MORVA")) << "still fading";
+    for (int i = 0; i < 6; ++i)
+        editor->timerCallback();
     EXPECT_EQ (find (7).id, -1);
 
     // In Korean.

@@ -69,10 +69,7 @@ std::vector<MORVAEditor::HoverItem> MORVAEditor::collectHoverItems() const
         return items;
 
     const int language = loadLanguageIndex();
-    const bool footer = countRackRows() >= 2;
-    const int folded = getFoldedHeightAbove (numRows);
-
-    if (footer)
+    if (countRackRows() >= 2)
     {
         for (int k = 0; k < numRows; ++k)
         {
@@ -80,9 +77,9 @@ std::vector<MORVAEditor::HoverItem> MORVAEditor::collectHoverItems() const
             if (! tab.isEmpty())
                 items.push_back ({ k, tab, juce::String::fromUTF8 (rowTabTexts[k]) });
         }
-        if (footerAlpha > 0.5f)
-            items.push_back ({ 7, { 886, 829 - folded, 24, 14 }, tipText (1, language) });
-        items.push_back ({ 8, { 946, 829 - folded, 24, 14 }, tipText (2, language) });
+        if (footer.getHelpAlpha() > 0.5f)
+            items.push_back ({ 7, footer.getHelpButtonBounds(), tipText (1, language) });
+        items.push_back ({ 8, footer.getSettingsButtonBounds(), tipText (2, language) });
     }
 
     if (scope.isVisible() && ! scope.getBounds().isEmpty())

@@ -16,52 +16,14 @@ namespace
 constexpr const char* rowPowerIds[] { "trim_on", "even_on", "eq_on", "comp_on", "st_on", "lim_on" };
 
 const juce::Rectangle<int> ceilingStrip { 102, 786, 543, 20 };
-const juce::Rectangle<int> stereoSlotD { 584, 621, 96, 32 };
 
 constexpr float ceilingDbPerPixel = 0.02f;
-constexpr juce::uint32 unitResetWindowMs = 4000;
 } // namespace
-
-//==============================================================================
-juce::Rectangle<int> MORVAEditor::getHelpButtonBounds() const
-{
-    if (countRackRows() < 2)
-        return {};
-    return { 886, 829 - getFoldedHeightAbove (numRows), 24, 14 };
-}
-
-juce::Rectangle<int> MORVAEditor::getSettingsButtonBounds() const
-{
-    if (countRackRows() < 2)
-        return {};
-    return { 946, 829 - getFoldedHeightAbove (numRows), 24, 14 };
-}
-
-juce::Rectangle<int> MORVAEditor::getFooterStripBounds() const
-{
-    return { 0, morva::rack::rackBottom - getFoldedHeightAbove (numRows), morva::rack::designWidth,
-             countRackRows() >= 2 ? morva::rack::footerHeight : 0 };
-}
-
-int MORVAEditor::powerSpotAt (juce::Point<int> p) const
-{
-    for (int row = 0; row < numRows; ++row)
-    {
-        const auto strip = getCollapsedHeaderBounds (row);
-        if (strip.isEmpty())
-            continue;
-        const juce::Point<float> spot (57.0f, (float) strip.getY() + 17.0f);
-        if ((int) p.toFloat().getDistanceFrom (spot) <= 12)
-            return row;
-    }
-    return -1;
-}
 
 //==============================================================================
 void MORVAEditor::clickRowTab (int row, const juce::ModifierKeys& modifiers)
 {
-    lastTabRow = row;
-    lastTabMs = clock.wallMs();
+    footer.flashTab (row);
 
     if (! folding.chooseFromTab (row, modifiers))
         return;
@@ -69,56 +31,6 @@ void MORVAEditor::clickRowTab (int row, const juce::ModifierKeys& modifiers)
     saveRackMask();
     resized();
     repaint();
-}
-
-void MORVAEditor::resetUnit (int unit)
-{
-    auto writeDefault = [this] (const char* id)
-    {
-        if (auto* p = processor.parameters.getParameter (id))
-            writeParameter (id, p->convertFrom0to1 (p->getDefaultValue()));
-    };
-
-    switch (unit)
-    {
-        case 1:
-            writeParameter ("trim_gain", 0.0f);
-            processor.restartAutoTrim();
-            break;
-
-        case 2:
-            for (const auto& [id, value] : { std::pair { "eq_freq", 20.0f }, { "eq_q", 1.2f }, { "eq_air_gain", 0.0f },
-                                             { "eq_air_freq", 2000.0f }, { "eq_air_slope", 0.0f }, { "eq_lc_on", 1.0f },
-                                             { "eq_air_on", 1.0f } })
-                writeParameter (id, value);
-            for (const char* id : { "gp_on", "gp_mute", "gp_freq", "gp_gain", "gp_q" })
-                writeDefault (id);
-            processor.published.bandListenOn.exchange (false);
-            break;
-
-        case 3:
-            for (const auto& [id, value] : { std::pair { "depth", 0.0f }, { "gain_l", 0.0f }, { "gain_m", 0.0f },
-                                             { "gain_h", 0.0f }, { "thresh_l", -28.0f }, { "thresh_m", -25.0f },
-                                             { "thresh_h", -30.0f }, { "xover_lo", 88.3f }, { "xover_hi", 2500.0f },
-                                             { "mute_l", 0.0f }, { "mute_m", 0.0f }, { "mute_h", 0.0f } })
-                writeParameter (id, value);
-            break;
-
-        case 4:
-            writeParameter ("st_width", 0.0f);
-            writeParameter ("st_focus", 0.0f);
-            processor.published.stereoFieldClear.exchange (true);
-            break;
-
-        case 5:
-            for (const auto& [id, value] : { std::pair { "lim_gain", 0.0f }, { "out_gain", -0.1f }, { "lim_ceil", -0.1f },
-                                             { "lim_tp", 1.0f } })
-                writeParameter (id, value);
-            break;
-
-        default:
-            break;
-    }
 }
 
 //==============================================================================
@@ -137,38 +49,33 @@ void MORVAEditor::mouseDown (const juce::MouseEvent& e)
     const bool tutorial = tutorialOverlay != nullptr;
     if (! tutorial)
     {
-        if (allUnitsShown() && footerAlpha > 0.5f && getHelpButtonBounds().contains (pos))
+        switch (footer.buttonAt (pos))
         {
-            openHelpOverlay();
+            case FooterBar::Button::help:
+                openHelpOverlay();
+                return;
+            case FooterBar::Button::settings:
+                showCredit (3, false);
+                return;
+            case FooterBar::Button::coffee:
+                if (! allUnitsShown())
+                    showAllUnits();
+                if (coffeeWindow != nullptr)
+                    raiseCoffeeWindow();
+                else
+                    showCoffeeDialog();
+                return;
+            case FooterBar::Button::none:
+                break;
+        }
+
+        if (const int tab = footer.tabAt (pos); tab >= 0)
+        {
+            clickRowTab (tab, e.mods);
             return;
         }
 
-        if (getSettingsButtonBounds().contains (pos))
-        {
-            showCredit (3, false);
-            return;
-        }
-
-        if (getCoffeeButtonBounds().contains (pos))
-        {
-            if (! allUnitsShown())
-                showAllUnits();
-            if (coffeeWindow != nullptr)
-                raiseCoffeeWindow();
-            else
-                showCoffeeDialog();
-            return;
-        }
-
-        if (countRackRows() >= 2)
-            for (int k = 0; k < numRows; ++k)
-                if (getRowTabBounds (k).contains (pos))
-                {
-                    clickRowTab (k, e.mods);
-                    return;
-                }
-
-        if (const int row = powerSpotAt (pos); row >= 0)
+        if (const int row = footer.powerSpotAt (pos); row >= 0)
         {
             for (int i = 0; i < (int) powerButtons.size(); ++i)
                 if (juce::String (powerButtons[(size_t) i].second) == rowPowerIds[row])
@@ -215,34 +122,7 @@ void MORVAEditor::mouseDown (const juce::MouseEvent& e)
         return;
     }
 
-    if (stereoSlotD.contains (p))
-    {
-        unitClick.armedUnit = 0;
-        return;
-    }
-
-    const int unit = hitUnitHeader (p);
-    if (unit == 0)
-    {
-        unitClick.armedUnit = 0;
-    }
-    else
-    {
-        const auto now = clock.wallMs();
-        if (unit == unitClick.armedUnit && now - unitClick.armedMs < unitResetWindowMs)
-        {
-            resetUnit (unit);
-            unitClick.resetUnit = unit;
-            unitClick.resetMs = now;
-            unitClick.armedUnit = 0;
-        }
-        else
-        {
-            unitClick.armedMs = now;
-            unitClick.armedUnit = unit;
-        }
-    }
-    repaint();
+    unitHeaders.press (p);
 }
 
 void MORVAEditor::mouseDrag (const juce::MouseEvent& e)
@@ -284,45 +164,12 @@ void MORVAEditor::mouseMove (const juce::MouseEvent& e)
     const auto pos = e.getPosition();
     const bool tutorial = tutorialOverlay != nullptr;
 
-    int footerButton = -1;
-    if (! tutorial)
-    {
-        if (allUnitsShown() && footerAlpha > 0.5f && getHelpButtonBounds().contains (pos))
-            footerButton = 0;
-        else if (getCoffeeButtonBounds().contains (pos))
-            footerButton = 1;
-        else if (getSettingsButtonBounds().contains (pos))
-            footerButton = 2;
-    }
-    if (footerButton != hoverFooterButton)
-    {
-        hoverFooterButton = footerButton;
-        repaint (getFooterStripBounds());
-    }
-
-    int tab = -1;
-    bool overTab = false;
-    if (countRackRows() >= 2)
-        for (int k = 0; k < numRows; ++k)
-            if (getRowTabBounds (k).contains (pos))
-            {
-                overTab = true;
-                if (! tutorial)
-                    tab = k;
-                break;
-            }
-    if (tab != hoverTab)
-    {
-        hoverTab = tab;
-        if (tab >= 0)
-            tabHoverAmt[(size_t) tab] = 1.0f;
-        repaint();
-    }
+    const bool overFooter = footer.pointerMoved (pos, tutorial);
 
     updateHoverAt (pos);
 
     const auto p = toDesignPoint (pos);
-    const bool pointing = footerButton >= 0 || tab >= 0 || overTab || powerSpotAt (pos) >= 0
+    const bool pointing = overFooter || footer.powerSpotAt (pos) >= 0
                           || getLayoutRect ("titleLogo").expanded (3).contains (p) || hitUnitHeader (p) != 0
                           || compare.isClickable (p, tutorial);
     setMouseCursor (pointing ? juce::MouseCursor::PointingHandCursor : juce::MouseCursor::NormalCursor);
@@ -330,11 +177,7 @@ void MORVAEditor::mouseMove (const juce::MouseEvent& e)
 
 void MORVAEditor::mouseExit (const juce::MouseEvent&)
 {
-    if (hoverTab >= 0)
-    {
-        hoverTab = -1;
-        repaint();
-    }
+    footer.pointerLeft();
 
     if (hoverKey >= 0)
         hoverShown = true;
@@ -343,12 +186,6 @@ void MORVAEditor::mouseExit (const juce::MouseEvent&)
         hoverKey = hoverId = -1;
         hoverLeftMs = clock.wallMs();
         repaint();
-    }
-
-    if (hoverFooterButton >= 0)
-    {
-        hoverFooterButton = -1;
-        repaint (getFooterStripBounds());
     }
 }
 

@@ -19,53 +19,9 @@ using morva::rack::numRows;
 
 namespace
 {
-constexpr int unitHeaderY[] { 70, 206, 356, 518, 675 };
-
 const char* const stereoModeNames[] { "INIT", "MASTER", "MONO", "VOX", "LESS VOX", "STRINGS", "LEAD1", "LEAD2" };
 
 } // namespace
-
-void MORVAEditor::drawUnitTitle (juce::Graphics& g, int y, const juce::String& title) const
-{
-    const auto text = spaceLetters (title);
-    const auto font = sansFont (15.0f, true);
-    g.setColour (ThemePalette::textAccent);
-    g.setFont (font);
-    g.drawText (text, juce::Rectangle<int> (134, y, 400, 18), juce::Justification::centredLeft, true);
-
-    auto belongsTo = [y] (int unit)
-    {
-        if (unit < 1 || unit > 5)
-            return false;
-        const int header = unitHeaderY[unit - 1];
-        return header - 3 <= y && y <= header + 22;
-    };
-
-    const float width = morva::rackdraw::cachedStringWidth (font, text);
-    const juce::Rectangle<float> pill (134.0f + width + 12.0f, (float) y + 1.0f, 62.0f, 16.0f);
-    const juce::Colour prompt (0xFFE0503C);
-
-    if (belongsTo (unitClick.armedUnit))
-    {
-        g.setColour (ThemePalette::displayBackground);
-        g.fillRoundedRectangle (pill, 3.0f);
-        g.setColour (prompt);
-        g.drawRoundedRectangle (pill, 3.0f, 1.0f);
-        g.setFont (sansFont (10.0f, true));
-        g.drawText ("RESET ?", pill, juce::Justification::centred, false);
-    }
-    else if (belongsTo (unitClick.resetUnit))
-    {
-        const auto elapsed = clock.wallMs() - unitClick.resetMs;
-        if (elapsed < 900)
-        {
-            const float fade = elapsed < 500 ? 1.0f : 1.0f - (float) (elapsed - 500) / 400.0f;
-            g.setColour (ThemePalette::lcdText.withAlpha (fade));
-            g.setFont (sansFont (10.0f, true));
-            g.drawText ("CLEAN", pill, juce::Justification::centred, false);
-        }
-    }
-}
 
 void MORVAEditor::paint (juce::Graphics& g)
 {
@@ -149,7 +105,7 @@ void MORVAEditor::paint (juce::Graphics& g)
 
     // Trim.
     rowBlock (0, [&] {
-        drawUnitTitle (g, 74, "TRIM");
+        unitHeaders.paintTitle (g, 74, "TRIM");
         const auto lcd = getLayoutRect ("trimLcdPanel").toFloat();
         g.setColour (ThemePalette::lcdBackground);
         g.fillRoundedRectangle (lcd, 4.0f);
@@ -188,7 +144,7 @@ void MORVAEditor::paint (juce::Graphics& g)
 
     // Stereo.
     rowBlock (4, [&] {
-        drawUnitTitle (g, 522, "MRV-S2");
+        unitHeaders.paintTitle (g, 522, "MRV-S2");
 
         const auto slot = getLayoutRect ("stSlotD").reduced (1).toFloat();
         g.setColour (ThemePalette::lcdBackground);
@@ -216,11 +172,11 @@ void MORVAEditor::paint (juce::Graphics& g)
     });
 
     // Tone stage.
-    rowBlock (2, [&] { drawUnitTitle (g, 210, "MRV-EQ"); });
+    rowBlock (2, [&] { unitHeaders.paintTitle (g, 210, "MRV-EQ"); });
 
     // Compressor.
     rowBlock (3, [&] {
-        drawUnitTitle (g, 360, "MORVA");
+        unitHeaders.paintTitle (g, 360, "MORVA");
         g.setColour (juce::Colours::white.withAlpha (0.1f));
         g.fillRect (325, 410, 1, 95);
         g.fillRect (517, 410, 1, 95);
@@ -242,7 +198,7 @@ void MORVAEditor::paint (juce::Graphics& g)
 
     // Limiter.
     rowBlock (5, [&] {
-        drawUnitTitle (g, 679, "MRV-L2");
+        unitHeaders.paintTitle (g, 679, "MRV-L2");
         const juce::Rectangle<int> inMeter (198, 702, 447, 20), grMeter (198, 744, 447, 20), outMeterArea (198, 786, 447, 20);
         drawMeterCaption (g, inMeter, "IN");
         drawMeterCaption (g, grMeter, "GR");
@@ -325,33 +281,7 @@ void MORVAEditor::paint (juce::Graphics& g)
         }
     }
 
-    const auto now = clock.wallMs();
-
-    // Unit reset flash.
-    if (unitClick.resetUnit >= 1 && unitClick.resetUnit <= 5 && now - unitClick.resetMs < 420)
-    {
-        g.setColour (juce::Colours::white.withAlpha ((1.0f - (float) (now - unitClick.resetMs) / 420.0f) * 0.3f));
-        g.fillRect (placeInRack (rackRowRect (morva::rack::rowOfUnit[(size_t) unitClick.resetUnit - 1])));
-    }
-
-    paintFooter (g);
-
-    // The rows as they currently stand, for the tab hover glow and the tab click flash.
-    auto currentRow = [this] (int i)
-    {
-        const auto row = rackRowRect (i);
-        return juce::Rectangle<int> (0, row.getY() - getFoldedHeightAbove (i), 980, row.getHeight() - getRemovedHeight (i));
-    };
-    for (int i = 0; i < numRows; ++i)
-        if (rackRowRect (i).getHeight() > 0 && tabHoverAmt[(size_t) i] > 0.01f)
-        {
-            g.setColour (juce::Colours::white.withAlpha (tabHoverAmt[(size_t) i] * 0.07f));
-            g.fillRect (currentRow (i));
-        }
-
-    if (lastTabRow >= 0 && lastTabRow < numRows && now - lastTabMs < 420)
-    {
-        g.setColour (juce::Colours::white.withAlpha ((1.0f - (float) (now - lastTabMs) / 420.0f) * 0.3f));
-        g.fillRect (currentRow (lastTabRow));
-    }
+    unitHeaders.paintResetFlash (g);
+    footer.paint (g, coffeeWindow != nullptr);
+    footer.paintRowHighlights (g);
 }

@@ -19,24 +19,6 @@ int MORVAEditor::loadRackMask() const { return folding.loadMask(); }
 int MORVAEditor::getDesignHeight() const { return folding.getDesignHeight(); }
 bool MORVAEditor::allUnitsShown() const { return folding.allUnitsShown(); }
 
-juce::Rectangle<int> MORVAEditor::getRowTabBounds (int row) const
-{
-    if (rackRowRect (row).getHeight() <= 0)
-        return {};
-    int before = 0;
-    for (int j = 0; j < row; ++j)
-        before += rackRowRect (j).getHeight() > 0 ? 1 : 0;
-    const int x = 57 - (countRackRows() * 18 - 4) / 2 + 18 * before;
-    return { x, 830 - getFoldedHeightAbove (numRows), 14, 11 };
-}
-
-juce::Rectangle<int> MORVAEditor::getCoffeeButtonBounds() const
-{
-    if (countRackRows() < 2)
-        return {};
-    return { 916, 829 - getFoldedHeightAbove (numRows), 24, 14 };
-}
-
 void MORVAEditor::applyRackMask (int mask)
 {
     folding.applyMask (mask);

@@ -14,8 +14,6 @@ using morva::rack::numRows;
 
 namespace
 {
-constexpr juce::uint32 tabFlashMs = 450;
-constexpr juce::uint32 resetFlashMs = 950;
 
 /** The glow a lamp aims for: it pulses with peaks above the running level. */
 float glowTarget (bool lit, float peakDb, float averageDb)
@@ -126,53 +124,19 @@ void MORVAEditor::timerCallback()
     }
 
     // 10. The flash of a clicked row tab.
-    if (lastTabRow >= 0)
-    {
-        if (now - lastTabMs > tabFlashMs)
-            lastTabRow = -1;
-        repaint();
-    }
+    footer.tickTabFlash();
 
     // 11. Hover tips.
     tickHoverTiming();
 
-    // 12. Tab hover veils fade once the pointer has left their tab.
-    {
-        bool changed = false;
-        for (int k = 0; k < numRows; ++k)
-        {
-            auto& amount = tabHoverAmt[(size_t) k];
-            const float target = hoverTab == k ? 1.0f : 0.0f;
-            if (amount > target)
-            {
-                amount = juce::jmax (target, amount - 0.09f);
-                changed = true;
-            }
-        }
-        if (changed)
-            repaint();
-    }
-
-    // 13. The footer's help button shows only with every row open.
-    {
-        const float target = allUnitsShown() ? 1.0f : 0.0f;
-        if (std::abs (footerAlpha - target) > 0.001f)
-        {
-            footerAlpha = juce::jlimit (0.0f, 1.0f, footerAlpha + (target > footerAlpha ? 0.1f : -0.1f));
-            repaint (getFooterStripBounds());
-        }
-    }
+    // 12-13. Tab hover veils and the footer's help button fade.
+    footer.tickFades();
 
     // 14. Voicing buttons.
     syncStereoButtons();
 
     // 15. The flash of a unit reset.
-    if (unitClick.resetUnit != 0)
-    {
-        if (now - unitClick.resetMs > resetFlashMs)
-            unitClick.resetUnit = 0;
-        repaint();
-    }
+    unitHeaders.tick();
 
     // 16. Flames.
     if (flameOverlay != nullptr)

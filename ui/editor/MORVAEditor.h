@@ -9,6 +9,7 @@
 #include "CompareBadge.h"
 #include "EditorClock.h"
 #include "EditorParameters.h"
+#include "FooterBar.h"
 #include "GestureTracker.h"
 #include "PaintCache.h"
 #include "LayoutTable.h"
@@ -21,6 +22,7 @@
 #include "SpectrumDisplay.h"
 #include "SilenceWatch.h"
 #include "ThresholdBar.h"
+#include "UnitHeaders.h"
 #include "UiZoom.h"
 #include "ValueLCD.h"
 
@@ -94,14 +96,6 @@ public:
         juce::String label;
     };
 
-    struct UnitClick
-    {
-        int armedUnit = 0;
-        juce::uint32 armedMs = 0;
-        int resetUnit = 0;
-        juce::uint32 resetMs = 0;
-    };
-
     //==============================================================================
     // Scale and shell.
     void setUiScale (float scale, bool save, bool snap);
@@ -118,8 +112,8 @@ public:
     int getRemovedHeight (int row) const;
     juce::Rectangle<int> getUnitRowBounds (int unit) const;
     juce::Rectangle<int> getCollapsedHeaderBounds (int row) const;
-    juce::Rectangle<int> getRowTabBounds (int row) const;
-    juce::Rectangle<int> getCoffeeButtonBounds() const;
+    juce::Rectangle<int> getRowTabBounds (int row) const { return footer.getRowTabBounds (row); }
+    juce::Rectangle<int> getCoffeeButtonBounds() const { return footer.getCoffeeButtonBounds(); }
     juce::Rectangle<int> placeInRack (juce::Rectangle<int> designRect) const;
     juce::Point<int> toDesignPoint (juce::Point<int> windowPoint) const;
     void saveRackMask();
@@ -133,9 +127,6 @@ public:
     void raiseAutoLamps();
     bool allUnitsShown() const;
 
-    // Painting.
-    void drawUnitTitle (juce::Graphics&, int y, const juce::String& title) const;
-    void paintFooter (juce::Graphics&);
 
     // Construction helpers.
     void setUpKnob (juce::Slider& knob);
@@ -244,6 +235,8 @@ private:
     PointerTracker pointer { *this, clock };
     SilenceWatch silence { processor, clock };
     CompareBadge compare { *this, processor, clock, pointer, [this] { refreshHoverText(); }, [this] { forgetEndLampTip(); } };
+    UnitHeaders unitHeaders { *this, processor, params, folding, clock };
+    FooterBar footer { *this, params, folding, clock };
 
 public:
     // Mouse and header state.
@@ -308,7 +301,6 @@ public:
     juce::String shownPresetName;
     juce::uint32 presetFlashUntilMs = 0;
     bool stereoSyncPending = false;
-    UnitClick unitClick;
     int hoverKey = -1, hoverId = -1;
     juce::Rectangle<int> hoverRect;
     juce::String hoverText;
@@ -318,11 +310,6 @@ public:
     juce::uint32 demoLampMs = 0;
     float demoMeterDb = -60.0f;
     int demoPointerStage = 0;
-    int lastTabRow = -1;
-    juce::uint32 lastTabMs = 0;
-    int hoverTab = -1, hoverFooterButton = -1;
-    std::array<float, 6> tabHoverAmt {};
-    float footerAlpha = 1.0f;
     bool resizeGuard = false;
     int outMeterMode = 0;
     std::unique_ptr<ShortcutOverlay> shortcutOverlay;
@@ -355,15 +342,7 @@ public:
 
     //==============================================================================
     // Mouse handling: the painted surface's hit areas, row tab clicks and unit resets.
-    juce::Rectangle<int> getHelpButtonBounds() const;
-    juce::Rectangle<int> getSettingsButtonBounds() const;
-    /** The footer strip as it stands (empty without a footer). */
-    juce::Rectangle<int> getFooterStripBounds() const;
-    /** The collapsed row whose power spot holds a window point, else -1. */
-    int powerSpotAt (juce::Point<int> windowPoint) const;
     void clickRowTab (int row, const juce::ModifierKeys& modifiers);
-    /** Puts unit 1..5 back to its clean settings, one gesture per parameter. */
-    void resetUnit (int unit);
 
     //==============================================================================
     // Painting: the static background (window, header band, row panels and plates) kept as an
@@ -380,6 +359,8 @@ public:
     const PointerTracker& pointerTracker() const noexcept { return pointer; }
     UiZoom& uiZoom() noexcept { return zoom; }
     CompareBadge& compareBadge() noexcept { return compare; }
+    UnitHeaders& unitHeaderParts() noexcept { return unitHeaders; }
+    FooterBar& footerBar() noexcept { return footer; }
 
 private:
     void placeChildren();
