@@ -12,19 +12,19 @@ using morva::test::LiveEditorTest;
 
 TEST_F (LiveEditorTest, CompareGeometrySitsRightOfTheWordmark)
 {
-    const auto badge = editor->compareBadge().getBounds();
+    const auto badge = editor->getCompareBadge().getBounds();
     EXPECT_EQ (badge.getWidth(), 64.0f);
     EXPECT_EQ (badge.getHeight(), 21.0f);
     EXPECT_EQ (badge.getY(), 22.0f);
     EXPECT_GT (badge.getX(), 108.0f + 100.0f) << "past the wordmark";
     EXPECT_LT (badge.getRight(), 655.0f) << "left of the preset label";
 
-    EXPECT_EQ (editor->compareBadge().getHitBounds(), badge.getSmallestIntegerContainer().expanded (2));
-    const auto lamp = editor->compareBadge().getEndLampBounds();
+    EXPECT_EQ (editor->getCompareBadge().getHitBounds(), badge.getSmallestIntegerContainer().expanded (2));
+    const auto lamp = editor->getCompareBadge().getEndLampBounds();
     EXPECT_NEAR ((float) lamp.getCentreX(), badge.getRight() + 15.65f, 1.0f);
     EXPECT_NEAR ((float) lamp.getCentreY(), badge.getCentreY(), 1.0f);
-    EXPECT_TRUE (editor->compareBadge().getRepaintArea().contains (lamp));
-    EXPECT_TRUE (editor->compareBadge().getRepaintArea().contains (editor->compareBadge().getHitBounds()));
+    EXPECT_TRUE (editor->getCompareBadge().getRepaintArea().contains (lamp));
+    EXPECT_TRUE (editor->getCompareBadge().getRepaintArea().contains (editor->getCompareBadge().getHitBounds()));
 }
 
 TEST_F (LiveEditorTest, TheCardTurnsAndAReversalContinuesFromItsAngle)
@@ -32,29 +32,29 @@ TEST_F (LiveEditorTest, TheCardTurnsAndAReversalContinuesFromItsAngle)
     auto& pv = processor.published;
     processor.toggleCompare();
     editor->updateCompareAnimation (true);
-    EXPECT_TRUE (editor->compareBadge().isTurning());
-    EXPECT_TRUE (editor->compareBadge().showsBack());
-    EXPECT_EQ (editor->compareBadge().getEndLampPhase(), 1);
-    EXPECT_FALSE (editor->compareBadge().isEndLampUp()) << "the end lamp comes 250 ms later";
-    EXPECT_LT (editor->compareBadge().getFlipAngle (now()), 20.0f) << "just started";
+    EXPECT_TRUE (editor->getCompareBadge().isTurning());
+    EXPECT_TRUE (editor->getCompareBadge().showsBack());
+    EXPECT_EQ (editor->getCompareBadge().getEndLampPhase(), 1);
+    EXPECT_FALSE (editor->getCompareBadge().isEndLampUp()) << "the end lamp comes 250 ms later";
+    EXPECT_LT (editor->getCompareBadge().getFlipAngle (now()), 20.0f) << "just started";
 
     // 100 ms into the turn the user ends it: the card turns back from where it is.
     advance (100.0);
     const double t = now();
-    const float before = editor->compareBadge().getFlipAngle (t);
+    const float before = editor->getCompareBadge().getFlipAngle (t);
     EXPECT_GT (before, 30.0f);
     pv.compareOn.store (false);
     pv.compareSideA.store (false);
     editor->updateCompareAnimation (true);
-    EXPECT_FALSE (editor->compareBadge().showsBack());
-    EXPECT_NEAR (editor->compareBadge().getFlipAngle (t), before, 0.5f);
-    EXPECT_EQ (editor->compareBadge().getEndLampPhase(), 0) << "the lamp had not come up: nothing to fade";
+    EXPECT_FALSE (editor->getCompareBadge().showsBack());
+    EXPECT_NEAR (editor->getCompareBadge().getFlipAngle (t), before, 0.5f);
+    EXPECT_EQ (editor->getCompareBadge().getEndLampPhase(), 0) << "the lamp had not come up: nothing to fade";
 
     // The per-frame step ends the turn 380 ms after its start.
     advance (381.0);
     editor->onVBlank();
-    EXPECT_FALSE (editor->compareBadge().isTurning());
-    EXPECT_EQ (editor->compareBadge().getFlipAngle (now()), 0.0f);
+    EXPECT_FALSE (editor->getCompareBadge().isTurning());
+    EXPECT_EQ (editor->getCompareBadge().getFlipAngle (now()), 0.0f);
 }
 
 TEST_F (LiveEditorTest, SidesCrossFadeAndTheEndLampFadesInAndOut)
@@ -63,42 +63,42 @@ TEST_F (LiveEditorTest, SidesCrossFadeAndTheEndLampFadesInAndOut)
     processor.toggleCompare();
     editor->updateCompareAnimation (true);
     const double engaged = now();
-    EXPECT_TRUE (editor->compareBadge().isOriginalHeard());
-    EXPECT_EQ (editor->compareBadge().getSideValue (now()), 0.0f) << "the unprocessed half is lit";
+    EXPECT_TRUE (editor->getCompareBadge().isOriginalHeard());
+    EXPECT_EQ (editor->getCompareBadge().getSideValue (now()), 0.0f) << "the unprocessed half is lit";
 
     // Flip to the processed side: an 80 ms linear cross-fade.
     processor.toggleCompare();
     editor->updateCompareAnimation (true);
     const double flip = now();
-    EXPECT_NEAR (editor->compareBadge().getSideValue (flip + 40.0), 0.5f, 1.0e-4f);
-    EXPECT_EQ (editor->compareBadge().getSideValue (flip + 80.0), 1.0f);
-    EXPECT_FALSE (editor->compareBadge().isOriginalHeard());
+    EXPECT_NEAR (editor->getCompareBadge().getSideValue (flip + 40.0), 0.5f, 1.0e-4f);
+    EXPECT_EQ (editor->getCompareBadge().getSideValue (flip + 80.0), 1.0f);
+    EXPECT_FALSE (editor->getCompareBadge().isOriginalHeard());
 
     // The lamp: an ease-out over 320 ms from its start, 250 ms after the compare engaged.
     const double start = engaged + 250.0;
-    EXPECT_EQ (editor->compareBadge().getHintLevel (start - 10.0), 0.0f);
-    EXPECT_NEAR (editor->compareBadge().getHintLevel (start + 160.0), 0.875f, 1.0e-4f);
-    EXPECT_EQ (editor->compareBadge().getHintLevel (start + 400.0), 1.0f);
+    EXPECT_EQ (editor->getCompareBadge().getHintLevel (start - 10.0), 0.0f);
+    EXPECT_NEAR (editor->getCompareBadge().getHintLevel (start + 160.0), 0.875f, 1.0e-4f);
+    EXPECT_EQ (editor->getCompareBadge().getHintLevel (start + 400.0), 1.0f);
 
     // Ending with the lamp up fades it out over 250 ms from its level.
     advance (1000.0);
     pv.compareOn.store (false);
     editor->updateCompareAnimation (true);
-    EXPECT_EQ (editor->compareBadge().getEndLampPhase(), 2);
-    EXPECT_NEAR (editor->compareBadge().getHintLevel (now()), 1.0f, 1.0e-4f);
-    EXPECT_NEAR (editor->compareBadge().getHintLevel (now() + 125.0), 0.5f, 1.0e-4f);
+    EXPECT_EQ (editor->getCompareBadge().getEndLampPhase(), 2);
+    EXPECT_NEAR (editor->getCompareBadge().getHintLevel (now()), 1.0f, 1.0e-4f);
+    EXPECT_NEAR (editor->getCompareBadge().getHintLevel (now() + 125.0), 0.5f, 1.0e-4f);
     advance (251.0);
     editor->onVBlank();
-    EXPECT_EQ (editor->compareBadge().getEndLampPhase(), 0);
+    EXPECT_EQ (editor->getCompareBadge().getEndLampPhase(), 0);
 
     // A lamp at level 0.005 goes out at once.
     processor.toggleCompare();
     editor->updateCompareAnimation (true);
     advance (250.5);
-    ASSERT_LT (editor->compareBadge().getHintLevel (now()), 0.01f);
+    ASSERT_LT (editor->getCompareBadge().getHintLevel (now()), 0.01f);
     pv.compareOn.store (false);
     editor->updateCompareAnimation (true);
-    EXPECT_EQ (editor->compareBadge().getEndLampPhase(), 0);
+    EXPECT_EQ (editor->getCompareBadge().getEndLampPhase(), 0);
 }
 
 TEST_F (LiveEditorTest, AReopenedEditorShowsAnEngagedCompareAtOnce)
@@ -107,24 +107,24 @@ TEST_F (LiveEditorTest, AReopenedEditorShowsAnEngagedCompareAtOnce)
     closeEditor();
     processor.toggleCompare();
     openEditor (1.0f, 0);
-    EXPECT_TRUE (editor->compareBadge().isEngaged());
-    EXPECT_TRUE (editor->compareBadge().showsBack());
-    EXPECT_FALSE (editor->compareBadge().isTurning());
-    EXPECT_EQ (editor->compareBadge().getFlipAngle (now()), 180.0f);
-    EXPECT_TRUE (editor->compareBadge().isEndLampUp());
-    EXPECT_EQ (editor->compareBadge().getHintLevel (now()), 1.0f);
+    EXPECT_TRUE (editor->getCompareBadge().isEngaged());
+    EXPECT_TRUE (editor->getCompareBadge().showsBack());
+    EXPECT_FALSE (editor->getCompareBadge().isTurning());
+    EXPECT_EQ (editor->getCompareBadge().getFlipAngle (now()), 180.0f);
+    EXPECT_TRUE (editor->getCompareBadge().isEndLampUp());
+    EXPECT_EQ (editor->getCompareBadge().getHintLevel (now()), 1.0f);
 }
 
 TEST_F (LiveEditorTest, TheBadgeTipGivesTheStateAndTheLoudnessDifference)
 {
     settings ("language.txt").replaceWithText ("en");
     auto& pv = processor.published;
-    EXPECT_EQ (editor->compareBadge().getInfoText(), "Click to compare with the original at the same loudness");
+    EXPECT_EQ (editor->getCompareBadge().getInfoText(), "Click to compare with the original at the same loudness");
 
     processor.toggleCompare();
     editor->updateCompareAnimation (false);
     const auto engaged = juce::String::fromUTF8 ("Click: \xe5\x8e\x9f\xe9\x9f\xb3 (original) \xe2\x87\x94 MRV (both at the same loudness)");
-    EXPECT_EQ (editor->compareBadge().getInfoText(), engaged);
+    EXPECT_EQ (editor->getCompareBadge().getInfoText(), engaged);
 
     pv.compareMatchReady.store (true);
     struct Case { float diff; const char* shown; };
@@ -132,47 +132,51 @@ TEST_F (LiveEditorTest, TheBadgeTipGivesTheStateAndTheLoudnessDifference)
     for (const auto& c : cases)
     {
         pv.compareLoudnessDiffDb.store (c.diff);
-        EXPECT_EQ (editor->compareBadge().getInfoText(),
+        EXPECT_EQ (editor->getCompareBadge().getInfoText(),
                    engaged + juce::String::fromUTF8 ("  \xc2\xb7  MORVA is ") + juce::String::fromUTF8 (c.shown) + " vs. the original")
             << c.diff;
     }
 
     settings ("language.txt").replaceWithText ("ja");
-    EXPECT_TRUE (editor->compareBadge().getInfoText().startsWith (juce::String::fromUTF8 ("\xe3\x82\xaf\xe3\x83\xaa\xe3\x83\x83\xe3\x82\xaf")));
+    EXPECT_TRUE (editor->getCompareBadge().getInfoText().startsWith (juce::String::fromUTF8 ("\xe3\x82\xaf\xe3\x83\xaa\xe3\x83\x83\xe3\x82\xaf")));
 }
 
 TEST_F (LiveEditorTest, AShowingBadgeTipFollowsTheEngagementAndTheDifference)
 {
     settings ("language.txt").replaceWithText ("en");
     auto& pv = processor.published;
-    editor->hoverId = editor->hoverKey = 40;
-    editor->hoverText = editor->compareBadge().getInfoText();
+    auto& hover = editor->getHoverHelp();
+    pointer->moveTo (at (editor->getCompareBadge().getHitBounds().getCentre()));
+    advance (300.0);
+    tick();
+    ASSERT_EQ (hover.getShownId(), CompareBadge::badgeHoverId);
+    EXPECT_EQ (hover.getText(), "Click to compare with the original at the same loudness");
 
     processor.toggleCompare();
     editor->updateCompareAnimation (false);
-    EXPECT_TRUE (editor->hoverText.startsWith ("Click: ")) << "the tip changes with the engagement";
+    EXPECT_TRUE (hover.getText().startsWith ("Click: ")) << "the tip changes with the engagement";
 
-    editor->compareBadge().tick (false, editor->hoverId); // the tip is refreshed now
+    tick(); // the tip is refreshed now
     pv.compareMatchReady.store (true);
     pv.compareLoudnessDiffDb.store (1.5f);
     advance (500.0);
-    editor->compareBadge().tick (false, editor->hoverId);
-    EXPECT_FALSE (editor->hoverText.contains ("+1.5 dB")) << "no refresh within 500 ms";
+    tick();
+    EXPECT_FALSE (hover.getText().contains ("+1.5 dB")) << "no refresh within 500 ms";
 
     advance (1.0);
-    editor->compareBadge().tick (false, editor->hoverId);
-    EXPECT_TRUE (editor->hoverText.contains ("+1.5 dB")) << editor->hoverText;
+    tick();
+    EXPECT_TRUE (hover.getText().contains ("+1.5 dB")) << hover.getText();
 
     pv.compareOn.store (false);
     editor->updateCompareAnimation (false);
-    EXPECT_EQ (editor->hoverText, "Click to compare with the original at the same loudness");
+    EXPECT_EQ (hover.getText(), "Click to compare with the original at the same loudness");
 }
 
 TEST_F (LiveEditorTest, TheCardShowsTheEditionOnTheFrontAndBothSidesOnTheBack)
 {
     // A theme whose accent is neither of the two halves' tints.
     applyThemePalette (5);
-    const auto area = editor->compareBadge().getHitBounds();
+    const auto area = editor->getCompareBadge().getHitBounds();
     const auto left = area.withWidth (area.getWidth() / 2), right = area.withTrimmedLeft (area.getWidth() / 2);
     auto render = [this]
     {
@@ -214,7 +218,7 @@ TEST_F (LiveEditorTest, TheTurnFrameByFrame)
 {
     // Every 30 ms of the turn to the back and of the side flip, three times enlarged, side by
     // side: artefacts/editor/compare_turn.png.
-    const auto area = editor->compareBadge().getRepaintArea();
+    const auto area = editor->getCompareBadge().getRepaintArea();
     constexpr int scale = 3, frames = 15;
     juce::Image strip (juce::Image::RGB, area.getWidth() * scale, area.getHeight() * scale * frames, true, juce::SoftwareImageType());
     juce::Graphics out (strip);
@@ -245,7 +249,7 @@ TEST_F (LiveEditorTest, TheTurnFrameByFrame)
         }
         out.drawImageAt (frame, 0, f * area.getHeight() * scale);
 
-        const float angle = editor->compareBadge().getFlipAngle (now());
+        const float angle = editor->getCompareBadge().getFlipAngle (now());
         EXPECT_NEAR (angle, t >= 380.0 ? 180.0f : compareTurnCurve (t), 2.0f) << t;
     }
 

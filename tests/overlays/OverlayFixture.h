@@ -13,7 +13,6 @@
 #include "../widgets/support/FakePointer.h"
 
 #include "engine/MORVAProcessor.h"
-#include "ui/editor/EditorOverlays.h"
 #include "ui/editor/MORVAEditor.h"
 #include "ui/guide/TutorialOverlay.h"
 #include "ui/look/PreferenceFiles.h"

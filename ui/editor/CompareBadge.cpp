@@ -284,7 +284,7 @@ void CompareBadge::watchParameterTouches()
 //==============================================================================
 juce::Rectangle<float> CompareBadge::getBounds() const
 {
-    const auto word = morva::layout::findLayoutRect ({}, "titleWordmark");
+    const auto word = morva::layout::rectOf ("titleWordmark");
     return { (float) word.getX() + wordmarkWidth() + 10.0f, (float) word.getY() + 5.0f, badgeWidth, badgeHeight };
 }
 

@@ -1,11 +1,13 @@
 // The auto-scan layer: a glow and a sweeping scan line over every unit whose automatic listener
 // is at work.
 
-#include "EditorOverlays.h"
+#include "AutoScanLayer.h"
 
+#include "EditorClock.h"
+#include "EditorParameters.h"
 #include "MORVAProcessor.h"
+#include "RowFolding.h"
 #include "ThemePalette.h"
-#include "TutorialOverlay.h"
 
 namespace
 {
@@ -21,40 +23,42 @@ juce::Rectangle<int> unionOf (juce::Rectangle<int> a, juce::Rectangle<int> b)
 }
 } // namespace
 
-MORVAEditor::AutoScanLayer::AutoScanLayer (MORVAEditor& e)
-    : editor (&e),
+AutoScanLayer::AutoScanLayer (MORVAProcessor& p, const EditorParameters& params, const RowFolding& f, const EditorClock& c,
+                              std::function<bool()> tour)
+    : processor (p),
+      parameters (params),
+      folding (f),
+      clock (c),
+      tourRunning (std::move (tour)),
       vblank (this, [this] { onVBlank(); })
 {
 }
 
-bool MORVAEditor::AutoScanLayer::isUnitWorking (int unit) const
+bool AutoScanLayer::isUnitWorking (int unit) const
 {
-    auto& ed = *editor;
     switch (unit)
     {
         case 0:
-            return ed.isParamOn ("trim_on")
-                   && juce::roundToInt (ed.processor.parameters.getRawParameterValue ("trim_mode")->load()) == 0;
+            return parameters.isOn ("trim_on") && juce::roundToInt (parameters.raw ("trim_mode")) == 0;
         case 1:
-            return ed.isParamOn ("eq_on") && ed.isParamOn ("eq_auto");
+            return parameters.isOn ("eq_on") && parameters.isOn ("eq_auto");
         case 2:
-            return ed.isParamOn ("comp_on") && ed.isParamOn ("ul_auto");
+            return parameters.isOn ("comp_on") && parameters.isOn ("ul_auto");
         case 4:
-            return ed.isParamOn ("lim_on")
-                   && (ed.processor.published.limAutoOn.load() || ed.processor.published.outAutoOn.load());
+            return parameters.isOn ("lim_on") && (processor.published.limAutoOn.load() || processor.published.outAutoOn.load());
         default:
             return false; // the stereo stage listens to nothing by itself
     }
 }
 
-void MORVAEditor::AutoScanLayer::updateUnits()
+void AutoScanLayer::updateUnits()
 {
-    slowSweep = ! editor->processor.published.signalActive.load();
+    slowSweep = ! processor.published.signalActive.load();
     const float levelTarget = slowSweep ? 0.45f : 1.0f;
     level += (levelTarget - level) * 0.2f;
     bool moving = std::abs (level - levelTarget) > 0.004f;
 
-    const bool tourRuns = editor->tutorialOverlay != nullptr;
+    const bool tourRuns = tourRunning();
     juce::Rectangle<int> glowArea;
     for (int i = 0; i < numUnits; ++i)
     {
@@ -73,7 +77,7 @@ void MORVAEditor::AutoScanLayer::updateUnits()
         if (v > 0.0f && v < 0.996f)
             moving = true;
 
-        const auto row = editor->getUnitRowBounds (i);
+        const auto row = folding.getUnitRowBounds (i);
         if (v > 0.0f && ! row.isEmpty())
             glowArea = unionOf (glowArea, row.expanded (2));
     }
@@ -87,21 +91,21 @@ void MORVAEditor::AutoScanLayer::updateUnits()
     lastGlowArea = glowArea;
 }
 
-float MORVAEditor::AutoScanLayer::sweepPhase (double nowMs) const noexcept
+float AutoScanLayer::sweepPhase (double nowMs) const noexcept
 {
     const double period = slowSweep ? 2600.0 : 1100.0;
     return (float) (std::fmod (nowMs, period) / period);
 }
 
-void MORVAEditor::AutoScanLayer::paint (juce::Graphics& g)
+void AutoScanLayer::paint (juce::Graphics& g)
 {
     const auto colour = ThemePalette::lcdText;
-    const float phase = sweepPhase (editor->clock.animationMs());
+    const float phase = sweepPhase (clock.animationMs());
 
     for (int i = 0; i < numUnits; ++i)
     {
         const float intensity = unitIntensity[(size_t) i];
-        const auto row = editor->getUnitRowBounds (i);
+        const auto row = folding.getUnitRowBounds (i);
         if (intensity <= 0.0f || row.isEmpty())
             continue;
 
@@ -129,16 +133,16 @@ void MORVAEditor::AutoScanLayer::paint (juce::Graphics& g)
     }
 }
 
-void MORVAEditor::AutoScanLayer::onVBlank()
+void AutoScanLayer::onVBlank()
 {
     if (! isVisible() || ! isShowing())
         return;
 
-    const float phase = sweepPhase (editor->clock.animationMs());
+    const float phase = sweepPhase (clock.animationMs());
     juce::Rectangle<int> bandArea;
     for (int i = 0; i < numUnits; ++i)
     {
-        const auto row = editor->getUnitRowBounds (i);
+        const auto row = folding.getUnitRowBounds (i);
         if (unitIntensity[(size_t) i] <= 0.0f || row.isEmpty())
             continue;
 

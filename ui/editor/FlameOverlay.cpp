@@ -1,11 +1,20 @@
 // The flame overlay: status marks painted over the rack's widgets.
 
-#include "EditorOverlays.h"
+#include "FlameOverlay.h"
 
+#include "CompressorRow.h"
+#include "EditorClock.h"
+#include "EditorFunctions.h"
+#include "EditorParameters.h"
+#include "LayoutTable.h"
+#include "LimiterRow.h"
 #include "MORVAProcessor.h"
 #include "RackDrawing.h"
+#include "RowFolding.h"
 #include "TextFunctions.h"
 #include "ThemePalette.h"
+#include "ToneRow.h"
+#include "TrimRow.h"
 
 using morva::look::sansFont;
 
@@ -20,8 +29,56 @@ const juce::Rectangle<int> toneKnobs[] { { 766, 241, 64, 64 }, { 873, 241, 64, 6
 constexpr float hotActivity = 7.0f;
 } // namespace
 
+FlameOverlay::FlameOverlay (MORVAProcessor& p, const EditorParameters& params, const RowFolding& f, const EditorClock& c, TrimRow& t,
+                            ToneRow& tn, CompressorRow& comp, LimiterRow& lim)
+    : processor (p), parameters (params), folding (f), clock (c), trim (t), tone (tn), compressor (comp), limiter (lim)
+{
+}
+
+void FlameOverlay::tick()
+{
+    auto& pv = processor.published;
+
+    // Band flames.
+    int warmBands = 0;
+    bool burning = false;
+    for (size_t k = 0; k < 3; ++k)
+    {
+        const float a = pv.bandActivity[k].load();
+        const bool hot = a > hotActivity, warm = a > 0.75f;
+        if (! juce::exactlyEqual (a, bandActivitySeen[k]))
+        {
+            bandActivitySeen[k] = a;
+            if (hot)
+                bandFlame[k] = 1.0f;
+            else if (warm)
+                bandFlame[k] = juce::jmax (bandFlame[k], 0.75f);
+        }
+        bandFlame[k] *= hot ? 0.78f : 0.9f;
+        warmBands += warm ? 1 : 0;
+        burning = burning || bandFlame[k] > 0.05f;
+    }
+    duzurBurning = warmBands >= 2;
+    if (burning)
+        repaint();
+
+    // The limiter's flame, at each new reading of its meters.
+    const int zone = meterZone (0, pv.limiterOvershoot.load(), pv.limiterMaxReductionDb.load());
+    if (const int counter = pv.limiterMeterCounter.load(); counter != limiterReadingsSeen)
+    {
+        limiterReadingsSeen = counter;
+        if (zone == 2)
+            limiterFlame = 1.0f;
+        else if (zone == 1)
+            limiterFlame = juce::jmax (limiterFlame, 0.75f);
+    }
+    limiterFlame *= zone == 2 ? 0.78f : 0.9f;
+    if (limiterFlame > 0.05f)
+        repaint();
+}
+
 //==============================================================================
-void MORVAEditor::FlameOverlay::paintChip (juce::Graphics& g, juce::Rectangle<float> r, juce::Colour accent,
+void FlameOverlay::paintChip (juce::Graphics& g, juce::Rectangle<float> r, juce::Colour accent,
                                            const juce::String& text, bool drawDots)
 {
     g.setColour (ThemePalette::lcdBackground);
@@ -47,7 +104,7 @@ void MORVAEditor::FlameOverlay::paintChip (juce::Graphics& g, juce::Rectangle<fl
     g.drawText (text, r, juce::Justification::centred, false);
 }
 
-void MORVAEditor::FlameOverlay::paintFlameDot (juce::Graphics& g, juce::Point<float> c, float amount, bool hot, float scale)
+void FlameOverlay::paintFlameDot (juce::Graphics& g, juce::Point<float> c, float amount, bool hot, float scale)
 {
     if (amount < 0.05f)
         return;
@@ -62,13 +119,13 @@ void MORVAEditor::FlameOverlay::paintFlameDot (juce::Graphics& g, juce::Point<fl
     g.fillEllipse (c.x - 1.2f, c.y - 1.4f, 2.4f, 2.4f);
 }
 
-void MORVAEditor::FlameOverlay::paintAutoChip (juce::Graphics& g, juce::Point<float> centre, juce::Colour accent,
+void FlameOverlay::paintAutoChip (juce::Graphics& g, juce::Point<float> centre, juce::Colour accent,
                                                juce::Point<float> size)
 {
     paintChip (g, juce::Rectangle<float> (size.x, size.y).withCentre (centre), accent, "AUTO", false);
 }
 
-void MORVAEditor::FlameOverlay::paintLampGlow (juce::Graphics& g, const AutoLamp& lamp)
+void FlameOverlay::paintLampGlow (juce::Graphics& g, const AutoLamp& lamp)
 {
     const float v = lamp.level;
     const auto c = lamp.getBounds().toFloat().getCentre();
@@ -82,7 +139,7 @@ void MORVAEditor::FlameOverlay::paintLampGlow (juce::Graphics& g, const AutoLamp
 // The fire glyph is drawn rather than set in a colour emoji font, which a Linux desktop may not
 // have. Its outline is written in a box of height 1 around the centre (y down): a rounded base,
 // a tall leaning tongue and a small lick on the left.
-juce::Path MORVAEditor::FlameOverlay::makeFireGlyph (juce::Point<float> centre, float size)
+juce::Path FlameOverlay::makeFireGlyph (juce::Point<float> centre, float size)
 {
     juce::Path p;
     p.startNewSubPath (0.0f, 0.5f);
@@ -100,7 +157,7 @@ juce::Path MORVAEditor::FlameOverlay::makeFireGlyph (juce::Point<float> centre, 
     return p;
 }
 
-void MORVAEditor::FlameOverlay::paintFireGlyph (juce::Graphics& g, juce::Point<float> centre, float size, float opacity)
+void FlameOverlay::paintFireGlyph (juce::Graphics& g, juce::Point<float> centre, float size, float opacity)
 {
     if (opacity <= 0.0f || size <= 0.0f)
         return;
@@ -135,76 +192,84 @@ void MORVAEditor::FlameOverlay::paintFireGlyph (juce::Graphics& g, juce::Point<f
 }
 
 //==============================================================================
-void MORVAEditor::FlameOverlay::paint (juce::Graphics& g)
+void FlameOverlay::paint (juce::Graphics& g)
 {
-    auto& ed = *owner;
-    auto& pv = ed.processor.published;
-    auto raw = [&ed] (const char* id)
-    {
-        auto* v = ed.processor.parameters.getRawParameterValue (id);
-        return v != nullptr ? v->load() : 0.0f;
-    };
+    paintMonoChip (g);
+    paintBandFlames (g);
+    paintLimiterFlame (g);
+    paintDepthFire (g);
+    paintAutoChips (g);
+}
 
-    // 1. MONO chip: the stereo image folded to mono.
-    if (raw ("st_on") > 0.5f && std::abs (raw ("st_focus")) <= 0.1f + 1.0e-4f && raw ("st_width") <= -99.9f + 1.0e-4f)
+void FlameOverlay::paintMonoChip (juce::Graphics& g)
+{
+    // The stereo image folded to mono.
+    if (parameters.raw ("st_on") > 0.5f && std::abs (parameters.raw ("st_focus")) <= 0.1f + 1.0e-4f
+        && parameters.raw ("st_width") <= -99.9f + 1.0e-4f)
     {
-        const auto r = ed.placeInRack (ed.getLayoutRect ("stMonoBadge"));
+        const auto r = folding.placeInRack (morva::layout::rectOf ("stMonoBadge"));
         if (! r.isEmpty())
             paintChip (g, r.toFloat(), ThemePalette::lcdText, "MONO", true);
     }
+}
 
-    // 2. Band flames.
-    const bool compOn = raw ("comp_on") > 0.5f;
+void FlameOverlay::paintBandFlames (juce::Graphics& g)
+{
+    if (parameters.raw ("comp_on") <= 0.5f)
+        return;
+
+    auto& pv = processor.published;
     float busiest = 0.0f;
     bool busiestHot = false;
-    if (compOn)
+    for (int i = 0; i < 3; ++i)
     {
-        for (int i = 0; i < 3; ++i)
+        const float activity = pv.bandActivity[(size_t) i].load();
+        const float amount = bandFlame[(size_t) i];
+        const bool hot = activity > hotActivity;
+        if (amount > busiest)
         {
-            const float activity = pv.bandActivity[(size_t) i].load();
-            const float amount = ed.bandFlameAmount[(size_t) i];
-            const bool hot = activity > hotActivity;
-            if (amount > busiest)
-            {
-                busiest = amount;
-                busiestHot = hot;
-            }
-
-            const auto r = ed.placeInRack (bandKnobs[i]);
-            if (! r.isEmpty())
-                paintFlameDot (g, { (float) r.getRight() - 2.0f, (float) r.getY() + 4.0f }, ed.duzurFlameOn ? 0.75f * amount : amount,
-                               hot, hot ? 1.25f : 1.0f);
+            busiest = amount;
+            busiestHot = hot;
         }
+
+        const auto r = folding.placeInRack (bandKnobs[i]);
+        if (! r.isEmpty())
+            paintFlameDot (g, { (float) r.getRight() - 2.0f, (float) r.getY() + 4.0f }, duzurBurning ? 0.75f * amount : amount, hot,
+                           hot ? 1.25f : 1.0f);
     }
 
-    // 3. Beside the DUZUR caption when more than one band is busy.
-    if (compOn && ed.duzurFlameOn && busiest > 0.05f)
+    // Beside the DUZUR caption when more than one band is busy.
+    if (duzurBurning && busiest > 0.05f)
     {
-        const auto label = ed.placeInRack (ed.getLayoutRect ("duzurLabel"));
+        const auto label = folding.placeInRack (morva::layout::rectOf ("duzurLabel"));
         if (! label.isEmpty())
         {
-            const float captionWidth = juce::GlyphArrangement::getStringWidth (sansFont (13.0f, true),
-                                                                               spaceLetters ("DUZUR") + " !");
+            const float captionWidth = juce::GlyphArrangement::getStringWidth (sansFont (13.0f, true), spaceLetters ("DUZUR") + " !");
             paintFlameDot (g, { (float) label.getX() + ((float) label.getWidth() + captionWidth) / 2.0f + 9.0f, (float) label.getY() + 7.0f },
                            busiest, busiestHot, busiestHot ? 1.4f : 1.15f);
         }
     }
+}
 
-    // 4. Limiter flame.
-    if (raw ("lim_on") > 0.5f)
-    {
-        const float overshoot = pv.limiterOvershoot.load();
-        const float reduction = pv.limiterMaxReductionDb.load();
-        const int overshootClass = overshoot > 1.0e9f ? 2 : (overshoot > 15.0f ? 1 : 0);
-        const int reductionClass = reduction >= 7.0f ? 2 : (reduction >= 5.0f ? 1 : 0);
-        const bool hot = std::max (overshootClass, reductionClass) == 2;
-        const auto r = ed.placeInRack (limiterKnobArea);
-        if (! r.isEmpty())
-            paintFlameDot (g, { (float) r.getRight() - 2.0f, (float) r.getY() + 4.0f }, ed.limiterFlameAmount, hot, hot ? 1.25f : 1.0f);
-    }
+void FlameOverlay::paintLimiterFlame (juce::Graphics& g)
+{
+    if (parameters.raw ("lim_on") <= 0.5f)
+        return;
 
-    // 5. Fire on the depth fader.
-    auto& fader = ed.depthFader;
+    auto& pv = processor.published;
+    const float overshoot = pv.limiterOvershoot.load();
+    const float reduction = pv.limiterMaxReductionDb.load();
+    const int overshootClass = overshoot > 1.0e9f ? 2 : (overshoot > 15.0f ? 1 : 0);
+    const int reductionClass = reduction >= 7.0f ? 2 : (reduction >= 5.0f ? 1 : 0);
+    const bool hot = std::max (overshootClass, reductionClass) == 2;
+    const auto r = folding.placeInRack (limiterKnobArea);
+    if (! r.isEmpty())
+        paintFlameDot (g, { (float) r.getRight() - 2.0f, (float) r.getY() + 4.0f }, limiterFlame, hot, hot ? 1.25f : 1.0f);
+}
+
+void FlameOverlay::paintDepthFire (juce::Graphics& g)
+{
+    auto& fader = compressor.getDepthFader();
     const auto range = fader.getRange();
     if (range.getLength() > 0.0)
     {
@@ -232,50 +297,46 @@ void MORVAEditor::FlameOverlay::paint (juce::Graphics& g)
             paintFireGlyph (g, centre, size, opacity);
         }
     }
-
-    // 6. Lamp glows and AUTO chips.
-    paintAutoChips (g);
 }
 
-void MORVAEditor::FlameOverlay::paintAutoChips (juce::Graphics& g)
+void FlameOverlay::paintAutoChips (juce::Graphics& g)
 {
-    auto& ed = *owner;
-    const bool chipsOn = isChipPhaseOn (owner->clock.wallMs());
-    const auto badge = ed.getLayoutRect ("stMonoBadge");
+    const bool chipsOn = isChipPhaseOn (clock.wallMs());
+    const auto badge = morva::layout::rectOf ("stMonoBadge");
     const juce::Point<float> size ((float) badge.getWidth(), (float) badge.getHeight());
     const auto accent = ThemePalette::lcdText;
 
     auto chipOn = [&] (juce::Rectangle<int> designRect)
     {
-        const auto r = ed.placeInRack (designRect);
+        const auto r = folding.placeInRack (designRect);
         if (chipsOn && ! r.isEmpty())
             paintAutoChip (g, r.toFloat().getCentre(), accent, size);
     };
 
-    if (ed.isParamOn ("lim_on") && ed.processor.published.limAutoOn.load())
+    if (parameters.isOn ("lim_on") && processor.published.limAutoOn.load())
     {
-        paintLampGlow (g, ed.autoGainLamp);
+        paintLampGlow (g, limiter.getLamp());
         chipOn (limiterKnobArea);
     }
 
-    if (ed.isParamOn ("trim_on") && juce::roundToInt (ed.processor.parameters.getRawParameterValue ("trim_mode")->load()) == 0)
+    if (parameters.isOn ("trim_on") && juce::roundToInt (parameters.raw ("trim_mode")) == 0)
     {
-        paintLampGlow (g, ed.autoTrimLamp);
+        paintLampGlow (g, trim.getLamp());
         chipOn (trimKnobArea);
     }
 
-    if (ed.isParamOn ("comp_on") && ed.isParamOn ("ul_auto"))
+    if (parameters.isOn ("comp_on") && parameters.isOn ("ul_auto"))
     {
-        paintLampGlow (g, ed.autoDuzurLamp);
-        const auto fader = ed.depthFader.getBounds();
+        paintLampGlow (g, compressor.getLamp());
+        const auto fader = compressor.getDepthFader().getBounds();
         if (chipsOn && fader.getWidth() > 0 && fader.getHeight() > 0)
             paintAutoChip (g, fader.toFloat().getCentre(), accent, size);
     }
 
-    if (ed.isParamOn ("eq_on") && ed.isParamOn ("eq_auto"))
+    if (parameters.isOn ("eq_on") && parameters.isOn ("eq_auto"))
     {
-        paintLampGlow (g, ed.autoEqLamp);
-        const auto a = ed.placeInRack (toneKnobs[0]), b = ed.placeInRack (toneKnobs[1]);
+        paintLampGlow (g, tone.getLamp());
+        const auto a = folding.placeInRack (toneKnobs[0]), b = folding.placeInRack (toneKnobs[1]);
         if (chipsOn && ! a.isEmpty() && ! b.isEmpty())
             paintAutoChip (g, (a.toFloat().getCentre() + b.toFloat().getCentre()) * 0.5f, accent, size);
     }

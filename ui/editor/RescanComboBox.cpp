@@ -1,17 +1,13 @@
 // The preset box: its menu is built anew whenever it is about to open.
 
-#include "MORVAEditor.h"
+#include "RescanComboBox.h"
 
-#include "MORVAProcessor.h"
-#include "ThemePalette.h"
-
-//==============================================================================
-void MORVAEditor::RescanComboBox::mouseDown (const juce::MouseEvent& e)
+void RescanComboBox::mouseDown (const juce::MouseEvent& e)
 {
     juce::ComboBox::mouseDown (e);
 }
 
-void MORVAEditor::RescanComboBox::showPopup()
+void RescanComboBox::showPopup()
 {
     if (onPopupOpening)
         onPopupOpening();

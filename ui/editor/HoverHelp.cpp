@@ -1,13 +1,18 @@
-// Hover help over the rack and the title logo's credits call-out.
+// Hover help over the rack.
 
-#include "MORVAEditor.h"
+#include "HoverHelp.h"
 
-#include "CoffeeWindow.h"
-#include "EditorOverlays.h"
-#include "MORVAProcessor.h"
+#include "CompareBadge.h"
+#include "CompressorRow.h"
+#include "EditorClock.h"
+#include "FooterBar.h"
+#include "LimiterRow.h"
 #include "PreferenceFiles.h"
 #include "RackRows.h"
-#include "TutorialOverlay.h"
+#include "RowFolding.h"
+#include "StereoRow.h"
+#include "TextFunctions.h"
+#include "TrimRow.h"
 
 using morva::rack::numRows;
 
@@ -60,12 +65,31 @@ juce::Rectangle<int> lampSpot (const juce::Component& lamp)
     const auto b = lamp.getBounds();
     return { b.getX() + (b.getWidth() - 14) / 2, b.getY() + (b.getHeight() - 14) / 2, 14, 14 };
 }
+
+// The tips: fixed colours, the same in every theme.
+const juce::Colour tipFill { 0xF20D0D10 };
+const juce::Colour tipOutline { 0x66D8CBA0 }, tipInk { 0xFFE9E6DF };
 } // namespace
 
-std::vector<MORVAEditor::HoverItem> MORVAEditor::collectHoverItems() const
+HoverHelp::HoverHelp (juce::Component& e, const EditorClock& c, const FooterBar& f, const RowFolding& fold, TrimRow& t,
+                      CompressorRow& comp, StereoRow& st, LimiterRow& lim, const CompareBadge& badge, std::function<bool()> tour)
+    : editor (e),
+      clock (c),
+      footer (f),
+      folding (fold),
+      trim (t),
+      compressor (comp),
+      stereo (st),
+      limiter (lim),
+      compare (badge),
+      tourRunning (std::move (tour))
 {
-    std::vector<HoverItem> items;
-    if (tutorialOverlay != nullptr)
+}
+
+std::vector<HoverHelp::Item> HoverHelp::collectItems() const
+{
+    std::vector<Item> items;
+    if (tourRunning())
         return items;
 
     const int language = loadLanguageIndex();
@@ -73,7 +97,7 @@ std::vector<MORVAEditor::HoverItem> MORVAEditor::collectHoverItems() const
     {
         for (int k = 0; k < numRows; ++k)
         {
-            const auto tab = getRowTabBounds (k);
+            const auto tab = footer.getRowTabBounds (k);
             if (! tab.isEmpty())
                 items.push_back ({ k, tab, juce::String::fromUTF8 (rowTabTexts[k]) });
         }
@@ -82,23 +106,24 @@ std::vector<MORVAEditor::HoverItem> MORVAEditor::collectHoverItems() const
         items.push_back ({ 8, footer.getSettingsButtonBounds(), tipText (2, language) });
     }
 
+    const auto& scope = stereo.getScope();
     if (scope.isVisible() && ! scope.getBounds().isEmpty())
         items.push_back ({ 5, scope.getBounds(), tipText (0, language) });
-    if (autoTrimLamp.isVisible())
-        items.push_back ({ 9, lampSpot (autoTrimLamp), tipText (3, language) });
-    if (autoGainLamp.isVisible())
-        items.push_back ({ 10, lampSpot (autoGainLamp), tipText (4, language) });
+    if (trim.getLamp().isVisible())
+        items.push_back ({ 9, lampSpot (trim.getLamp()), tipText (3, language) });
+    if (limiter.getLamp().isVisible())
+        items.push_back ({ 10, lampSpot (limiter.getLamp()), tipText (4, language) });
 
     auto placedAndGrown = [this] (juce::Rectangle<int> design)
     {
-        const auto placed = placeInRack (design);
+        const auto placed = folding.placeInRack (design);
         return placed.isEmpty() ? placed : placed.expanded (2);
     };
-    items.push_back ({ 13, placedAndGrown ({ 198, 744, 447, 20 }), tipText (7, language) });
-    items.push_back ({ 15, placedAndGrown ({ 156, 786, 36, 20 }), tipText (10, language) });
+    items.push_back ({ 13, placedAndGrown (LimiterRow::getReductionMeterArea()), tipText (7, language) });
+    items.push_back ({ 15, placedAndGrown (LimiterRow::getOutputCaptionArea()), tipText (10, language) });
 
-    if (autoDuzurLamp.isVisible())
-        items.push_back ({ 14, lampSpot (autoDuzurLamp), tipText (8, language) });
+    if (compressor.getLamp().isVisible())
+        items.push_back ({ 14, lampSpot (compressor.getLamp()), tipText (8, language) });
 
     items.push_back ({ CompareBadge::badgeHoverId, compare.getHitBounds(), compare.getInfoText() });
     if (compare.isEndLampUp())
@@ -108,141 +133,129 @@ std::vector<MORVAEditor::HoverItem> MORVAEditor::collectHoverItems() const
     return items;
 }
 
-void MORVAEditor::refreshHoverText()
+void HoverHelp::refreshText()
 {
-    if (hoverId < 0)
+    if (hoveredId < 0)
         return;
 
-    for (const auto& item : collectHoverItems())
+    for (const auto& item : collectItems())
     {
-        if (item.id != hoverId)
+        if (item.id != hoveredId)
             continue;
-        if (item.text != hoverText)
+        if (item.text != text)
         {
-            hoverText = item.text;
-            hoverRect = item.area;
-            repaint();
+            text = item.text;
+            area = item.area;
+            editor.repaint();
         }
         return;
     }
 }
 
-void MORVAEditor::updateHoverAt (juce::Point<int> p)
+void HoverHelp::pointerMoved (juce::Point<int> p)
 {
-    int id = -1;
-    juce::Rectangle<int> area;
-    juce::String text;
-    for (const auto& item : collectHoverItems())
+    Item hit;
+    for (const auto& item : collectItems())
         if (item.area.contains (p))
         {
-            id = item.id;
-            area = item.area;
-            text = item.text;
+            hit = item;
             break;
         }
 
-    if (id == hoverId)
+    if (hit.id == hoveredId)
         return;
 
-    hoverId = id;
+    hoveredId = hit.id;
     const auto now = clock.wallMs();
-    if (id < 0)
+    if (hit.id < 0)
     {
-        if (hoverKey >= 0)
-            hoverShown = true;
-        hoverKey = -1;
-        hoverLeftMs = now;
+        if (shownId >= 0)
+            warm = true;
+        shownId = -1;
+        leftMs = now;
     }
     else
     {
-        hoverSinceMs = now;
-        hoverRect = area;
-        hoverText = text;
+        hoveredSinceMs = now;
+        area = hit.area;
+        text = hit.text;
         // Once a tip has shown, the next one follows the pointer at once.
-        hoverKey = hoverShown ? id : -1;
+        shownId = warm ? hit.id : -1;
     }
-    repaint();
+    editor.repaint();
 }
 
-void MORVAEditor::tickHoverTiming()
+void HoverHelp::pointerLeft()
+{
+    if (shownId >= 0)
+        warm = true;
+    if (shownId >= 0 || hoveredId >= 0)
+    {
+        shownId = hoveredId = -1;
+        leftMs = clock.wallMs();
+        editor.repaint();
+    }
+}
+
+void HoverHelp::forget (int id)
+{
+    if (hoveredId != id)
+        return;
+    if (shownId >= 0)
+        warm = true;
+    shownId = hoveredId = -1;
+    leftMs = clock.wallMs();
+    editor.setMouseCursor (juce::MouseCursor::NormalCursor);
+    editor.repaint();
+}
+
+void HoverHelp::tick()
 {
     const auto now = clock.wallMs();
-    if (hoverId >= 0 && hoverKey < 0 && now - hoverSinceMs >= 300)
+    if (hoveredId >= 0 && shownId < 0 && now - hoveredSinceMs >= 300)
     {
-        hoverKey = hoverId;
-        hoverShown = true;
-        repaint();
+        shownId = hoveredId;
+        warm = true;
+        editor.repaint();
     }
-    if (hoverShown && hoverId < 0 && now - hoverLeftMs > 800)
-        hoverShown = false;
+    if (warm && hoveredId < 0 && now - leftMs > 800)
+        warm = false;
 }
 
-//==============================================================================
-void MORVAEditor::updateLogoHover()
+void HoverHelp::paintTip (juce::Graphics& g) const
 {
-    const auto now = clock.wallMs();
-    const bool mayOpen = tutorialOverlay == nullptr && shortcutOverlay == nullptr && coffeeWindow == nullptr
-                         && juce::Component::getCurrentlyModalComponent() == nullptr;
-    const auto logo = getLayoutRect ("titleLogo").expanded (3);
-    const bool overLogo = pointer.isOver (logo);
-    const auto ptr = pointer.getPosition();
-
-    if (creditCallout == nullptr)
-    {
-        if (overLogo && creditHoverArmed && mayOpen)
-        {
-            if (creditHoverMs == 0)
-                creditHoverMs = now;
-            else if (now - creditHoverMs >= 120)
-                showCredit (0, true);
-        }
-        else
-        {
-            creditHoverMs = 0;
-            if (! overLogo)
-                creditHoverArmed = true;
-        }
+    if (shownId < 0 || text.isEmpty() || area.getWidth() <= 0 || area.getHeight() <= 0)
         return;
-    }
 
-    if (creditContent == nullptr || ! creditContent->isShowing())
-    {
-        closeCreditCallout();
-        creditHoverArmed = ! overLogo;
-        return;
-    }
+    const auto shown = toWindowsShortcutText (text);
+    const auto font = morva::look::sansFont (11.0f, true);
+    const float tipWidth = juce::GlyphArrangement::getStringWidth (font, shown) + 16.0f;
+    const int cx = area.getX() + area.getWidth() / 2;
 
-    // The pointer keeps the call-out open over the logo, over the page, and on its way between.
-    const auto page = getLocalArea (creditContent.get(), creditContent->getLocalBounds());
-    const int bridgeBottom = page.getY() - logo.getBottom() < 16 ? logo.getBottom() - 5 : page.getY() + 11;
-    const bool onBridge = ptr.x >= logo.getX() && ptr.x < logo.getRight() && ptr.y >= logo.getBottom() - 2 && ptr.y < bridgeBottom;
-    const bool kept = (pointer.isInside() && overLogo) || page.contains (ptr) || onBridge;
+    float x = (float) cx - tipWidth / 2.0f;
+    if (x < 4.0f)
+        x = 4.0f;
+    else
+        x = std::min (x, (float) editor.getWidth() - tipWidth - 4.0f);
 
-    if (kept || now < creditKeepUntilMs)
-    {
-        creditLeaveMs = 0;
-        return;
-    }
+    const bool below = area.getY() < 32;
+    const float y = below ? (float) area.getBottom() + 7.0f : (float) area.getY() - 27.0f;
+    const juce::Rectangle<float> tip (x, y, tipWidth, 20.0f);
 
-    if (creditLeaveMs == 0)
-    {
-        creditLeaveMs = now;
-    }
-    else if (now - creditLeaveMs >= 300)
-    {
-        closeCreditCallout();
-        creditHoverArmed = true;
-    }
-}
+    g.setColour (tipFill);
+    g.fillRoundedRectangle (tip, 4.0f);
 
-void MORVAEditor::forgetEndLampTip()
-{
-    if (hoverId != CompareBadge::endLampHoverId)
-        return;
-    if (hoverKey >= 0)
-        hoverShown = true;
-    hoverKey = hoverId = -1;
-    hoverLeftMs = clock.wallMs();
-    setMouseCursor (juce::MouseCursor::NormalCursor);
-    repaint();
+    const float ax = x + 8.0f > (float) cx ? x + 8.0f : std::min ((float) cx, x + tipWidth - 8.0f);
+    juce::Path arrow;
+    if (below)
+        arrow.addTriangle (ax - 4.0f, y, ax + 4.0f, y, ax, y - 4.5f);
+    else
+        arrow.addTriangle (ax - 4.0f, y + 20.0f, ax + 4.0f, y + 20.0f, ax, y + 24.5f);
+    g.fillPath (arrow);
+
+    g.setColour (tipOutline);
+    g.drawRoundedRectangle (x + 0.5f, y + 0.5f, std::max (tipWidth - 1.0f, 0.0f), 19.0f, 4.0f, 1.0f);
+    g.setColour (tipInk);
+    g.setFont (font);
+    g.drawText (shown, tip, juce::Justification::centred, false);
 }
