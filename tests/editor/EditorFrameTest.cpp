@@ -246,8 +246,11 @@ TEST_F (EditorTest, KnobsReturnToTheirValuesOnDoubleClick)
     MORVAEditor editor (processor);
     struct Case { juce::Slider* knob; bool returns; double value; };
     const Case cases[] {
-        { &editor.getStereoRow().getFocusKnob(), true, 100.0 }, { &editor.getToneRow().getFrequencyKnob(), true, 20.0 }, { &editor.getLimiterRow().getCeilingKnob(), true, -0.1 },
-        { &editor.getCompressorRow().getGainKnob (0), true, 0.0 }, { &editor.getTrimRow().getKnob(), false, 0.0 },
+        { &editor.getStereoRow().getFocusKnob(), true, 100.0 },
+        { &editor.getToneRow().getFrequencyKnob(), true, 20.0 },
+        { &editor.getLimiterRow().getCeilingKnob(), true, -0.1 },
+        { &editor.getCompressorRow().getGainKnob (0), true, 0.0 },
+        { &editor.getTrimRow().getKnob(), false, 0.0 },
     };
     for (const auto& c : cases)
     {

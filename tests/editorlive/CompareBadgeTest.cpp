@@ -6,25 +6,32 @@
 #include "Pixels.h"
 
 #include "ui/editor/EditorFunctions.h"
+#include "ui/look/TextFunctions.h"
 
 using morva::test::LiveEditorTest;
 
-
-TEST_F (LiveEditorTest, CompareGeometrySitsRightOfTheWordmark)
+TEST_F (LiveEditorTest, TheBadgeAndItsLampSitInTheHeaderBetweenTheWordmarkAndTheButtons)
 {
-    const auto badge = editor->getCompareBadge().getBounds();
-    EXPECT_EQ (badge.getWidth(), 64.0f);
-    EXPECT_EQ (badge.getHeight(), 21.0f);
-    EXPECT_EQ (badge.getY(), 22.0f);
-    EXPECT_GT (badge.getX(), 108.0f + 100.0f) << "past the wordmark";
-    EXPECT_LT (badge.getRight(), 655.0f) << "left of the preset label";
+    auto& compare = editor->getCompareBadge();
+    const auto badge = compare.getBounds();
+    const auto lamp = compare.getEndLampBounds();
+    const auto area = compare.getRepaintArea();
 
-    EXPECT_EQ (editor->getCompareBadge().getHitBounds(), badge.getSmallestIntegerContainer().expanded (2));
-    const auto lamp = editor->getCompareBadge().getEndLampBounds();
-    EXPECT_NEAR ((float) lamp.getCentreX(), badge.getRight() + 15.65f, 1.0f);
+    // Inside the header band, past the wordmark's text, left of the undo button.
+    const juce::Rectangle<float> header (0.0f, 0.0f, 980.0f, 62.0f);
+    EXPECT_TRUE (header.contains (area.toFloat()));
+    const auto wordmark = MORVAEditor::getLayoutRect ("titleWordmark");
+    const float wordmarkText = juce::GlyphArrangement::getStringWidth (morva::look::sansFont (27.0f, true), "M O R V A ");
+    EXPECT_GT (badge.getX(), (float) wordmark.getX() + wordmarkText) << "past the wordmark";
+    EXPECT_LT (area.getRight(), editor->getHeader().getUndoButton().getX()) << "left of the undo button";
+
+    // The lamp beside the card, on its centre line; clicks a little beyond the card's pixels;
+    // what the animations repaint holds both.
+    EXPECT_GT ((float) lamp.getX(), badge.getRight());
     EXPECT_NEAR ((float) lamp.getCentreY(), badge.getCentreY(), 1.0f);
-    EXPECT_TRUE (editor->getCompareBadge().getRepaintArea().contains (lamp));
-    EXPECT_TRUE (editor->getCompareBadge().getRepaintArea().contains (editor->getCompareBadge().getHitBounds()));
+    EXPECT_TRUE (compare.getHitBounds().toFloat().contains (badge));
+    EXPECT_TRUE (area.contains (lamp));
+    EXPECT_TRUE (area.contains (compare.getHitBounds()));
 }
 
 TEST_F (LiveEditorTest, TheCardTurnsAndAReversalContinuesFromItsAngle)

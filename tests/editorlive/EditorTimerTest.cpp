@@ -52,7 +52,8 @@ TEST_F (LiveEditorTest, MetersFollowTheAudioAndComeToRestWhenItStops)
     EXPECT_GT (editor->getLimiterRow().getOutputMeterDb(), -12.0f) << "output peak";
     EXPECT_GT (editor->getTrimRow().getInputMeterDb(), -12.0f) << "trim input";
     EXPECT_LT (deepestReduction, -1.0f) << "gain reduction";
-    EXPECT_LE (editor->getLimiterRow().getReductionHoldDb(), editor->getLimiterRow().getReductionMeterDb() + 1.0e-4f) << "the hold keeps the deepest reduction";
+    const auto& limiter = editor->getLimiterRow();
+    EXPECT_LE (limiter.getReductionHoldDb(), limiter.getReductionMeterDb() + 1.0e-4f) << "the hold keeps the deepest reduction";
 
     // The displays were fed: both spectrum traces, the scope's levels and sparks, the bars.
     EXPECT_GT (highest (editor->getToneRow().getSpectrum().preAnalyser.bands), SpectrumDisplay::floorDb + 30.0f);

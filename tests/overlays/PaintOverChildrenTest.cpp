@@ -111,7 +111,8 @@ TEST_F (OverlayTest, HoverItemsFollowTheLayout)
         EXPECT_TRUE (editor->getLocalBounds().contains (item.area)) << item.id;
     EXPECT_EQ (find (7).text, juce::String ("HOW TO MORVA"));
     const auto items = editor->getHoverHelp().collectItems();
-    EXPECT_TRUE (std::any_of (items.begin(), items.end(), [this] (const auto& item) { return item.id == 5 && item.area == editor->getStereoRow().getScope().getBounds(); }))
+    const auto scope = editor->getStereoRow().getScope().getBounds();
+    EXPECT_TRUE (std::any_of (items.begin(), items.end(), [scope] (const auto& item) { return item.id == 5 && item.area == scope; }))
         << "the scope shares id 5 with the limiter's tab";
     EXPECT_EQ (find (40).text, juce::String ("Click to compare with the original at the same loudness"));
 
