@@ -1,10 +1,8 @@
 #include "MORVAProcessor.h"
 
-#include "MORVAEditorShell.h"
+#include "EditorFactory.h"
 #include "ParameterIds.h"
 #include "SavedState.h"
-#include "PreferenceFiles.h"
-#include "ThemePalette.h"
 
 namespace
 {
@@ -112,8 +110,7 @@ bool MORVAProcessor::hasEditor() const { return true; }
 
 juce::AudioProcessorEditor* MORVAProcessor::createEditor()
 {
-    applyThemePalette (loadThemeIndex());
-    return new MORVAEditorShell (*this, std::make_unique<MORVAEditor> (*this));
+    return createMorvaEditor (*this);
 }
 
 bool MORVAProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

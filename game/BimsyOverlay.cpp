@@ -2,9 +2,9 @@
 
 #include "BimsyOverlay.h"
 
-#include "NamedResources.h"
 #include "files/GameDataFolder.h"
 #include "story/GameLanguage.h"
+#include "story/StoredScripts.h"
 #include "window/SkinCatalogue.h"
 
 namespace morva
@@ -25,13 +25,6 @@ struct DerivedSeeds
         sceneSeed = derived.nextInt64();
     }
 };
-
-juce::String readStoryScript()
-{
-    int size = 0;
-    const char* bytes = getNamedResource ("hime_scenes_txt", size);
-    return bytes != nullptr && size > 0 ? juce::String::fromUTF8 (bytes, size) : juce::String();
-}
 } // namespace
 
 BimsyOverlay::BimsyOverlay() : BimsyOverlay (game::GameEnvironment::fromSystem())
@@ -40,9 +33,9 @@ BimsyOverlay::BimsyOverlay() : BimsyOverlay (game::GameEnvironment::fromSystem()
 
 BimsyOverlay::BimsyOverlay (game::GameEnvironment environment)
     : env (std::move (environment)),
-      sound (! env.isolated),
+      sound (! env.isolated, [this] { return readPlayForSound(); }),
       files (env.dataFolder, ! env.isolated),
-      rulesChip (nullptr, env.isolated),
+      rulesChip (&sound.chipControl(), env.isolated),
       rules (env.seed, DerivedSeeds (env.seed).logoEffectMode, rulesLink, rulesChip),
       story (DerivedSeeds (env.seed).sceneSeed)
 {
@@ -50,16 +43,23 @@ BimsyOverlay::BimsyOverlay (game::GameEnvironment environment)
         env.clock = std::make_shared<game::SystemGameClock>();
     lastTimerMs = env.clock->getHiResMs();
 
+    sound.onAudioDeviceChanged = [this]
+    {
+        if (onAudioDeviceChanged)
+            onAudioDeviceChanged();
+    };
+
     setWantsKeyboardFocus (true);
     setMouseClickGrabsKeyboardFocus (true);
     setOpaque (false);
 
     language = game::chooseGameLanguage (env.preferredLanguages);
     loadSprites();
-    rules.restoreProgress (files.loadProgress());
+    glyphs = game::GlyphFont (language, game::GlyphRasteriser::forStoredTypeface (sprites.pixelTypeface()));
 
-    story.setScriptText (readStoryScript());
+    story.setScriptText (game::readStoredText (game::storedScriptName (game::japanese)).value_or (juce::String()));
     loadScenes();
+    loadSavedGame();
 
     // New games start silent: the switches are off, so no device opens here.
     if (! env.isolated)
@@ -68,11 +68,16 @@ BimsyOverlay::BimsyOverlay (game::GameEnvironment environment)
 
 BimsyOverlay::~BimsyOverlay()
 {
+    // First: the remote's threads end before anything they reach goes.
+    phone.stop();
     stopTimer();
     sound.switchOff();
     sound.updateAudioDevice();
     if (! suspended)
+    {
         saveHiScore (false);
+        rules.saveOwedTallies();
+    }
 }
 
 //==============================================================================
@@ -102,7 +107,13 @@ void BimsyOverlay::runFrame()
     const auto step = (float) juce::jlimit (0.0, 0.05, dt);
     lastTimerMs = now;
 
+    if (volumePopup.isVisible())
+    {
+        volumePopup.updateStep (now); // a closing popup ends its animation here
+        repaint();
+    }
     dispatchRemoteTouches();
+    rules.flushRumbleStop (isMenuOpen());
 
     if (! isMenuOpen())
     {
@@ -116,10 +127,21 @@ void BimsyOverlay::runFrame()
 
 void BimsyOverlay::tick (float dt)
 {
+    if (rules.play().lessonStartTimer >= 0.0f)
+    {
+        // The screen fades while a lesson is on its way; nothing else moves.
+        if (rules.advanceLessonStart (dt))
+            startLesson (rules.play().lessonStartLesson);
+        return;
+    }
+
     rules.startFrame (dt, isTitleScreenIdle());
     updateRoulette (dt);
+    if (getRankingView().open && rules.play().phase == game::BimsyPhase::title)
+        updateRankingView (dt);
     if (updateScene (dt))
         return;
+    updateRemoteOffer (dt);
 
     // The ending celebration follows the real frame time, so its music and pictures agree.
     const float celebrationStep = lastRawDt > 0.0f ? lastRawDt : dt;
@@ -134,7 +156,8 @@ void BimsyOverlay::tick (float dt)
 
 bool BimsyOverlay::isTitleScreenIdle() const
 {
-    return ! story.isMapOpen() && ! story.getEndingIntro().active && ! story.getEndingScene().active;
+    return ! story.isMapOpen() && ! story.getEndingIntro().active && ! story.getEndingScene().active
+        && ! getRankingView().open && ! rules.play().practiceMenuOpen;
 }
 
 void BimsyOverlay::dispatchRemoteTouches()
@@ -154,9 +177,9 @@ void BimsyOverlay::dispatchRemoteTouches()
             if (t.type == 0)
                 handleRemoteOfferTap (p);
         }
-        else if (phoneQrShown && t.type == 0)
+        else if (phone.isPanelShown() && t.type == 0)
         {
-            phoneQrShown = false; // the down only closes the panel; its up still ends the touch
+            hidePhoneQr(); // the down only closes the panel; its up still ends the touch
         }
         else if (t.type == 0)
             touchDown (t.x, t.y);
@@ -186,14 +209,6 @@ void BimsyOverlay::openOnTitle()
     repaint();
 }
 
-void BimsyOverlay::returnToTitle()
-{
-    story.stopAllScenes();
-    setPhase ((int) game::BimsyPhase::title);
-    rules.setPhaseClock (3.0f); // the title's opening is not played again
-    repaint();
-}
-
 void BimsyOverlay::loadSprites()
 {
     sprites.load();
@@ -207,7 +222,7 @@ bool BimsyOverlay::isTitleTapBlocked() const
 
 game::GameView BimsyOverlay::makeView() const
 {
-    return { rules.play(), rules.progress(), story, sprites, language };
+    return { rules.play(), rules.progress(), story, sprites, glyphs, language };
 }
 
 //==============================================================================
@@ -235,31 +250,6 @@ void BimsyOverlay::notifyScreenArea (bool)
 }
 
 void BimsyOverlay::broughtToFront()
-{
-}
-
-//==============================================================================
-juce::int64 BimsyOverlay::loadHiScore()
-{
-    const auto folder = getGameDataFolder();
-    return game::GameSaveFiles::readHiScore (folder == juce::File() ? juce::File() : folder.getChildFile (game::GameSaveFiles::hiScoreFileName));
-}
-
-void BimsyOverlay::saveHiScore (bool)
-{
-    files.saveHiScore (rules.progress().hiScore);
-}
-
-void BimsyOverlay::saveStoryProgress()
-{
-}
-
-bool BimsyOverlay::isEndingReached() const
-{
-    return story.hasSeen ("ending") || rules.progress().stageStars[256] > 0;
-}
-
-void BimsyOverlay::startPhoneRemote()
 {
 }
 

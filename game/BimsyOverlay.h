@@ -5,6 +5,14 @@
 #include "core/ChipLog.h"
 #include "core/GameRules.h"
 #include "files/GameSaveFiles.h"
+#include "menus/PauseMenu.h"
+#include "menus/RankingView.h"
+#include "menus/VolumePopup.h"
+#include "menus/WorldRanking.h"
+#include "paint/FrameLayers.h"
+#include "remote/GameEvents.h"
+#include "remote/PhoneRemote.h"
+#include "remote/RemoteOffer.h"
 #include "screen/FrameRing.h"
 #include "screen/RemoteTouchQueue.h"
 #include "screen/ScreenLayout.h"
@@ -14,12 +22,14 @@
 #include "sprites/GameSprites.h"
 #include "sprites/TitleLogoLooks.h"
 #include "story/GameStory.h"
+#include "text/GlyphFont.h"
 #include "window/BareConstrainer.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace morva
@@ -59,16 +69,10 @@ public:
     using EndingSceneState = game::EndingSceneState;
     using ResultButton = game::ResultButton;
 
+    using MenuButton = game::MenuButton;
+    using RankingRow = game::RankingRow;
     /** A world-ranking board as a host replies it. */
-    struct WrBoard
-    {
-        struct Entry
-        {
-            juce::int64 value = 0, packedName = 0;
-        };
-        int board = 0;
-        std::vector<Entry> entries;
-    };
+    using WrBoard = game::WrBoard;
 
     /** The plug-in's game: the system's clocks, languages and data folder, its 16 ms timer. */
     BimsyOverlay();
@@ -127,6 +131,7 @@ public:
     const game::GameSprites& getSprites() const noexcept { return sprites; }
     const game::GameSound& getSound() const noexcept { return sound; }
     const game::GameSaveFiles& getSaveFiles() const noexcept { return files; }
+    const game::GlyphFont& getGlyphFont() const noexcept { return glyphs; }
     game::GameView makeView() const;
 
     /** The game language: 0 ja, 1 en, 2 zh, 3 ko, 4 es. */
@@ -182,36 +187,184 @@ public:
     /** A component point on the logical 320 x 480 screen. */
     juce::Point<float> toScreenPoint (juce::Point<float> componentPoint) const;
 
-    /** Game touches on the logical screen. */
+    /** Game touches on the logical screen. Positions are clamped onto the 320 x 480 screen here,
+        where every touch enters the game (a mouse, a phone, a test); a position that is not a
+        number counts as the screen's top left corner. A press only notes what lies under it;
+        the release acts. */
     void touchDown (float x, float y);
     void touchDrag (float x, float y);
     void touchUp();
 
+    /** RETRY on the results. */
+    void retryStage();
+
+    //==============================================================================
+    // Time attack (BimsyOverlayModes.cpp): ten stages against the clock, dealt from fixed seeds.
+
+    /** A run from stage 1; whatever the title showed closes. */
+    void startTimeAttack();
+    /** The run ends: the title with the ranking view's time page and the result panel. */
+    void finishTimeAttack (bool cleared);
+    void drawTimeAttackResult (juce::Graphics& g);
+    /** Hundredths of a second as "s.hh", held to 0..999.99 s. */
+    static juce::String formatRecordTime (juce::int64 hundredths);
+
+    //==============================================================================
+    // Rankings and names (BimsyOverlayModes.cpp; world hooks in BimsyOverlayRecords.cpp).
+
+    const game::RankingViewState& getRankingView() const noexcept { return rankingView.state(); }
+    void openRankingView();
+    void closeRankingView();
+    /** A press on the ranking view: the control (or the name entry's key) under it. */
+    void hitTestRankingView (float x, float y);
+    void updateRankingView (float dt);
+    void openNameEntry();
+    /** 0..25 a letter, 26 delete, 27 END, 99 back. */
+    void handleNameEntryKey (int key);
+    static int getNameEntryKeyAt (float x, float y);
+    /** The top of the player's row on the shown page. */
+    int getOwnRankRowY() const;
+    juce::Rectangle<int> getTrophyBounds() const;
+    void drawTrophySprite (juce::Graphics& g, bool highlight);
+    /** A cast kind's display name (clamped to 0..7), the same in every language. */
+    static juce::String getCastDisplayName (int kind);
+
+    juce::uint64 packRankName() const;
+    int getTopCastKind() const;
+    std::vector<RankingRow> buildRankingList (int board, juce::int64 value, int& selfIndex) const;
+    /** The rank a value takes on a board (0 none); live: a world board answered. */
+    int getWorldRank (int board, juce::int64 value, bool& live) const;
+    bool isWorldBoardReady (int board) const;
+    bool isRankingBusy() const;
+    void syncWorldRanking();
+    void submitWorldScores();
+    void requestWorldBoards();
+
+    //==============================================================================
+    // Lessons (BimsyOverlayModes.cpp).
+
+    std::vector<int> getUnlockedLessons() const { return rules.getUnlockedLessons(); }
+    int getNextUnlockedLesson() const { return rules.getNextUnlockedLesson(); }
+    /** The lesson's title from the story's captions, else "LESSON " and its number. */
+    juce::String getLessonTitle (int n) const;
+    int getPracticeItemY() const;
+    /** The lesson starts 0.4 s from now (the screen fades meanwhile). */
+    void requestLessonStart (int n);
+    void startLesson (int n);
+    /** Back to the title's practice list. */
+    void endLesson();
+    void resetLessonState() { rules.resetLessonState(); }
+    void onLessonEvent (int code, int value) { rules.lessonEvent (code, value); }
+    bool isPointOnLessonUi (float x, float y) const;
+    bool checkKingLessonCharge() { return rules.checkKingLessonCharge(); }
+    bool isLessonAtFirstStep() const;
+    std::vector<ResultButton> getLessonResultButtons() const { return rules.getLessonResultButtons(); }
+    void drawLessonOverlay (juce::Graphics& g, bool topLayer);
+    void drawLessonPointer (juce::Graphics& g, bool arrow);
+    void drawLessonArrow (juce::Graphics& g, int x, int y);
+
     /** A touch from the phone remote; any thread. The game loop plays it on its next frame. */
     void queueRemoteTouch (RemoteTouch touch);
 
-    /** Shows or hides the phone QR panel, starting the remote on first use. The remote does
-        not exist yet: nothing happens. */
+    /** The phone button: starts the phone remote when it is not running (a new address each
+        time) and shows its QR panel, or hides a shown panel. With all ports taken, or in a game
+        that may start no server, nothing shows. */
     void startPhoneRemote();
+    /** The phone remote, its address, QR code and panel, for painters, hosts and tests. */
+    const game::PhoneRemote& getPhoneRemote() const noexcept { return phone; }
+    /** The offer to play on the phone, made on the results of stage 10. */
+    const game::RemoteOffer& getRemoteOffer() const noexcept { return remoteOffer; }
+    /** A tap on the offer's buttons, in logical coordinates. */
+    void handleRemoteOfferTap (float x, float y);
 
     //==============================================================================
-    // Records.
+    // Game events for a host that vibrates (onGameEvent).
+
+    /** The vibration switch; its file is written only while a host sets onGameEvent. */
+    void setHapticsEnabled (bool on);
+    bool isHapticsEnabled() const noexcept { return gameEvents.isEnabled(); }
+    /** Sends the stop event now, whatever the switch says, and drops a pending one. */
+    void flushEvent36();
+
+    //==============================================================================
+    // Records (BimsyOverlayRecords.cpp). Each file is written when its data changes; a game
+    // that may not write files (isolated, suspended) only reads them.
+
+    static juce::File getVolumeFile();
+    static juce::File getStarsFile();
+    static juce::File getStars2File();
+    static juce::File getCrownFile();
+    static juce::File getStoryProgressFile();
+    static juce::File getRescueFile();
+    static juce::File getTimesFile();
+    static juce::File getRankFile();
 
     /** The best score in the game data folder's hi-score file. */
     static juce::int64 loadHiScore();
-    /** Writes the best score (unless the game may not write files). */
+    /** Writes the best score; with submit also to a world board, when a host has one. */
     void saveHiScore (bool submitToWorldBoard);
-    /** Writes the story progress. Not kept in a file yet. */
     void saveStoryProgress();
+    void saveVolumes();
+    void saveStars();
+    void saveStars2();
+    void saveBestTimes();
+    bool saveRescueTallies();
+    void saveRankFile();
     /** "ending" was seen or stage 257 holds a star. */
     bool isEndingReached() const;
+    /** Stage index 0..255 of lap 1 or 2 may be played. */
+    bool isStageOpen (int index, int lap) const;
+    /** "story10" was seen or stages 1..10 all hold a star: the trophy shows. */
+    bool hasClearedTenStages() const;
 
     //==============================================================================
-    // Story and presentation. These are the story's and the painters' operations in their
-    // first form: the frame shows the paper, no scene is ever due and no show runs.
+    // Sound switches, the volume popup, the pause menu (BimsyOverlayMenus.cpp).
 
+    /** A channel's level (0 music, 1 effects); 0 switches it off and keeps its level. */
+    void setVolumeLevel (int channel, int level);
+    void toggleBgm();
+    void toggleSe();
+    void applyVolumesToChip();
+    void onSoundSwitchedOn (bool wasSilent, bool asMusic);
+    const game::VolumePopupState& getVolumePopup() const noexcept { return volumePopup.state(); }
+    /** The popup's animation step now: 1 its panel, 2 its frame, 3 all; 0 hidden. */
+    int getVolumePopupStep() const { return volumePopup.stepAt (nowMs()); }
+    void closeVolumePopup();
+    int volumeLevelAtY (float y) const;
+    void drawVolumePopup (juce::Graphics& g);
+    void playCursorSe();
+
+    bool isMenuOpen() const noexcept { return pauseMenu.isOpen(); }
+    const game::PauseMenu& getPauseMenu() const noexcept { return pauseMenu; }
+    std::vector<MenuButton> getMenuButtons() const;
+    void openMenu();
+    void closeMenu();
+    void pressMenuAt (float x, float y);
+    void releaseMenuAt (float x, float y);
+    void runMenuAction (int id);
+    /** Every press and hold dropped (a menu or a show takes over). */
+    void releaseHolds();
+
+    //==============================================================================
+    // Story and presentation. The script, texts, fonts, frame and fades are there; choosing
+    // and playing scenes, the shows and the screens of each phase come later: for now no scene
+    // is ever due, no show runs and the frame shows the paper with the effects.
+
+    /** The scene list: the base script with the game language's translation laid over it. */
     void loadScenes();
+    /** Lays the stored translation of the game language over the scene list's texts; the base
+        texts stay when it is missing. */
+    void loadLocalizedScenes();
+    /** Composes the frame: the whole-screen painter, then the ending and lesson fades. */
     void renderScreen();
+    /** The effects list (the overlay's or a demo's) by each entry's age and life. */
+    void drawEffects (juce::Graphics& g, const std::vector<GameEffect>& effects, bool snapped) const;
+    /** Blurs what the frame holds so far, behind a panel. */
+    void drawBlurredBackdrop (juce::Graphics& g) const;
+    /** A copy of the frame faded by a palette level. */
+    juce::Image makePaletteFadedFrame (int level) const;
+    /** The frame's faded copy drawn over the context; nothing at level 0 or below. */
+    void drawPaletteFaded (juce::Graphics& g, int level) const;
     bool isShareCardShowing() const;
     void paintShareCard (juce::Graphics& g, juce::Rectangle<float> screenArea);
     bool canShowShareCard() const;
@@ -272,14 +425,57 @@ public:
     void playEndingChimeSe();
     /** A row of the game's text table in the game language; empty for a row it lacks. */
     juce::String getUiText (int row) const;
+    /** The glyph-font glyph of a character in the game language, or null. */
+    const game::Glyph* findGlyph (std::uint32_t codePoint) const;
 
-    void drawRoundButton (juce::Graphics& g, const ResultButton& button, bool pressed);
-    void drawPixelText (juce::Graphics& g, const juce::String& text, int centreX, int y, juce::uint32 colour, int scale);
+    void drawRoundButton (juce::Graphics& g, const ResultButton& button, bool pressed, bool light = false, int radius = 14);
+    /** One line in the glyph font, centred on centreX, top at y (game/text/PixelText.h). */
+    void drawPixelText (juce::Graphics& g, const juce::String& text, int centreX, int y, juce::uint32 colour, int scale) const;
     int getPixelTextWidth (const juce::String& text, int scale) const;
-    void drawBubbleFrame (juce::Graphics& g, int x, int y, int width, int height);
+    /** The speech bubble as a nine-slice frame; tint fills it with the current colour. */
+    void drawBubbleFrame (juce::Graphics& g, int x, int y, int width, int height, bool tint) const;
+    /** The top y of the playing scene's dialogue window. */
+    int getDialogueWindowY() const;
     /** The widest line at scale 2 plus 8, at least 32, even. */
     int getCaptionWidth (const juce::StringArray& lines) const;
     juce::Rectangle<int> getCaptionBounds (const SceneCaption& caption) const;
+
+    //==============================================================================
+    // Sound (BimsyOverlaySound.cpp): the game's own device and the cues. A cue sounds only
+    // while isSoundAllowed: a switch on, the device open and no Super King POS show running.
+
+    /** Opens or closes the game's device to follow the music and effect switches. */
+    void updateAudioDevice();
+    bool isSoundAllowed() const;
+
+    void playChimeSe();
+    void playChainSe (int chain);
+    void playBuzzSe();
+    void playBeepSe();
+    void playFanfareSe();
+    void playCountUpTickSe (int step);
+    void playStarSe (int star);
+    void playRiseSe();
+    void playSuccessSe();
+    void playTapSe();
+    void playGrabSe();
+    void playReleaseSe();
+    void playDrumRollSe();
+    void playPosSe();
+    void playTickSe();
+    void playTimeBonusSe();
+    void playStarBonusSe();
+    void playFeverSe();
+    void playCountSe (int count);
+    void playCascadeSe (std::span<const double> times, double length);
+    void playArpeggioNoteSe (float x);
+    void playClickSe();
+    void playNoiseTickSe();
+    void playSweepSe();
+    void playBellSe();
+    /** The Super King POS show's music from `offset` seconds in (a switch on and the device
+        open is enough: the show keeps every other cue quiet). */
+    void playKingShowJingle (double offset, bool skipExtras);
 
     //==============================================================================
     // juce::Component and juce::Timer.
@@ -297,6 +493,7 @@ public:
     void timerCallback() override;
 
 private:
+    game::GameSound::PlayFacts readPlayForSound() const;
     /** The rules' view of the world outside them: each call goes to the part that owns the
         matter. */
     struct RulesLink final : game::RulesHost
@@ -305,6 +502,8 @@ private:
 
         bool isSoundOutputOpen() const override;
         void playCue (game::GameCue cue, int value) override;
+        void playCascade (const std::vector<double>& times, double length) override;
+        void playKingShowJingle (double offset, bool skipExtras) override;
         void goToStage (int stage, bool quickStart) override;
         bool hasSeenScene (const std::string& id) const override;
         bool isColourRestoreRunning() const override;
@@ -312,35 +511,86 @@ private:
         void updateColourRestore (float dt) override;
         void stageSetUp (float spriteSaturation) override;
         void phaseEntered (game::BimsyPhase previous, game::BimsyPhase entered) override;
+        double getHiResMs() const override;
+        void updateSuperBonusShow (float step, float elapsed) override;
+        void clearSuperBonusShow() override;
+        std::string getSuperKingText() const override;
+        int getKingTipStage() const override;
+        bool isRouletteStageAhead (int stage) const override;
+        bool isStoryReplayRunning() const override;
+        void setEndingFinale (int stars) override;
         bool isSuspended() const override;
         void sendGameEvent (int code, float value) override;
+        bool wantsRumble() const override;
+        void sendRumbleStop() override;
         void onLessonEvent (int code, int value) override;
+        bool isPointOnLessonUi (float x, float y) const override;
+        bool refusesKingGulp() const override;
+        void completeLessonStage() override;
         bool saveRescueTallies (const game::ProgressRecords& records) override;
+        void saveRecord (game::RecordFile file, const game::ProgressRecords& records) override;
+        void startTimeAttack() override;
         void finishTimeAttack (bool success) override;
         game::LessonBoard getLessonBoard (int lesson) const override;
+        std::vector<std::string> getCaptionLines (const std::string& sceneId, const std::string& key) const override;
 
         BimsyOverlay& overlay;
     };
 
     void dispatchRemoteTouches();
     void handleTitleTouch (float x, float y);
+    void pressPlayScreens (float x, float y);
+    void releaseResultsButton();
+    void leaveResultsForMap();
+    void leaveResultsForTitle();
+    void leaveResultsForNext (int button);
+    /** A cue the overlay itself plays, when sound may play. */
+    void playCue (game::GameCue cue);
     /** The title shows nothing over it: no ending, map, memories, ranking or practice list. */
     bool isTitleScreenIdle() const;
     void sendGameEvent (int code, float value);
     void beginGameTouch (const juce::MouseEvent& e, juce::Point<float> logical);
     void escape();
     bool handleRankingKey (const juce::KeyPress& key);
+    game::FrameFadeState makeFadeState() const;
+    double nowMs() const { return env.clock->getHiResMs(); }
+    // Title screens and the lessons' presses (BimsyOverlayModes.cpp).
+    bool handleTitleScreens (float x, float y);
+    void pressPractice (float x, float y);
+    bool pressTitleMenu (float x, float y);
+    void releaseLessonButton();
+    void releaseRankingView();
+    void runRankingControl (int control);
+    void closeTimeAttackResult();
+    void playMenuCue (game::RankingView::Cue cue);
+    void paintModeLayers (juce::Graphics& g);
 
-    // The layers over the game that the mouse reaches first. They do not exist yet.
-    bool isVolumePopupTakingInput() const noexcept { return false; }
-    void openVolumePopup() {}
-    void closeVolumePopup() {}
-    bool handleVolumePopupPress (juce::Point<float>) { return false; }
-    bool isMenuOpen() const noexcept { return false; }
-    void pressMenuAt (juce::Point<float>) {}
-    void releaseMenuAt (juce::Point<float>) {}
-    bool isRemoteOfferUp() const noexcept { return false; }
-    void handleRemoteOfferTap (juce::Point<float>) {}
+    // Records.
+    void loadSavedGame();
+    bool loadStarsInto (game::ProgressRecords& records) const;
+    void loadVolumes();
+    bool mayTalkToWorld() const;
+    void takeWorldReply (int board, int serial, const WrBoard& reply);
+
+    // The layers over the game that the mouse reaches first.
+    bool isVolumePopupTakingInput() const noexcept { return volumePopup.takesInput(); }
+    void openVolumePopup();
+    bool handleVolumePopupPress (juce::Point<float> componentPoint);
+    void dragVolume (juce::Point<float> componentPoint);
+    void finishVolumeDrag();
+    void pressMenuAt (juce::Point<float> p) { pressMenuAt (p.x, p.y); }
+    void releaseMenuAt (juce::Point<float> p) { releaseMenuAt (p.x, p.y); }
+    bool isStageInPlay() const;
+    bool shouldChipRunAfterMenu() const;
+    void quitFromMenu();
+    bool isRemoteOfferUp() const noexcept { return remoteOffer.isUp(); }
+    void handleRemoteOfferTap (juce::Point<float> p) { handleRemoteOfferTap (p.x, p.y); }
+
+    // The phone remote's side of the frame.
+    void hidePhoneQr();
+    void updateRemoteOffer (float dt);
+    bool mayOfferRemote() const;
+    void paintPhoneLayers (juce::Graphics& g);
 
     game::GameEnvironment env;
     bool windowMode = false, suspended = false;
@@ -352,18 +602,27 @@ private:
     game::GameSound sound;
     std::unique_ptr<BimsyOverlay> previewOverlay;
     RemoteTouchQueue remoteTouches;
+    // After the queue it fills: it goes (and joins its threads) first.
+    game::PhoneRemote phone { ! env.isolated || env.phoneRemoteAllowed, [this] (const RemoteTouch& t) { remoteTouches.push (t); } };
+    game::RemoteOffer remoteOffer;
+    game::GameEvents gameEvents;
     game::TouchTracker touchTracker;
     game::GameSaveFiles files;
     game::ChipLog rulesChip;
     RulesLink rulesLink { *this };
     game::GameRules rules;
     game::GameStory story;
+    game::GlyphFont glyphs;
     game::TitleLogoLooks titleLogo;
+    game::VolumePopup volumePopup;
+    game::PauseMenu pauseMenu;
+    game::RankingView rankingView;
+    game::WorldRanking worldRanking;
 
     double lastTimerMs = 0.0;
     float lastRawDt = 0.0f;
     double titleTapBlockedUntil = 0.0;
-    bool phoneQrShown = false;
+    double playTapBlockedUntil = 0.0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BimsyOverlay)
 };

@@ -11,13 +11,48 @@ using game::BimsyPhase;
 
 bool BimsyOverlay::RulesLink::isSoundOutputOpen() const
 {
-    const auto& sound = overlay.sound;
-    return (sound.isMusicOn() || sound.areEffectsOn()) && sound.hasDevice();
+    // A device really playing, not merely a manager: nothing is queued for a closed output.
+    return overlay.sound.canPlayJingle();
 }
 
-void BimsyOverlay::RulesLink::playCue (game::GameCue, int)
+void BimsyOverlay::RulesLink::playCue (game::GameCue cue, int value)
 {
-    // No cue has a recipe yet; the output never opens, so the rules ask for none.
+    auto& cues = overlay.sound.cues();
+    switch (cue)
+    {
+        case game::GameCue::tap: cues.playTapSe(); break;
+        case game::GameCue::grab: cues.playGrabSe(); break;
+        case game::GameCue::release: cues.playReleaseSe(); break;
+        case game::GameCue::countUpTick: cues.playCountUpTickSe (value); break;
+        case game::GameCue::success: cues.playSuccessSe(); break;
+        case game::GameCue::chime: cues.playChimeSe(); break;
+        case game::GameCue::chain: cues.playChainSe (value); break;
+        case game::GameCue::buzz: cues.playBuzzSe(); break;
+        case game::GameCue::fanfare: cues.playFanfareSe(); break;
+        case game::GameCue::star: cues.playStarSe (value); break;
+        case game::GameCue::drumRoll: cues.playDrumRollSe(); break;
+        case game::GameCue::pos: cues.playPosSe(); break;
+        case game::GameCue::tick: cues.playTickSe(); break;
+        case game::GameCue::timeBonus: cues.playTimeBonusSe(); break;
+        case game::GameCue::starBonus: cues.playStarBonusSe(); break;
+        case game::GameCue::fever: cues.playFeverSe(); break;
+        case game::GameCue::count: cues.playCountSe (value); break;
+        case game::GameCue::arpeggio: cues.playArpeggioNoteSe ((float) value); break;
+        case game::GameCue::beep: cues.playBeepSe(); break;
+        case game::GameCue::countUp: overlay.playCountUpSe(); break;
+        case game::GameCue::superKing: overlay.playSuperKingSe(); break;
+        case game::GameCue::sweep: cues.playSweepSe(); break;
+    }
+}
+
+void BimsyOverlay::RulesLink::playCascade (const std::vector<double>& times, double length)
+{
+    overlay.sound.cues().playCascadeSe (times, length);
+}
+
+void BimsyOverlay::RulesLink::playKingShowJingle (double offset, bool skipExtras)
+{
+    overlay.sound.cues().playKingShowJingle (offset, skipExtras);
 }
 
 void BimsyOverlay::RulesLink::goToStage (int stage, bool quickStart)
@@ -53,8 +88,50 @@ void BimsyOverlay::RulesLink::stageSetUp (float spriteSaturation)
 
 void BimsyOverlay::RulesLink::phaseEntered (BimsyPhase, BimsyPhase entered)
 {
+    overlay.remoteOffer.phaseChanged();
     if (entered == BimsyPhase::title)
         overlay.story.enterTitle();
+}
+
+double BimsyOverlay::RulesLink::getHiResMs() const
+{
+    return overlay.env.clock->getHiResMs();
+}
+
+void BimsyOverlay::RulesLink::updateSuperBonusShow (float step, float elapsed)
+{
+    overlay.updateSuperBonusShow (step, elapsed);
+}
+
+void BimsyOverlay::RulesLink::clearSuperBonusShow()
+{
+    // The show keeps no pictures of its own yet: nothing to clear.
+}
+
+std::string BimsyOverlay::RulesLink::getSuperKingText() const
+{
+    const auto text = overlay.getUiText (13);
+    return text.isEmpty() ? std::string ("Super King POS!") : text.toStdString();
+}
+
+int BimsyOverlay::RulesLink::getKingTipStage() const
+{
+    return overlay.getKingTipStage();
+}
+
+bool BimsyOverlay::RulesLink::isRouletteStageAhead (int stage) const
+{
+    return overlay.isRouletteStageAhead (stage);
+}
+
+bool BimsyOverlay::RulesLink::isStoryReplayRunning() const
+{
+    return false; // no colour-restore replay or MEMORIES scene can run yet
+}
+
+void BimsyOverlay::RulesLink::setEndingFinale (int)
+{
+    // The endings keep no finale until they are played.
 }
 
 bool BimsyOverlay::RulesLink::isSuspended() const
@@ -67,31 +144,92 @@ void BimsyOverlay::RulesLink::sendGameEvent (int code, float value)
     overlay.sendGameEvent (code, value);
 }
 
-void BimsyOverlay::RulesLink::onLessonEvent (int, int)
+bool BimsyOverlay::RulesLink::wantsRumble() const
 {
-    // No lesson can be started yet, so no event has a step to move.
+    return overlay.gameEvents.wantsRumble (overlay.onGameEvent, overlay.suspended);
+}
+
+void BimsyOverlay::RulesLink::sendRumbleStop()
+{
+    if (overlay.onGameEvent != nullptr)
+        overlay.onGameEvent (36, 0.0f);
+}
+
+// The lessons are part of the rules; their events come back to them through here, so that a
+// harness of the rules alone can watch them.
+void BimsyOverlay::RulesLink::onLessonEvent (int code, int value)
+{
+    overlay.rules.lessonEvent (code, value);
+}
+
+bool BimsyOverlay::RulesLink::isPointOnLessonUi (float x, float y) const
+{
+    return overlay.isPointOnLessonUi (x, y);
+}
+
+bool BimsyOverlay::RulesLink::refusesKingGulp() const
+{
+    return overlay.rules.checkKingLessonCharge();
+}
+
+void BimsyOverlay::RulesLink::completeLessonStage()
+{
+    overlay.rules.completeLessonStage();
 }
 
 bool BimsyOverlay::RulesLink::saveRescueTallies (const game::ProgressRecords&)
 {
-    return false; // the tallies have no file yet: they stay owed
+    return overlay.saveRescueTallies();
 }
 
-void BimsyOverlay::RulesLink::finishTimeAttack (bool)
+void BimsyOverlay::RulesLink::saveRecord (game::RecordFile file, const game::ProgressRecords&)
 {
-    // No time-attack run can be started yet, so none ends.
+    switch (file)
+    {
+        case game::RecordFile::hiScore: overlay.saveHiScore (false); break;
+        case game::RecordFile::starsFirstLap: overlay.saveStars(); break;
+        case game::RecordFile::starsSecondLap: overlay.saveStars2(); break;
+        case game::RecordFile::bestTimes: overlay.saveBestTimes(); break;
+        case game::RecordFile::storyProgress: overlay.saveStoryProgress(); break;
+        case game::RecordFile::crown: overlay.files.saveCrown(); break;
+    }
 }
 
-game::LessonBoard BimsyOverlay::RulesLink::getLessonBoard (int) const
+void BimsyOverlay::RulesLink::startTimeAttack()
 {
-    return {}; // no lesson can be started yet
+    overlay.startTimeAttack();
+}
+
+void BimsyOverlay::RulesLink::finishTimeAttack (bool cleared)
+{
+    overlay.finishTimeAttack (cleared);
+}
+
+game::LessonBoard BimsyOverlay::RulesLink::getLessonBoard (int lesson) const
+{
+    return game::makeLessonBoard (lesson);
+}
+
+std::vector<std::string> BimsyOverlay::RulesLink::getCaptionLines (const std::string& sceneId, const std::string& key) const
+{
+    std::vector<std::string> lines;
+    for (const auto& scene : overlay.story.getScenes())
+    {
+        if (scene.id != juce::String (sceneId))
+            continue;
+        if (const auto it = scene.captions.find (juce::String (key)); it != scene.captions.end())
+            for (const auto& line : juce::StringArray::fromLines (it->second))
+                if (line.isNotEmpty())
+                    lines.push_back (line.toStdString());
+        break;
+    }
+    return lines;
 }
 
 //==============================================================================
 void BimsyOverlay::sendGameEvent (int code, float value)
 {
-    if (onGameEvent != nullptr && ! suspended)
-        onGameEvent (code, value);
+    gameEvents.send (onGameEvent, suspended, code, value);
 }
 
 void BimsyOverlay::handleTitleTouch (float x, float y)
@@ -108,6 +246,8 @@ void BimsyOverlay::handleTitleTouch (float x, float y)
         isShareCardShowing() ? handleShareCardTap (x, y) : handleMapTap (x, y);
         return;
     }
+    if (handleTitleScreens (x, y))
+        return;
 
     if (hasProgress())
     {

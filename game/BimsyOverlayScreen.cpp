@@ -3,6 +3,8 @@
 
 #include "BimsyOverlay.h"
 
+#include "paint/EffectsPainter.h"
+#include "paint/PaletteFade.h"
 #include "paint/ScreenPainter.h"
 #include "screen/SideStrip.h"
 
@@ -42,6 +44,9 @@ void BimsyOverlay::paint (juce::Graphics& g)
 
     frames.advance();
     renderScreen();
+    // A connected phone gets every second painted frame.
+    if (phone.isPhoneConnected() && frames.takePublishTurn())
+        phone.publishFrame (frames.current());
 
     const ScreenLayout layout (getWidth(), getHeight());
     const auto screen = layout.getScreenRect().toFloat();
@@ -52,12 +57,48 @@ void BimsyOverlay::paint (juce::Graphics& g)
     if (isShareCardShowing())
         paintShareCard (g, screen);
 
-    game::SideStrip::paint (g, layout, { sound.isAudible(), false });
+    game::SideStrip::paint (g, layout, { sound.isAudible(), phone.isPhoneConnected() });
+    if (volumePopup.isVisible())
+        drawVolumePopup (g);
 }
 
 void BimsyOverlay::renderScreen()
 {
-    game::ScreenPainter::render (frames.current(), makeView());
+    auto& frame = frames.current();
+    game::ScreenPainter::render (frame, makeView());
+    {
+        juce::Graphics g (frame);
+        paintModeLayers (g);
+        paintPhoneLayers (g);
+    }
+    game::drawFrameFades (frame, makeFadeState());
+}
+
+game::FrameFadeState BimsyOverlay::makeFadeState() const
+{
+    const auto& ending = story.getEndingIntro();
+    const bool skinSetupShown = false; // the skin set-up screen does not exist yet
+    return { ending.active, ending.timer, rules.play().lessonStartTimer, isMenuOpen() || skinSetupShown || phone.isPanelShown() };
+}
+
+void BimsyOverlay::drawEffects (juce::Graphics& g, const std::vector<GameEffect>& effects, bool snapped) const
+{
+    game::drawEffects (g, effects, snapped, { sprites, glyphs, rules.play().feverTimer > 0.0f });
+}
+
+void BimsyOverlay::drawBlurredBackdrop (juce::Graphics& g) const
+{
+    game::drawBlurredBackdrop (g, frames.current());
+}
+
+juce::Image BimsyOverlay::makePaletteFadedFrame (int level) const
+{
+    return game::makePaletteFadedCopy (frames.current(), level);
+}
+
+void BimsyOverlay::drawPaletteFaded (juce::Graphics& g, int level) const
+{
+    game::drawPaletteFaded (g, frames.current(), level);
 }
 
 bool BimsyOverlay::hitTest (int, int)
@@ -154,6 +195,11 @@ void BimsyOverlay::beginGameTouch (const juce::MouseEvent& e, juce::Point<float>
 
 void BimsyOverlay::mouseDrag (const juce::MouseEvent& e)
 {
+    if (volumePopup.isDragging())
+    {
+        dragVolume (e.position);
+        return;
+    }
     if (touchTracker.owns (e.source.getIndex()) && ! isMenuOpen())
     {
         const auto logical = toScreenPoint (e.position);
@@ -163,6 +209,16 @@ void BimsyOverlay::mouseDrag (const juce::MouseEvent& e)
 
 void BimsyOverlay::mouseUp (const juce::MouseEvent& e)
 {
+    if (volumePopup.isDragging())
+    {
+        finishVolumeDrag();
+        return;
+    }
+    if (pauseMenu.getPressed() >= 0)
+    {
+        releaseMenuAt (toScreenPoint (e.position));
+        return;
+    }
     if (touchTracker.end (e.source.getIndex()) && ! isMenuOpen())
         touchUp();
 }
@@ -191,43 +247,5 @@ void BimsyOverlay::escape()
         onCloseRequest();
 }
 
-bool BimsyOverlay::handleRankingKey (const juce::KeyPress&)
-{
-    return false; // the ranking view does not exist yet
-}
-
-//==============================================================================
-void BimsyOverlay::touchDown (float x, float y)
-{
-    rules.pressPointer (x, y);
-    if (phoneQrShown)
-    {
-        phoneQrShown = false;
-        return;
-    }
-    if (story.getScenePlay().active)
-    {
-        handleSceneTap (x, y);
-        return;
-    }
-    if (story.getEndingScene().active)
-    {
-        handleEndingTap (x, y);
-        return;
-    }
-    if (rules.play().phase == game::BimsyPhase::title)
-        handleTitleTouch (x, y);
-}
-
-void BimsyOverlay::touchDrag (float x, float y)
-{
-    if (rules.play().pointerDown)
-        rules.pressPointer (x, y);
-}
-
-void BimsyOverlay::touchUp()
-{
-    rules.releasePointer();
-}
 
 } // namespace morva

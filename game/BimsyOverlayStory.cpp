@@ -1,9 +1,10 @@
-// The story's and the painters' operations as the game core calls them. In their first form
-// they keep the game playable without a story: no scene is ever due, no show runs, texts are
-// empty and the frame is the paper.
+// The story's operations as the game core calls them: the scenes are read from the stored
+// scripts; choosing and playing them come later, so no scene is ever due and no show runs.
 
 #include "BimsyOverlay.h"
 
+#include "paint/RoundButton.h"
+#include "story/StoredScripts.h"
 
 namespace morva
 {
@@ -11,7 +12,19 @@ using game::BimsyPhase;
 
 void BimsyOverlay::loadScenes()
 {
-    story.loadScenes (language);
+    story.loadBaseScenes();
+    if (language != game::japanese)
+        loadLocalizedScenes();
+
+    // A reload that loses the playing scene stops it and its music.
+    if (story.restScenePlayIfLost())
+        sound.chip().clearQueuedEvents();
+}
+
+void BimsyOverlay::loadLocalizedScenes()
+{
+    if (const auto text = game::readStoredText (game::storedScriptName (language)))
+        story.mergeTranslation (*text);
 }
 
 bool BimsyOverlay::isShareCardShowing() const { return false; }
@@ -38,7 +51,6 @@ juce::String& BimsyOverlay::getScreenshotFolder()
 
 void BimsyOverlay::queueSceneSong (float, float) {}
 float BimsyOverlay::getSceneSeconds() const { return 0.0f; }
-void BimsyOverlay::paintMenuScreens (juce::Graphics&) {}
 
 void BimsyOverlay::openMap()
 {
@@ -140,7 +152,8 @@ int BimsyOverlay::getTitleStartButtonY() const
 
 int BimsyOverlay::getKingTipStage() const
 {
-    return 9;
+    const int stage = story.findSceneStage ("tip_king");
+    return stage > 0 ? stage : 9;
 }
 
 bool BimsyOverlay::isStoryStarted() const
@@ -148,50 +161,14 @@ bool BimsyOverlay::isStoryStarted() const
     return story.hasSeen ("story10");
 }
 
-void BimsyOverlay::addPopupText (const juce::String& text, float x, float y, juce::uint32 colour, float life)
-{
-    game::GameEffect e;
-    e.kind = game::GameEffect::popupText;
-    e.text = text.toStdString();
-    e.x = x;
-    e.y = y;
-    e.life = life;
-    e.colour = colour;
-    rules.addEffect (std::move (e));
-}
-
 void BimsyOverlay::playCountUpSe() {}
 void BimsyOverlay::playSuperKingSe() {}
 void BimsyOverlay::playPageFlipSe() {}
 void BimsyOverlay::playEndingChimeSe() {}
 
-juce::String BimsyOverlay::getUiText (int) const
+void BimsyOverlay::drawRoundButton (juce::Graphics& g, const ResultButton& button, bool pressed, bool light, int radius)
 {
-    return {};
-}
-
-void BimsyOverlay::drawRoundButton (juce::Graphics&, const ResultButton&, bool) {}
-void BimsyOverlay::drawPixelText (juce::Graphics&, const juce::String&, int, int, juce::uint32, int) {}
-int BimsyOverlay::getPixelTextWidth (const juce::String&, int) const { return 0; }
-void BimsyOverlay::drawBubbleFrame (juce::Graphics&, int, int, int, int) {}
-
-int BimsyOverlay::getCaptionWidth (const juce::StringArray& lines) const
-{
-    int widest = 0;
-    for (const auto& line : lines)
-        widest = std::max (widest, getPixelTextWidth (line, 2));
-    const int width = std::max (32, widest + 8);
-    return width + (width & 1);
-}
-
-juce::Rectangle<int> BimsyOverlay::getCaptionBounds (const SceneCaption& caption) const
-{
-    const int h = 40 * std::max (caption.lines.size(), 1);
-    const int width = getCaptionWidth (caption.lines);
-    const bool placed = caption.placement >= 1 && caption.placement <= 3;
-    const int x = placed ? 52 : (320 - width) / 2;
-    const int y = caption.placement == 1 ? 40 : caption.placement == 2 ? 456 - h : caption.placement == 3 ? 140 : 196;
-    return { x, y, width, h + 10 };
+    game::drawRoundButton (g, button.id, button.x, button.y, pressed, light, radius);
 }
 
 } // namespace morva

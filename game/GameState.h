@@ -6,12 +6,12 @@
     - core/PlayRecords.h: BimsyPhase, Piece, RescueTarget, PosStack, DustPuff, KingPos,
       GameEffect, LessonState (plain C++, written by the rules core);
     - core/PlayState.h: PlayState and ProgressRecords (owned by GameRules);
-    - core/BimsyApu.h: ApuEvent and the chip with its MusicTagGuard;
+    - apu/BimsyApu.h: ApuEvent and the chip with its MusicTagGuard;
     - story/StoryRecords.h: StoryScene, SceneCaption, ScenePlayState, EndingIntroState,
       ColourRestoreState, EndingSceneState (owned by GameStory).
 */
 
-#include "core/BimsyApu.h"
+#include "apu/BimsyApu.h"
 #include "core/PlayRecords.h"
 #include "core/PlayState.h"
 #include "story/StoryRecords.h"
@@ -21,6 +21,7 @@ namespace morva::game
 
 class GameSprites;
 class GameStory;
+class GlyphFont;
 
 /** Everything a painter may read, and nothing it may change. The overlay builds one per
     frame; a painter's test builds one from records it filled by hand. */
@@ -30,6 +31,7 @@ struct GameView
     const ProgressRecords& progress;
     const GameStory& story;
     const GameSprites& sprites;
+    const GlyphFont& glyphs;
     int language; ///< 0 ja, 1 en, 2 zh, 3 ko, 4 es
 };
 

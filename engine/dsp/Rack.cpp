@@ -41,6 +41,36 @@ CompressorSettings compressorSettings (const RackParameters& p, const PublishedV
     s.duzurSplitHighHz = pub.duzurXoverTargetHi.load (std::memory_order_relaxed);
     return s;
 }
+
+ToneStageSettings toneStageSettings (const RackParameters& p, const PublishedValues& pub) noexcept
+{
+    ToneStageSettings t;
+    t.on = on (p.eq_on);
+    t.lowCutOn = on (p.eq_lc_on);
+    t.lowCutHz = p.eq_freq;
+    t.lowCutSlope = p.eq_q;
+    t.airOn = on (p.eq_air_on);
+    t.airHz = p.eq_air_freq;
+    t.airGainDb = p.eq_air_gain;
+    t.airSlope = p.eq_air_slope;
+    t.peakOn = on (p.gp_on);
+    t.peakMute = on (p.gp_mute);
+    t.peakHz = p.gp_freq;
+    t.peakGainDb = p.gp_gain;
+    t.peakQ = p.gp_q;
+    // While AUTO EQ runs it supplies the low cut, and its peak and air targets.
+    t.autoEq = on (p.eq_auto);
+    t.autoEqLowCutHz = pub.autoEqFreq.load (std::memory_order_relaxed);
+    t.autoEqPeakPhase = pub.autoEqGpMode.load (std::memory_order_relaxed) == 2;
+    t.autoEqPeakHz = pub.autoEqGpFreq.load (std::memory_order_relaxed);
+    t.autoEqPeakGainDb = pub.autoEqGpGain.load (std::memory_order_relaxed);
+    t.autoEqPeakQ = pub.autoEqGpQ.load (std::memory_order_relaxed);
+    t.autoEqAir = pub.autoEqTargetValid.load (std::memory_order_relaxed);
+    t.autoEqAirHz = pub.autoEqAirFreq.load (std::memory_order_relaxed);
+    t.autoEqAirGainDb = pub.autoEqAirGain.load (std::memory_order_relaxed);
+    t.autoEqAirSlope = pub.autoEqAirSlope.load (std::memory_order_relaxed);
+    return t;
+}
 } // namespace
 
 RackParameters RackParameters::withFiniteValues() const noexcept
@@ -65,14 +95,12 @@ void Rack::prepare (double sampleRate, const RackParameters& p)
 {
     fs = sampleRate;
 
-    fadeInPosition = 0;
-    fadeInLength = std::max (64, (int) (0.01 * fs));
+    fadeIn.prepare (fs);
 
     autoTrim.prepare (fs);
     analyser.prepare (fs);
     autoEq.prepare (fs);
-    bandListenState = {};
-    bandListenWasActive = false;
+    bandListen.reset();
     stereoStage.prepare (fs);
     stereoField.prepare (fs);
     tone.prepare (fs);
@@ -102,14 +130,13 @@ void Rack::prepare (double sampleRate, const RackParameters& p)
     preLimiterWrite = 0;
 
     meterCountdown = 0;
-    lastBlockTimeMs = 0;
-    lastBlockMs = 0.0;
+    blockTiming.reset();
     bypassedSinceLastBlock = false;
 }
 
 void Rack::resetDsp (int reportedLatency) noexcept
 {
-    fadeInPosition = -std::clamp (reportedLatency, 0, maxDryDelay);
+    fadeIn.start (std::clamp (reportedLatency, 0, maxDryDelay));
     lastPreLimiterPeakDb = -60.0;
     stereoStage.reset();
     compressor.reset();
@@ -132,24 +159,6 @@ void Rack::resetDsp (int reportedLatency) noexcept
     store (published.compareMatchGainDb, 0.0f);
     dryMeter.reset();
     wetMeter.reset();
-}
-
-bool Rack::pausedSinceLastBlock (std::uint32_t nowMs, int n, bool realtime) const noexcept
-{
-    if (! realtime || lastBlockTimeMs == 0)
-        return false;
-
-    // Live, the next block comes about one block's playing time after the last: only the time
-    // beyond that is a gap. A host that plays blocks of a second must not reset on each one.
-    const double blockMs = n * 1000.0 / std::max (fs, 1.0);
-    const auto sinceLastMs = (double) (std::uint32_t) (nowMs - lastBlockTimeMs);
-    return sinceLastMs - std::max (blockMs, lastBlockMs) > pauseResetMs;
-}
-
-void Rack::noteBlockTime (std::uint32_t nowMs, int n) noexcept
-{
-    lastBlockTimeMs = nowMs == 0 ? 1u : nowMs;
-    lastBlockMs = n * 1000.0 / std::max (fs, 1.0);
 }
 
 void Rack::resumeAfterBypass() noexcept
@@ -178,7 +187,7 @@ void Rack::recoverFromNonFinite (const RackParameters& p, int reportedLatency) n
     autoGain = AutoGain {};
     autoTrim.clearOffset();
     stereoField.clearStereoField();
-    bandListenState = {};
+    bandListen.clearState();
     midPow = sidePow = sideExcessState = sumMid = sumSide = 0.0;
     bandMovement = {};
     previousBandGain = { 1.0, 1.0, 1.0 };
@@ -257,7 +266,7 @@ void Rack::processBypassed (float* const* channels, int numChannels, int numInpu
 
     copyFirstChannelFrom (2);
     bypassedSinceLastBlock = true;
-    noteBlockTime (nowMs, n);
+    blockTiming.note (nowMs, n, fs);
     published.bypassBlockCounter.fetch_add (1, std::memory_order_relaxed);
 }
 
@@ -416,100 +425,119 @@ bool Rack::processBlock (float* const* channels, int numChannels, int numInputs,
                          int reportedLatency) noexcept
 {
     const RackParameters p = given.withFiniteValues();
-    bool post = false;
-    auto& pub = published;
-    const bool realtime = transport.realtime;
 
-    if (! realtime)
-    {
-        compare.reset();
-        store (pub.compareOn, false);
-        store (pub.compareMatchGainDb, 0.0f);
-    }
+    if (! transport.realtime)
+        stopCompareForOfflineRender();
+    followTransport (transport, channels, numChannels, n);
 
-    // Play head.
-    previousHostPlaying = hostPlaying;
-    if (transport.hasPosition)
-    {
-        hostPlaying = transport.playing;
-        if (transport.hasTime)
-        {
-            hostMoved = lastTimePresent && transport.timeInSamples != lastTimeInSamples;
-            lastTimeInSamples = transport.timeInSamples;
-            lastTimePresent = true;
-        }
-        else
-        {
-            hostMoved = false;
-            lastTimePresent = false;
-        }
-    }
+    const ScopedFlushDenormals noDenormals;
+    if (numChannels == 0 || n == 0)
+        return false;
 
-    const bool transportStarted = hostPlaying && ! previousHostPlaying;
-    if (transportStarted)
+    restartAfterGap (nowMs, n, transport.realtime, reportedLatency);
+    BlockPlan plan = planBlock (p, channels, numChannels, numInputs, numOutputs, n, transport.realtime);
+    cleanInput (plan, channels, numChannels);
+    takeRequests (p);
+
+    const auto listening = listen (p, plan);
+    setUpTrim (p);
+    const bool autoGainResult = driveLimiter (p, plan, listening.materialClass);
+    setUpUnits (p, plan);
+    clearBlockMeters();
+    takeTrimResult (p);
+    setUpSafetyLimiter (plan.trimOn && autoTrim.getMode() != AutoTrim::off);
+    compare.beginBlock ({ plan.realtime, published.compareOn.load (std::memory_order_relaxed),
+                          published.compareSideA.load (std::memory_order_relaxed), reportedLatency,
+                          published.presetChanged.exchange (false) },
+                        dryHistory);
+
+    planChain (p, plan);
+    const bool nonFinite = runChain (plan);
+    limiterApplied = plan.limOn;
+    if (nonFinite)
+        recoverFromNonFinite (p, reportedLatency);
+
+    endOfBlock (n, p, plan.realtime, plan.bandListenActive);
+    const bool trimResult = postTrimEvent (p);
+    return listening.post || autoGainResult || trimResult;
+}
+
+void Rack::stopCompareForOfflineRender() noexcept
+{
+    // A bounce carries the processed sound only.
+    compare.reset();
+    store (published.compareOn, false);
+    store (published.compareMatchGainDb, 0.0f);
+}
+
+void Rack::followTransport (const TransportState& transport, const float* const* channels, int numChannels, int n) noexcept
+{
+    if (transportFollower.update (transport, channels, numChannels, n, fs))
     {
         autoTrim.restartHoldOff();
         outputMeter.reset();
     }
+    store (published.signalActive, transportFollower.isSignalActive());
+}
 
-    const int C = std::max (1, std::min (numOutputs, 2));
-    const int I = std::min (numInputs, 2);
-
-    {
-        double peak = 0.0;
-        for (int ch = 0; ch < std::min (numChannels, 2); ++ch)
-            for (int i = 0; i < n; ++i)
-                peak = std::max (peak, (double) std::abs (channels[ch][i]));
-        const double blockMs = n * 1000.0 / std::max (fs, 1.0);
-        silenceMs = peak < 0.001 ? std::min (silenceMs + blockMs, 10000.0) : 0.0;
-        signalRecent = silenceMs < 200.0;
-    }
-
-    if (transport.hasPosition && (transport.playing || hostMoved))
-    {
-        wasPlaying = true;
-        stoppedAfterPlaying = false;
-        signalActive = signalRecent;
-    }
-    else if (transport.hasPosition && wasPlaying && realtime)
-    {
-        stoppedAfterPlaying = true;
-        signalActive = false;
-    }
-    else
-    {
-        stoppedAfterPlaying = false;
-        signalActive = signalRecent;
-    }
-    store (pub.signalActive, signalActive);
-
-    const ScopedFlushDenormals noDenormals;
-
-    if (numChannels == 0 || n == 0)
-        return false;
-
+void Rack::restartAfterGap (std::uint32_t nowMs, int n, bool realtime, int reportedLatency) noexcept
+{
     // A real pause while playing live, or a new start of the transport, leaves stale tails in
     // every unit: start again from silence. A slow block of an offline render is no pause.
-    if (pausedSinceLastBlock (nowMs, n, realtime) || (transportStarted && lastBlockTimeMs != 0))
+    const bool transportStarted = transportFollower.hasJustStarted();
+    if (blockTiming.pausedBefore (nowMs, n, realtime, fs) || (transportStarted && ! blockTiming.isFirstBlock()))
         resetDsp (reportedLatency);
     else if (bypassedSinceLastBlock)
         resumeAfterBypass();
     bypassedSinceLastBlock = false;
-    noteBlockTime (nowMs, n);
+    blockTiming.note (nowMs, n, fs);
 
-    pub.blockCounter.fetch_add (1, std::memory_order_relaxed);
+    published.blockCounter.fetch_add (1, std::memory_order_relaxed);
+}
 
-    for (int ch = 0; ch < std::min (numChannels, C); ++ch)
-        for (int i = 0; i < n; ++i)
+Rack::BlockPlan Rack::planBlock (const RackParameters& p, float* const* channels, int numChannels, int numInputs,
+                                 int numOutputs, int n, bool realtime) const noexcept
+{
+    BlockPlan plan;
+    plan.n = n;
+    plan.outputs = std::max (1, std::min (numOutputs, 2));
+    plan.inputs = std::min (numInputs, 2);
+    plan.realtime = realtime;
+
+    plan.inL = channels[0];
+    plan.inR = (plan.inputs >= 2 && numChannels >= 2) ? channels[1] : channels[0];
+    plan.outL = channels[0];
+    plan.outR = (plan.outputs == 2 && numChannels >= 2) ? channels[1] : nullptr;
+
+    plan.trimOn = on (p.trim_on);
+    plan.stereoActive = on (p.st_on) && plan.outputs == 2 && plan.inputs == plan.outputs;
+    plan.limOn = on (p.lim_on);
+    plan.limAuto = published.limAutoOn.load (std::memory_order_relaxed);
+    // Band-listen is a listening aid of the editor, so an offline render never carries it into
+    // a bounce.
+    plan.bandListenActive = realtime && published.bandListenOn.load (std::memory_order_relaxed) && on (p.eq_on);
+
+    // The dry history is written chunk by chunk in the chain, each chunk before the compare
+    // reads it back: a block longer than the history would otherwise overwrite its own start.
+    plan.dryStart = dryHistory.getWriteIndex();
+    return plan;
+}
+
+void Rack::cleanInput (const BlockPlan& plan, float* const* channels, int numChannels) noexcept
+{
+    // What comes from outside is cleaned before anything reads it.
+    for (int ch = 0; ch < std::min (numChannels, plan.outputs); ++ch)
+        for (int i = 0; i < plan.n; ++i)
             if (! std::isfinite (channels[ch][i]))
                 channels[ch][i] = 0.0f;
+}
 
-    float* const inL = channels[0];
-    float* const inR = (I >= 2 && numChannels >= 2) ? channels[1] : channels[0];
+Rack::Listening Rack::listen (const RackParameters& p, const BlockPlan& plan) noexcept
+{
+    auto& pub = published;
+    Listening result;
 
-    takeRequests (p);
-
-    // AUTO EQ switching.
+    // AUTO EQ switched on clears a hold; switched off, it drops its target unless held.
     const bool eqAuto = on (p.eq_auto);
     if (eqAuto)
         store (pub.autoEqHold, false);
@@ -529,395 +557,366 @@ bool Rack::processBlock (float* const* channels, int numChannels, int numInputs,
         publishAutoEq();
     }
 
-    // Listening.
     const bool ulAuto = on (p.ul_auto);
-    const bool limOn = on (p.lim_on);
-    const bool limAuto = pub.limAutoOn.load (std::memory_order_relaxed);
-    if (ulAuto || eqAuto || (limAuto && limOn))
+    const bool signalActive = transportFollower.isSignalActive();
+    if (ulAuto || eqAuto || (plan.limAuto && plan.limOn))
     {
-        if (! stoppedAfterPlaying)
-            analyser.processBlock (inL, inR, n);
+        if (! transportFollower.hasStoppedAfterPlaying())
+            analyser.processBlock (plan.inL, plan.inR, plan.n);
         store (pub.autoMaterialClass, (std::int32_t) analyser.getStableClass());
 
         if (ulAuto && signalActive)
         {
-            if (duzur.glide (n, fs, analyser.getStableClass()) && pub.duzurArmed.exchange (false))
+            if (duzur.glide (plan.n, fs, analyser.getStableClass()) && pub.duzurArmed.exchange (false))
             {
                 store (pub.duzurResultPending, true);
-                post = true;
+                result.post = true;
             }
             publishDuzur();
         }
     }
-    const int materialClass = pub.autoMaterialClass.load (std::memory_order_relaxed);
 
+    result.materialClass = pub.autoMaterialClass.load (std::memory_order_relaxed);
     if (eqAuto)
     {
-        if (autoEq.analyse (inL, inR, n, signalActive, materialClass) && pub.autoEqResultRequest.exchange (false))
+        if (autoEq.analyse (plan.inL, plan.inR, plan.n, signalActive, result.materialClass)
+            && pub.autoEqResultRequest.exchange (false))
         {
             store (pub.autoEqResultPending, true);
-            post = true;
+            result.post = true;
         }
         publishAutoEq();
     }
+    return result;
+}
 
-    // The dry history is written chunk by chunk in the loop below, each chunk before anything
-    // touches it and before the compare reads it back: a block longer than the history would
-    // otherwise overwrite its own start.
-    const int dryStart = dryHistory.getWriteIndex();
-
-    const bool trimOn = on (p.trim_on);
-    const bool eqOn = on (p.eq_on);
-    const bool stereoActive = on (p.st_on) && C == 2 && I == C;
-
+void Rack::setUpTrim (const RackParameters& p) noexcept
+{
     autoTrim.setModeParameter (p.trim_mode);
     autoTrim.beginBlock (p.trim_gain);
+}
 
-    // Limiter drive and AUTO GAIN.
+bool Rack::driveLimiter (const RackParameters& p, const BlockPlan& plan, int materialClass) noexcept
+{
+    auto& pub = published;
+    const bool running = plan.limAuto && plan.limOn;
+
+    AutoGain::Block b;
+    b.blockMs = plan.n * 1000.0 / std::max (fs, 1.0);
+    b.running = running;
+    b.limiterGainParameterDb = p.lim_gain;
+    b.preLimiterPeakDb = lastPreLimiterPeakDb;
+    b.lowestOverallGain = outputLimiter.getReadouts().lowestGain;
+    b.lowestMeterGain = outputLimiter.getReadouts().lowestMeterGain;
+    b.signalActive = transportFollower.isSignalActive();
+    b.materialClass = materialClass;
+    // Outside a run the search restarts from the user's gain and hands that back.
+    const double drive = autoGain.processBlock (b);
+
+    bool post = false;
+    if (autoGain.resultPostedThisBlock())
     {
-        AutoGain::Block b;
-        b.blockMs = n * 1000.0 / std::max (fs, 1.0);
-        b.running = limAuto && limOn;
-        b.limiterGainParameterDb = p.lim_gain;
-        b.preLimiterPeakDb = lastPreLimiterPeakDb;
-        b.lowestOverallGain = outputLimiter.getReadouts().lowestGain;
-        b.lowestMeterGain = outputLimiter.getReadouts().lowestMeterGain;
-        b.signalActive = signalActive;
-        b.materialClass = materialClass;
-        // Outside a run the search restarts from the user's gain and hands that back.
-        const double drive = autoGain.processBlock (b);
-
-        if (autoGain.resultPostedThisBlock())
-        {
-            store (pub.limAutoResultDb, (float) autoGain.getResultDb());
-            store (pub.limAutoResultReady, true);
-            store (pub.limAutoResultPending, true);
-            post = true;
-        }
-        else if (! b.running)
-        {
-            store (pub.limAutoResultReady, false);
-        }
-
-        store (pub.limAutoGainDb, (float) drive);
-        store (pub.limCeilDb, p.lim_ceil);
-        limiterCeiling = std::pow (10.0, -1.1275 * drive / 20.0);
-        const double ceilingGain = p.lim_ceil <= -59.95f ? 0.0 : dbToGain (p.lim_ceil);
-        outputGain = limOn ? ceilingGain / limiterCeiling : ceilingGain;
+        store (pub.limAutoResultDb, (float) autoGain.getResultDb());
+        store (pub.limAutoResultReady, true);
+        store (pub.limAutoResultPending, true);
+        post = true;
+    }
+    else if (! running)
+    {
+        store (pub.limAutoResultReady, false);
     }
 
+    // G dB of gain drive the limiter 1.1275 G dB into its ceiling; the output gain makes the
+    // drive up when the limiter is on and puts the ceiling where the user set it.
+    store (pub.limAutoGainDb, (float) drive);
+    store (pub.limCeilDb, p.lim_ceil);
+    limiterCeiling = std::pow (10.0, -1.1275 * drive / 20.0);
+    const double ceilingGain = p.lim_ceil <= -59.95f ? 0.0 : dbToGain (p.lim_ceil);
+    outputGain = plan.limOn ? ceilingGain / limiterCeiling : ceilingGain;
+    return post;
+}
+
+void Rack::setUpUnits (const RackParameters& p, const BlockPlan& plan) noexcept
+{
+    auto& pub = published;
     compressor.updateBlock (compressorSettings (p, pub));
-
-    // Band-listen: a 0 dB band-pass of the tone stage's output, the same for both channels. It is
-    // a listening aid of the editor, so an offline render never carries it into a bounce.
-    const bool bandListenActive = realtime && pub.bandListenOn.load (std::memory_order_relaxed) && eqOn;
-    if (bandListenActive)
-    {
-        const double wantFreq = pub.bandListenFreq.load (std::memory_order_relaxed);
-        const double wantQ = pub.bandListenQ.load (std::memory_order_relaxed);
-        if (! bandListenWasActive)
-        {
-            bandListenState = {};
-            bandListenFreq = wantFreq;
-            bandListenQ = wantQ;
-        }
-        bandListenFreq += (wantFreq - bandListenFreq) * 0.25;
-        bandListenQ += (wantQ - bandListenQ) * 0.25;
-
-        const double f = std::clamp (bandListenFreq, 20.0, 0.45 * fs);
-        const double q = std::max (bandListenQ, 0.3);
-        const double w = 2.0 * pi * f / fs;
-        const double alpha = std::sin (w) / (2.0 * q);
-        const double a0 = 1.0 + alpha;
-        bandListenB0 = alpha / a0;
-        bandListenB2 = -alpha / a0;
-        bandListenA1 = -2.0 * std::cos (w) / a0;
-        bandListenA2 = (1.0 - alpha) / a0;
-    }
-    bandListenWasActive = bandListenActive;
-
-    {
-        ToneStageSettings t;
-        t.on = eqOn;
-        t.lowCutOn = on (p.eq_lc_on);
-        t.lowCutHz = p.eq_freq;
-        t.lowCutSlope = p.eq_q;
-        t.airOn = on (p.eq_air_on);
-        t.airHz = p.eq_air_freq;
-        t.airGainDb = p.eq_air_gain;
-        t.airSlope = p.eq_air_slope;
-        t.peakOn = on (p.gp_on);
-        t.peakMute = on (p.gp_mute);
-        t.peakHz = p.gp_freq;
-        t.peakGainDb = p.gp_gain;
-        t.peakQ = p.gp_q;
-        t.autoEq = eqAuto;
-        t.autoEqLowCutHz = pub.autoEqFreq.load (std::memory_order_relaxed);
-        t.autoEqPeakPhase = pub.autoEqGpMode.load (std::memory_order_relaxed) == 2;
-        t.autoEqPeakHz = pub.autoEqGpFreq.load (std::memory_order_relaxed);
-        t.autoEqPeakGainDb = pub.autoEqGpGain.load (std::memory_order_relaxed);
-        t.autoEqPeakQ = pub.autoEqGpQ.load (std::memory_order_relaxed);
-        t.autoEqAir = pub.autoEqTargetValid.load (std::memory_order_relaxed);
-        t.autoEqAirHz = pub.autoEqAirFreq.load (std::memory_order_relaxed);
-        t.autoEqAirGainDb = pub.autoEqAirGain.load (std::memory_order_relaxed);
-        t.autoEqAirSlope = pub.autoEqAirSlope.load (std::memory_order_relaxed);
-        tone.updateBlock (t);
-    }
-
-    bandGainSum = {};
-    bandPeak = {};
-    inputPeak = preLimiterPeak = outputPeak = 0.0;
-    outputLimiter.rearmBlockReadouts();
+    bandListen.beginBlock (plan.bandListenActive, pub.bandListenFreq.load (std::memory_order_relaxed),
+                           pub.bandListenQ.load (std::memory_order_relaxed), fs);
+    tone.updateBlock (toneStageSettings (p, pub));
 
     if (pub.stereoFieldClear.exchange (false))
         stereoField.clearStereoField();
     stereoField.beginBlock();
     stereoStage.setBlockControls ((int) p.st_mode, p.st_width * 0.01, p.st_focus * 0.01);
+}
 
-    if (pub.trimResultApplied.load (std::memory_order_acquire))
+void Rack::clearBlockMeters() noexcept
+{
+    bandGainSum = {};
+    bandPeak = {};
+    inputPeak = preLimiterPeak = outputPeak = 0.0;
+    outputLimiter.rearmBlockReadouts();
+}
+
+void Rack::takeTrimResult (const RackParameters& p) noexcept
+{
+    // The message thread moved trim_gain by the trim's answer; the detector lets go of it in the
+    // block that first sees the parameter moved, so no block applies it twice.
+    auto& pub = published;
+    if (! pub.trimResultApplied.load (std::memory_order_acquire))
+        return;
+    const float from = pub.trimAppliedFromDb.load (std::memory_order_relaxed);
+    const float to = pub.trimAppliedToDb.load (std::memory_order_relaxed);
+    const bool parameterMoved = std::abs (p.trim_gain - from) > 1.0e-4f || ! (std::abs (to - from) > 1.0e-4f);
+    if (parameterMoved && pub.trimResultApplied.exchange (false))
     {
-        const float from = pub.trimAppliedFromDb.load (std::memory_order_relaxed);
-        const float to = pub.trimAppliedToDb.load (std::memory_order_relaxed);
-        const bool parameterMoved = std::abs (p.trim_gain - from) > 1.0e-4f || ! (std::abs (to - from) > 1.0e-4f);
-        if (parameterMoved && pub.trimResultApplied.exchange (false))
-        {
-            autoTrim.applyResult (pub.trimAppliedDb.load (std::memory_order_relaxed));
-            store (pub.trimEventPending, false);
-        }
+        autoTrim.applyResult (pub.trimAppliedDb.load (std::memory_order_relaxed));
+        store (pub.trimEventPending, false);
     }
+}
 
-    const bool trimActive = trimOn && autoTrim.getMode() != AutoTrim::off;
-    setUpSafetyLimiter (trimActive);
+bool Rack::postTrimEvent (const RackParameters& p) noexcept
+{
+    if (! (autoTrim.wantsResult() && on (p.trim_on) && ! published.trimEventPending.load (std::memory_order_relaxed)))
+        return false;
+    store (published.trimEventPending, true);
+    return true;
+}
 
-    compare.beginBlock ({ realtime, pub.compareOn.load (std::memory_order_relaxed), pub.compareSideA.load (std::memory_order_relaxed),
-                          reportedLatency, pub.presetChanged.exchange (false) },
-                        dryHistory);
+void Rack::planChain (const RackParameters& p, BlockPlan& plan) const noexcept
+{
+    plan.lowCutPostActive = on (p.eq_on) && on (p.eq_lc_on) && tone.getLowCutFrequency() > ToneStage::lowCutActiveHz;
+    plan.ceilingGain = plan.limOn ? outputGain * limiterCeiling : outputGain;
+}
 
-    const double ceilingGain = limOn ? outputGain * limiterCeiling : outputGain;
-    const double safetyUp = 1.0 / (0.002 * fs), safetyDown = 1.0 / (0.01 * fs);
-    const int safetyWarmUp = safetyLimiter.getLatencySamples() + 64;
-    const bool lowCutPostActive = eqOn && on (p.eq_lc_on) && tone.getLowCutFrequency() > ToneStage::lowCutActiveHz;
-    float* const outL = channels[0];
-    float* const outR = (C == 2 && numChannels >= 2) ? channels[1] : nullptr;
-    bool nonFinite = false;
-
+bool Rack::runChain (const BlockPlan& plan) noexcept
+{
     // The chain runs unit by unit over short chunks rather than unit by unit per sample: each
     // unit sees the same samples in the same order, but its loop keeps its state in registers
     // and overlaps the work of neighbouring samples instead of waiting on one long chain.
-    for (int start = 0; start < n; start += chunkLength)
+    bool nonFinite = false;
+    for (int start = 0; start < plan.n; start += chunkLength)
     {
-        const int m = std::min (chunkLength, n - start);
-        double* const L = chunkL.data();
-        double* const R = chunkR.data();
-        dryHistory.putBlock (inL + start, inR + start, m);
+        const int m = std::min (chunkLength, plan.n - start);
+        dryHistory.putBlock (plan.inL + start, plan.inR + start, m);
+        trimChunk (plan, start, m);
+        toneChunk (plan, m);
+        compressChunk (plan, m);
+        stereoChunk (plan, m);
+        limitChunk (plan, m);
+        nonFinite = outputChunk (plan, start, m) || nonFinite;
+    }
+    return nonFinite;
+}
 
-        // Trim.
-        for (int i = 0; i < m; ++i)
+void Rack::trimChunk (const BlockPlan& plan, int start, int m) noexcept
+{
+    for (int i = 0; i < m; ++i)
+    {
+        double l = plan.inL[start + i];
+        double r = plan.inputs >= 2 ? (double) plan.inR[start + i] : l;
+
+        const double trimGain = autoTrim.process (l, r);
+        if (plan.trimOn)
         {
-            double l = inL[start + i];
-            double r = I >= 2 ? (double) inR[start + i] : l;
-
-            const double trimGain = autoTrim.process (l, r);
-            if (trimOn)
-            {
-                l *= trimGain;
-                r *= trimGain;
-            }
-            inputPeak = std::max (inputPeak, std::max (std::abs (l), std::abs (r)));
-            trimTap[(std::size_t) i] = (float) ((l + r) * 0.5);
-            L[i] = l;
-            R[i] = r;
+            l *= trimGain;
+            r *= trimGain;
         }
+        inputPeak = std::max (inputPeak, std::max (std::abs (l), std::abs (r)));
+        trimTap[(std::size_t) i] = (float) ((l + r) * 0.5);
+        chunkL[(std::size_t) i] = l;
+        chunkR[(std::size_t) i] = r;
+    }
+}
 
-        // Tone stage.
-        tone.processBlock (L, R, m, C);
-        if (C == 1)
-            std::copy (L, L + m, R);
-        for (int i = 0; i < m; ++i)
-            toneTap[(std::size_t) i] = (float) (0.5 * (L[i] + R[i]));
-        trimFifo.push (trimTap.data(), m);
-        toneFifo.push (toneTap.data(), m);
-        if (bandListenActive)
+void Rack::toneChunk (const BlockPlan& plan, int m) noexcept
+{
+    double* const L = chunkL.data();
+    double* const R = chunkR.data();
+    tone.processBlock (L, R, m, plan.outputs);
+    if (plan.outputs == 1)
+        std::copy (L, L + m, R);
+    for (int i = 0; i < m; ++i)
+        toneTap[(std::size_t) i] = (float) (0.5 * (L[i] + R[i]));
+    trimFifo.push (trimTap.data(), m);
+    toneFifo.push (toneTap.data(), m);
+    if (plan.bandListenActive)
+    {
+        std::copy (L, L + m, sourceL.data());
+        std::copy (R, R + m, sourceR.data());
+    }
+}
+
+void Rack::compressChunk (const BlockPlan& plan, int m) noexcept
+{
+    // The band meters follow every sample the compressor processed.
+    const int C = plan.outputs;
+    compressor.processBlock (chunkL.data(), chunkR.data(), m, C, [this, C] (const CompressorStage::Readouts& c) noexcept
+    {
+        for (int b = 0; b < 3; ++b)
         {
-            std::copy (L, L + m, sourceL.data());
-            std::copy (R, R + m, sourceR.data());
+            double g = c.getBandGain (0, b);
+            if (C == 2)
+                g = 0.5 * (g + c.getBandGain (1, b));
+            bandGainSum[(std::size_t) b] += g;
+            bandPeak[(std::size_t) b] = std::max (bandPeak[(std::size_t) b], c.getBandMagnitude (0, b));
+            auto& previous = previousBandGain[(std::size_t) b];
+            bandMovement[(std::size_t) b] += std::abs (g - previous) * 8.6859 / std::max (previous, 1.0e-6);
+            previous = g;
         }
+    });
+}
 
-        // Compressor, with its band meters after every sample it processed.
-        compressor.processBlock (L, R, m, C, [this, C] (const CompressorStage::Readouts& c) noexcept
+void Rack::stereoChunk (const BlockPlan& plan, int m) noexcept
+{
+    double* const L = chunkL.data();
+    double* const R = chunkR.data();
+
+    // The second pass of the low cut, then the stereo stage and the stereo field.
+    if (plan.lowCutPostActive)
+        tone.processPostLowCutBlock (L, R, m, plan.outputs);
+    if (plan.outputs == 1)
+        std::copy (L, L + m, R);
+    if (plan.stereoActive)
+        stereoStage.processBlock (L, R, m);
+    stereoField.processBlock (L, R, m);
+
+    for (int i = 0; i < m; ++i)
+    {
+        const double l = L[i], r = R[i];
+        sumMid += 0.25 * (l + r) * (l + r);
+        sumSide += 0.25 * (l - r) * (l - r);
+
+        preLimiterPeak = std::max (preLimiterPeak, std::max (std::abs (l), std::abs (r)));
+        preLimiterHistory[0][(std::size_t) preLimiterWrite] = l;
+        preLimiterHistory[1][(std::size_t) preLimiterWrite] = r;
+        preLimiterWrite = (preLimiterWrite + 1) & (preLimiterHistoryLength - 1);
+    }
+}
+
+void Rack::limitChunk (const BlockPlan& plan, int m) noexcept
+{
+    // The output limiter, the trim's safety limiter and their cross-fade.
+    double* const L = chunkL.data();
+    double* const R = chunkR.data();
+    const bool safetyRunning = safetyRunPosition >= 0;
+    if (safetyRunning)
+    {
+        std::copy (L, L + m, safeL.data());
+        std::copy (R, R + m, safeR.data());
+    }
+    outputLimiter.processBlock (L, R, m, limiterCeiling, plan.limOn);
+    if (! safetyRunning)
+        return;
+
+    safetyLimiter.processBlock (safeL.data(), safeR.data(), m, 1.0, true);
+    const double safetyUp = 1.0 / (0.002 * fs), safetyDown = 1.0 / (0.01 * fs);
+    const int safetyWarmUp = safetyLimiter.getLatencySamples() + 64;
+    for (int i = 0; i < m; ++i)
+    {
+        if (safetyRunPosition < safetyWarmUp)
+            ++safetyRunPosition;
+        else if (safetyMix < safetyMixTarget)
+            safetyMix = std::min (safetyMixTarget, safetyMix + safetyUp);
+        else if (safetyMix > safetyMixTarget)
+            safetyMix = std::max (safetyMixTarget, safetyMix - safetyDown);
+
+        if (plan.limOn || safetyMix <= 0.0)
+            continue;
+        if (safetyMix >= 1.0)
         {
-            for (int b = 0; b < 3; ++b)
-            {
-                double g = c.getBandGain (0, b);
-                if (C == 2)
-                    g = 0.5 * (g + c.getBandGain (1, b));
-                bandGainSum[(std::size_t) b] += g;
-                bandPeak[(std::size_t) b] = std::max (bandPeak[(std::size_t) b], c.getBandMagnitude (0, b));
-                auto& previous = previousBandGain[(std::size_t) b];
-                bandMovement[(std::size_t) b] += std::abs (g - previous) * 8.6859 / std::max (previous, 1.0e-6);
-                previous = g;
-            }
-        });
-
-        // Second low cut.
-        if (lowCutPostActive)
-            tone.processPostLowCutBlock (L, R, m, C);
-        if (C == 1)
-            std::copy (L, L + m, R);
-
-        // Stereo stage and stereo field.
-        if (stereoActive)
-            stereoStage.processBlock (L, R, m);
-
-        stereoField.processBlock (L, R, m);
-        for (int i = 0; i < m; ++i)
-        {
-            const double l = L[i], r = R[i];
-            sumMid += 0.25 * (l + r) * (l + r);
-            sumSide += 0.25 * (l - r) * (l - r);
-
-            preLimiterPeak = std::max (preLimiterPeak, std::max (std::abs (l), std::abs (r)));
-            preLimiterHistory[0][(std::size_t) preLimiterWrite] = l;
-            preLimiterHistory[1][(std::size_t) preLimiterWrite] = r;
-            preLimiterWrite = (preLimiterWrite + 1) & (preLimiterHistoryLength - 1);
+            L[i] = safeL[(std::size_t) i];
+            R[i] = safeR[(std::size_t) i];
         }
-
-        // Limiter stage: the output limiter, the trim's safety limiter and their cross-fade.
-        const bool safetyRunning = safetyRunPosition >= 0;
-        if (safetyRunning)
+        else
         {
-            std::copy (L, L + m, safeL.data());
-            std::copy (R, R + m, safeR.data());
-        }
-        outputLimiter.processBlock (L, R, m, limiterCeiling, limOn);
-        if (safetyRunning)
-        {
-            safetyLimiter.processBlock (safeL.data(), safeR.data(), m, 1.0, true);
-            for (int i = 0; i < m; ++i)
-            {
-                if (safetyRunPosition < safetyWarmUp)
-                    ++safetyRunPosition;
-                else if (safetyMix < safetyMixTarget)
-                    safetyMix = std::min (safetyMixTarget, safetyMix + safetyUp);
-                else if (safetyMix > safetyMixTarget)
-                    safetyMix = std::max (safetyMixTarget, safetyMix - safetyDown);
-
-                if (! limOn && safetyMix > 0.0)
-                {
-                    if (safetyMix >= 1.0)
-                    {
-                        L[i] = safeL[(std::size_t) i];
-                        R[i] = safeR[(std::size_t) i];
-                    }
-                    else
-                    {
-                        L[i] += (safeL[(std::size_t) i] - L[i]) * safetyMix;
-                        R[i] += (safeR[(std::size_t) i] - R[i]) * safetyMix;
-                    }
-                }
-            }
-        }
-
-        // Output gain, fade-in, band-listen, meters, compare.
-        for (int i = 0; i < m; ++i)
-        {
-            double l = L[i] * outputGain;
-            double r = R[i] * outputGain;
-
-            double fade = 1.0;
-            if (fadeInPosition < 0)
-            {
-                fade = 0.0;
-                ++fadeInPosition;
-            }
-            else if (fadeInPosition < fadeInLength)
-            {
-                fade = 0.5 - 0.5 * std::cos (pi * fadeInPosition / fadeInLength);
-                ++fadeInPosition;
-            }
-            l *= fade;
-            r *= fade;
-
-            if (bandListenActive)
-            {
-                auto bandPass = [this] (BandPass& s, double x)
-                {
-                    const double y = bandListenB0 * x + s.s1;
-                    s.s1 = -bandListenA1 * y + s.s2;
-                    s.s2 = bandListenB2 * x - bandListenA2 * y;
-                    return y;
-                };
-                l = bandPass (bandListenState[0], sourceL[(std::size_t) i]) * fade;
-                r = bandPass (bandListenState[1], sourceR[(std::size_t) i]) * fade;
-            }
-
-            if (realtime)
-            {
-                wetMeter.process (l, C == 2 ? r : 0.0);
-                const int index = dryStart + start + i - compare.getDelay();
-                dryMeter.process (dryHistory.leftAt (index), C == 2 ? dryHistory.rightAt (index) : 0.0);
-            }
-            if (ceilingGain > 1.0e-6)
-                outputMeter.process (l / ceilingGain, C == 2 ? r / ceilingGain : 0.0);
-
-            outputPeak = std::max (outputPeak, std::max (std::abs (l), std::abs (r)));
-
-            compare.process (l, r, start + i, dryStart, dryHistory);
-
-            if (! (std::isfinite (l) && std::isfinite (r)))
-            {
-                l = r = 0.0;
-                nonFinite = true;
-            }
-
-            outL[start + i] = (float) l;
-            if (outR != nullptr)
-                outR[start + i] = (float) r;
+            L[i] += (safeL[(std::size_t) i] - L[i]) * safetyMix;
+            R[i] += (safeR[(std::size_t) i] - R[i]) * safetyMix;
         }
     }
+}
 
-    limiterApplied = limOn;
-    if (nonFinite)
-        recoverFromNonFinite (p, reportedLatency);
-
-    endOfBlock (n, p, realtime, bandListenActive);
-
-    const bool trimWants = autoTrim.wantsResult() && trimOn && ! pub.trimEventPending.load (std::memory_order_relaxed);
-    if (trimWants)
+bool Rack::outputChunk (const BlockPlan& plan, int start, int m) noexcept
+{
+    // Output gain, fade-in, band-listen, meters, compare; true when a sample was not finite.
+    const bool stereoOut = plan.outputs == 2;
+    bool nonFinite = false;
+    for (int i = 0; i < m; ++i)
     {
-        store (pub.trimEventPending, true);
-        post = true;
-    }
+        const double fade = fadeIn.next();
+        double l = chunkL[(std::size_t) i] * outputGain * fade;
+        double r = chunkR[(std::size_t) i] * outputGain * fade;
 
-    return post;
+        if (plan.bandListenActive)
+        {
+            l = bandListen.process (0, sourceL[(std::size_t) i]) * fade;
+            r = bandListen.process (1, sourceR[(std::size_t) i]) * fade;
+        }
+
+        if (plan.realtime)
+        {
+            wetMeter.process (l, stereoOut ? r : 0.0);
+            const int index = plan.dryStart + start + i - compare.getDelay();
+            dryMeter.process (dryHistory.leftAt (index), stereoOut ? dryHistory.rightAt (index) : 0.0);
+        }
+        if (plan.ceilingGain > 1.0e-6)
+            outputMeter.process (l / plan.ceilingGain, stereoOut ? r / plan.ceilingGain : 0.0);
+
+        outputPeak = std::max (outputPeak, std::max (std::abs (l), std::abs (r)));
+        compare.process (l, r, start + i, plan.dryStart, dryHistory);
+
+        if (! (std::isfinite (l) && std::isfinite (r)))
+        {
+            l = r = 0.0;
+            nonFinite = true;
+        }
+
+        plan.outL[start + i] = (float) l;
+        if (plan.outR != nullptr)
+            plan.outR[start + i] = (float) r;
+    }
+    return nonFinite;
 }
 
 void Rack::endOfBlock (int n, const RackParameters& p, bool realtime, bool bandListenActive) noexcept
 {
-    auto& pub = published;
-
-    compare.endBlock (n, realtime, wetMeter.getMomentary(), dryMeter.getMomentary(), bandListenActive, stoppedAfterPlaying);
-    store (pub.compareMatchGainDb, (float) compare.getMatchGainDb());
+    compare.endBlock (n, realtime, wetMeter.getMomentary(), dryMeter.getMomentary(), bandListenActive,
+                      transportFollower.hasStoppedAfterPlaying());
+    store (published.compareMatchGainDb, (float) compare.getMatchGainDb());
     if (compare.isMatchReady())
-        store (pub.compareMatchReady, true);
-    store (pub.compareLoudnessDiffDb, (float) compare.getLoudnessDiffDb());
+        store (published.compareMatchReady, true);
+    store (published.compareLoudnessDiffDb, (float) compare.getLoudnessDiffDb());
 
-    // Mid and side power, and how far the side exceeds the mid.
+    publishStereoBalance (n);
+    publishCompressorMeters (n, p);
+
+    meterCountdown += n;
+    if (meterCountdown >= (int) (0.05 * fs))
     {
-        const double a = 1.0 - std::exp (-n / (0.2 * fs));
-        midPow += a * (sumMid / n - midPow);
-        sidePow += a * (sumSide / n - sidePow);
-        sumMid = sumSide = 0.0;
-        double q = 0.0;
-        if (sidePow > 1.0e-8)
-        {
-            const double w = (10.0 * std::log10 ((sidePow + 1.0e-12) / (1.0e-12 + midPow)) - 6.0) / 6.0;
-            q = std::clamp (w, 0.0, 1.0);
-        }
-        sideExcessState += (1.0 - std::exp (-n / (0.25 * fs))) * (q - sideExcessState);
-        store (pub.sideExcess, (float) sideExcessState);
-        store (pub.midPowerDb, (float) (10.0 * std::log10 (1.0e-12 + midPow)));
+        meterCountdown = 0;
+        publishWindowReadouts (p);
     }
+
+    publishLevels (p);
+}
+
+void Rack::publishStereoBalance (int n) noexcept
+{
+    // Mid and side power, and how far the side exceeds the mid.
+    auto& pub = published;
+    const double a = 1.0 - std::exp (-n / (0.2 * fs));
+    midPow += a * (sumMid / n - midPow);
+    sidePow += a * (sumSide / n - sidePow);
+    sumMid = sumSide = 0.0;
+    double q = 0.0;
+    if (sidePow > 1.0e-8)
+    {
+        const double w = (10.0 * std::log10 ((sidePow + 1.0e-12) / (1.0e-12 + midPow)) - 6.0) / 6.0;
+        q = std::clamp (w, 0.0, 1.0);
+    }
+    sideExcessState += (1.0 - std::exp (-n / (0.25 * fs))) * (q - sideExcessState);
+    store (pub.sideExcess, (float) sideExcessState);
+    store (pub.midPowerDb, (float) (10.0 * std::log10 (1.0e-12 + midPow)));
 
     stereoField.endBlock (n);
     for (int j = 0; j < PublishedValues::numFieldPositions; ++j)
@@ -925,44 +924,52 @@ void Rack::endOfBlock (int n, const RackParameters& p, bool realtime, bool bandL
         store (pub.stereoFieldSlowDb[(std::size_t) j], (float) stereoField.getSlowDb (j));
         store (pub.stereoFieldFastDb[(std::size_t) j], (float) stereoField.getFastDb (j));
     }
+}
 
+void Rack::publishCompressorMeters (int n, const RackParameters& p) noexcept
+{
     const bool compOn = on (p.comp_on);
     const double depth = compressor.getDepth();
     for (std::size_t b = 0; b < 3; ++b)
     {
-        store (pub.compBandGainDb[b], compOn ? (float) (depth * toDb (bandGainSum[b] / n)) : 0.0f);
-        store (pub.compBandPeakDb[b], compOn ? toDb (bandPeak[b]) : -60.0f);
+        store (published.compBandGainDb[b], compOn ? (float) (depth * toDb (bandGainSum[b] / n)) : 0.0f);
+        store (published.compBandPeakDb[b], compOn ? toDb (bandPeak[b]) : -60.0f);
     }
+}
 
-    meterCountdown += n;
-    if (meterCountdown >= (int) (0.05 * fs))
+void Rack::publishWindowReadouts (const RackParameters& p) noexcept
+{
+    // Every 50 ms: the bands' activity, the limiter's strain, and what the listeners make of them.
+    auto& pub = published;
+    const double depth = compressor.getDepth();
+    const float gains[3] = { p.gain_l, p.gain_m, p.gain_h };
+    float maxActivity = 0.0f;
+    for (std::size_t b = 0; b < 3; ++b)
     {
-        meterCountdown = 0;
-        const float gains[3] = { p.gain_l, p.gain_m, p.gain_h };
-        float maxActivity = 0.0f;
-        for (std::size_t b = 0; b < 3; ++b)
-        {
-            const double k = gains[b] <= -14.95f ? 0.0 : dbToGain (gains[b]);
-            const auto activity = (float) (k * depth * bandMovement[b]);
-            store (pub.bandActivity[b], activity);
-            maxActivity = std::max (maxActivity, activity);
-            bandMovement[b] = 0.0;
-        }
-
-        const auto& r = outputLimiter.getReadouts();
-        const double overshoot = r.clipExcess;
-        const double maxReduction = -gainToDb (r.lowestMeterGainWindow);
-        store (pub.limiterOvershoot, (float) overshoot);
-        store (pub.limiterMaxReductionDb, (float) maxReduction);
-        pub.limiterMeterCounter.fetch_add (1, std::memory_order_relaxed);
-        outputLimiter.rearmWindowReadouts();
-        autoGain.update50ms (overshoot, maxReduction);
-
-        duzur.update50ms (maxActivity, on (p.ul_auto), compOn, signalActive);
-        store (pub.duzurDepthCap, duzur.getDepthCap());
-        store (pub.bandActivityHeld, (float) duzur.getHeldActivity());
+        const double k = gains[b] <= -14.95f ? 0.0 : dbToGain (gains[b]);
+        const auto activity = (float) (k * depth * bandMovement[b]);
+        store (pub.bandActivity[b], activity);
+        maxActivity = std::max (maxActivity, activity);
+        bandMovement[b] = 0.0;
     }
 
+    const auto& r = outputLimiter.getReadouts();
+    const double overshoot = r.clipExcess;
+    const double maxReduction = -gainToDb (r.lowestMeterGainWindow);
+    store (pub.limiterOvershoot, (float) overshoot);
+    store (pub.limiterMaxReductionDb, (float) maxReduction);
+    pub.limiterMeterCounter.fetch_add (1, std::memory_order_relaxed);
+    outputLimiter.rearmWindowReadouts();
+    autoGain.update50ms (overshoot, maxReduction);
+
+    duzur.update50ms (maxActivity, on (p.ul_auto), on (p.comp_on), transportFollower.isSignalActive());
+    store (pub.duzurDepthCap, duzur.getDepthCap());
+    store (pub.bandActivityHeld, (float) duzur.getHeldActivity());
+}
+
+void Rack::publishLevels (const RackParameters& p) noexcept
+{
+    auto& pub = published;
     store (pub.trimTotalDb, (float) (p.trim_gain + autoTrim.getOffsetDb()));
     store (pub.autoTrimDb, (float) autoTrim.getOffsetDb());
 

@@ -4,9 +4,12 @@
 #include "AutoEqState.h"
 #include "AutoGain.h"
 #include "AutoTrim.h"
+#include "BandListenFilter.h"
+#include "BlockTiming.h"
 #include "CompareMatch.h"
 #include "CompressorStage.h"
 #include "DryHistory.h"
+#include "FadeIn.h"
 #include "LoudnessAnalyser.h"
 #include "LoudnessMeter.h"
 #include "PublishedValues.h"
@@ -14,6 +17,7 @@
 #include "StereoField.h"
 #include "StereoStage.h"
 #include "ToneStage.h"
+#include "TransportFollower.h"
 #include "TruePeakLimiter.h"
 
 #include <array>
@@ -45,16 +49,6 @@ struct RackParameters
         damaged state can hand over NaN or infinity, and one such value would poison every
         filter and envelope it reaches. */
     RackParameters withFiniteValues() const noexcept;
-};
-
-/** What the host's play head said for this block. */
-struct TransportState
-{
-    bool realtime = true;
-    bool hasPosition = false; // the host gave a position at all
-    bool playing = false;
-    bool hasTime = false;
-    std::int64_t timeInSamples = 0;
 };
 
 /** The whole rack of one plug-in instance, in plain C++: trim with its automatic detection, tone
@@ -102,12 +96,59 @@ public:
 
     SampleFifo trimFifo, toneFifo;
 
-    static constexpr double pauseResetMs = 250.0;
-
 private:
+    /** What a block does, decided once before its samples run. */
+    struct BlockPlan
+    {
+        int n = 0;
+        int inputs = 1, outputs = 1; // the main buses' channels the rack uses (1 or 2)
+        bool realtime = true;
+        bool trimOn = true, stereoActive = false, limOn = true, limAuto = false, bandListenActive = false;
+        // Known once the units are set up for the block:
+        bool lowCutPostActive = false;
+        double ceilingGain = 1.0; // the ceiling's own gain, for the output meter
+        int dryStart = 0;         // the dry history's write index when the block began
+        const float* inL = nullptr;
+        const float* inR = nullptr;
+        float* outL = nullptr;
+        float* outR = nullptr;
+    };
+
+    /** What the listeners found in a block: a result for the message thread, and the material
+        class the limiter's AUTO GAIN reads. */
+    struct Listening
+    {
+        bool post = false;
+        int materialClass = -1;
+    };
+
+    // The block's steps, in their order.
+    void stopCompareForOfflineRender() noexcept;
+    void followTransport (const TransportState& transport, const float* const* channels, int numChannels, int n) noexcept;
+    void restartAfterGap (std::uint32_t nowMs, int n, bool realtime, int reportedLatency) noexcept;
+    BlockPlan planBlock (const RackParameters& p, float* const* channels, int numChannels, int numInputs, int numOutputs,
+                         int n, bool realtime) const noexcept;
+    static void cleanInput (const BlockPlan& plan, float* const* channels, int numChannels) noexcept;
+    Listening listen (const RackParameters& p, const BlockPlan& plan) noexcept;
+    void setUpTrim (const RackParameters& p) noexcept;
+    bool driveLimiter (const RackParameters& p, const BlockPlan& plan, int materialClass) noexcept;
+    void setUpUnits (const RackParameters& p, const BlockPlan& plan) noexcept;
+    void clearBlockMeters() noexcept;
+    void takeTrimResult (const RackParameters& p) noexcept;
+    void planChain (const RackParameters& p, BlockPlan& plan) const noexcept;
+    bool runChain (const BlockPlan& plan) noexcept;
+    bool postTrimEvent (const RackParameters& p) noexcept;
+
+    // The chain's steps over one chunk of m samples starting at start; each works on chunkL and
+    // chunkR in place.
+    void trimChunk (const BlockPlan& plan, int start, int m) noexcept;
+    void toneChunk (const BlockPlan& plan, int m) noexcept;
+    void compressChunk (const BlockPlan& plan, int m) noexcept;
+    void stereoChunk (const BlockPlan& plan, int m) noexcept;
+    void limitChunk (const BlockPlan& plan, int m) noexcept;
+    bool outputChunk (const BlockPlan& plan, int start, int m) noexcept;
+
     void resetDsp (int reportedLatency) noexcept;
-    bool pausedSinceLastBlock (std::uint32_t nowMs, int n, bool realtime) const noexcept;
-    void noteBlockTime (std::uint32_t nowMs, int n) noexcept;
     void resumeAfterBypass() noexcept;
     void recoverFromNonFinite (const RackParameters& p, int reportedLatency) noexcept;
     void takeRequests (const RackParameters& p) noexcept;
@@ -115,6 +156,10 @@ private:
     void publishDuzur() noexcept;
     void setUpSafetyLimiter (bool trimActive) noexcept;
     void endOfBlock (int n, const RackParameters& p, bool realtime, bool bandListenActive) noexcept;
+    void publishStereoBalance (int n) noexcept;
+    void publishCompressorMeters (int n, const RackParameters& p) noexcept;
+    void publishWindowReadouts (const RackParameters& p) noexcept;
+    void publishLevels (const RackParameters& p) noexcept;
 
     PublishedValues& published;
 
@@ -135,31 +180,15 @@ private:
     CompareMatch compare;
     DryHistory dryHistory;
 
-    // Transport and activity
-    bool hostPlaying = false, previousHostPlaying = false;
-    bool lastTimePresent = false;
-    std::int64_t lastTimeInSamples = 0;
-    bool hostMoved = false, wasPlaying = false, stoppedAfterPlaying = false;
-    double silenceMs = 0.0;
-    bool signalRecent = true, signalActive = true;
+    // Transport, activity and the time between blocks
+    TransportFollower transportFollower;
+    BlockTiming blockTiming;
     bool prevEqAuto = false;
-    std::uint32_t lastBlockTimeMs = 0;
-    double lastBlockMs = 0.0; // how long the previous block takes to play
     bool bypassedSinceLastBlock = false;
     bool limiterApplied = true; // the output limiter's switch in the last processed block
 
-    // Fade-in after a reset
-    int fadeInPosition = 0, fadeInLength = 64;
-
-    // Band-listen
-    struct BandPass
-    {
-        double s1 = 0.0, s2 = 0.0;
-    };
-    std::array<BandPass, 2> bandListenState {};
-    double bandListenB0 = 0.0, bandListenB2 = 0.0, bandListenA1 = 0.0, bandListenA2 = 0.0;
-    double bandListenFreq = 1000.0, bandListenQ = 2.0;
-    bool bandListenWasActive = false;
+    FadeIn fadeIn;
+    BandListenFilter bandListen;
 
     // Limiter drive and safety limiter
     std::array<std::vector<double>, 2> preLimiterHistory;

@@ -25,11 +25,13 @@ struct ChipCall
         setBeatDrumsOnly,
         setTrackVolumes,
         setTickerTone,
-        queueTone
+        queueTone,
+        reserveVoices,
+        clearQueuedEvents
     };
 
     Op op = Op::stopSong;
-    double value = 0.0; ///< the argument of a switch; 0 for stopSong and queueTone
+    double value = 0.0; ///< the argument of a switch or reserveVoices; 0 for stopSong and queueTone
     ChipTone tone;      ///< queueTone only
 
     bool operator== (const ChipCall&) const = default;
@@ -75,6 +77,8 @@ public:
     void setTrackVolumes (int level) override;
     void setTickerTone (double frequency) override;
     void queueTone (const ChipTone& tone) override;
+    void reserveVoices (double seconds) override;
+    void clearQueuedEvents() override;
 
 private:
     void keep (ChipCall::Op op, double value, const ChipTone& tone = {});

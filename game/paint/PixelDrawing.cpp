@@ -10,12 +10,53 @@ float hopCurve (float x) noexcept
     return x > 0.0f && x < 1.0f ? 4.0f * x * (1.0f - x) : 0.0f;
 }
 
-void drawSprite (juce::Graphics& g, const juce::Image& image, float x, int y, int size)
+void drawSprite (juce::Graphics& g, const juce::Image& image, float x, float y, int size)
 {
-    if (! image.isValid() || size <= 0)
+    if (! image.isValid())
         return;
     g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-    g.drawImage (image, juce::Rectangle<float> (x, (float) y, (float) size, (float) size));
+
+    const juce::Rectangle<float> target (std::nearbyint (x), std::nearbyint (y), (float) size, (float) size);
+    if (target.isEmpty() || g.isClipEmpty())
+        return;
+    const auto placement = juce::RectanglePlacement (juce::RectanglePlacement::stretchToFit)
+                               .getTransformToFit (image.getBounds().toFloat(), target);
+    g.drawImageTransformed (image, placement);
+}
+
+void drawSpriteShadow (juce::Graphics& g, float cx, float cy, int width)
+{
+    g.setColour (juce::Colour (0x24000000));
+    g.fillRect ((int) std::nearbyint (cx - (float) width / 2.0f), (int) std::nearbyint (cy + 2.0f), width, 4);
+    g.setColour (juce::Colours::black);
+}
+
+void drawBounceShadow (juce::Graphics& g, float x, float y, float hop, float maxHop)
+{
+    const float rise = juce::jlimit (0.0f, 1.0f, hop / std::max (maxHop, 1.0f));
+    const int width = (int) std::nearbyint (28.0f - rise * 12.0f) & ~3;
+    drawSpriteShadow (g, x, y, width);
+}
+
+void drawBubbleFrame (juce::Graphics& g, const juce::Image& bubble, int x, int y, int width, int height, bool tint)
+{
+    if (! bubble.isValid())
+        return;
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+
+    // Source cuts of the 144 x 32 picture and where they go.
+    struct Span { int source, sourceSize, target, targetSize; };
+    const Span columns[] { { 0, 8, x, 16 }, { 8, 128, x + 16, width - 32 }, { 136, 8, x + width - 16, 16 } };
+    const Span rows[] { { 0, 8, y, 16 }, { 8, 16, y + 16, height - 32 }, { 24, 8, y + height - 16, 16 } };
+
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+        {
+            if ((c == 1 && width <= 32) || (r == 1 && height <= 32))
+                continue;
+            g.drawImage (bubble, columns[c].target, rows[r].target, columns[c].targetSize, rows[r].targetSize,
+                         columns[c].source, rows[r].source, columns[c].sourceSize, rows[r].sourceSize, tint);
+        }
 }
 
 void drawPixelSparkle (juce::Graphics& g, int x, int y, float t)
@@ -38,16 +79,39 @@ void drawPixelSparkle (juce::Graphics& g, int x, int y, float t)
     }
 }
 
-void drawSmallText (juce::Graphics&, const juce::String&, int, int, int, juce::uint32, int, juce::uint32)
+namespace
 {
+/** The 7 x 4 arrow in 2 x 2 cells from (left, top): a 2-pixel dark outline, then white. */
+void drawArrowCells (juce::Graphics& g, int left, int top, bool pointingDown)
+{
+    static constexpr const char* rows[4] { "#######", ".#####.", "..###..", "...#..." };
+    for (const int pass : { 0, 1 })
+    {
+        g.setColour (juce::Colour (pass == 0 ? 0xff111111u : 0xffffffffu));
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 7; ++c)
+                if (rows[pointingDown ? r : 3 - r][c] == '#')
+                {
+                    const int x = left + 2 * c, y = top + 2 * r;
+                    pass == 0 ? g.fillRect (x - 2, y - 2, 6, 6) : g.fillRect (x, y, 2, 2);
+                }
+    }
 }
 
-void drawDownArrowMarker (juce::Graphics&, int, int, int)
+int even (int v) noexcept
 {
+    return v & ~1;
+}
+} // namespace
+
+void drawDownArrowMarker (juce::Graphics& g, int x, int y, int bob)
+{
+    drawArrowCells (g, even (x - 7), even (y - 2 * bob), true);
 }
 
-void drawUpArrowMarker (juce::Graphics&, int, int)
+void drawUpArrowMarker (juce::Graphics& g, int x, int y)
 {
+    drawArrowCells (g, even (x - 7), even (y), false);
 }
 
 int getSceneButtonAt (float x, float y) noexcept

@@ -12,19 +12,32 @@ namespace morva::game
 /** The hop of a jump: 4x(1 - x) for 0 < x < 1, else 0. */
 float hopCurve (float x) noexcept;
 
-/** The image at (x, y) scaled to a size x size square; a null image draws nothing. */
-void drawSprite (juce::Graphics& g, const juce::Image& image, float x, int y, int size);
+/** The whole image stretched onto the size x size square at (x, y), rounded to the nearest
+    pixel (ties to even), nearest neighbour; a null image draws nothing. Leaves the context's
+    resampling quality low. */
+void drawSprite (juce::Graphics& g, const juce::Image& image, float x, float y, int size);
+
+/** The flat shadow under a sprite: a black bar at alpha 0x24, 4 pixels high, centred on cx
+    and 2 pixels below cy. Leaves the colour opaque black. */
+void drawSpriteShadow (juce::Graphics& g, float cx, float cy, int width);
+
+/** The shadow under a hopping sprite, shrinking from 28 pixels on the ground to 16 at the top
+    of the hop (its width a multiple of 4). */
+void drawBounceShadow (juce::Graphics& g, float x, float y, float hop, float maxHop);
+
+/** The speech-bubble picture as a nine-slice frame over (x, y, width, height): 16-pixel
+    corners (the picture's 8-pixel corners doubled), edges and middle stretched; the middle
+    column only when wider than 32, the middle row only when taller than 32. With tint the
+    picture's alpha is filled with the current colour. Nothing without the picture. Leaves the
+    context's resampling quality low. */
+void drawBubbleFrame (juce::Graphics& g, const juce::Image& bubble, int x, int y, int width, int height, bool tint);
 
 /** A twinkle that shows for 0.36 s in every 2.4 s: a 2 x 2 dot growing to a plus sign with
     arms of two blocks and shrinking back in 0.072 s steps; a negative time shows the dot. */
 void drawPixelSparkle (juce::Graphics& g, int x, int y, float t);
 
-/** Text in the 5 x 7 pixel font at a scale; align 0 centres it on x; outline 0 draws none.
-    The font is not drawn yet: nothing is drawn. */
-void drawSmallText (juce::Graphics& g, const juce::String& text, int x, int y, int scale, juce::uint32 colour,
-                    int align, juce::uint32 outline);
-
-/** 7 x 4 pixel arrows with a dark outline. Not drawn yet. */
+/** 7 x 4 arrows of 2 x 2 cells with a 2-pixel dark outline, centred on x (made even); the
+    down arrow's wide row at y - 2 bob, the up arrow's tip at y. */
 void drawDownArrowMarker (juce::Graphics& g, int x, int y, int bob);
 void drawUpArrowMarker (juce::Graphics& g, int x, int y);
 

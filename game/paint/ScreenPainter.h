@@ -10,7 +10,8 @@ namespace morva::game
 /** Draws the whole game screen into the 320 x 480 frame image from the game's state. It reads
     the view and changes nothing, so the same state always gives the same picture.
 
-    Its first form draws only the paper; the screens of each phase come on top of it. */
+    For now it draws the paper (black while the fever runs) and the effects list; the screens
+    of each phase come between the two. */
 class ScreenPainter
 {
 public:

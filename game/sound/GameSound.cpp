@@ -3,8 +3,14 @@
 namespace morva::game
 {
 
-GameSound::GameSound (bool allowDevices) : devicesAllowed (allowDevices)
+GameSound::GameSound (bool allowDevices, PlayReader reader, GameAudioDevice::DeviceTypes deviceTypes)
+    : devicesAllowed (allowDevices), readPlay (std::move (reader)), device (apu, std::move (deviceTypes))
 {
+    device.onAudioDeviceChanged = [this]
+    {
+        if (onAudioDeviceChanged)
+            onAudioDeviceChanged();
+    };
 }
 
 GameSound::~GameSound()
@@ -20,6 +26,13 @@ void GameSound::setLevels (int music, int effects)
     apu.setLevels (musicLevel, effectsLevel);
 }
 
+void GameSound::setSwitches (bool music, bool effects)
+{
+    musicOn = music;
+    effectsOn = effects;
+    updateAudioDevice();
+}
+
 void GameSound::switchOff() noexcept
 {
     musicOn = effectsOn = false;
@@ -32,13 +45,24 @@ bool GameSound::isAudible() const noexcept
 
 void GameSound::updateAudioDevice()
 {
-    // The chip does not render yet, so a switched-on game still opens no device.
-    if ((! musicOn && ! effectsOn) || ! devicesAllowed)
+    if (devicesAllowed)
     {
-        if (device != nullptr)
-            device->closeAudioDevice();
-        device.reset();
+        device.update (musicOn, effectsOn);
+        return;
     }
+    // A game without devices keeps its chip's sides with the switches but opens nothing.
+    device.update (false, false);
+    apu.setSidesEnabled (musicOn, effectsOn);
+}
+
+bool GameSound::canPlayJingle() const
+{
+    return (musicOn || effectsOn) && device.admitsSound();
+}
+
+bool GameSound::isSoundAllowed() const
+{
+    return canPlayJingle() && ! play().kingShowRunning;
 }
 
 } // namespace morva::game

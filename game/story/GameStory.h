@@ -13,7 +13,7 @@ namespace morva::game
     roulette opened, and the state of the scene player, the map and the shows. The overlay
     asks it what to play and feeds it frames and taps; painters read its records.
 
-    This is the story's first form: the script is kept but not yet read into scenes, so no
+    The scenes are read from the script; choosing and playing them comes later, so for now no
     scene is ever due and no show ever runs. */
 class GameStory
 {
@@ -24,11 +24,24 @@ public:
     void setScriptText (juce::String text);
     const juce::String& getScriptText() const noexcept { return scriptText; }
 
-    /** Builds the scene list for a game language and puts the scene player at rest. */
-    void loadScenes (int language);
+    /** Replaces the scene list with the scenes of the base script. */
+    void loadBaseScenes();
+    /** Lays the texts of a translated script over the scene list. */
+    void mergeTranslation (const juce::String& translationText);
+    /** Puts the scene player at rest when its scene is no longer in the list; true when it
+        did (the caller then silences the scene's music). No scene playing is left alone. */
+    bool restScenePlayIfLost();
     const std::vector<StoryScene>& getScenes() const noexcept { return scenes; }
 
     const juce::StringArray& getSeenScenes() const noexcept { return seenScenes; }
+    /** The story's saved progress: the scenes seen, the stages the roulette opened and the last
+        scene of the random pool. */
+    void restoreProgress (juce::StringArray seen, std::vector<int> unlocked, juce::String lastPooled);
+    const juce::String& getLastPooledScene() const noexcept { return lastPooledScene; }
+    /** Marks a scene (or a marker such as "practice_opened") seen; true when it was new. */
+    bool markSeen (const juce::String& key);
+    /** The stage of the first scene of that id placed on a stage, or 0. */
+    int findSceneStage (const juce::String& id) const;
     bool hasSeen (const juce::String& key) const { return seenScenes.contains (key); }
     const std::vector<int>& getUnlockedStages() const noexcept { return unlockedStages; }
     bool isUnlockedByRoulette (int stage) const noexcept;
@@ -48,6 +61,7 @@ public:
     bool isMapOpen() const noexcept { return mapOpen; }
     bool isMapPopupOpen() const noexcept { return mapPopupOpen; }
     void openMap() noexcept { mapOpen = true; }
+    void closeMap() noexcept { mapOpen = mapPopupOpen = false; }
     void closeMapPopup() noexcept { mapPopupOpen = false; }
 
     /** Every scene and show stopped, as a return to the title leaves them. */

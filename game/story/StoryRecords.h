@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <map>
+#include <vector>
 
 /*  The records of the story and its shows. The story classes write them; the painters read
     them. Each starts in its idle state (no scene, no show running).
@@ -11,7 +12,8 @@
 namespace morva::game
 {
 
-/** One scene of the story script, in script order; scenes are addressed by that index. */
+/** One scene of the story script, in script order; scenes are addressed by that index.
+    SceneScript.h reads it from the script text; the queries below read one record. */
 struct StoryScene
 {
     juce::String id;
@@ -35,7 +37,27 @@ struct StoryScene
     juce::String bg { "auto" };
     juce::String menu;
     std::map<juce::String, juce::String> captions; ///< caption key to text; "|" became a line break
+    int every = 0;            ///< repeat interval in stages, 0..255; 0 = once
+    bool roulette = false;    ///< the map's roulette follows the pages
+    juce::StringArray done;   ///< pages shown after the roulette stops
+    bool minna = false;       ///< the friends card follows the pages
+    std::vector<int> rescue;  ///< friends-saved thresholds: ascending, unique, each > 0
+
+    /** `chara` split at ",", items trimmed, empty items dropped. */
+    juce::StringArray getCharaList() const;
+    /** A dialogue scene with a cast that sings on at least one page. */
+    bool hasSong() const;
+    /** A type b scene showing one of the play demos (stack, chain, king, time). */
+    bool isDemo() const;
+    /** Shown after a stage once the friends saved pass one of its thresholds. */
+    bool isRescueMilestone() const;
+    /** The dialogue window's colour: 1 green (demos, the lesson, tips), 2 blue (hints),
+        0 black (no cast, lore and rumours), 3 red (introductions and duos). */
+    int getWindowKind() const;
 };
+
+/** Lore and rumour scenes: the id begins with "lore" or "uwasa". */
+bool isLoreSceneId (const juce::String& id);
 
 /** A caption of a demo scene or a lesson bubble. */
 struct SceneCaption
@@ -48,6 +70,10 @@ struct SceneCaption
 struct ScenePlayState
 {
     bool active = false;
+    int sceneIndex = -1;            ///< into the scene list
+    int rouletteMode = 0;           ///< 0 none, 1 the map roulette spins, 2 done= pages over the map
+    int rouletteStage = -1;         ///< stage index (0-based) the roulette opened
+    bool gather = false;            ///< three or more charas: the low two-line window
     bool songPlaying = false;
     float pausedSongSeconds = 0.0f; ///< remembered when the pause menu opens
     double songOriginMs = 0.0;      ///< moved when the pause menu closes
@@ -59,6 +85,7 @@ struct ScenePlayState
 struct EndingIntroState
 {
     bool active = false;
+    float timer = 0.0f; ///< seconds since the celebration started
 };
 
 /** The colour-restore show. */

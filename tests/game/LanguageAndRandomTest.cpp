@@ -8,27 +8,11 @@
 #include <cstdlib>
 #include <limits>
 #include <optional>
+#include "ScopedEnv.h"
 
 using namespace morva::game;
 
-namespace
-{
-class ScopedEnv
-{
-public:
-    ScopedEnv (const char* variable, const char* value) : name (variable)
-    {
-        if (const auto* old = std::getenv (name))
-            previous = std::string (old);
-        value != nullptr ? (void) ::setenv (name, value, 1) : (void) ::unsetenv (name);
-    }
-    ~ScopedEnv() { previous ? (void) ::setenv (name, previous->c_str(), 1) : (void) ::unsetenv (name); }
-
-private:
-    const char* name;
-    std::optional<std::string> previous;
-};
-} // namespace
+using morva::test::ScopedEnv;
 
 TEST (GameLanguage, CodesAndTheFirstOneTheGameSpeaks)
 {

@@ -10,30 +10,17 @@
 
 #include <cstdlib>
 #include <optional>
+#include "ScopedEnv.h"
 
 using morva::BimsyOverlay;
 using morva::game::BimsyPhase;
 using morva::game::GameEnvironment;
 using morva::game::ManualGameClock;
 
+using morva::test::ScopedEnv;
+
 namespace
 {
-class ScopedEnv
-{
-public:
-    ScopedEnv (const char* variable, const char* value) : name (variable)
-    {
-        if (const auto* old = std::getenv (name))
-            previous = std::string (old);
-        value != nullptr ? (void) ::setenv (name, value, 1) : (void) ::unsetenv (name);
-    }
-    ~ScopedEnv() { previous ? (void) ::setenv (name, previous->c_str(), 1) : (void) ::unsetenv (name); }
-
-private:
-    const char* name;
-    std::optional<std::string> previous;
-};
-
 /** Every file under a folder with its content, to compare a folder before and after. */
 std::map<juce::String, juce::String> snapshot (const juce::File& folder)
 {
@@ -297,9 +284,10 @@ TEST_F (OverlayLifecycle, ThePaintedWindowShowsTheFrameBesideTheStrip)
 TEST_F (OverlayLifecycle, CaptionBoxes)
 {
     auto game = makeIsolated();
+    // "line" is 4 + 4 + 5 + 5 font pixels: 34 wide at scale 2, plus 8 for the box.
     struct Case { int placement; int lines; juce::Rectangle<int> bounds; };
-    const Case cases[] { { 1, 1, { 52, 40, 32, 50 } },  { 2, 2, { 52, 376, 32, 90 } }, { 3, 0, { 52, 140, 32, 50 } },
-                         { 0, 1, { 144, 196, 32, 50 } } };
+    const Case cases[] { { 1, 1, { 52, 40, 42, 50 } },  { 2, 2, { 52, 376, 42, 90 } }, { 3, 0, { 52, 140, 32, 50 } },
+                         { 0, 1, { 139, 196, 42, 50 } } };
     for (const auto& c : cases)
     {
         morva::game::SceneCaption caption;

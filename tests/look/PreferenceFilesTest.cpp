@@ -4,44 +4,19 @@
 
 #include <cstdlib>
 #include <optional>
+#include "ScopedEnv.h"
+
+using morva::test::ScopedEnv;
 
 namespace
 {
-/** Sets or clears an environment variable for the life of the object. */
-class ScopedEnv
-{
-public:
-    ScopedEnv (const char* variable, const char* value) : name (variable)
-    {
-        if (const auto* old = std::getenv (name))
-            previous = std::string (old);
-
-        if (value != nullptr)
-            ::setenv (name, value, 1);
-        else
-            ::unsetenv (name);
-    }
-
-    ~ScopedEnv()
-    {
-        if (previous)
-            ::setenv (name, previous->c_str(), 1);
-        else
-            ::unsetenv (name);
-    }
-
-private:
-    const char* name;
-    std::optional<std::string> previous;
-};
-
 /** Points the settings folder at a fresh temporary tree and pins the locale variables. */
 class PreferenceFilesTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        root = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("morva_prefs", "");
+        root = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("morva_prefs_" + juce::String (juce::Random::getSystemRandom().nextInt64()), "");
         ASSERT_TRUE (root.createDirectory());
         xdg.emplace ("XDG_CONFIG_HOME", root.getFullPathName().toRawUTF8());
         lcAll.emplace ("LC_ALL", nullptr);

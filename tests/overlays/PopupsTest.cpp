@@ -4,15 +4,19 @@
 #include "OverlayFixture.h"
 
 #include "coffee/CoffeeContent.h"
+#include "coffee/CoffeeServices.h"
 #include "coffee/CoffeeWindow.h"
 #include "game/BimsyOverlay.h"
 #include "ui/look/LastActivity.h"
 
 #include <optional>
 #include "ui/guide/CreditContent.h"
+#include "ScopedEnv.h"
 
 using morva::test::deliverPostedMessages;
 using morva::test::OverlayTest;
+
+using morva::test::ScopedEnv;
 
 namespace
 {
@@ -93,10 +97,11 @@ TEST_F (OverlayTest, TheCoffeeQuestionLeadsToTheGameWindow)
     EXPECT_EQ (content->getGameButton().getButtonText(), juce::String ("Bimsy"));
     EXPECT_EQ (content->getCloseButton().getButtonText(), juce::String ("CLOSE"));
 
-    // No web view in this build: no shogi, and the two other buttons spread out.
-    EXPECT_FALSE (content->getWebViewButton().isVisible());
-    EXPECT_EQ (content->getGameButton().getBounds(), juce::Rectangle<int> (50, 92, 95, 28));
-    EXPECT_EQ (content->getCloseButton().getBounds(), juce::Rectangle<int> (155, 92, 95, 28));
+    // The web view runs here (the WebKitGTK libraries load): game, shogi and close share the row.
+    ASSERT_TRUE (morva::isWebViewAvailable()) << "no WebKitGTK 4.1: run scripts/setup";
+    EXPECT_TRUE (content->getWebViewButton().isVisible());
+    EXPECT_EQ (content->getGameButton().getBounds(), juce::Rectangle<int> (14, 92, 90, 28));
+    EXPECT_EQ (content->getCloseButton().getBounds(), juce::Rectangle<int> (196, 92, 90, 28));
     EXPECT_FALSE (content->getGameButton().getWantsKeyboardFocus());
     deliverPostedMessages();
     saveArtefact (render(), "coffee_question.png");
@@ -151,12 +156,16 @@ TEST_F (OverlayTest, TheCoffeeQuestionSpeaksTheInterfaceLanguage)
         ASSERT_TRUE (runUntil ([this] { return findCallOut (*editor) == nullptr; }));
     }
 
-    // With a web view the three buttons share the row.
+    // With a web view the three buttons share the row; without one the two others spread out.
     CoffeeContent three (1, true);
     EXPECT_TRUE (three.getWebViewButton().isVisible());
     EXPECT_EQ (three.getGameButton().getBounds(), juce::Rectangle<int> (14, 92, 90, 28));
     EXPECT_EQ (three.getWebViewButton().getBounds(), juce::Rectangle<int> (105, 92, 90, 28));
     EXPECT_EQ (three.getCloseButton().getBounds(), juce::Rectangle<int> (196, 92, 90, 28));
+    CoffeeContent two (1, false);
+    EXPECT_FALSE (two.getWebViewButton().isVisible());
+    EXPECT_EQ (two.getGameButton().getBounds(), juce::Rectangle<int> (50, 92, 95, 28));
+    EXPECT_EQ (two.getCloseButton().getBounds(), juce::Rectangle<int> (155, 92, 95, 28));
 }
 
 TEST_F (OverlayTest, AChoiceAfterTheEditorHasGoneOpensNothing)
@@ -192,22 +201,6 @@ int countThreads()
     return juce::File ("/proc/self/task").getNumberOfChildFiles (juce::File::findDirectories);
 }
 
-/** Sets or clears an environment variable for the life of the object. */
-class ScopedEnv
-{
-public:
-    ScopedEnv (const char* variable, const char* value) : name (variable)
-    {
-        if (const auto* old = std::getenv (name))
-            previous = std::string (old);
-        value != nullptr ? (void) ::setenv (name, value, 1) : (void) ::unsetenv (name);
-    }
-    ~ScopedEnv() { previous ? (void) ::setenv (name, previous->c_str(), 1) : (void) ::unsetenv (name); }
-
-private:
-    const char* name;
-    std::optional<std::string> previous;
-};
 } // namespace
 
 TEST_F (OverlayTest, TheGameWindowFitsTheDisplayAndClosesOnce)

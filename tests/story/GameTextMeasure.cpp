@@ -1,12 +1,10 @@
 #include "story/GameTextMeasure.h"
 
-#include "BimsyGlyphTables.h"
+#include "game/sprites/GameSprites.h"
+#include "game/sprites/NamedImages.h"
+#include "game/story/SceneScript.h"
+#include "game/text/UiText.h"
 #include "ui/look/NamedResources.h"
-
-#include <juce_graphics/juce_graphics.h>
-
-#include <algorithm>
-#include <span>
 
 namespace morva::storytest
 {
@@ -18,74 +16,45 @@ const std::array<GameLanguage, 5> gameLanguages { {
     { 4, "es", "hime_scenes_es_txt" },
 } };
 
-namespace
+StoredScript readStoredScript (const char* resourceName)
 {
-using morva::glyphs::Glyph;
+    StoredScript script;
+    int size = 0;
+    const char* data = getNamedResource (resourceName, size);
+    if (data == nullptr || size <= 0)
+        return script;
 
-const Glyph* find (std::span<const Glyph> table, juce::juce_wchar cp)
-{
-    const auto it = std::lower_bound (table.begin(), table.end(), (std::uint32_t) cp,
-                                      [] (const Glyph& g, std::uint32_t c) { return g.codePoint < c; });
-    return it != table.end() && it->codePoint == (std::uint32_t) cp ? &*it : nullptr;
+    script.hasByteOrderMark = size >= 3 && (juce::uint8) data[0] == 0xef && (juce::uint8) data[1] == 0xbb && (juce::uint8) data[2] == 0xbf;
+    for (int i = 0; i < size; ++i)
+        if (data[i] == '\n' && (i == 0 || data[i - 1] != '\r'))
+            ++script.lineFeedsWithoutCarriageReturn;
+
+    script.scenes = morva::game::parseSceneScript (juce::String::fromUTF8 (data, size));
+    return script;
 }
 
-std::span<const Glyph> languageTable (int language)
+const juce::StringArray& castIds()
 {
-    switch (language)
+    static const juce::StringArray ids = []
     {
-        case 2: return morva::glyphs::glyphTableZh;
-        case 3: return morva::glyphs::glyphTableKo;
-        case 4: return morva::glyphs::glyphTableEs;
-        default: return {};
-    }
+        juce::StringArray out;
+        for (int kind = 0; kind < morva::game::GameSprites::castKinds; ++kind)
+            out.add (morva::game::GameSprites::castId (kind));
+        return out;
+    }();
+    return ids;
 }
 
-/** The stored typeface and the scale from its portable metrics to a 1000-unit em. */
-struct StoredTypeface
+GlyphAdvances::GlyphAdvances (int gameLanguage)
+    : font (gameLanguage, morva::game::GlyphRasteriser::forStoredTypeface (morva::game::loadNamedTypeface ("BestTenDOT_otf")))
 {
-    juce::Typeface::Ptr typeface;
-    float scale = 0.0f;
-
-    StoredTypeface()
-    {
-        int size = 0;
-        if (const char* data = getNamedResource ("BestTenDOT_otf", size))
-        {
-            typeface = juce::Typeface::createSystemTypefaceFor (data, (size_t) size);
-            if (typeface != nullptr)
-                scale = 1000.0f / typeface->getMetrics (juce::TypefaceMetricsKind::portable).heightToPoints;
-        }
-    }
-
-    std::optional<int> advance (juce::juce_wchar cp) const
-    {
-        if (typeface == nullptr)
-            return std::nullopt;
-        const auto glyph = typeface->getNominalGlyphForCodepoint (cp);
-        if (! glyph.has_value() || *glyph == 0)
-            return std::nullopt;
-        const float width = typeface->getStringWidth (juce::TypefaceMetricsKind::portable, juce::String::charToString (cp), 1.0f, 1.0f);
-        return juce::roundToInt (width * scale / 100.0f);
-    }
-};
-
-const StoredTypeface& storedTypeface()
-{
-    static const StoredTypeface typeface;
-    return typeface;
 }
-} // namespace
-
-GlyphAdvances::GlyphAdvances (int gameLanguage) : language (gameLanguage) {}
 
 std::optional<int> GlyphAdvances::advance (juce::juce_wchar cp) const
 {
-    if (const auto* g = find (languageTable (language), cp))
+    if (const auto* g = font.findGlyph ((std::uint32_t) cp))
         return (int) g->advance;
-    for (const auto& g : morva::glyphs::glyphTableCommon)
-        if (g.codePoint == (std::uint32_t) cp)
-            return (int) g.advance;
-    return storedTypeface().advance (cp);
+    return std::nullopt;
 }
 
 int GlyphAdvances::sumOfAdvances (const juce::String& line) const
@@ -105,26 +74,13 @@ juce::String GlyphAdvances::missing (const juce::String& text) const
     return out;
 }
 
-GameStrings::GameStrings()
+int GameStrings::numRows() const
 {
-    juce::StringArray lines;
-    lines.addLines (juce::File (MORVA_STRING_TABLE).loadFileAsString());
-    for (const auto& line : lines)
-    {
-        if (line.isEmpty() || line.startsWithChar ('#'))
-            continue;
-        juce::StringArray cells;
-        cells.addTokens (line, "\t", "");
-        std::array<juce::String, 5> row;
-        for (int i = 0; i < 5; ++i)
-            row[(size_t) i] = cells[i + 1];
-        rows[cells[0].getIntValue()] = row;
-    }
+    return morva::game::uiTextRows;
 }
 
 juce::String GameStrings::cell (int row, int gameLanguage) const
 {
-    const auto it = rows.find (row);
-    return it != rows.end() ? it->second[(size_t) juce::jlimit (0, 4, gameLanguage)] : juce::String();
+    return morva::game::getUiText (row, juce::jlimit (0, 4, gameLanguage));
 }
 } // namespace morva::storytest

@@ -4,7 +4,6 @@
 // the windows its texts must fit (measured by the glyph advances the game lays out) and the
 // translations it lays over the base script.
 #include "story/GameTextMeasure.h"
-#include "story/SceneScriptReader.h"
 
 #include <gtest/gtest.h>
 
@@ -42,11 +41,11 @@ constexpr int captionLines = 3;   // a demo caption; the end caption holds its m
 constexpr int leftButtonCells = 4, rightButtonCells = 5;
 constexpr int memoriesTitlePixels = 224; // a MEMORIES row at scale 2
 
-const std::vector<ScriptFile>& storedScripts()
+const std::vector<StoredScript>& storedScripts()
 {
-    static const std::vector<ScriptFile> scripts = []
+    static const std::vector<StoredScript> scripts = []
     {
-        std::vector<ScriptFile> out;
+        std::vector<StoredScript> out;
         for (const auto& language : gameLanguages)
             out.push_back (readStoredScript (language.script));
         return out;
@@ -54,9 +53,9 @@ const std::vector<ScriptFile>& storedScripts()
     return scripts;
 }
 
-const ScriptFile& baseScript() { return storedScripts()[0]; }
+const StoredScript& baseScript() { return storedScripts()[0]; }
 
-const ScriptScene* findScene (const ScriptFile& file, const juce::String& id)
+const StoryScene* findScene (const StoredScript& file, const juce::String& id)
 {
     for (const auto& scene : file.scenes)
         if (scene.id == id)
@@ -66,7 +65,7 @@ const ScriptScene* findScene (const ScriptFile& file, const juce::String& id)
 
 int lapOf (int stage) { return stage <= 256 ? 1 : 2; }
 
-bool isGathering (const ScriptScene& scene) { return scene.getCharaList().size() >= 3; }
+bool isGathering (const StoryScene& scene) { return scene.getCharaList().size() >= 3; }
 
 juce::StringArray linesOf (const juce::String& text)
 {
@@ -90,7 +89,7 @@ struct Problems
 
 #define EXPECT_NO_PROBLEMS(problems) EXPECT_EQ ((problems).count, 0) << (problems).text
 
-void forEveryText (const ScriptScene& scene, const std::function<void (const juce::String& kind, const juce::String& text)>& visit)
+void forEveryText (const StoryScene& scene, const std::function<void (const juce::String& kind, const juce::String& text)>& visit)
 {
     for (const auto& page : scene.pages)
         visit ("page", page);
@@ -173,7 +172,7 @@ TEST (StoryScripts, ScenesTheGameLooksForAreThereAndPlaced)
         }
         if (! s.whenBefore && (s.stage == 256 || s.stage == 512))
             problems.add (s.id, "the last stage of a lap is followed by the ending");
-        if ((s.hasQuit || s.hasChoice) && s.ask.isEmpty())
+        if ((s.quitMode != 1 || hasChoice (s)) && s.ask.isEmpty())
             problems.add (s.id, "quit= and choice= only act on a question (ask=)");
     }
     expect ("roulette", roulettes > 0, "no scene opens the map roulette");
@@ -368,7 +367,7 @@ TEST (StoryScripts, DemosAndLessonsFindEveryCaptionTheyShow)
             if (s->isDemo())
             {
                 juce::StringArray items;
-                if (s->hasMenu)
+                if (s->menu.isNotEmpty())
                     items.addTokens (s->menu, "\n", "");
                 else
                     items = { strings.cell (6, language.index), strings.cell (7, language.index) };
@@ -458,7 +457,7 @@ TEST (StoryScripts, EveryTextFitsWhereTheGameShowsIt)
             });
             for (const auto& [key, caption] : s.captions)
                 checkLines (where + " cap." + key, caption, key == "end" ? captionLines - 1 : captionLines, false);
-            if (s.isDemo() && s.hasMenu)
+            if (s.isDemo() && s.menu.isNotEmpty())
             {
                 juce::StringArray items;
                 items.addTokens (s.menu, "\n", "");
@@ -473,7 +472,7 @@ TEST (StoryScripts, EveryTextFitsWhereTheGameShowsIt)
                                   : strings.cell (oneButton ? 20 : 3, language.index);
                 checkButton (where + " choice", left, oneButton ? rightButtonCells : leftButtonCells);
                 if (! oneButton)
-                    checkButton (where + " choice", s.hasChoice ? s.choiceRight : strings.cell (4, language.index), rightButtonCells);
+                    checkButton (where + " choice", hasChoice (s) ? s.choiceRight : strings.cell (4, language.index), rightButtonCells);
             }
             // MEMORIES shows the scene's title: for a base name, the part the game picks.
             auto title = s.name;
@@ -512,8 +511,8 @@ TEST (StoryScripts, TranslationsMatchTheBaseSceneForScene)
             same (t.done.size() == b->done.size(), "done page count");
             same (t.ask.isEmpty() == b->ask.isEmpty() && t.yes.isEmpty() == b->yes.isEmpty() && t.no.isEmpty() == b->no.isEmpty(),
                   "question and answers");
-            same (t.hasChoice == b->hasChoice && t.choiceRight.isEmpty() == b->choiceRight.isEmpty(), "answer buttons");
-            same (t.hasMenu == b->hasMenu && t.name.isEmpty() == b->name.isEmpty(), "menu and name");
+            same (hasChoice (t) == hasChoice (*b) && t.choiceRight.isEmpty() == b->choiceRight.isEmpty(), "answer buttons");
+            same (t.menu.isEmpty() == b->menu.isEmpty() && t.name.isEmpty() == b->name.isEmpty(), "menu and name");
             std::set<juce::String> tk, bk;
             for (const auto& c : t.captions)
                 tk.insert (c.first);

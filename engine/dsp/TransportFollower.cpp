@@ -1,0 +1,72 @@
+#include "TransportFollower.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace morva::dsp
+{
+
+bool TransportFollower::update (const TransportState& transport, const float* const* channels, int numChannels, int n,
+                                double sampleRate) noexcept
+{
+    followPlayHead (transport);
+    measureSilence (channels, numChannels, n, sampleRate);
+    judgeActivity (transport);
+    return hasJustStarted();
+}
+
+void TransportFollower::followPlayHead (const TransportState& transport) noexcept
+{
+    // Without a position the host says nothing new: what it said last still holds.
+    previousHostPlaying = hostPlaying;
+    if (! transport.hasPosition)
+        return;
+
+    hostPlaying = transport.playing;
+    if (transport.hasTime)
+    {
+        hostMoved = lastTimePresent && transport.timeInSamples != lastTimeInSamples;
+        lastTimeInSamples = transport.timeInSamples;
+        lastTimePresent = true;
+    }
+    else
+    {
+        hostMoved = false;
+        lastTimePresent = false;
+    }
+}
+
+void TransportFollower::measureSilence (const float* const* channels, int numChannels, int n, double sampleRate) noexcept
+{
+    double peak = 0.0;
+    for (int ch = 0; ch < std::min (numChannels, 2); ++ch)
+        for (int i = 0; i < n; ++i)
+            peak = std::max (peak, (double) std::abs (channels[ch][i]));
+    const double blockMs = n * 1000.0 / std::max (sampleRate, 1.0);
+    silenceMs = peak < 0.001 ? std::min (silenceMs + blockMs, 10000.0) : 0.0;
+    signalRecent = silenceMs < 200.0;
+}
+
+void TransportFollower::judgeActivity (const TransportState& transport) noexcept
+{
+    if (transport.hasPosition && (transport.playing || hostMoved))
+    {
+        wasPlaying = true;
+        stoppedAfterPlaying = false;
+        signalActive = signalRecent;
+    }
+    else if (transport.hasPosition && wasPlaying && transport.realtime)
+    {
+        // Stopped after playing: audio may still flow (a monitored input), but it is not the
+        // material the listeners were following.
+        stoppedAfterPlaying = true;
+        signalActive = false;
+    }
+    else
+    {
+        stoppedAfterPlaying = false;
+        signalActive = signalRecent;
+    }
+}
+
+} // namespace morva::dsp

@@ -1,0 +1,91 @@
+// bimsy_render: frames of an isolated game at given moments, through its library and its
+// command line.
+
+#include "GamePixels.h"
+
+#include "BimsyRender.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using morva::test::inkBounds;
+using morva::tools::RenderRequest;
+
+TEST (BimsyRender, FramesFollowGameTime)
+{
+    RenderRequest request;
+    request.language = "ja";
+    request.popups.push_back ({ {}, 13, 160.0f, 200.0f, 0xff111111, 1.6f });
+    request.times = { 1.0, 0.0, 1.5, 2.0 };
+
+    const auto frames = morva::tools::renderFrames (request);
+    ASSERT_EQ (frames.size(), 4u);
+    EXPECT_EQ (frames[0].time, 0.0) << "in time order";
+    for (const auto& f : frames)
+        ASSERT_EQ (f.image.getBounds(), juce::Rectangle<int> (0, 0, 320, 480));
+
+    const auto at0 = inkBounds (frames[0].image, juce::Colours::white);
+    const auto at1 = inkBounds (frames[1].image, juce::Colours::white);
+    EXPECT_FALSE (at0.isEmpty());
+    EXPECT_EQ (at1.getY(), at0.getY() - 8) << "risen 12 x 1 / 1.6 = 7.5, on the even grid";
+    EXPECT_EQ (at1.getX(), at0.getX());
+    // At 1.5 s it blinks (trunc(24) even: shown); at 2.0 s its life is over.
+    EXPECT_FALSE (inkBounds (frames[2].image, juce::Colours::white).isEmpty());
+    EXPECT_TRUE (inkBounds (frames[3].image, juce::Colours::white).isEmpty());
+
+    // The same request renders the same pictures.
+    const auto again = morva::tools::renderFrames (request);
+    for (size_t i = 0; i < frames.size(); ++i)
+        for (int y = 0; y < 480; y += 3)
+            for (int x = 0; x < 320; x += 3)
+                ASSERT_EQ (frames[i].image.getPixelAt (x, y), again[i].image.getPixelAt (x, y));
+}
+
+TEST (BimsyRender, CommandLine)
+{
+    juce::File out;
+    const auto request = morva::tools::parseCommandLine ({ "--out", "/tmp/x", "--lang", "ko", "--at", "0,0.25,1",
+                                                           "--popup", "GREAT!!", "--popup-row", "13", "--phase", "7" }, out);
+    EXPECT_EQ (out, juce::File ("/tmp/x"));
+    EXPECT_EQ (request.language, "ko");
+    EXPECT_EQ (request.times, (std::vector<double> { 0.0, 0.25, 1.0 }));
+    ASSERT_EQ (request.popups.size(), 2u);
+    EXPECT_EQ (request.popups[0].text, "GREAT!!");
+    EXPECT_EQ (request.popups[1].uiTextRow, 13);
+    EXPECT_EQ (request.phase, 7);
+    EXPECT_EQ (morva::tools::frameFileName (0.25), "frame_00250.png");
+
+    const juce::StringArray wrong[] { {}, { "--out" }, { "--out", "a", "--at", "soon" }, { "--out", "a", "--at", "-1" },
+                                      { "--out", "a", "--at", "700" }, { "--out", "a", "--phase", "8" },
+                                      { "--out", "a", "--frobnicate" }, { "--out", "a", "--at", "nan" } };
+    for (const auto& args : wrong)
+        EXPECT_THROW (morva::tools::parseCommandLine (args, out), std::invalid_argument) << args.joinIntoString (" ");
+}
+
+TEST (BimsyRender, TheToolWritesPngFrames)
+{
+    const auto folder = juce::File::createTempFile ("bimsy_render");
+    juce::ChildProcess tool;
+    ASSERT_TRUE (tool.start (juce::StringArray { MORVA_BIMSY_RENDER, "--out", folder.getFullPathName(), "--at", "0,0.5",
+                                                 "--popup-row", "0" }));
+    const auto output = tool.readAllProcessOutput();
+    ASSERT_TRUE (tool.waitForProcessToFinish (30000));
+    EXPECT_EQ (tool.getExitCode(), 0u) << output;
+
+    for (const char* name : { "frame_00000.png", "frame_00500.png" })
+    {
+        const auto image = juce::ImageFileFormat::loadFrom (folder.getChildFile (name));
+        ASSERT_TRUE (image.isValid()) << name;
+        EXPECT_EQ (image.getBounds(), juce::Rectangle<int> (0, 0, 320, 480));
+        EXPECT_FALSE (inkBounds (image, juce::Colours::white).isEmpty()) << "the popup shows";
+    }
+    folder.deleteRecursively();
+
+    juce::ChildProcess refused;
+    ASSERT_TRUE (refused.start (juce::StringArray { MORVA_BIMSY_RENDER, "--at", "1" }));
+    const auto message = refused.readAllProcessOutput();
+    ASSERT_TRUE (refused.waitForProcessToFinish (30000));
+    EXPECT_EQ (refused.getExitCode(), 2u);
+    EXPECT_TRUE (message.contains ("--out")) << message;
+}

@@ -1,0 +1,62 @@
+// The game's frame: a text-heavy renderScreen once the glyph cache is warm, and a palette fade
+// of a whole frame. No display is needed.
+
+#include "game/BimsyOverlay.h"
+#include "game/paint/FrameLayers.h"
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+using morva::game::GameEnvironment;
+using morva::game::ManualGameClock;
+
+/** A game whose effects list holds a screenful of glyph-font popups: lines of the story in
+    the game language, and one of characters that only the typeface fallback draws. */
+std::unique_ptr<morva::BimsyOverlay> makeTextHeavyGame (const char* language)
+{
+    auto game = std::make_unique<morva::BimsyOverlay> (
+        GameEnvironment::makeIsolated (std::make_shared<ManualGameClock>(), 7, { language }));
+
+    juce::StringArray lines;
+    for (const auto& scene : game->getStory().getScenes())
+        for (const auto& page : scene.pages)
+            lines.addLines (page);
+    for (int i = 0; i < 20 && i < lines.size(); ++i)
+        game->addPopupText (lines[i], 160.0f, 24.0f + 22.0f * (float) i, 0xff111111, 60.0f);
+    game->addPopupText (juce::String::fromUTF8 ("\xe9\xac\xb1\xe8\x92\xbc\xe3\x81\xa8\xe3\x81\x97\xe3\x81\x9f\xe6\xa3\xae"),
+                        160.0f, 460.0f, 0xff111111, 60.0f);
+    game->renderScreen(); // warms the glyph cache
+    return game;
+}
+
+void Game_RenderTextHeavyFrame (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    const char* const languages[] { "ja", "en", "zh", "ko", "es" };
+    auto game = makeTextHeavyGame (languages[state.range (0)]);
+    for (auto _ : state)
+    {
+        game->renderScreen();
+        benchmark::DoNotOptimize (game->getFrameImage().getPixelAt (160, 200));
+    }
+    state.SetLabel (languages[state.range (0)]);
+}
+BENCHMARK (Game_RenderTextHeavyFrame)->DenseRange (0, 4)->Unit (benchmark::kMillisecond);
+
+void Game_PaletteFadeOfAFrame (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    auto game = makeTextHeavyGame ("ja");
+    auto frame = game->getFrameImage().createCopy();
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        frame = game->getFrameImage().createCopy();
+        state.ResumeTiming();
+        morva::game::drawFrameFades (frame, { false, 0.0f, (float) state.range (0) / 10.0f, false });
+        benchmark::DoNotOptimize (frame.getPixelAt (0, 0));
+    }
+}
+BENCHMARK (Game_PaletteFadeOfAFrame)->Arg (0)->Arg (2)->Unit (benchmark::kMillisecond);
+} // namespace

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <optional>
+#include <vector>
+
+namespace morva::tools
+{
+
+/** What to render: an isolated game in a language and with a seed, put into a state, then
+    captured at given moments of game time. */
+struct RenderRequest
+{
+    struct Popup
+    {
+        juce::String text;        ///< shown as given, or
+        int uiTextRow = -1;       ///< the game's own text of that row when 0 or more
+        float x = 160.0f, y = 200.0f;
+        juce::uint32 colour = 0xff111111;
+        float life = 1.6f;
+    };
+
+    juce::String language { "en" };
+    std::int64_t seed = 1;
+    std::optional<int> phase;          ///< entered first (0 title .. 7 results)
+    std::vector<Popup> popups;         ///< glyph-font popups added at game time 0
+    std::vector<double> times { 0.0 }; ///< seconds of game time, in any order
+    std::optional<int> stage;          ///< played from its quick start (1..512)
+    std::optional<int> lesson;         ///< a practice lesson started at once (0..4)
+    std::optional<double> pauseAt;     ///< the pause menu opens at this time
+    bool volumePopup = false;          ///< the sound button's popup opens at time 0
+    int musicLevel = 10, effectsLevel = 10;
+    bool musicOn = false, effectsOn = false;
+    /** When set, the whole window of that size is rendered: the screen, the icon strip and the
+        volume popup. */
+    std::optional<juce::Point<int>> windowSize;
+
+    static constexpr double longestTime = 600.0;
+    static constexpr size_t mostFrames = 100;
+    static constexpr int largestWindow = 4096;
+};
+
+/** One rendered frame: the moment and the 320 x 480 picture. */
+struct RenderedFrame
+{
+    double time;
+    juce::Image image;
+};
+
+/** Runs the game frame by frame (16 ms steps of a clock of its own) and captures the frame
+    image at each requested time, in time order. Needs the framework's message thread. Throws
+    std::invalid_argument for a request outside the bounds above. */
+std::vector<RenderedFrame> renderFrames (const RenderRequest& request);
+
+/** The request a command line asks for; throws std::invalid_argument with a message for the
+    user on anything it does not understand. The output folder comes back through outFolder. */
+RenderRequest parseCommandLine (const juce::StringArray& args, juce::File& outFolder);
+
+/** The file name of a frame: "frame_" and the time in milliseconds, five digits. */
+juce::String frameFileName (double time);
+
+} // namespace morva::tools
