@@ -5,6 +5,7 @@
 #include "core/ChipLog.h"
 #include "core/GameRules.h"
 #include "files/GameSaveFiles.h"
+#include "paint/DemoGeometry.h"
 #include "paint/FrameLayers.h"
 #include "remote/GameEvents.h"
 #include "remote/PhoneRemote.h"
@@ -322,6 +323,8 @@ public:
     /** The glyph-font glyph of a character in the game language, or null. */
     const game::Glyph* findGlyph (std::uint32_t codePoint) const;
 
+    /** A results or screen button (id 1 retry, 2 next, 3 map, 5 friends, 6 back) on a dark
+        disc of radius 14. */
     void drawRoundButton (juce::Graphics& g, const ResultButton& button, bool pressed);
     /** One line in the glyph font, centred on centreX, top at y (game/text/PixelText.h). */
     void drawPixelText (juce::Graphics& g, const juce::String& text, int centreX, int y, juce::uint32 colour, int scale) const;
@@ -330,9 +333,17 @@ public:
     void drawBubbleFrame (juce::Graphics& g, int x, int y, int width, int height, bool tint) const;
     /** The top y of the playing scene's dialogue window. */
     int getDialogueWindowY() const;
-    /** The widest line at scale 2 plus 8, at least 32, even. */
+    /** The widest caption bubble of the lines (paint/DemoGeometry.h). */
     int getCaptionWidth (const juce::StringArray& lines) const;
     juce::Rectangle<int> getCaptionBounds (const SceneCaption& caption) const;
+    int getCaptionIndexAt (float t) const;
+    int getFirstMoveOnlyCaption() const;
+    game::DemoMenuLayout getDemoMenuLayout() const;
+    /** The hand tracks of the playing demo. */
+    const std::vector<game::DemoPointerTrack>& getDemoPointerTracks() const;
+    bool getDemoPointerPosition (float t, float& x, float& y) const;
+    /** A cast name in the glyph font, left edge at leftX, with the built-in glyphs only. */
+    void drawCastNameText (juce::Graphics& g, const juce::String& text, int leftX, int y, juce::uint32 colour, int scale) const;
 
     //==============================================================================
     // Sound (BimsyOverlaySound.cpp): the game's own device and the cues. A cue sounds only
@@ -446,6 +457,7 @@ private:
     void escape();
     bool handleRankingKey (const juce::KeyPress& key);
     game::FrameFadeState makeFadeState() const;
+    game::ScreenFacts makeScreenFacts() const;
 
     // The layers over the game that the mouse reaches first. They do not exist yet.
     bool isVolumePopupTakingInput() const noexcept { return false; }

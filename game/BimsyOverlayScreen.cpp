@@ -63,10 +63,12 @@ void BimsyOverlay::paint (juce::Graphics& g)
 void BimsyOverlay::renderScreen()
 {
     auto& frame = frames.current();
-    game::ScreenPainter::render (frame, makeView());
+    auto view = makeView();
+    view.facts.titleLogo = pickTitleLogoImage();
+    game::ScreenPainter::render (frame, view);
     {
         juce::Graphics g (frame);
-        paintPhoneLayers (g);
+        paintMenuScreens (g);
     }
     game::drawFrameFades (frame, makeFadeState());
 }

@@ -50,7 +50,6 @@ juce::String& BimsyOverlay::getScreenshotFolder()
 
 void BimsyOverlay::queueSceneSong (float, float) {}
 float BimsyOverlay::getSceneSeconds() const { return 0.0f; }
-void BimsyOverlay::paintMenuScreens (juce::Graphics&) {}
 
 void BimsyOverlay::openMap()
 {
@@ -160,11 +159,8 @@ bool BimsyOverlay::isStoryStarted() const
     return story.hasSeen ("story10");
 }
 
-void BimsyOverlay::playCountUpSe() {}
-void BimsyOverlay::playSuperKingSe() {}
 void BimsyOverlay::playPageFlipSe() {}
 void BimsyOverlay::playEndingChimeSe() {}
 
-void BimsyOverlay::drawRoundButton (juce::Graphics&, const ResultButton&, bool) {}
 
 } // namespace morva

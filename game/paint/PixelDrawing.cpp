@@ -79,12 +79,54 @@ void drawPixelSparkle (juce::Graphics& g, int x, int y, float t)
     }
 }
 
-void drawDownArrowMarker (juce::Graphics&, int, int, int)
+namespace
 {
+/** The 7 x 4 arrow: each cell first as a 6 x 6 dark square (the outline), then as a 2 x 2
+    white one. */
+void drawArrowCells (juce::Graphics& g, int left, int top, bool pointingDown)
+{
+    static constexpr const char* rows[4] { "#######", ".#####.", "..###..", "...#..." };
+    for (const bool outline : { true, false })
+    {
+        g.setColour (juce::Colour (outline ? 0xff111111u : 0xffffffffu));
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 7; ++c)
+                if (rows[pointingDown ? r : 3 - r][c] == '#')
+                {
+                    const int x = left + 2 * c, y = top + 2 * r;
+                    outline ? g.fillRect (x - 2, y - 2, 6, 6) : g.fillRect (x, y, 2, 2);
+                }
+    }
 }
 
-void drawUpArrowMarker (juce::Graphics&, int, int)
+constexpr int madeEven (int v) noexcept
 {
+    return v / 2 * 2;
+}
+} // namespace
+
+void drawDownArrowMarker (juce::Graphics& g, int x, int y, int bob)
+{
+    drawArrowCells (g, madeEven (x - 7), madeEven (y - 2 * bob), true);
+}
+
+void drawUpArrowMarker (juce::Graphics& g, int x, int y)
+{
+    drawArrowCells (g, madeEven (x - 7), madeEven (y), false);
+}
+
+void drawCellArrow (juce::Graphics& g, int left, int cellTop, int lift)
+{
+    drawArrowCells (g, left, cellTop - 2 * lift - 12, true);
+}
+
+void drawSnappedShadow (juce::Graphics& g, float cx, float cy, int width)
+{
+    const auto snap = [] (float v) { return (int) std::floor (v / 2.0f + 0.5f) * 2; };
+    width = width / 2 * 2;
+    g.setColour (juce::Colour (0x24000000));
+    g.fillRect (snap (cx - (float) width / 2.0f), snap (cy) + 2, width, 4);
+    g.setColour (juce::Colours::black);
 }
 
 int getSceneButtonAt (float x, float y) noexcept

@@ -36,9 +36,17 @@ void drawBubbleFrame (juce::Graphics& g, const juce::Image& bubble, int x, int y
     arms of two blocks and shrinking back in 0.072 s steps; a negative time shows the dot. */
 void drawPixelSparkle (juce::Graphics& g, int x, int y, float t);
 
-/** 7 x 4 pixel arrows with a dark outline. Not drawn yet. */
+/** 7 x 4 arrows of 2 x 2 cells with a 2-pixel dark outline, centred on x: the down arrow's
+    wide row at y - 2 bob, the up arrow's tip at y (both made even toward zero). */
 void drawDownArrowMarker (juce::Graphics& g, int x, int y, int bob);
 void drawUpArrowMarker (juce::Graphics& g, int x, int y);
+/** The down arrow standing over a 14-pixel map cell whose left edge is `left`, its tip 4
+    pixels above the cell; lift raises it 2 pixels per step. */
+void drawCellArrow (juce::Graphics& g, int left, int cellTop, int lift);
+
+/** drawSpriteShadow on the even grid: width rounded down to even, left snap(cx - width / 2),
+    top snap(cy) + 2. */
+void drawSnappedShadow (juce::Graphics& g, float cx, float cy, int width);
 
 /** The id of the scene and map bottom button under a point: 6 at (80, 390), 5 at (160, 390),
     2 at (240, 390), each 64 pixels square; -1 elsewhere. */

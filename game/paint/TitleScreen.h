@@ -1,0 +1,27 @@
+#pragma once
+
+#include "GameState.h"
+#include "ScreenInk.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+/*  The screens before play: the title with its rising logo, its items, best score and
+    trophy; the start screen; the stage intro with its title card and the friends flying to
+    their grid.
+*/
+
+namespace morva::game
+{
+
+void drawTitleScreen (juce::Graphics& g, const GameView& view, const ScreenInk& ink);
+void drawStartScreen (juce::Graphics& g, const GameView& view, const ScreenInk& ink);
+void drawStageIntro (juce::Graphics& g, const GameView& view, const ScreenInk& ink);
+
+/** The time-attack trophy below the last title item, at y: a gold cup of 2 x 2 pixels with a
+    sparkle timed by `sparklePhase`. */
+void drawTrophy (juce::Graphics& g, int y, float sparklePhase);
+
+/** Where the trophy stands: below the last item the title shows. */
+int getTrophyY (const ScreenFacts& facts) noexcept;
+
+} // namespace morva::game
