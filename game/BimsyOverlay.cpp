@@ -56,10 +56,10 @@ BimsyOverlay::BimsyOverlay (game::GameEnvironment environment)
     language = game::chooseGameLanguage (env.preferredLanguages);
     loadSprites();
     glyphs = game::GlyphFont (language, game::GlyphRasteriser::forStoredTypeface (sprites.pixelTypeface()));
-    rules.restoreProgress (files.loadProgress());
 
     story.setScriptText (game::readStoredText (game::storedScriptName (game::japanese)).value_or (juce::String()));
     loadScenes();
+    loadSavedGame();
 
     // New games start silent: the switches are off, so no device opens here.
     if (! env.isolated)
@@ -74,7 +74,10 @@ BimsyOverlay::~BimsyOverlay()
     sound.switchOff();
     sound.updateAudioDevice();
     if (! suspended)
+    {
         saveHiScore (false);
+        rules.saveOwedTallies();
+    }
 }
 
 //==============================================================================
@@ -104,6 +107,11 @@ void BimsyOverlay::runFrame()
     const auto step = (float) juce::jlimit (0.0, 0.05, dt);
     lastTimerMs = now;
 
+    if (volumePopup.isVisible())
+    {
+        volumePopup.updateStep (now); // a closing popup ends its animation here
+        repaint();
+    }
     dispatchRemoteTouches();
     rules.flushRumbleStop (isMenuOpen());
 
@@ -119,8 +127,18 @@ void BimsyOverlay::runFrame()
 
 void BimsyOverlay::tick (float dt)
 {
+    if (rules.play().lessonStartTimer >= 0.0f)
+    {
+        // The screen fades while a lesson is on its way; nothing else moves.
+        if (rules.advanceLessonStart (dt))
+            startLesson (rules.play().lessonStartLesson);
+        return;
+    }
+
     rules.startFrame (dt, isTitleScreenIdle());
     updateRoulette (dt);
+    if (getRankingView().open && rules.play().phase == game::BimsyPhase::title)
+        updateRankingView (dt);
     if (updateScene (dt))
         return;
     updateRemoteOffer (dt);
@@ -138,7 +156,8 @@ void BimsyOverlay::tick (float dt)
 
 bool BimsyOverlay::isTitleScreenIdle() const
 {
-    return ! story.isMapOpen() && ! story.getEndingIntro().active && ! story.getEndingScene().active;
+    return ! story.isMapOpen() && ! story.getEndingIntro().active && ! story.getEndingScene().active
+        && ! getRankingView().open && ! rules.play().practiceMenuOpen;
 }
 
 void BimsyOverlay::dispatchRemoteTouches()
@@ -190,16 +209,6 @@ void BimsyOverlay::openOnTitle()
     repaint();
 }
 
-void BimsyOverlay::returnToTitle()
-{
-    story.stopAllScenes();
-    hidePhoneQr();
-    remoteOffer.dismiss();
-    setPhase ((int) game::BimsyPhase::title);
-    rules.setPhaseClock (3.0f); // the title's opening is not played again
-    repaint();
-}
-
 void BimsyOverlay::loadSprites()
 {
     sprites.load();
@@ -237,27 +246,6 @@ void BimsyOverlay::notifyScreenArea (bool)
 
 void BimsyOverlay::broughtToFront()
 {
-}
-
-//==============================================================================
-juce::int64 BimsyOverlay::loadHiScore()
-{
-    const auto folder = getGameDataFolder();
-    return game::GameSaveFiles::readHiScore (folder == juce::File() ? juce::File() : folder.getChildFile (game::GameSaveFiles::hiScoreFileName));
-}
-
-void BimsyOverlay::saveHiScore (bool)
-{
-    files.saveHiScore (rules.progress().hiScore);
-}
-
-void BimsyOverlay::saveStoryProgress()
-{
-}
-
-bool BimsyOverlay::isEndingReached() const
-{
-    return story.hasSeen ("ending") || rules.progress().stageStars[256] > 0;
 }
 
 } // namespace morva

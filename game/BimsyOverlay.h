@@ -6,6 +6,10 @@
 #include "core/GameRules.h"
 #include "files/GameSaveFiles.h"
 #include "paint/DemoGeometry.h"
+#include "menus/PauseMenu.h"
+#include "menus/RankingView.h"
+#include "menus/VolumePopup.h"
+#include "menus/WorldRanking.h"
 #include "paint/FrameLayers.h"
 #include "remote/GameEvents.h"
 #include "remote/PhoneRemote.h"
@@ -66,16 +70,10 @@ public:
     using EndingSceneState = game::EndingSceneState;
     using ResultButton = game::ResultButton;
 
+    using MenuButton = game::MenuButton;
+    using RankingRow = game::RankingRow;
     /** A world-ranking board as a host replies it. */
-    struct WrBoard
-    {
-        struct Entry
-        {
-            juce::int64 value = 0, packedName = 0;
-        };
-        int board = 0;
-        std::vector<Entry> entries;
-    };
+    using WrBoard = game::WrBoard;
 
     /** The plug-in's game: the system's clocks, languages and data folder, its 16 ms timer. */
     BimsyOverlay();
@@ -200,10 +198,71 @@ public:
 
     /** RETRY on the results. */
     void retryStage();
-    /** A time-attack run: ten stages against the clock from stage 1. */
+
+    //==============================================================================
+    // Time attack (BimsyOverlayModes.cpp): ten stages against the clock, dealt from fixed seeds.
+
+    /** A run from stage 1; whatever the title showed closes. */
     void startTimeAttack();
-    /** The run ends: back to the title. */
+    /** The run ends: the title with the ranking view's time page and the result panel. */
     void finishTimeAttack (bool cleared);
+    void drawTimeAttackResult (juce::Graphics& g);
+    /** Hundredths of a second as "s.hh", held to 0..999.99 s. */
+    static juce::String formatRecordTime (juce::int64 hundredths);
+
+    //==============================================================================
+    // Rankings and names (BimsyOverlayModes.cpp; world hooks in BimsyOverlayRecords.cpp).
+
+    const game::RankingViewState& getRankingView() const noexcept { return rankingView.state(); }
+    void openRankingView();
+    void closeRankingView();
+    /** A press on the ranking view: the control (or the name entry's key) under it. */
+    void hitTestRankingView (float x, float y);
+    void updateRankingView (float dt);
+    void openNameEntry();
+    /** 0..25 a letter, 26 delete, 27 END, 99 back. */
+    void handleNameEntryKey (int key);
+    static int getNameEntryKeyAt (float x, float y);
+    /** The top of the player's row on the shown page. */
+    int getOwnRankRowY() const;
+    juce::Rectangle<int> getTrophyBounds() const;
+    void drawTrophySprite (juce::Graphics& g, bool highlight);
+    /** A cast kind's display name (clamped to 0..7), the same in every language. */
+    static juce::String getCastDisplayName (int kind);
+
+    juce::uint64 packRankName() const;
+    int getTopCastKind() const;
+    std::vector<RankingRow> buildRankingList (int board, juce::int64 value, int& selfIndex) const;
+    /** The rank a value takes on a board (0 none); live: a world board answered. */
+    int getWorldRank (int board, juce::int64 value, bool& live) const;
+    bool isWorldBoardReady (int board) const;
+    bool isRankingBusy() const;
+    void syncWorldRanking();
+    void submitWorldScores();
+    void requestWorldBoards();
+
+    //==============================================================================
+    // Lessons (BimsyOverlayModes.cpp).
+
+    std::vector<int> getUnlockedLessons() const { return rules.getUnlockedLessons(); }
+    int getNextUnlockedLesson() const { return rules.getNextUnlockedLesson(); }
+    /** The lesson's title from the story's captions, else "LESSON " and its number. */
+    juce::String getLessonTitle (int n) const;
+    int getPracticeItemY() const;
+    /** The lesson starts 0.4 s from now (the screen fades meanwhile). */
+    void requestLessonStart (int n);
+    void startLesson (int n);
+    /** Back to the title's practice list. */
+    void endLesson();
+    void resetLessonState() { rules.resetLessonState(); }
+    void onLessonEvent (int code, int value) { rules.lessonEvent (code, value); }
+    bool isPointOnLessonUi (float x, float y) const;
+    bool checkKingLessonCharge() { return rules.checkKingLessonCharge(); }
+    bool isLessonAtFirstStep() const;
+    std::vector<ResultButton> getLessonResultButtons() const { return rules.getLessonResultButtons(); }
+    void drawLessonOverlay (juce::Graphics& g, bool topLayer);
+    void drawLessonPointer (juce::Graphics& g, bool arrow);
+    void drawLessonArrow (juce::Graphics& g, int x, int y);
 
     /** A touch from the phone remote; any thread. The game loop plays it on its next frame. */
     void queueRemoteTouch (RemoteTouch touch);
@@ -229,16 +288,63 @@ public:
     void flushEvent36();
 
     //==============================================================================
-    // Records.
+    // Records (BimsyOverlayRecords.cpp). Each file is written when its data changes; a game
+    // that may not write files (isolated, suspended) only reads them.
+
+    static juce::File getVolumeFile();
+    static juce::File getStarsFile();
+    static juce::File getStars2File();
+    static juce::File getCrownFile();
+    static juce::File getStoryProgressFile();
+    static juce::File getRescueFile();
+    static juce::File getTimesFile();
+    static juce::File getRankFile();
 
     /** The best score in the game data folder's hi-score file. */
     static juce::int64 loadHiScore();
-    /** Writes the best score (unless the game may not write files). */
+    /** Writes the best score; with submit also to a world board, when a host has one. */
     void saveHiScore (bool submitToWorldBoard);
-    /** Writes the story progress. Not kept in a file yet. */
     void saveStoryProgress();
+    void saveVolumes();
+    void saveStars();
+    void saveStars2();
+    void saveBestTimes();
+    bool saveRescueTallies();
+    void saveRankFile();
     /** "ending" was seen or stage 257 holds a star. */
     bool isEndingReached() const;
+    /** Stage index 0..255 of lap 1 or 2 may be played. */
+    bool isStageOpen (int index, int lap) const;
+    /** "story10" was seen or stages 1..10 all hold a star: the trophy shows. */
+    bool hasClearedTenStages() const;
+
+    //==============================================================================
+    // Sound switches, the volume popup, the pause menu (BimsyOverlayMenus.cpp).
+
+    /** A channel's level (0 music, 1 effects); 0 switches it off and keeps its level. */
+    void setVolumeLevel (int channel, int level);
+    void toggleBgm();
+    void toggleSe();
+    void applyVolumesToChip();
+    void onSoundSwitchedOn (bool wasSilent, bool asMusic);
+    const game::VolumePopupState& getVolumePopup() const noexcept { return volumePopup.state(); }
+    /** The popup's animation step now: 1 its panel, 2 its frame, 3 all; 0 hidden. */
+    int getVolumePopupStep() const { return volumePopup.stepAt (nowMs()); }
+    void closeVolumePopup();
+    int volumeLevelAtY (float y) const;
+    void drawVolumePopup (juce::Graphics& g);
+    void playCursorSe();
+
+    bool isMenuOpen() const noexcept { return pauseMenu.isOpen(); }
+    const game::PauseMenu& getPauseMenu() const noexcept { return pauseMenu; }
+    std::vector<MenuButton> getMenuButtons() const;
+    void openMenu();
+    void closeMenu();
+    void pressMenuAt (float x, float y);
+    void releaseMenuAt (float x, float y);
+    void runMenuAction (int id);
+    /** Every press and hold dropped (a menu or a show takes over). */
+    void releaseHolds();
 
     //==============================================================================
     // Story and presentation. The script, texts, fonts, frame and fades are there; choosing
@@ -323,9 +429,9 @@ public:
     /** The glyph-font glyph of a character in the game language, or null. */
     const game::Glyph* findGlyph (std::uint32_t codePoint) const;
 
-    /** A results or screen button (id 1 retry, 2 next, 3 map, 5 friends, 6 back) on a dark
-        disc of radius 14. */
-    void drawRoundButton (juce::Graphics& g, const ResultButton& button, bool pressed);
+    /** A results or screen button (id 1 retry, 2 next, 3 map, 5 friends, 6 back) on a disc of
+        `radius`, dark unless light. */
+    void drawRoundButton (juce::Graphics& g, const ResultButton& button, bool pressed, bool light = false, int radius = 14);
     /** One line in the glyph font, centred on centreX, top at y (game/text/PixelText.h). */
     void drawPixelText (juce::Graphics& g, const juce::String& text, int centreX, int y, juce::uint32 colour, int scale) const;
     int getPixelTextWidth (const juce::String& text, int scale) const;
@@ -437,6 +543,7 @@ private:
         void startTimeAttack() override;
         void finishTimeAttack (bool success) override;
         game::LessonBoard getLessonBoard (int lesson) const override;
+        std::vector<std::string> getCaptionLines (const std::string& sceneId, const std::string& key) const override;
 
         BimsyOverlay& overlay;
     };
@@ -458,16 +565,35 @@ private:
     bool handleRankingKey (const juce::KeyPress& key);
     game::FrameFadeState makeFadeState() const;
     game::ScreenFacts makeScreenFacts() const;
+    double nowMs() const { return env.clock->getHiResMs(); }
+    // Title screens and the lessons' presses (BimsyOverlayModes.cpp).
+    bool handleTitleScreens (float x, float y);
+    void pressPractice (float x, float y);
+    bool pressTitleMenu (float x, float y);
+    void releaseLessonButton();
+    void releaseRankingView();
+    void runRankingControl (int control);
+    void closeTimeAttackResult();
+    void playMenuCue (game::RankingView::Cue cue);
 
-    // The layers over the game that the mouse reaches first. They do not exist yet.
-    bool isVolumePopupTakingInput() const noexcept { return false; }
-    void openVolumePopup() {}
-    void closeVolumePopup() {}
-    bool handleVolumePopupPress (juce::Point<float>) { return false; }
-    bool isMenuOpen() const noexcept { return false; }
-    void openMenu() {}
-    void pressMenuAt (juce::Point<float>) {}
-    void releaseMenuAt (juce::Point<float>) {}
+    // Records.
+    void loadSavedGame();
+    bool loadStarsInto (game::ProgressRecords& records) const;
+    void loadVolumes();
+    bool mayTalkToWorld() const;
+    void takeWorldReply (int board, int serial, const WrBoard& reply);
+
+    // The layers over the game that the mouse reaches first.
+    bool isVolumePopupTakingInput() const noexcept { return volumePopup.takesInput(); }
+    void openVolumePopup();
+    bool handleVolumePopupPress (juce::Point<float> componentPoint);
+    void dragVolume (juce::Point<float> componentPoint);
+    void finishVolumeDrag();
+    void pressMenuAt (juce::Point<float> p) { pressMenuAt (p.x, p.y); }
+    void releaseMenuAt (juce::Point<float> p) { releaseMenuAt (p.x, p.y); }
+    bool isStageInPlay() const;
+    bool shouldChipRunAfterMenu() const;
+    void quitFromMenu();
     bool isRemoteOfferUp() const noexcept { return remoteOffer.isUp(); }
     void handleRemoteOfferTap (juce::Point<float> p) { handleRemoteOfferTap (p.x, p.y); }
 
@@ -499,6 +625,10 @@ private:
     game::GameStory story;
     game::GlyphFont glyphs;
     game::TitleLogoLooks titleLogo;
+    game::VolumePopup volumePopup;
+    game::PauseMenu pauseMenu;
+    game::RankingView rankingView;
+    game::WorldRanking worldRanking;
 
     double lastTimerMs = 0.0;
     float lastRawDt = 0.0f;

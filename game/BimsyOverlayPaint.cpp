@@ -23,31 +23,29 @@ game::ScreenFacts BimsyOverlay::makeScreenFacts() const
     facts.hasProgress = hasProgress();
     facts.hasMemories = hasMemories();
     facts.practiceOpened = story.hasSeen ("practice_opened");
-    const bool storyTen = story.hasSeen ("story10");
-    facts.clearedTenStages = storyTen || std::all_of (progress.stageStars.begin(), progress.stageStars.begin() + 10,
-                                                      [] (std::int8_t stars) { return stars > 0; });
+    facts.clearedTenStages = hasClearedTenStages();
+    facts.timeAttackOpened = progress.rankingOpened;
     facts.titleStartButtonY = getTitleStartButtonY();
-    facts.practiceItemY = storyTen || rules.hasFirstLapStar() ? 356 : 328;
+    facts.practiceItemY = getPracticeItemY();
+    facts.trophyY = getTrophyBounds().getY();
     facts.countUpScore = getCountUpScore();
+    bool live = false;
+    facts.bestScoreWorldRank = isWorldBoardReady (game::scoreBoard) ? getWorldRank (game::scoreBoard, progress.hiScore, live) : 0;
 
-    facts.lessonTitle = "LESSON " + juce::String (play.lesson.lessonNumber + 1);
-    facts.lessonAtFirstStep = play.lesson.lessonMode && play.lesson.lessonStep <= 0;
+    facts.lessonTitle = getLessonTitle (play.lesson.lessonNumber);
+    facts.lessonAtFirstStep = isLessonAtFirstStep();
     facts.menuOpen = isMenuOpen();
     facts.openTargets = rules.countOpenTargets();
 
     if (play.phase == BimsyPhase::results && rules.isResultReadyForTap())
         facts.resultButtons = rules.getResultButtons();
+    facts.scoreWorldRank = getWorldRank (game::scoreBoard, play.score, facts.scoreRankLive);
     return facts;
 }
 
-void BimsyOverlay::paintMenuScreens (juce::Graphics& g)
+void BimsyOverlay::drawRoundButton (juce::Graphics& g, const ResultButton& button, bool pressed, bool light, int radius)
 {
-    paintPhoneLayers (g);
-}
-
-void BimsyOverlay::drawRoundButton (juce::Graphics& g, const ResultButton& button, bool pressed)
-{
-    game::drawRoundButton (g, button.id, button.x, button.y, pressed, false, 14,
+    game::drawRoundButton (g, button.id, button.x, button.y, pressed, light, radius,
                            { &sprites.smallMarkCells(), rules.play().gameClock });
 }
 

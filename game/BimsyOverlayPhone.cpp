@@ -37,9 +37,7 @@ void BimsyOverlay::updateRemoteOffer (float dt)
             return;
         case game::RemoteOffer::Outcome::opened:
             // Every hold goes: the results press ends and its release does nothing.
-            rules.releasePointer();
-            rules.forgetPress();
-            touchTracker.end (touchTracker.getOwner());
+            releaseHolds();
             playRiseSe();
             return;
         case game::RemoteOffer::Outcome::startRemote:

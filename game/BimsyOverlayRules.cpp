@@ -41,6 +41,7 @@ void BimsyOverlay::RulesLink::playCue (game::GameCue cue, int value)
         case game::GameCue::beep: cues.playBeepSe(); break;
         case game::GameCue::countUp: overlay.playCountUpSe(); break;
         case game::GameCue::superKing: overlay.playSuperKingSe(); break;
+        case game::GameCue::sweep: cues.playSweepSe(); break;
     }
 }
 
@@ -154,38 +155,44 @@ void BimsyOverlay::RulesLink::sendRumbleStop()
         overlay.onGameEvent (36, 0.0f);
 }
 
-void BimsyOverlay::RulesLink::onLessonEvent (int, int)
+// The lessons are part of the rules; their events come back to them through here, so that a
+// harness of the rules alone can watch them.
+void BimsyOverlay::RulesLink::onLessonEvent (int code, int value)
 {
-    // No lesson can be started yet, so no event has a step to move.
+    overlay.rules.lessonEvent (code, value);
 }
 
-bool BimsyOverlay::RulesLink::isPointOnLessonUi (float, float) const
+bool BimsyOverlay::RulesLink::isPointOnLessonUi (float x, float y) const
 {
-    return false; // no lesson guide is shown yet
+    return overlay.isPointOnLessonUi (x, y);
 }
 
 bool BimsyOverlay::RulesLink::refusesKingGulp() const
 {
-    return false;
+    return overlay.rules.checkKingLessonCharge();
 }
 
 void BimsyOverlay::RulesLink::completeLessonStage()
 {
+    overlay.rules.completeLessonStage();
 }
 
 bool BimsyOverlay::RulesLink::saveRescueTallies (const game::ProgressRecords&)
 {
-    return false; // the tallies have no file yet: they stay owed
+    return overlay.saveRescueTallies();
 }
 
 void BimsyOverlay::RulesLink::saveRecord (game::RecordFile file, const game::ProgressRecords&)
 {
-    // The stars, best times and crown files come with the game's save files; until then only
-    // the best score and the story progress have a home.
-    if (file == game::RecordFile::hiScore)
-        overlay.saveHiScore (false);
-    else if (file == game::RecordFile::storyProgress)
-        overlay.saveStoryProgress();
+    switch (file)
+    {
+        case game::RecordFile::hiScore: overlay.saveHiScore (false); break;
+        case game::RecordFile::starsFirstLap: overlay.saveStars(); break;
+        case game::RecordFile::starsSecondLap: overlay.saveStars2(); break;
+        case game::RecordFile::bestTimes: overlay.saveBestTimes(); break;
+        case game::RecordFile::storyProgress: overlay.saveStoryProgress(); break;
+        case game::RecordFile::crown: overlay.files.saveCrown(); break;
+    }
 }
 
 void BimsyOverlay::RulesLink::startTimeAttack()
@@ -198,9 +205,25 @@ void BimsyOverlay::RulesLink::finishTimeAttack (bool cleared)
     overlay.finishTimeAttack (cleared);
 }
 
-game::LessonBoard BimsyOverlay::RulesLink::getLessonBoard (int) const
+game::LessonBoard BimsyOverlay::RulesLink::getLessonBoard (int lesson) const
 {
-    return {}; // no lesson can be started yet
+    return game::makeLessonBoard (lesson);
+}
+
+std::vector<std::string> BimsyOverlay::RulesLink::getCaptionLines (const std::string& sceneId, const std::string& key) const
+{
+    std::vector<std::string> lines;
+    for (const auto& scene : overlay.story.getScenes())
+    {
+        if (scene.id != juce::String (sceneId))
+            continue;
+        if (const auto it = scene.captions.find (juce::String (key)); it != scene.captions.end())
+            for (const auto& line : juce::StringArray::fromLines (it->second))
+                if (line.isNotEmpty())
+                    lines.push_back (line.toStdString());
+        break;
+    }
+    return lines;
 }
 
 //==============================================================================
@@ -223,6 +246,8 @@ void BimsyOverlay::handleTitleTouch (float x, float y)
         isShareCardShowing() ? handleShareCardTap (x, y) : handleMapTap (x, y);
         return;
     }
+    if (handleTitleScreens (x, y))
+        return;
 
     if (hasProgress())
     {

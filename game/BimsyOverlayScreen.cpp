@@ -58,6 +58,8 @@ void BimsyOverlay::paint (juce::Graphics& g)
         paintShareCard (g, screen);
 
     game::SideStrip::paint (g, layout, { sound.isAudible(), phone.isPhoneConnected() });
+    if (volumePopup.isVisible())
+        drawVolumePopup (g);
 }
 
 void BimsyOverlay::renderScreen()
@@ -65,6 +67,7 @@ void BimsyOverlay::renderScreen()
     auto& frame = frames.current();
     auto view = makeView();
     view.facts.titleLogo = pickTitleLogoImage();
+    view.facts.drawLessonOverlay = [this] (juce::Graphics& g) { drawLessonOverlay (g, false); };
     game::ScreenPainter::render (frame, view);
     {
         juce::Graphics g (frame);
@@ -194,6 +197,11 @@ void BimsyOverlay::beginGameTouch (const juce::MouseEvent& e, juce::Point<float>
 
 void BimsyOverlay::mouseDrag (const juce::MouseEvent& e)
 {
+    if (volumePopup.isDragging())
+    {
+        dragVolume (e.position);
+        return;
+    }
     if (touchTracker.owns (e.source.getIndex()) && ! isMenuOpen())
     {
         const auto logical = toScreenPoint (e.position);
@@ -203,6 +211,16 @@ void BimsyOverlay::mouseDrag (const juce::MouseEvent& e)
 
 void BimsyOverlay::mouseUp (const juce::MouseEvent& e)
 {
+    if (volumePopup.isDragging())
+    {
+        finishVolumeDrag();
+        return;
+    }
+    if (pauseMenu.getPressed() >= 0)
+    {
+        releaseMenuAt (toScreenPoint (e.position));
+        return;
+    }
     if (touchTracker.end (e.source.getIndex()) && ! isMenuOpen())
         touchUp();
 }
@@ -231,9 +249,5 @@ void BimsyOverlay::escape()
         onCloseRequest();
 }
 
-bool BimsyOverlay::handleRankingKey (const juce::KeyPress&)
-{
-    return false; // the ranking view does not exist yet
-}
 
 } // namespace morva

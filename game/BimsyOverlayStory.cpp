@@ -3,6 +3,7 @@
 
 #include "BimsyOverlay.h"
 
+#include "paint/RoundButton.h"
 #include "story/StoredScripts.h"
 
 namespace morva
@@ -151,7 +152,8 @@ int BimsyOverlay::getTitleStartButtonY() const
 
 int BimsyOverlay::getKingTipStage() const
 {
-    return 9;
+    const int stage = story.findSceneStage ("tip_king");
+    return stage > 0 ? stage : 9;
 }
 
 bool BimsyOverlay::isStoryStarted() const

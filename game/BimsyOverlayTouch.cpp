@@ -62,7 +62,14 @@ void BimsyOverlay::pressPlayScreens (float x, float y)
     const auto& play = rules.play();
     const auto phase = play.phase;
     if (play.lesson.lessonMode && phase == BimsyPhase::clear)
-        return; // the lesson's own result buttons come with the lessons
+    {
+        rules.setLessonButtonPressed (-1);
+        if (play.lesson.lessonSuccessTimer >= 0.8f)
+            for (const auto& b : getLessonResultButtons())
+                if (std::abs (x - (float) b.x) <= 32.0f && std::abs (y - (float) b.y) <= 32.0f)
+                    rules.setLessonButtonPressed (b.id);
+        return;
+    }
 
     if (phase == BimsyPhase::clear || phase == BimsyPhase::results)
     {
@@ -94,10 +101,21 @@ void BimsyOverlay::touchUp()
     rules.releasePointer();
     if (rules.play().lessonStartTimer >= 0.0f)
     {
+        rules.setLessonButtonPressed (-1);
         rules.forgetPress();
         return;
     }
+    if (rules.play().lessonButtonPressed >= 0)
+    {
+        releaseLessonButton();
+        return;
+    }
     releaseResultsButton();
+    if (rankingView.state().open && rules.play().phase == BimsyPhase::title && ! story.getScenePlay().active)
+    {
+        releaseRankingView();
+        return;
+    }
     rules.releaseBoard();
 }
 
@@ -218,17 +236,5 @@ void BimsyOverlay::retryStage()
     rules.retryStage();
 }
 
-void BimsyOverlay::startTimeAttack()
-{
-    // The ranking view and its result panel, from which a run starts, come with the rankings.
-    rules.startTimeAttack();
-}
-
-void BimsyOverlay::finishTimeAttack (bool cleared)
-{
-    // The run's result panel and the rank file come with the rankings; the run itself ends here.
-    rules.finishTimeAttack (cleared);
-    titleTapBlockedUntil = env.clock->getHiResMs() + 600.0;
-}
 
 } // namespace morva

@@ -49,6 +49,8 @@ public:
     virtual void queueTone (const ChipTone& tone) = 0;
     /** Every voice stays with the cues queued now for this long: the song steps aside. */
     virtual void reserveVoices (double seconds) = 0;
+    /** Every note still waiting in the voices' queues is dropped. */
+    virtual void clearQueuedEvents() = 0;
 };
 
 } // namespace morva::game

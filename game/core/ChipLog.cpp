@@ -9,17 +9,17 @@ namespace morva::game
 
 std::string ChipCall::describe() const
 {
-    static constexpr std::array<const char*, 14> names { "startBgm",      "stopSong",      "setBeatLoop",      "setResultLoop",
+    static constexpr std::array<const char*, 15> names { "startBgm",      "stopSong",      "setBeatLoop",      "setResultLoop",
                                                          "setSongSpeed",  "setSongDrive",  "setSongLayers",    "setBeatLayers",
                                                          "setBeatFever",  "setBeatDrumsOnly", "setTrackVolumes", "setTickerTone",
-                                                         "queueTone",     "reserveVoices" };
+                                                         "queueTone",     "reserveVoices", "clearQueuedEvents" };
     std::ostringstream out;
     out << names[(size_t) op];
     if (op == Op::queueTone)
         out << " v" << tone.voice << ' ' << tone.frequency << "Hz +" << tone.delay << "s " << tone.length << "s vol "
             << tone.volume << (tone.voice == 3 ? " rate " : " duty ") << (tone.voice == 3 ? tone.noiseRate : tone.duty)
             << (tone.music ? " music" : "");
-    else if (op != Op::stopSong)
+    else if (op != Op::stopSong && op != Op::clearQueuedEvents)
         out << ' ' << value;
     return out.str();
 }
@@ -145,6 +145,13 @@ void ChipLog::reserveVoices (double seconds)
     keep (ChipCall::Op::reserveVoices, seconds);
     if (behind != nullptr)
         behind->reserveVoices (seconds);
+}
+
+void ChipLog::clearQueuedEvents()
+{
+    keep (ChipCall::Op::clearQueuedEvents, 0.0);
+    if (behind != nullptr)
+        behind->clearQueuedEvents();
 }
 
 } // namespace morva::game

@@ -26,7 +26,8 @@ struct ChipCall
         setTrackVolumes,
         setTickerTone,
         queueTone,
-        reserveVoices
+        reserveVoices,
+        clearQueuedEvents
     };
 
     Op op = Op::stopSong;
@@ -77,6 +78,7 @@ public:
     void setTickerTone (double frequency) override;
     void queueTone (const ChipTone& tone) override;
     void reserveVoices (double seconds) override;
+    void clearQueuedEvents() override;
 
 private:
     void keep (ChipCall::Op op, double value, const ChipTone& tone = {});

@@ -105,6 +105,12 @@ void GameRules::startFrame (float dt, bool titleScreenIdle)
 
 void GameRules::tick (float dt)
 {
+    if (state.lessonStartTimer >= 0.0f)
+    {
+        if (advanceLessonStart (dt))
+            startLesson (state.lessonStartLesson);
+        return;
+    }
     startFrame (dt, true);
     finishFrame (dt);
 }

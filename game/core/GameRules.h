@@ -7,9 +7,11 @@
 #include "GameRandom.h"
 #include "KingPlay.h"
 #include "KingQueue.h"
+#include "Lessons.h"
 #include "PlayContext.h"
 #include "PlayState.h"
 #include "PlayTouches.h"
+#include "Rankings.h"
 #include "ResultsCount.h"
 #include "RulesHost.h"
 #include "Scoring.h"
@@ -157,6 +159,67 @@ public:
 
     /** Replaces the progress records with what the game files hold. */
     void restoreProgress (const ProgressRecords& loaded);
+    /** Writes the tallies when they changed since their last write. */
+    void saveOwedTallies();
+
+    //==============================================================================
+    // Menus and modes.
+
+    /** The pause menu (or an offer) opens: the finger's press and every hold are dropped; a
+        held King is let go without its gulp, remembering whether its charge is worth gulping
+        once the menu closes. */
+    void releaseHolds();
+    /** The pause menu closed: a King let go at its opening gulps now (in Play), else its charge
+        returns to 0. */
+    void resumeKingAfterMenu();
+    /** Quit or retry from the pause menu: no gulp is owed and the charge is gone. */
+    void dropKingRelease() noexcept;
+    /** The pause menu was open this long: the Super King POS show, which runs on the
+        high-resolution clock, continues where it stood. */
+    void shiftSuperShowClock (double pausedMs) noexcept;
+    /** Quit from the pause menu: the score the stage began with becomes the best score when it
+        beats it (never for a replay); true then. */
+    bool takeStageStartScore() noexcept;
+    /** The side strip's way back to the title: a time-attack, lesson or replay run ends, the
+        results' pending choices go, nothing stays held (a King is let go without its gulp) and
+        the chip's queued notes are silenced. The caller enters the title. */
+    void abandonRun();
+    /** The title's practice list. */
+    void setPracticeMenuOpen (bool open) noexcept;
+    void setLessonButtonPressed (int button) noexcept;
+
+    //==============================================================================
+    // Lessons.
+
+    /** The lesson starts 0.4 s from now. */
+    void requestLessonStart (int n);
+    /** The scheduled start's clock; true once it is due. */
+    bool advanceLessonStart (float dt) noexcept;
+    /** Lesson n's stage from its seed, then its intro. */
+    void startLesson (int n);
+    /** Leaves the lesson for the title's practice list. */
+    void endLesson();
+    void resetLessonState() noexcept;
+    void lessonEvent (int code, int value);
+    void updateLesson (float dt);
+    /** Every friend of the lesson's stage is saved. */
+    void completeLessonStage();
+    /** The King lesson refuses a release too weak for the open friends (true). */
+    bool checkKingLessonCharge();
+    std::vector<int> getUnlockedLessons() const { return lessons.getUnlockedLessons(); }
+    int getNextUnlockedLesson() const { return lessons.getNextUnlockedLesson(); }
+    std::vector<ResultButton> getLessonResultButtons() const { return lessons.getResultButtons(); }
+
+    //==============================================================================
+    // Rankings.
+
+    void setOwnName (const std::string& name);
+    /** True the first time. */
+    bool markRankingOpened() noexcept;
+    void setWorldBoardPending (int board, bool pending) noexcept;
+    /** A world board's reply: a better own value is taken (true when the best score rose), a
+        name when none is set, and the board's cache. */
+    bool takeWorldBoard (int board, const WrBoard& reply);
     /** Puts a whole moment of play in place, for tools and benchmarks that build one; the rules
         go on from it as if they had played their way there. */
     void restorePlay (const PlayState& moment);
@@ -179,7 +242,6 @@ public:
 
 private:
     // Phase entry.
-    void saveOwedTallies();
     void enterPhaseWork (BimsyPhase previous);
     void enterTitle (BimsyPhase previous);
     void enterDeal();
@@ -235,6 +297,7 @@ private:
     StageEnd stageEnd { ctx, kingQueue };
     ResultsCount results { ctx, kingQueue };
     PlayTouches touches { ctx, scoring, kingPlay, kingQueue, fever };
+    Lessons lessons { ctx, scoring, kingQueue };
 };
 
 } // namespace morva::game

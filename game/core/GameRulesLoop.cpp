@@ -43,6 +43,7 @@ void GameRules::finishFrame (float dt)
     kingPlay.updateKingBonus (s);
     if (state.timeUp && (state.phase == BimsyPhase::timeUp || state.phase == BimsyPhase::results))
         updateStacks (state, rng, host, chip, theBoard, dt, false);
+    lessons.update (dt);
     runPhase (dt, s);
     followTargetRow();
     ageEffects (s);

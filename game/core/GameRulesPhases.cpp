@@ -57,12 +57,6 @@ void GameRules::setPhase (BimsyPhase newPhase)
     host.phaseEntered (previous, newPhase);
 }
 
-void GameRules::saveOwedTallies()
-{
-    if (records.rescueTalliesDirty && host.saveRescueTallies (records))
-        records.rescueTalliesDirty = false;
-}
-
 void GameRules::enterPhaseWork (BimsyPhase previous)
 {
     switch (state.phase)

@@ -121,7 +121,10 @@ bool GameRules::takeBestScore()
 //==============================================================================
 void GameRules::startTimeAttack()
 {
-    state.lesson = LessonState {};
+    lessons.reset();
+    state.resumePending = false;
+    state.results.pressedButton = -1;
+    state.practiceMenuOpen = false;
     state.timeUp = false;
     state.score = 0;
     state.clearClock = 0.0f;

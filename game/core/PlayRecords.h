@@ -292,4 +292,28 @@ struct LessonState
     double lessonPauseShownAt = 0.0;
 };
 
+/** One cached row of a world board. */
+struct WorldBoardEntry
+{
+    int rank = 0;
+    std::int64_t value = 0;
+    std::uint64_t packedName = 0;
+};
+
+/** The world board last received for one board, kept in the rank file. */
+struct WorldBoardCache
+{
+    static constexpr int maxEntries = 50;
+
+    std::vector<WorldBoardEntry> entries; ///< at most 50, the player's own row left out
+    int totalPlayers = 0;
+    int entriesReceived = 0;
+    bool hasSelf = false;
+    int selfRank = 0;
+    std::int64_t selfValue = 0;
+    std::uint64_t selfPackedName = 0; ///< not saved
+    bool pending = false;             ///< a fetch is outstanding
+    bool live = false;                ///< a board was received or loaded
+};
+
 } // namespace morva::game

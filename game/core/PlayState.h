@@ -82,6 +82,7 @@ struct PlayState
     std::vector<KingPos> kingQueue;
     std::vector<BlockZone> blockZones;
     bool kingHeld = false;
+    bool kingReleasePending = false; ///< let go when the pause menu opened; gulps when it closes
     int chargeCount = 0;
     float chargeStepTimer = 0.0f, chargeHoldTime = 0.0f;
     bool chargeBurst = false;
@@ -147,6 +148,8 @@ struct PlayState
     LessonState lesson;
     float lessonStartTimer = -1.0f;
     int lessonStartLesson = -1;
+    int lessonButtonPressed = -1;   ///< the practice list's back (6) or a result button (6, 1, 2)
+    bool practiceMenuOpen = false;  ///< the title shows the practice list
 
     // Title and look.
     int logoEffectMode = 4;   ///< 4..6, advanced each time the title comes back
@@ -169,8 +172,10 @@ struct ProgressRecords
     std::array<std::int64_t, castKinds> rescueTallies {};
     bool rescueTalliesDirty = false;
     bool crownEarned = false;
-    std::string ownName;
-    std::int64_t bestTimeAttack = 0;
+    std::string ownName;              ///< 0..3 letters A..Z
+    std::int64_t bestTimeAttack = 0;  ///< hundredths of a second; 0 none
+    bool rankingOpened = false;       ///< the ranking view was opened or a time attack finished
+    std::array<WorldBoardCache, 2> worldBoards; ///< by board: 0 scores, 1 times
 };
 
 } // namespace morva::game

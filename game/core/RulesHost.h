@@ -32,7 +32,8 @@ enum class GameCue
     arpeggio,    ///< value: the touch's screen x
     countUp,     ///< the bonus show counts its points
     superKing,   ///< a stack's reach came to the whole board
-    beep         ///< a count tick of the scores
+    beep,        ///< a count tick of the scores
+    sweep        ///< the lesson's guide comes up
 };
 
 /** The files the rules ask the host to write when a record changed. */
@@ -140,6 +141,14 @@ public:
     virtual void startTimeAttack() = 0;
     virtual void finishTimeAttack (bool success) = 0;
     virtual LessonBoard getLessonBoard (int lesson) const = 0;
+    /** The non-empty lines of a caption of a story scene (UTF-8); none when the scene or the
+        caption is missing. */
+    virtual std::vector<std::string> getCaptionLines (const std::string& sceneId, const std::string& key) const
+    {
+        (void) sceneId;
+        (void) key;
+        return {};
+    }
 };
 
 /** A cue may sound: the output is open and no Super King POS show holds the chip for itself. */

@@ -85,8 +85,10 @@ void StageEnd::recordStars()
     auto& stars = ctx.records.stageStars[(size_t) (stage - 1)];
     const int before = stars;
     if (before < play.medalsEarned)
+    {
         stars = (std::int8_t) play.medalsEarned;
-    ctx.host.saveRecord (stage <= lapLength ? RecordFile::starsFirstLap : RecordFile::starsSecondLap, ctx.records);
+        ctx.host.saveRecord (stage <= lapLength ? RecordFile::starsFirstLap : RecordFile::starsSecondLap, ctx.records);
+    }
     if (stage == lapLength || stage == 2 * lapLength)
         ctx.host.setEndingFinale (before);
 }

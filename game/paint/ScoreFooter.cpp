@@ -2,6 +2,7 @@
 
 #include "PixelFonts.h"
 #include "RoundButton.h"
+#include "menus/MenuPainters.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,12 +20,6 @@ juce::String formatScoreDigits (double value)
     else if (whole > 0.0)
         points = (std::int64_t) whole;
     return juce::String (points).paddedLeft ('0', 6);
-}
-
-juce::String formatRecordTime (std::int64_t hundredths)
-{
-    const auto t = std::clamp<std::int64_t> (hundredths, 0, 99999);
-    return juce::String (t / 100) + "." + juce::String (t % 100).paddedLeft ('0', 2);
 }
 
 double getShownScore (const PlayState& play)

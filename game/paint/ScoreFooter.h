@@ -11,10 +11,6 @@ namespace morva::game
     (1234 gives "001234", longer numbers stay whole). */
 juce::String formatScoreDigits (double value);
 
-/** A time in hundredths as the screens show it: seconds, a point and two digits, held to
-    0..999.99 s. */
-juce::String formatRecordTime (std::int64_t hundredths);
-
 /** The score the footer shows now: the results' count, the score before the stage's bonuses
     while the stage clears, the rolling score in play, else the score. */
 double getShownScore (const PlayState& play);

@@ -25,6 +25,7 @@ struct ScreenFacts
     bool timeAttackOpened = false;      ///< the trophy stops sparkling
     int titleStartButtonY = 300;        ///< the MEMORIES row
     int practiceItemY = 328;
+    int trophyY = 300;                  ///< below the last title item
     std::int64_t countUpScore = 0;      ///< the best score as the title counts it up
     int bestScoreWorldRank = 0;         ///< the best score's place on the world board; 0 none
 

@@ -3,6 +3,7 @@
 #include "PixelDrawing.h"
 #include "PixelFonts.h"
 #include "ScoreFooter.h"
+#include "menus/MenuPainters.h"
 #include "core/BoardGeometry.h"
 #include "core/GameNumbers.h"
 #include "sprites/GameSprites.h"
@@ -47,7 +48,7 @@ void drawTitleItems (juce::Graphics& g, const GameView& view, const ScreenInk& i
     {
         // The trophy sparkles every second until the time attack it opens has been tried.
         const bool invite = ! facts.timeAttackOpened;
-        drawTrophy (g, getTrophyY (facts), invite ? std::fmod (view.play.phaseClock, 1.0f) : view.play.gameClock);
+        drawTrophy (g, { 146, facts.trophyY, 28, 26 }, invite ? std::fmod (view.play.phaseClock, 1.0f) : view.play.gameClock);
     }
 }
 
@@ -134,33 +135,6 @@ void drawIntroFriends (juce::Graphics& g, const GameView& view, float t)
         drawFlyingFriend (g, view, *flying, t);
 }
 } // namespace
-
-int getTrophyY (const ScreenFacts& facts) noexcept
-{
-    const int last = facts.hasMemories ? facts.practiceItemY : facts.hasProgress ? 300 : 272;
-    return last + 28;
-}
-
-void drawTrophy (juce::Graphics& g, int y, float sparklePhase)
-{
-    // A two-handled cup on a foot: 14 x 13 cells of light gold, gold and its dark edge.
-    static constexpr const char* rows[13] { "oooooooooooooo", "oyyyyyyymmmmmo", "ooymmmmmmmmmoo", "oymmmmmmmmmmmo",
-                                            "oyommmmmmmmomo", ".ooymmmmmmmoo.", "...oymmmmmo...", "....ooymoo....",
-                                            ".....oymo.....", ".....oymo.....", "....ommmmo....", "...oyymmmmo...",
-                                            "...oooooooo..." };
-    constexpr int x = 146;
-    for (int r = 0; r < 13; ++r)
-        for (int c = 0; c < 14; ++c)
-        {
-            const char cell = rows[r][c];
-            if (cell == '.')
-                continue;
-            g.setColour (juce::Colour (cell == 'y' ? 0xffffde5au : cell == 'm' ? 0xfff7b500u : 0xffb56b00u));
-            g.fillRect (x + 2 * c, y + 2 * r, 2, 2);
-        }
-    drawPixelSparkle (g, x + 18, y + 6, sparklePhase);
-    g.setColour (juce::Colours::black);
-}
 
 void drawTitleScreen (juce::Graphics& g, const GameView& view, const ScreenInk& ink)
 {

@@ -17,11 +17,4 @@ void drawTitleScreen (juce::Graphics& g, const GameView& view, const ScreenInk& 
 void drawStartScreen (juce::Graphics& g, const GameView& view, const ScreenInk& ink);
 void drawStageIntro (juce::Graphics& g, const GameView& view, const ScreenInk& ink);
 
-/** The time-attack trophy below the last title item, at y: a gold cup of 2 x 2 pixels with a
-    sparkle timed by `sparklePhase`. */
-void drawTrophy (juce::Graphics& g, int y, float sparklePhase);
-
-/** Where the trophy stands: below the last item the title shows. */
-int getTrophyY (const ScreenFacts& facts) noexcept;
-
 } // namespace morva::game

@@ -28,6 +28,7 @@ public:
     void setTickerTone (double frequency) override { chip.setTickerTone (frequency); }
     void queueTone (const ChipTone& tone) override;
     void reserveVoices (double seconds) override { chip.reserveVoices (seconds); }
+    void clearQueuedEvents() override { chip.clearQueuedEvents(); }
 
 private:
     BimsyApu& chip;

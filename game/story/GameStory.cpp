@@ -34,6 +34,26 @@ bool GameStory::restScenePlayIfLost()
     return true;
 }
 
+void GameStory::restoreProgress (juce::StringArray seen, std::vector<int> unlocked, juce::String lastPooled)
+{
+    seenScenes = std::move (seen);
+    unlockedStages = std::move (unlocked);
+    lastPooledScene = std::move (lastPooled);
+}
+
+bool GameStory::markSeen (const juce::String& key)
+{
+    return seenScenes.addIfNotAlreadyThere (key);
+}
+
+int GameStory::findSceneStage (const juce::String& id) const
+{
+    for (const auto& scene : scenes)
+        if (scene.id == id && scene.stage > 0)
+            return scene.stage;
+    return 0;
+}
+
 bool GameStory::isUnlockedByRoulette (int stage) const noexcept
 {
     return std::find (unlockedStages.begin(), unlockedStages.end(), stage) != unlockedStages.end();

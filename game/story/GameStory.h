@@ -34,6 +34,14 @@ public:
     const std::vector<StoryScene>& getScenes() const noexcept { return scenes; }
 
     const juce::StringArray& getSeenScenes() const noexcept { return seenScenes; }
+    /** The story's saved progress: the scenes seen, the stages the roulette opened and the last
+        scene of the random pool. */
+    void restoreProgress (juce::StringArray seen, std::vector<int> unlocked, juce::String lastPooled);
+    const juce::String& getLastPooledScene() const noexcept { return lastPooledScene; }
+    /** Marks a scene (or a marker such as "practice_opened") seen; true when it was new. */
+    bool markSeen (const juce::String& key);
+    /** The stage of the first scene of that id placed on a stage, or 0. */
+    int findSceneStage (const juce::String& id) const;
     bool hasSeen (const juce::String& key) const { return seenScenes.contains (key); }
     const std::vector<int>& getUnlockedStages() const noexcept { return unlockedStages; }
     bool isUnlockedByRoulette (int stage) const noexcept;
@@ -53,6 +61,7 @@ public:
     bool isMapOpen() const noexcept { return mapOpen; }
     bool isMapPopupOpen() const noexcept { return mapPopupOpen; }
     void openMap() noexcept { mapOpen = true; }
+    void closeMap() noexcept { mapOpen = mapPopupOpen = false; }
     void closeMapPopup() noexcept { mapPopupOpen = false; }
 
     /** Every scene and show stopped, as a return to the title leaves them. */

@@ -16,7 +16,7 @@ class PreferenceFilesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        root = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("morva_prefs", "");
+        root = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("morva_prefs_" + juce::String (juce::Random::getSystemRandom().nextInt64()), "");
         ASSERT_TRUE (root.createDirectory());
         xdg.emplace ("XDG_CONFIG_HOME", root.getFullPathName().toRawUTF8());
         lcAll.emplace ("LC_ALL", nullptr);

@@ -26,6 +26,15 @@ void validate (const RenderRequest& request)
         check (std::isfinite (t) && t >= 0.0 && t <= RenderRequest::longestTime,
                "times lie in 0.." + juce::String (RenderRequest::longestTime) + " s");
     check (! request.phase || (*request.phase >= 0 && *request.phase <= 7), "phases are 0..7");
+    check (! request.stage || (*request.stage >= 1 && *request.stage <= 512), "stages are 1..512");
+    check (! request.lesson || (*request.lesson >= 0 && *request.lesson <= 4), "lessons are 0..4");
+    check (! request.pauseAt || (std::isfinite (*request.pauseAt) && *request.pauseAt >= 0.0), "the pause comes at a time of 0 or more");
+    check (request.musicLevel >= 0 && request.musicLevel <= 15 && request.effectsLevel >= 0 && request.effectsLevel <= 15,
+           "levels are 0..15");
+    if (request.windowSize)
+        check (request.windowSize->x >= 1 && request.windowSize->y >= 1 && request.windowSize->x <= RenderRequest::largestWindow
+                   && request.windowSize->y <= RenderRequest::largestWindow,
+               "windows are 1..4096 pixels each way");
     for (const auto& p : request.popups)
         check (std::isfinite (p.x) && std::isfinite (p.y) && std::isfinite (p.life) && p.life > 0.0f, "popups need a place and a life");
 }
@@ -46,6 +55,22 @@ std::vector<RenderedFrame> renderFrames (const RenderRequest& request)
     BimsyOverlay overlay (game::GameEnvironment::makeIsolated (clock, request.seed, { request.language }));
     if (request.phase)
         overlay.setPhase (*request.phase);
+    if (request.windowSize)
+        overlay.setSize (request.windowSize->x, request.windowSize->y);
+    overlay.setVolumeLevel (0, request.musicLevel);
+    overlay.setVolumeLevel (1, request.effectsLevel);
+    if (overlay.getSound().isMusicOn() != request.musicOn)
+        overlay.toggleBgm();
+    if (overlay.getSound().areEffectsOn() != request.effectsOn)
+        overlay.toggleSe();
+    if (request.stage)
+        overlay.goToStage (*request.stage, true);
+    if (request.lesson)
+        overlay.startLesson (*request.lesson);
+    if (request.volumePopup)
+        overlay.mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), overlay.getSoundButtonRect().getCentre().toFloat(),
+                                             {}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &overlay, &overlay, juce::Time(),
+                                             overlay.getSoundButtonRect().getCentre().toFloat(), juce::Time(), 1, false));
     for (const auto& p : request.popups)
         overlay.addPopupText (p.uiTextRow >= 0 ? overlay.getUiText (p.uiTextRow) : p.text, p.x, p.y, p.colour, p.life);
 
@@ -60,7 +85,14 @@ std::vector<RenderedFrame> renderFrames (const RenderRequest& request)
         {
             clock->advanceMs (frameMs);
             elapsedMs += frameMs;
+            if (request.pauseAt && ! overlay.isMenuOpen() && elapsedMs >= *request.pauseAt * 1000.0)
+                overlay.openMenu();
             overlay.runFrame();
+        }
+        if (request.windowSize)
+        {
+            frames.push_back ({ t, overlay.createComponentSnapshot (overlay.getLocalBounds(), true, 1.0f) });
+            continue;
         }
         overlay.renderScreen();
         frames.push_back ({ t, overlay.getFrameImage().createCopy() });
@@ -98,6 +130,26 @@ RenderRequest parseCommandLine (const juce::StringArray& args, juce::File& outFo
             request.popups.push_back ({ value() });
         else if (option == "--popup-row")
             request.popups.push_back ({ {}, (int) parseNumber (value(), option) });
+        else if (option == "--stage")
+            request.stage = (int) parseNumber (value(), option);
+        else if (option == "--lesson")
+            request.lesson = (int) parseNumber (value(), option);
+        else if (option == "--pause-at")
+            request.pauseAt = parseNumber (value(), option);
+        else if (option == "--volume")
+            request.volumePopup = true;
+        else if (option == "--music" || option == "--effects")
+        {
+            const int level = (int) parseNumber (value(), option);
+            (option == "--music" ? request.musicLevel : request.effectsLevel) = level;
+            (option == "--music" ? request.musicOn : request.effectsOn) = level > 0;
+        }
+        else if (option == "--window")
+        {
+            const auto size = juce::StringArray::fromTokens (value(), "x", {});
+            check (size.size() == 2, "--window takes WIDTHxHEIGHT");
+            request.windowSize = juce::Point<int> ((int) parseNumber (size[0], option), (int) parseNumber (size[1], option));
+        }
         else
             check (false, "unknown option " + option);
     }

@@ -26,9 +26,19 @@ struct RenderRequest
     std::optional<int> phase;          ///< entered first (0 title .. 7 results)
     std::vector<Popup> popups;         ///< glyph-font popups added at game time 0
     std::vector<double> times { 0.0 }; ///< seconds of game time, in any order
+    std::optional<int> stage;          ///< played from its quick start (1..512)
+    std::optional<int> lesson;         ///< a practice lesson started at once (0..4)
+    std::optional<double> pauseAt;     ///< the pause menu opens at this time
+    bool volumePopup = false;          ///< the sound button's popup opens at time 0
+    int musicLevel = 10, effectsLevel = 10;
+    bool musicOn = false, effectsOn = false;
+    /** When set, the whole window of that size is rendered: the screen, the icon strip and the
+        volume popup. */
+    std::optional<juce::Point<int>> windowSize;
 
     static constexpr double longestTime = 600.0;
     static constexpr size_t mostFrames = 100;
+    static constexpr int largestWindow = 4096;
 };
 
 /** One rendered frame: the moment and the 320 x 480 picture. */

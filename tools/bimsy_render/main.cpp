@@ -2,10 +2,12 @@
 // tests and review. No window, audio device, server or file of the game is touched.
 //
 //   bimsy_render --out DIR [--lang CODE] [--seed N] [--phase 0..7] [--at T1,T2,...]
-//                [--popup TEXT]... [--popup-row N]...
+//                [--popup TEXT]... [--popup-row N]... [--stage N] [--lesson N] [--pause-at T]
+//                [--music LEVEL] [--effects LEVEL] [--volume] [--window WxH]
 //   bimsy_render --tour --out DIR [--lang CODE] [--seed N]
 //
-// Times are seconds of game time (default 0). Frames go to DIR/frame_<milliseconds>.png. The
+// Times are seconds of game time (default 0). Frames go to DIR/frame_<milliseconds>.png; with
+// --window the whole window (screen, icon strip, volume popup) is rendered at that size. The
 // tour plays a game through its screens and writes DIR/<moment>_<n>.png.
 
 #include "BimsyRender.h"

@@ -1,0 +1,219 @@
+// The rules' side of the menus and modes: holds dropped and resumed around the pause menu, the
+// practice lessons, and the ranking records.
+
+#include "GameRules.h"
+
+#include <algorithm>
+
+namespace morva::game
+{
+
+void GameRules::saveOwedTallies()
+{
+    if (records.rescueTalliesDirty && host.saveRescueTallies (records))
+        records.rescueTalliesDirty = false;
+}
+
+//==============================================================================
+void GameRules::releaseHolds()
+{
+    state.touchActive = false;
+    state.pointerDown = false;
+    state.results.pressHeld = false;
+    state.results.pressedButton = -1;
+    if (state.results.fastForward)
+    {
+        state.results.fastForward = false;
+        ctx.setTicker (0.0);
+    }
+    state.lessonButtonPressed = -1;
+
+    if (state.kingHeld)
+    {
+        state.kingHeld = false;
+        chip.setBeatDrumsOnly (false);
+        ctx.setTicker (0.0);
+        state.kingReleasePending = state.chargeCount > 0 && ! checkKingLessonCharge();
+        if (! state.kingReleasePending)
+            state.chargeCount = 0;
+    }
+    if (state.heldPiece >= 0)
+        theBoard.releasePiece();
+    if (state.heldStack >= 0)
+        theBoard.releaseStack();
+}
+
+void GameRules::resumeKingAfterMenu()
+{
+    if (! state.kingReleasePending)
+        return;
+    state.kingReleasePending = false;
+    if (state.phase == BimsyPhase::play)
+        kingPlay.startKingGulp();
+    else
+        state.chargeCount = 0;
+}
+
+void GameRules::dropKingRelease() noexcept
+{
+    state.kingReleasePending = false;
+    state.chargeCount = 0;
+}
+
+void GameRules::setPracticeMenuOpen (bool open) noexcept
+{
+    state.practiceMenuOpen = open;
+    state.lessonButtonPressed = -1;
+}
+
+void GameRules::setLessonButtonPressed (int button) noexcept
+{
+    state.lessonButtonPressed = button;
+}
+
+//==============================================================================
+void GameRules::requestLessonStart (int n)
+{
+    lessons.requestStart (n);
+}
+
+bool GameRules::advanceLessonStart (float dt) noexcept
+{
+    return lessons.advanceScheduledStart (dt);
+}
+
+void GameRules::startLesson (int n)
+{
+    lessons.start (n);
+    state.practiceMenuOpen = false;
+    setPhase (BimsyPhase::intro);
+}
+
+void GameRules::endLesson()
+{
+    lessons.reset();
+    playCueIfAllowed (host, state, GameCue::chime);
+    state.touchActive = false;
+    state.pointerDown = false;
+    if (state.heldPiece >= 0)
+        theBoard.releasePiece();
+    if (state.heldStack >= 0)
+        theBoard.releaseStack();
+    state.kingHeld = false;
+    state.kingReleasePending = false;
+    state.stageNumber = 1;
+    state.score = 0;
+    state.backToMap = false;
+    state.timeUp = false;
+    chip.setResultLoop (false);
+    setPhase (BimsyPhase::title);
+    state.phaseClock = 3.0f;
+    state.practiceMenuOpen = true;
+    state.lessonButtonPressed = -1;
+}
+
+void GameRules::resetLessonState() noexcept
+{
+    lessons.reset();
+}
+
+void GameRules::lessonEvent (int code, int value)
+{
+    lessons.onEvent (code, value);
+}
+
+void GameRules::updateLesson (float dt)
+{
+    lessons.update (dt);
+}
+
+void GameRules::completeLessonStage()
+{
+    if (lessons.completeStage())
+        setPhase (BimsyPhase::clear);
+}
+
+bool GameRules::checkKingLessonCharge()
+{
+    return lessons.checkKingCharge();
+}
+
+//==============================================================================
+void GameRules::setOwnName (const std::string& name)
+{
+    records.ownName = sanitizeRankName (name);
+}
+
+bool GameRules::markRankingOpened() noexcept
+{
+    return ! std::exchange (records.rankingOpened, true);
+}
+
+void GameRules::setWorldBoardPending (int board, bool pending) noexcept
+{
+    records.worldBoards[(size_t) std::clamp (board, 0, 1)].pending = pending;
+}
+
+bool GameRules::takeWorldBoard (int board, const WrBoard& reply)
+{
+    board = std::clamp (board, 0, 1);
+    bool hiScoreRose = false;
+    if (reply.hasSelf && reply.selfValue > 0)
+    {
+        if (board == scoreBoard && reply.selfValue > records.hiScore)
+        {
+            records.hiScore = reply.selfValue;
+            hiScoreRose = true;
+        }
+        if (board == timeBoard && (records.bestTimeAttack <= 0 || reply.selfValue < records.bestTimeAttack))
+            records.bestTimeAttack = reply.selfValue;
+        if (records.ownName.empty())
+        {
+            std::string name;
+            int kind = -1;
+            unpackRankName (reply.selfPackedName, name, kind);
+            if (name != "???")
+                records.ownName = sanitizeRankName (name);
+        }
+    }
+    takeWorldBoardReply (records.worldBoards[(size_t) board], reply);
+    return hiScoreRose;
+}
+
+} // namespace morva::game
+
+namespace morva::game
+{
+
+void GameRules::shiftSuperShowClock (double pausedMs) noexcept
+{
+    if (ctx.superShowRunning())
+        state.bonusShowStartMs += std::max (0.0, pausedMs);
+}
+
+bool GameRules::takeStageStartScore() noexcept
+{
+    if (state.replayFromMap || state.retryScore <= records.hiScore)
+        return false;
+    records.hiScore = state.retryScore;
+    return true;
+}
+
+void GameRules::abandonRun()
+{
+    if (state.timeAttack || state.lesson.lessonMode || state.replayFromMap)
+    {
+        state.stageNumber = 1;
+        state.score = 0;
+    }
+    lessons.reset();
+    state.timeAttack = false;
+    state.replayFromMap = false;
+    state.backToMap = false;
+    releaseHolds();
+    state.kingReleasePending = false;
+    state.chargeCount = 0;
+    chip.clearQueuedEvents();
+}
+
+} // namespace morva::game

@@ -1,0 +1,406 @@
+// The game's files read and written for real in a temporary folder: what each file gives for
+// what it may hold, what is written back byte for byte, two games saving into one folder, a
+// reader racing a writer and a folder that cannot be written.
+
+#include "game/BimsyOverlay.h"
+#include "game/files/GameDataFolder.h"
+#include "game/files/GameSaveFiles.h"
+#include "PreferenceFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
+
+using morva::game::GameSaveFiles;
+using namespace morva::game::savefile;
+
+namespace
+{
+constexpr const char* past64Bits = "99999999999999999999999999";
+
+class SaveFiles : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE (folder.createDirectory()); }
+    void TearDown() override
+    {
+        morva::setGameDataFolderOverride ({});
+        ::chmod (folder.getFullPathName().toRawUTF8(), 0755);
+        folder.deleteRecursively();
+    }
+
+    /** Writes a file's bytes exactly, or removes it for nullptr. */
+    void put (const char* name, const char* content) const
+    {
+        const auto f = folder.getChildFile (name);
+        f.deleteFile();
+        if (content != nullptr && *content == 0)
+            f.create(); // an empty file, which replaceWithData would delete
+        else if (content != nullptr)
+            f.replaceWithData (content, std::strlen (content));
+    }
+    juce::String bytes (const char* name) const { return folder.getChildFile (name).loadFileAsString(); }
+
+    GameSaveFiles files() const { return GameSaveFiles (folder, true); }
+
+    /** The plug-in's own game on this folder (it writes), without its timer. */
+    std::unique_ptr<morva::BimsyOverlay> pluginGame() const
+    {
+        morva::setGameDataFolderOverride (folder);
+        auto game = std::make_unique<morva::BimsyOverlay>();
+        game->stopTimer();
+        return game;
+    }
+
+    const juce::File folder = juce::File::createTempFile ("bimsy_files");
+};
+
+juce::String stars (const char* head, int length, const char* tail = "")
+{
+    juce::String s (head);
+    while (s.length() < length)
+        s << "0";
+    return s + tail;
+}
+} // namespace
+
+TEST_F (SaveFiles, BestScore)
+{
+    struct Case { const char* what; const char* content; std::int64_t expected; };
+    const Case cases[] {
+        { "missing", nullptr, 0 },
+        { "empty", "", 0 },
+        { "garbage", "lots", 0 },
+        { "blanks and a line end around it", "  123456789012 \r\n", 123456789012 },
+        { "digits up to the first other character", "77x9", 77 },
+        { "past 64 bits: the largest", past64Bits, INT64_MAX },
+        { "negative: none", "-5", 0 },
+    };
+    for (const auto& c : cases)
+    {
+        put (GameSaveFiles::hiScoreFileName, c.content);
+        EXPECT_EQ (files().loadHiScore(), c.expected) << c.what;
+    }
+
+    // Past 32 bits, written as it is, without a line end.
+    put (GameSaveFiles::hiScoreFileName, nullptr);
+    ASSERT_TRUE (files().saveHiScore (5000000000));
+    EXPECT_EQ (bytes (GameSaveFiles::hiScoreFileName), "5000000000");
+    // A lower score from another game never takes the better one back.
+    ASSERT_TRUE (files().saveHiScore (12));
+    EXPECT_EQ (bytes (GameSaveFiles::hiScoreFileName), "5000000000");
+}
+
+TEST_F (SaveFiles, Volume)
+{
+    struct Case { const char* what; const char* content; int music, effects; };
+    const Case cases[] {
+        { "missing", nullptr, 10, 10 },
+        { "empty", "", 10, 10 },
+        { "CR LF", "bgm 6 1\r\nse 12 0\r\n", 6, 12 },
+        { "LF", "bgm 6 1\nse 12 0\n", 6, 12 },
+        { "0 is 1, 99 is 15", "bgm 0\nse 99", 1, 15 },
+        { "past 64 bits, both ways", "bgm -99999999999999999999999\nse 99999999999999999999999", 1, 15 },
+        { "keys in capitals and unknown keys are skipped", "BGM 3\nvolume 4\nse 5", 10, 5 },
+        { "a line without its level", "bgm\nse 2", 10, 2 },
+        { "garbage", "\xff\xfe nonsense", 10, 10 },
+    };
+    for (const auto& c : cases)
+    {
+        put (GameSaveFiles::volumeFileName, c.content);
+        const auto levels = files().loadVolume();
+        EXPECT_EQ (levels.music, c.music) << c.what;
+        EXPECT_EQ (levels.effects, c.effects) << c.what;
+    }
+
+    ASSERT_TRUE (files().saveVolume (10, true, 12, false));
+    EXPECT_EQ (bytes (GameSaveFiles::volumeFileName), "bgm 10 1\r\nse 12 0\r\n");
+
+    // The switches are never read back: every new game starts silent at the saved levels.
+    put (GameSaveFiles::volumeFileName, "bgm 4 0\r\nse 7 0\r\n");
+    auto game = pluginGame();
+    EXPECT_FALSE (game->getSound().isMusicOn() || game->getSound().areEffectsOn());
+    EXPECT_EQ (game->getSound().getMusicLevel(), 4);
+    EXPECT_EQ (game->getSound().getEffectsLevel(), 7);
+}
+
+TEST_F (SaveFiles, Stars)
+{
+    struct Case { const char* what; juce::String content; StarsForm form; int first, second, last; };
+    const Case cases[] {
+        { "missing", {}, StarsForm::missing, 0, 0, 0 },
+        { "with its mark", stars ("31", 256, "M") + "", StarsForm::current, 3, 1, 0 },
+        { "256 digits, no mark: the old scale", stars ("32", 255, "3"), StarsForm::legacy, 2, 1, 2 },
+        { "cut short: read as it stands", stars ("32", 100), StarsForm::other, 3, 2, 0 },
+        { "a letter in the mark's place", stars ("32", 256, "X"), StarsForm::other, 3, 2, 0 },
+        { "7 and a letter are 3, a blank is 0", stars ("7a ", 256, "M"), StarsForm::current, 3, 3, 0 },
+        { "CR LF after the mark", stars ("2", 256, "M\r\n"), StarsForm::current, 2, 0, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        put (GameSaveFiles::starsFileName, c.content.isEmpty() ? nullptr : c.content.toRawUTF8());
+        const auto read = files().loadStars (1);
+        EXPECT_EQ (read.form, c.form) << c.what;
+        EXPECT_EQ (read.stars[0], c.first) << c.what;
+        EXPECT_EQ (read.stars[1], c.second) << c.what;
+        EXPECT_EQ (read.stars[255], c.last) << c.what;
+    }
+
+    // The second lap's file is never taken for the old scale.
+    put (GameSaveFiles::stars2FileName, stars ("3", 256).toRawUTF8());
+    EXPECT_EQ (files().loadStars (2).stars[0], 3);
+
+    ASSERT_TRUE (files().saveStars (2, LapStars { 1, 2, 3 }));
+    const auto written = bytes (GameSaveFiles::stars2FileName);
+    EXPECT_EQ (written.length(), 257);
+    EXPECT_TRUE (written.startsWith ("3230") && written.endsWith ("0M")) << "merged with the 3 already saved";
+}
+
+TEST_F (SaveFiles, StarsFromTheOldScaleAreMigratedOnceAndOthersLeftAlone)
+{
+    // "tip_king" is at stage 9 in the stored story: stages 1..8 with one star get two.
+    put (GameSaveFiles::starsFileName, stars ("3320000001", 256).toRawUTF8());
+    {
+        auto game = pluginGame();
+        const auto& s = game->getProgress().stageStars;
+        EXPECT_EQ (s[0], 2);
+        EXPECT_EQ (s[2], 2) << "2 was 1 in the old scale, then raised below the King tip";
+        EXPECT_EQ (s[9], 1) << "stage 10 keeps its one star";
+    }
+    const auto migrated = bytes (GameSaveFiles::starsFileName);
+    EXPECT_EQ (migrated, stars ("2220000001", 256, "M")) << "rewritten at once in the new form";
+    {
+        auto again = pluginGame(); // the second load migrates nothing more
+        EXPECT_EQ (again->getProgress().stageStars[0], 2);
+    }
+    EXPECT_EQ (bytes (GameSaveFiles::starsFileName), migrated);
+
+    // A cut or edited file keeps its stars and is not written over.
+    const auto cut = stars ("3331", 40);
+    put (GameSaveFiles::starsFileName, cut.toRawUTF8());
+    {
+        auto game = pluginGame();
+        EXPECT_EQ (game->getProgress().stageStars[0], 3);
+        EXPECT_EQ (game->getProgress().stageStars[3], 2) << "raised in the game only";
+    }
+    EXPECT_EQ (bytes (GameSaveFiles::starsFileName), cut);
+}
+
+TEST_F (SaveFiles, StoryProgress)
+{
+    struct Case { const char* what; const char* content; StoryProgress expected; };
+    const Case cases[] {
+        { "missing", nullptr, {} },
+        { "every line", "seen story10\r\nunlock 241\r\nlast uwasa3\r\nrun 17\r\n", { { "story10" }, { 241 }, "uwasa3", 17 } },
+        { "unlocks outside 1..256 and repeats", "unlock 0\nunlock 300\nunlock 5\nunlock 5", { {}, { 5 }, "", 0 } },
+        { "run clamped", "run 900", { {}, {}, "", 512 } },
+        { "run past 64 bits", "run -99999999999999999999999", { {}, {}, "", 0 } },
+        { "a scene seen twice, and blanks", "  seen story10  \nseen story10\nseenx\nSEEN lore1", { { "story10" }, {}, "", 0 } },
+    };
+    for (const auto& c : cases)
+    {
+        put (GameSaveFiles::storyFileName, c.content);
+        EXPECT_EQ (files().loadStoryProgress(), c.expected) << c.what;
+    }
+
+    // The older story file only marked the first scene; nothing is written for it.
+    put (GameSaveFiles::storyFileName, nullptr);
+    put (GameSaveFiles::legacyStoryFileName, "1");
+    EXPECT_EQ (files().loadStoryProgress().seen, juce::StringArray { "story10" });
+    {
+        auto game = pluginGame();
+        EXPECT_TRUE (game->getStory().hasSeen ("story10"));
+    }
+    EXPECT_FALSE (folder.getChildFile (GameSaveFiles::storyFileName).exists());
+
+    ASSERT_TRUE (files().saveStoryProgress ({ { "story10", "practice_opened" }, { 7, 12 }, "lore2", 33 }));
+    EXPECT_EQ (bytes (GameSaveFiles::storyFileName),
+               "seen story10\r\nseen practice_opened\r\nunlock 7\r\nunlock 12\r\nlast lore2\r\nrun 33\r\n");
+}
+
+TEST_F (SaveFiles, RescueTallies)
+{
+    struct Case { const char* what; const char* content; Tallies expected; };
+    const Case cases[] {
+        { "every kind", "rumbo 120\r\npidge 1\r\nmossa 2\r\ntesk 3\r\nvonny 4\r\nquib 5\r\nzarra 6\r\nkelp 7\r\n", { 120, 1, 2, 3, 4, 5, 6, 7 } },
+        { "unknown keys, negatives, spaces", "nobody 5\nkelp   -9\n rumbo 4\npidge 8 extra", { 0, 8, 0, 0, 0, 0, 0, 0 } },
+        { "past 64 bits", "zarra 99999999999999999999999", { 0, 0, 0, 0, 0, 0, INT64_MAX, 0 } },
+        { "empty", "", {} },
+    };
+    for (const auto& c : cases)
+    {
+        put (GameSaveFiles::rescueFileName, c.content);
+        EXPECT_EQ (files().loadRescue(), std::optional<Tallies> (c.expected)) << c.what;
+    }
+
+    // Gone: rebuilt from the starred stages (goals 3, 5 and 8) and written at the next phase.
+    put (GameSaveFiles::rescueFileName, nullptr);
+    put (GameSaveFiles::starsFileName, stars ("111", 256, "M").toRawUTF8());
+    {
+        auto game = pluginGame();
+        EXPECT_EQ (game->getProgress().rescueTallies, (Tallies { 0, 5, 0, 0, 0, 0, 2, 9 }));
+        EXPECT_FALSE (folder.getChildFile (GameSaveFiles::rescueFileName).exists());
+        game->setPhase (1);
+    }
+    EXPECT_EQ (bytes (GameSaveFiles::rescueFileName),
+               "rumbo 0\r\npidge 5\r\nmossa 0\r\ntesk 0\r\nvonny 0\r\nquib 0\r\nzarra 2\r\nkelp 9\r\n");
+}
+
+TEST_F (SaveFiles, BestTimes)
+{
+    struct Case { const char* what; const char* content; int stage, expected; };
+    const Case cases[] {
+        { "a time", "12 4567\r\n", 12, 4567 },
+        { "stage 600 is no stage", "600 100", 512, 0 },
+        { "time 0 is none", "3 0", 3, 0 },
+        { "capped", "5 123456", 5, 99999 },
+        { "past 64 bits", "7 99999999999999999999999", 7, 99999 },
+        { "one field", "8", 8, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        put (GameSaveFiles::timesFileName, c.content);
+        EXPECT_EQ (files().loadBestTimes()[(size_t) c.stage - 1], c.expected) << c.what;
+    }
+
+    BestTimes times {};
+    times[11] = 4567;
+    times[1] = 80;
+    ASSERT_TRUE (files().saveBestTimes (times));
+    EXPECT_EQ (bytes (GameSaveFiles::timesFileName), "2 80\r\n12 4567\r\n") << "merged: the 600 line was no stage";
+}
+
+TEST_F (SaveFiles, RankFile)
+{
+    juce::String sixty ("name a-b\r\nta 7500\r\nopened 1\r\nwrtotal 0 900 51 1 77 123456\r\n");
+    for (int i = 1; i <= 60; ++i)
+        sixty << "wr 0 " << i << " " << (100000 - i) << " " << (juce::int64) ((1ull << 56) | 1) << "\r\n";
+
+    struct Case { const char* what; juce::String content; std::string name; std::int64_t ta; bool opened; size_t board0; };
+    const Case cases[] {
+        { "sixty entries keep fifty", sixty, "AB", 7500, true, 50 },
+        { "four letters keep three", "name abcd\nta -4\nopened yes", "ABC", 0, false, 0 },
+        { "no name", "name -\nta 99999999999999999999", "", INT64_MAX, false, 0 },
+        { "a board that is no board", "wrtotal 5 1 1 0 0 0\nwr 5 1 1 1", "", 0, false, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        put (GameSaveFiles::rankFileName, c.content.toRawUTF8());
+        const auto r = files().loadRank();
+        EXPECT_EQ (r.ownName, c.name) << c.what;
+        EXPECT_EQ (r.bestTimeAttack, c.ta) << c.what;
+        EXPECT_EQ (r.opened, c.opened) << c.what;
+        EXPECT_EQ (r.boards[0].entries.size(), c.board0) << c.what;
+    }
+
+    put (GameSaveFiles::rankFileName, sixty.toRawUTF8());
+    const auto loaded = files().loadRank();
+    EXPECT_TRUE (loaded.boards[0].live);
+    EXPECT_EQ (loaded.boards[0].totalPlayers, 900);
+    EXPECT_EQ (loaded.boards[0].selfValue, 123456);
+    EXPECT_EQ (loaded.boards[0].entries[49].rank, 50);
+    ASSERT_TRUE (files().saveRank (loaded));
+    EXPECT_TRUE (bytes (GameSaveFiles::rankFileName).startsWith ("name AB\r\nta 7500\r\nopened 1\r\nwrtotal 0 900 51 1 77 123456\r\nwr 0 1 99999 "));
+    EXPECT_EQ (files().loadRank().boards[0].entries.size(), 50u);
+}
+
+TEST_F (SaveFiles, TwoGamesSavingIntoOneFolderKeepBothGamesProgress)
+{
+    // Each game holds what it loaded plus what it earned since; neither takes back the other's.
+    const auto a = files(), b = files();
+    LapStars aStars {}, bStars {};
+    aStars[0] = 3;
+    bStars[1] = 2;
+    ASSERT_TRUE (a.saveStars (1, aStars));
+    ASSERT_TRUE (b.saveStars (1, bStars));
+    EXPECT_EQ (files().loadStars (1).stars[0], 3);
+    EXPECT_EQ (files().loadStars (1).stars[1], 2);
+
+    ASSERT_TRUE (a.saveStoryProgress ({ { "story10" }, { 20 }, "", 11 }));
+    ASSERT_TRUE (b.saveStoryProgress ({ { "story20" }, { 30 }, "lore1", 21 }));
+    const auto story = files().loadStoryProgress();
+    EXPECT_EQ (story.seen, (juce::StringArray { "story20", "story10" }));
+    EXPECT_EQ (story.unlocked, (std::vector<int> { 30, 20 }));
+    EXPECT_EQ (story.resumeStage, 21) << "where CONTINUE starts is the last game's";
+
+    ASSERT_TRUE (a.saveRescue ({ 10, 0, 0, 0, 0, 0, 0, 5 }));
+    ASSERT_TRUE (b.saveRescue ({ 3, 4, 0, 0, 0, 0, 0, 0 }));
+    EXPECT_EQ (files().loadRescue(), std::optional<Tallies> (Tallies { 10, 4, 0, 0, 0, 0, 0, 5 }));
+
+    BestTimes aTimes {}, bTimes {};
+    aTimes[0] = 900;
+    bTimes[0] = 1200;
+    bTimes[1] = 700;
+    ASSERT_TRUE (a.saveBestTimes (aTimes));
+    ASSERT_TRUE (b.saveBestTimes (bTimes));
+    EXPECT_EQ (files().loadBestTimes()[0], 900);
+    EXPECT_EQ (files().loadBestTimes()[1], 700);
+
+    ASSERT_TRUE (a.saveRank ({ "KAI", 7000, true, {} }));
+    ASSERT_TRUE (b.saveRank ({ "", 9000, false, {} }));
+    const auto rank = files().loadRank();
+    EXPECT_EQ (rank.ownName, "KAI");
+    EXPECT_EQ (rank.bestTimeAttack, 7000);
+    EXPECT_TRUE (rank.opened);
+}
+
+TEST_F (SaveFiles, AReaderSeesTheOldContentOrTheNewNeverAMix)
+{
+    const auto big = stars ("", 256, "M"), other = stars ("3", 256, "M");
+    put (GameSaveFiles::starsFileName, big.toRawUTF8());
+
+    std::atomic<bool> done { false };
+    std::atomic<int> mixed { 0 }, reads { 0 };
+    std::thread reader ([&]
+    {
+        while (! done)
+        {
+            const auto text = GameSaveFiles::readText (folder.getChildFile (GameSaveFiles::starsFileName));
+            ++reads;
+            if (! text || (*text != big && *text != other))
+                ++mixed;
+        }
+    });
+    const auto writer = files();
+    for (int i = 0; i < 100; ++i)
+        ASSERT_TRUE (morva::prefs::writePreferenceText (folder.getChildFile (GameSaveFiles::starsFileName), i % 2 ? big : other));
+    done = true;
+    reader.join();
+    EXPECT_GT (reads.load(), 0);
+    EXPECT_EQ (mixed.load(), 0);
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 1) << "no temporary file left";
+}
+
+TEST_F (SaveFiles, AFolderThatCannotBeWrittenLosesNothingAlreadySaved)
+{
+    put (GameSaveFiles::starsFileName, stars ("33", 256, "M").toRawUTF8());
+    put (GameSaveFiles::rescueFileName, "kelp 4\r\n");
+    const auto before = bytes (GameSaveFiles::starsFileName);
+
+    auto game = pluginGame();
+    ASSERT_EQ (::chmod (folder.getFullPathName().toRawUTF8(), 0555), 0);
+    {
+        // Root may write anyway: for root the disk is full instead.
+        struct FileSizeLimit
+        {
+            FileSizeLimit() { getrlimit (RLIMIT_FSIZE, &saved); auto l = saved; l.rlim_cur = 0; setrlimit (RLIMIT_FSIZE, &l); std::signal (SIGXFSZ, SIG_IGN); }
+            ~FileSizeLimit() { setrlimit (RLIMIT_FSIZE, &saved); std::signal (SIGXFSZ, SIG_DFL); }
+            rlimit saved {};
+        } diskFull;
+
+        LapStars fewer {};
+        EXPECT_FALSE (files().saveStars (1, fewer));
+        EXPECT_FALSE (files().saveHiScore (5));
+        EXPECT_FALSE (game->saveRescueTallies());
+    }
+    ::chmod (folder.getFullPathName().toRawUTF8(), 0755);
+
+    EXPECT_EQ (bytes (GameSaveFiles::starsFileName), before);
+    EXPECT_EQ (bytes (GameSaveFiles::rescueFileName), "kelp 4\r\n");
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 2) << "no partial file left";
+    EXPECT_EQ (game->getProgress().stageStars[1], 3) << "the game keeps what it holds";
+}
