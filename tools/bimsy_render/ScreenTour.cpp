@@ -52,12 +52,21 @@ public:
         if (++frames % 12 != 0 || play.gulpTimer > 0.0f || play.bonusShowTimer > 0.0f)
             return;
         if (play.star.active)
-            tap (play.star.x, play.star.baseY - play.star.height);
+        {
+            if (! isOnPauseButton (play.star.x, play.star.baseY - play.star.height))
+                tap (play.star.x, play.star.baseY - play.star.height);
+        }
         else if (! chargeKing (play) && ! carryStack (play) && ! joinFriends (play))
             deliver (play);
     }
 
 private:
+    /** The top middle of the play screen opens the pause menu. */
+    static bool isOnPauseButton (float x, float y) noexcept
+    {
+        return x >= 124.0f && x < 220.0f && y < 44.0f;
+    }
+
     void tap (float x, float y)
     {
         overlay.touchDown (x, y);
@@ -137,6 +146,8 @@ private:
 
     void hold (float x, float y, Hold what)
     {
+        if (isOnPauseButton (x, y))
+            return;
         overlay.touchDown (x, y);
         holding = what;
         heldFrames = 0;
