@@ -473,7 +473,7 @@ void drawKingBonus (juce::Graphics& g, const GameView& view)
 //==============================================================================
 juce::String formatClockText (float seconds)
 {
-    const double tenths = std::ceil (10.0 * (double) seconds - 1.0e-4);
+    const double tenths = std::max (0.0, std::ceil (10.0 * (double) seconds - 1.0e-4));
     return juce::String (tenths / 10.0, 1).paddedLeft (' ', 4);
 }
 

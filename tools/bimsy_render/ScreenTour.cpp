@@ -232,7 +232,7 @@ std::vector<Moment> tourMoments()
         { "10_time_up", [] (const PlayState& p) { return p.phase == BimsyPhase::timeUp && p.phaseClock >= 0.1f; } },
         { "11_game_over_code", [] (const PlayState& p) { return p.phase == BimsyPhase::results && p.results.codeShown; } },
         { "12_title_progress", [] (const PlayState& p) {
-              return p.phase == BimsyPhase::title && p.stageNumber == 1 && p.score == 0 && p.phaseClock >= 3.0f; } },
+              return p.phase == BimsyPhase::title && p.results.codeSeen && p.phaseClock >= 3.0f; } },
     };
 }
 
