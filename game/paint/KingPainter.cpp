@@ -109,8 +109,7 @@ void drawKingPos (juce::Graphics& g, const KingLook& look, float x, float y, int
     g.setColour (juce::Colours::black);
     if (! k.image.isValid() || g.isClipEmpty())
         return;
-    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-    g.drawImage (k.image, k.left, k.top, 16 * k.scale, k.scale * k.height, 0, 0, k.image.getWidth(), k.height);
+    drawImageScaled (g, k.image, k.left, k.top, 16 * k.scale, k.scale * k.height);
 }
 
 void drawKingRainbowRows (juce::Graphics& g, const KingLook& look, float x, float y, int size, int rows, float time, bool fast)
@@ -227,9 +226,7 @@ void drawKingFlipFrame (juce::Graphics& g, const KingLook& look, int index, floa
     if (! image.isValid() || g.isClipEmpty())
         return;
     const int f = getKingPixelScale (size);
-    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-    g.drawImage (image, snap (x) - 8 * f, snap (y) + 4 * std::min (f, 9) - 16 * f, 16 * f, 16 * f, 0, 0, image.getWidth(),
-                 image.getHeight());
+    drawImageScaled (g, image, snap (x) - 8 * f, snap (y) + 4 * std::min (f, 9) - 16 * f, 16 * f, 16 * f);
 }
 
 void drawKingCandidates (juce::Graphics& g, const GameView& view)

@@ -1,5 +1,6 @@
 #include "PiecePainter.h"
 
+#include "PixelDrawing.h"
 #include "sprites/GameSprites.h"
 
 #include <algorithm>
@@ -14,13 +15,9 @@ int nearest (float v) noexcept
     return (int) std::nearbyint (v);
 }
 
-/** The image into a whole-pixel rectangle, nearest neighbour. */
 void drawScaled (juce::Graphics& g, const juce::Image& image, int x, int y, int w, int h)
 {
-    if (! image.isValid() || w <= 0 || h <= 0 || g.isClipEmpty())
-        return;
-    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-    g.drawImage (image, x, y, w, h, 0, 0, image.getWidth(), image.getHeight());
+    drawImageScaled (g, image, x, y, w, h);
 }
 
 juce::Image chaserImage (const Piece& p, const GameSprites& sprites)

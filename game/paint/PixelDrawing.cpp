@@ -1,6 +1,9 @@
 #include "PixelDrawing.h"
 
 #include <cmath>
+#include <cstring>
+#include <map>
+#include <tuple>
 
 namespace morva::game
 {
@@ -10,18 +13,92 @@ float hopCurve (float x) noexcept
     return x > 0.0f && x < 1.0f ? 4.0f * x * (1.0f - x) : 0.0f;
 }
 
+namespace
+{
+/** Stretched copies of pictures, by picture and size; each holds its picture's pixels, so a
+    key cannot outlive what it names. */
+class ScaledImages
+{
+public:
+    juce::Image get (const juce::Image& image, int w, int h)
+    {
+        const Key key { image.getPixelData().get(), w, h };
+        const juce::SpinLock::ScopedLockType hold (lock);
+        if (const auto found = copies.find (key); found != copies.end())
+            return found->second.copy;
+        if (copies.size() >= capacity)
+            copies.clear();
+
+        auto copy = stretch (image, w, h);
+        copies.emplace (key, Entry { image, copy });
+        return copy;
+    }
+
+private:
+    struct Key
+    {
+        const void* pixels;
+        int w, h;
+        bool operator< (const Key& other) const noexcept
+        {
+            return std::tie (pixels, w, h) < std::tie (other.pixels, other.w, other.h);
+        }
+    };
+    struct Entry
+    {
+        juce::Image source, copy;
+    };
+
+    /** Each target pixel takes the source pixel under its centre, so a picture looks the same
+        wherever it is drawn. */
+    static juce::Image stretch (const juce::Image& image, int w, int h)
+    {
+        const auto source = image.convertedToFormat (juce::Image::ARGB);
+        juce::Image copy (juce::Image::ARGB, w, h, true, juce::SoftwareImageType());
+        const juce::Image::BitmapData from (source, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData to (copy, juce::Image::BitmapData::writeOnly);
+        for (int y = 0; y < h; ++y)
+        {
+            const int sy = std::min (from.height - 1, (int) (((std::int64_t) y * 2 + 1) * from.height / (2 * h)));
+            for (int x = 0; x < w; ++x)
+            {
+                const int sx = std::min (from.width - 1, (int) (((std::int64_t) x * 2 + 1) * from.width / (2 * w)));
+                std::memcpy (to.getPixelPointer (x, y), from.getPixelPointer (sx, sy), (size_t) to.pixelStride);
+            }
+        }
+        return copy;
+    }
+
+    static constexpr size_t capacity = 2048;
+    juce::SpinLock lock;
+    std::map<Key, Entry> copies;
+};
+
+ScaledImages& scaledImages()
+{
+    static ScaledImages images;
+    return images;
+}
+} // namespace
+
+void drawImageScaled (juce::Graphics& g, const juce::Image& image, int x, int y, int w, int h)
+{
+    if (! image.isValid() || w <= 0 || h <= 0 || g.isClipEmpty())
+        return;
+    if (! g.clipRegionIntersects ({ x, y, w, h }))
+        return;
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+    if (w == image.getWidth() && h == image.getHeight())
+        g.drawImageAt (image, x, y);
+    else
+        g.drawImageAt (scaledImages().get (image, w, h), x, y);
+}
+
 void drawSprite (juce::Graphics& g, const juce::Image& image, float x, float y, int size)
 {
     if (! image.isValid())
         return;
-    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-
-    const juce::Rectangle<float> target (std::nearbyint (x), std::nearbyint (y), (float) size, (float) size);
-    if (target.isEmpty() || g.isClipEmpty())
-        return;
-    const auto placement = juce::RectanglePlacement (juce::RectanglePlacement::stretchToFit)
-                               .getTransformToFit (image.getBounds().toFloat(), target);
-    g.drawImageTransformed (image, placement);
+    drawImageScaled (g, image, (int) std::nearbyint (x), (int) std::nearbyint (y), size, size);
 }
 
 void drawSpriteShadow (juce::Graphics& g, float cx, float cy, int width)

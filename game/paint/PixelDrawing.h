@@ -17,6 +17,12 @@ float hopCurve (float x) noexcept;
     resampling quality low. */
 void drawSprite (juce::Graphics& g, const juce::Image& image, float x, float y, int size);
 
+/** The whole image stretched onto the w x h rectangle at (x, y), nearest neighbour, at the
+    opacity of the current colour. The stretched copies are made once and kept for the process
+    (the last 2048 of them): a frame draws hundreds of small pictures at a handful of sizes,
+    and copying pixels is far quicker than stretching them anew. Message thread. */
+void drawImageScaled (juce::Graphics& g, const juce::Image& image, int x, int y, int w, int h);
+
 /** The flat shadow under a sprite: a black bar at alpha 0x24, 4 pixels high, centred on cx
     and 2 pixels below cy. Leaves the colour opaque black. */
 void drawSpriteShadow (juce::Graphics& g, float cx, float cy, int width);

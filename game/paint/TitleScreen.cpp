@@ -149,8 +149,7 @@ void drawTitleScreen (juce::Graphics& g, const GameView& view, const ScreenInk& 
     if (const auto& logo = view.facts.titleLogo; logo.isValid())
     {
         g.setColour (juce::Colours::black);
-        g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-        g.drawImage (logo, left, y, w, h, 0, 0, logo.getWidth(), logo.getHeight());
+        drawImageScaled (g, logo, left, y, w, h);
     }
     if (y > 56)
         return; // the logo still rises

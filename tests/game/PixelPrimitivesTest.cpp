@@ -235,3 +235,34 @@ TEST (DemoGeometry, TheHandFollowsItsTrack)
     EXPECT_FALSE (getDemoPointerPosition (9, 5.0f, x, y));
     EXPECT_EQ (x, 7.0f) << "untouched when no track covers the time";
 }
+
+TEST (StretchedPictures, LookTheSameWhereverTheyAreDrawn)
+{
+    const auto& sprites = morva::test::storedSprites();
+    for (const auto& image : { sprites.castFrame (2, 0, 1), sprites.kingFrame (true), sprites.star (1) })
+    {
+        // Whole multiples: the framework's own nearest-neighbour stretch, pixel for pixel.
+        for (const float opacity : { 1.0f, 0.45f })
+        {
+            Canvas kept (120, 120), direct (120, 120);
+            kept.g.setOpacity (opacity);
+            drawImageScaled (kept.g, image, 6, 10, image.getWidth() * 3, image.getHeight() * 3);
+            direct.g.setOpacity (opacity);
+            direct.g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+            direct.g.drawImageTransformed (image, juce::AffineTransform::scale (3.0f).translated (6.0f, 10.0f));
+            EXPECT_TRUE (diffBounds (kept.image, direct.image).isEmpty()) << opacity;
+        }
+
+        // Any other size: the same pixels at every place (a moving friend does not shimmer).
+        for (const auto& [w, h] : { std::pair { 28, 28 }, std::pair { 23, 17 }, std::pair { 100, 100 } })
+        {
+            Canvas a (160, 160), b (160, 160);
+            drawImageScaled (a.g, image, 3, 5, w, h);
+            drawImageScaled (b.g, image, 40, 21, w, h);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    ASSERT_EQ (a.image.getPixelAt (3 + x, 5 + y), b.image.getPixelAt (40 + x, 21 + y)) << w << " x " << h;
+            EXPECT_EQ (inkBounds (a.image).getRight() <= 3 + w, true);
+        }
+    }
+}
