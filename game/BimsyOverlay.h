@@ -360,6 +360,9 @@ public:
     void loadLocalizedScenes();
     /** Composes the frame: the whole-screen painter, then the ending and lesson fades. */
     void renderScreen();
+    /** The screen of the phase (paint/ScreenPainter.h) with the effects and the lesson's
+        layer, then the menu layers over it. */
+    void paintGameScreen();
     /** The effects list (the overlay's or a demo's) by each entry's age and life. */
     void drawEffects (juce::Graphics& g, const std::vector<GameEffect>& effects, bool snapped) const;
     /** Blurs what the frame holds so far, behind a panel. */
@@ -430,6 +433,35 @@ public:
     juce::String getUiText (int row) const;
     /** The glyph-font glyph of a character in the game language, or null. */
     const game::Glyph* findGlyph (std::uint32_t codePoint) const;
+
+    //==============================================================================
+    // The screens' drawing, each routed to its painter over this game's view
+    // (BimsyOverlayDrawing.cpp; the painters are in paint/).
+
+    void drawPiece (juce::Graphics& g, const Piece& piece) const;
+    void drawPieceSprout (juce::Graphics& g, int kind, int left, int y, float t, bool allowFaded) const;
+    void drawRescueTargets (juce::Graphics& g, bool summaryMode) const;
+    int getPortraitDropOffset (int size) const;
+    void drawScoreFooter (juce::Graphics& g) const;
+    void drawCrispText (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area, juce::uint32 colour, int size,
+                        juce::Justification justification) const;
+    void drawChibiPos (juce::Graphics& g, int x, int y, juce::uint32 lightColour, juce::uint32 darkColour, float clock, int phase) const;
+    void drawChibiPosMono (juce::Graphics& g, int x, int y, juce::uint32 colour) const;
+    void drawVibrationSwitch (juce::Graphics& g, bool pressed) const;
+    void drawKingPos (juce::Graphics& g, float x, float y, int size) const;
+    void drawKingRainbowRows (juce::Graphics& g, float x, float y, int size, int rows, float time, bool fast) const;
+    void drawKingFlash (juce::Graphics& g, float x, float y, int size, float t) const;
+    void drawKingShine (juce::Graphics& g, float x, float y, int size, bool shineOn) const;
+    void drawKingSuction (juce::Graphics& g, float x, float y, int size, int fillRows, float progress, bool extra, float time) const;
+    void drawKingFlipFrame (juce::Graphics& g, int index, float x, float y, int size) const;
+    void drawKingCandidates (juce::Graphics& g) const;
+    void drawKingPosOnBoard (juce::Graphics& g) const;
+    void drawCountUpLine (juce::Graphics& g, const juce::String& title, juce::int64 target, float time, float titleTime,
+                          float countStart, float countEnd, int y, int scale, juce::uint32 colour) const;
+    int getFriendCellSize() const;
+    float getFriendRowX (int index) const;
+    float getFriendRowY (int index) const;
+    int getKingWidth() const;
 
     /** A results or screen button (id 1 retry, 2 next, 3 map, 5 friends, 6 back) on a disc of
         `radius`, dark unless light. */

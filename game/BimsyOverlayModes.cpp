@@ -458,6 +458,8 @@ void BimsyOverlay::paintMenuScreens (juce::Graphics& g)
     if (isMenuOpen())
     {
         game::drawPauseMenu (g, getMenuButtons(), pauseMenu.getPressed(), rules.play().timeAttack, nowMs());
+        if (onGameEvent != nullptr)
+            drawVibrationSwitch (g, pauseMenu.getPressed() == game::PauseMenu::vibrationRow);
         drawLessonOverlay (g, true);
     }
 }

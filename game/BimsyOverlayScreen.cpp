@@ -64,16 +64,19 @@ void BimsyOverlay::paint (juce::Graphics& g)
 
 void BimsyOverlay::renderScreen()
 {
+    paintGameScreen();
+    game::drawFrameFades (frames.current(), makeFadeState());
+}
+
+void BimsyOverlay::paintGameScreen()
+{
     auto& frame = frames.current();
     auto view = makeView();
     view.facts.titleLogo = pickTitleLogoImage();
     view.facts.drawLessonOverlay = [this] (juce::Graphics& g) { drawLessonOverlay (g, false); };
     game::ScreenPainter::render (frame, view);
-    {
-        juce::Graphics g (frame);
-        paintMenuScreens (g);
-    }
-    game::drawFrameFades (frame, makeFadeState());
+    juce::Graphics g (frame);
+    paintMenuScreens (g);
 }
 
 game::FrameFadeState BimsyOverlay::makeFadeState() const
