@@ -29,17 +29,23 @@ game::ScreenFacts BimsyOverlay::makeScreenFacts() const
     facts.practiceItemY = getPracticeItemY();
     facts.trophyY = getTrophyBounds().getY();
     facts.countUpScore = getCountUpScore();
-    bool live = false;
-    facts.bestScoreWorldRank = isWorldBoardReady (game::scoreBoard) ? getWorldRank (game::scoreBoard, progress.hiScore, live) : 0;
+    if (play.phase == BimsyPhase::title && isWorldBoardReady (game::scoreBoard))
+    {
+        bool live = false;
+        facts.bestScoreWorldRank = getWorldRank (game::scoreBoard, progress.hiScore, live);
+    }
 
     facts.lessonTitle = getLessonTitle (play.lesson.lessonNumber);
     facts.lessonAtFirstStep = isLessonAtFirstStep();
     facts.menuOpen = isMenuOpen();
     facts.openTargets = rules.countOpenTargets();
 
-    if (play.phase == BimsyPhase::results && rules.isResultReadyForTap())
-        facts.resultButtons = rules.getResultButtons();
-    facts.scoreWorldRank = getWorldRank (game::scoreBoard, play.score, facts.scoreRankLive);
+    if (play.phase == BimsyPhase::results)
+    {
+        if (rules.isResultReadyForTap())
+            facts.resultButtons = rules.getResultButtons();
+        facts.scoreWorldRank = getWorldRank (game::scoreBoard, play.score, facts.scoreRankLive);
+    }
     return facts;
 }
 
