@@ -446,14 +446,6 @@ void BimsyOverlay::drawLessonArrow (juce::Graphics& g, int x, int y)
 //==============================================================================
 // The layers of these modes over the frame.
 
-void BimsyOverlay::paintModeLayers (juce::Graphics& g)
-{
-    const auto phase = rules.play().phase;
-    if (phase == BimsyPhase::deal || phase == BimsyPhase::play || phase == BimsyPhase::clear)
-        drawLessonOverlay (g, false);
-    paintMenuScreens (g);
-}
-
 void BimsyOverlay::paintMenuScreens (juce::Graphics& g)
 {
     if (rules.play().phase == BimsyPhase::title && rankingView.state().open && rankingView.state().result.open
@@ -462,9 +454,12 @@ void BimsyOverlay::paintMenuScreens (juce::Graphics& g)
         g.fillAll (juce::Colours::white);
         drawTimeAttackResult (g);
     }
+    paintPhoneLayers (g);
     if (isMenuOpen())
     {
         game::drawPauseMenu (g, getMenuButtons(), pauseMenu.getPressed(), rules.play().timeAttack, nowMs());
+        if (onGameEvent != nullptr)
+            drawVibrationSwitch (g, pauseMenu.getPressed() == game::PauseMenu::vibrationRow);
         drawLessonOverlay (g, true);
     }
 }
