@@ -221,11 +221,6 @@ bool BimsyOverlay::isTitleTapBlocked() const
     return env.clock->getHiResMs() < titleTapBlockedUntil;
 }
 
-game::GameView BimsyOverlay::makeView() const
-{
-    return { rules.play(), rules.progress(), story, sprites, glyphs, language };
-}
-
 //==============================================================================
 int BimsyOverlay::loadSkinZoom()
 {

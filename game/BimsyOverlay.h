@@ -5,6 +5,7 @@
 #include "core/ChipLog.h"
 #include "core/GameRules.h"
 #include "files/GameSaveFiles.h"
+#include "paint/DemoGeometry.h"
 #include "menus/PauseMenu.h"
 #include "menus/RankingView.h"
 #include "menus/VolumePopup.h"
@@ -141,6 +142,8 @@ public:
     /** The frame drawn and shown now. */
     const juce::Image& getFrameImage() const noexcept { return frames.current(); }
     bool isTitleTapBlocked() const;
+    /** Puts a whole moment of play in place, for tools and benchmarks that build one. */
+    void restorePlay (const game::PlayState& moment) { rules.restorePlay (moment); }
     /** Every call the rules made on the sound chip, in order; kept only by an isolated game. */
     const game::ChipLog& getChipLog() const noexcept { return rulesChip; }
 
@@ -357,6 +360,9 @@ public:
     void loadLocalizedScenes();
     /** Composes the frame: the whole-screen painter, then the ending and lesson fades. */
     void renderScreen();
+    /** The screen of the phase (paint/ScreenPainter.h) with the effects and the lesson's
+        layer, then the menu layers over it. */
+    void paintGameScreen();
     /** The effects list (the overlay's or a demo's) by each entry's age and life. */
     void drawEffects (juce::Graphics& g, const std::vector<GameEffect>& effects, bool snapped) const;
     /** Blurs what the frame holds so far, behind a panel. */
@@ -454,6 +460,37 @@ public:
     /** The glyph-font glyph of a character in the game language, or null. */
     const game::Glyph* findGlyph (std::uint32_t codePoint) const;
 
+    //==============================================================================
+    // The screens' drawing, each routed to its painter over this game's view
+    // (BimsyOverlayDrawing.cpp; the painters are in paint/).
+
+    void drawPiece (juce::Graphics& g, const Piece& piece) const;
+    void drawPieceSprout (juce::Graphics& g, int kind, int left, int y, float t, bool allowFaded) const;
+    void drawRescueTargets (juce::Graphics& g, bool summaryMode) const;
+    int getPortraitDropOffset (int size) const;
+    void drawScoreFooter (juce::Graphics& g) const;
+    void drawCrispText (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area, juce::uint32 colour, int size,
+                        juce::Justification justification) const;
+    void drawChibiPos (juce::Graphics& g, int x, int y, juce::uint32 lightColour, juce::uint32 darkColour, float clock, int phase) const;
+    void drawChibiPosMono (juce::Graphics& g, int x, int y, juce::uint32 colour) const;
+    void drawVibrationSwitch (juce::Graphics& g, bool pressed) const;
+    void drawKingPos (juce::Graphics& g, float x, float y, int size) const;
+    void drawKingRainbowRows (juce::Graphics& g, float x, float y, int size, int rows, float time, bool fast) const;
+    void drawKingFlash (juce::Graphics& g, float x, float y, int size, float t) const;
+    void drawKingShine (juce::Graphics& g, float x, float y, int size, bool shineOn) const;
+    void drawKingSuction (juce::Graphics& g, float x, float y, int size, int fillRows, float progress, bool extra, float time) const;
+    void drawKingFlipFrame (juce::Graphics& g, int index, float x, float y, int size) const;
+    void drawKingCandidates (juce::Graphics& g) const;
+    void drawKingPosOnBoard (juce::Graphics& g) const;
+    void drawCountUpLine (juce::Graphics& g, const juce::String& title, juce::int64 target, float time, float titleTime,
+                          float countStart, float countEnd, int y, int scale, juce::uint32 colour) const;
+    int getFriendCellSize() const;
+    float getFriendRowX (int index) const;
+    float getFriendRowY (int index) const;
+    int getKingWidth() const;
+
+    /** A results or screen button (id 1 retry, 2 next, 3 map, 5 friends, 6 back) on a disc of
+        `radius`, dark unless light. */
     void drawRoundButton (juce::Graphics& g, const ResultButton& button, bool pressed, bool light = false, int radius = 14);
     /** One line in the glyph font, centred on centreX, top at y (game/text/PixelText.h). */
     void drawPixelText (juce::Graphics& g, const juce::String& text, int centreX, int y, juce::uint32 colour, int scale) const;
@@ -462,9 +499,17 @@ public:
     void drawBubbleFrame (juce::Graphics& g, int x, int y, int width, int height, bool tint) const;
     /** The top y of the playing scene's dialogue window. */
     int getDialogueWindowY() const;
-    /** The widest line at scale 2 plus 8, at least 32, even. */
+    /** The widest caption bubble of the lines (paint/DemoGeometry.h). */
     int getCaptionWidth (const juce::StringArray& lines) const;
     juce::Rectangle<int> getCaptionBounds (const SceneCaption& caption) const;
+    int getCaptionIndexAt (float t) const;
+    int getFirstMoveOnlyCaption() const;
+    game::DemoMenuLayout getDemoMenuLayout() const;
+    /** The hand tracks of the playing demo. */
+    const std::vector<game::DemoPointerTrack>& getDemoPointerTracks() const;
+    bool getDemoPointerPosition (float t, float& x, float& y) const;
+    /** A cast name in the glyph font, left edge at leftX, with the built-in glyphs only. */
+    void drawCastNameText (juce::Graphics& g, const juce::String& text, int leftX, int y, juce::uint32 colour, int scale) const;
 
     //==============================================================================
     // Sound (BimsyOverlaySound.cpp): the game's own device and the cues. A cue sounds only
@@ -617,6 +662,7 @@ private:
     void escape();
     bool handleRankingKey (const juce::KeyPress& key);
     game::FrameFadeState makeFadeState() const;
+    game::ScreenFacts makeScreenFacts() const;
     double nowMs() const { return env.clock->getHiResMs(); }
     // Title screens and the lessons' presses (BimsyOverlayModes.cpp).
     bool handleTitleScreens (float x, float y);
@@ -627,7 +673,6 @@ private:
     void runRankingControl (int control);
     void closeTimeAttackResult();
     void playMenuCue (game::RankingView::Cue cue);
-    void paintModeLayers (juce::Graphics& g);
 
     // Records.
     void loadSavedGame();

@@ -79,6 +79,8 @@ void BimsyOverlay::paintPauseLayer (juce::Graphics& g)
     if (! isMenuOpen())
         return;
     game::drawPauseMenu (g, getMenuButtons(), pauseMenu.getPressed(), rules.play().timeAttack, nowMs());
+    if (onGameEvent != nullptr)
+        drawVibrationSwitch (g, pauseMenu.getPressed() == game::PauseMenu::vibrationRow);
     drawLessonOverlay (g, true);
 }
 

@@ -443,15 +443,4 @@ void BimsyOverlay::drawLessonArrow (juce::Graphics& g, int x, int y)
     game::LessonGuide::drawArrow (g, rules.play(), x, y);
 }
 
-//==============================================================================
-// The layers of these modes over the frame.
-
-void BimsyOverlay::paintModeLayers (juce::Graphics& g)
-{
-    const auto phase = rules.play().phase;
-    if (phase == BimsyPhase::deal || phase == BimsyPhase::play || phase == BimsyPhase::clear)
-        drawLessonOverlay (g, false);
-    paintMenuScreens (g);
-}
-
 } // namespace morva

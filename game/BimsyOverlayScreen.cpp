@@ -64,13 +64,19 @@ void BimsyOverlay::paint (juce::Graphics& g)
 
 void BimsyOverlay::renderScreen()
 {
+    paintGameScreen();
+    game::drawFrameFades (frames.current(), makeFadeState());
+}
+
+void BimsyOverlay::paintGameScreen()
+{
     auto& frame = frames.current();
-    game::ScreenPainter::render (frame, makeView());
-    {
-        juce::Graphics g (frame);
-        paintModeLayers (g);
-    }
-    game::drawFrameFades (frame, makeFadeState());
+    auto view = makeView();
+    view.facts.titleLogo = pickTitleLogoImage();
+    view.facts.drawLessonOverlay = [this] (juce::Graphics& g) { drawLessonOverlay (g, false); };
+    game::ScreenPainter::render (frame, view);
+    juce::Graphics g (frame);
+    paintMenuScreens (g);
 }
 
 game::FrameFadeState BimsyOverlay::makeFadeState() const

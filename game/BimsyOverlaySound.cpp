@@ -33,6 +33,9 @@ void BimsyOverlay::playTimeBonusSe() { sound.cues().playTimeBonusSe(); }
 void BimsyOverlay::playStarBonusSe() { sound.cues().playStarBonusSe(); }
 void BimsyOverlay::playFeverSe() { sound.cues().playFeverSe(); }
 void BimsyOverlay::playCountSe (int count) { sound.cues().playCountSe (count); }
+// The King's bonus counts its points from 1.0 to 1.8 s into its show.
+void BimsyOverlay::playCountUpSe() { sound.cues().playCountUpSe (1.0, 0.8); }
+void BimsyOverlay::playSuperKingSe() { sound.cues().playSuperKingSe(); }
 void BimsyOverlay::playCascadeSe (std::span<const double> times, double length) { sound.cues().playCascadeSe (times, length); }
 void BimsyOverlay::playArpeggioNoteSe (float x) { sound.cues().playArpeggioNoteSe (x); }
 void BimsyOverlay::playClickSe() { sound.cues().playClickSe(); }

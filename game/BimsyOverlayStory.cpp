@@ -109,14 +109,8 @@ bool BimsyOverlay::isStoryStarted() const
     return story.hasSeen ("story10");
 }
 
-void BimsyOverlay::playCountUpSe() {}
-void BimsyOverlay::playSuperKingSe() {}
 void BimsyOverlay::playPageFlipSe() {}
 void BimsyOverlay::playEndingChimeSe() {}
 
-void BimsyOverlay::drawRoundButton (juce::Graphics& g, const ResultButton& button, bool pressed, bool light, int radius)
-{
-    game::drawRoundButton (g, button.id, button.x, button.y, pressed, light, radius);
-}
 
 } // namespace morva

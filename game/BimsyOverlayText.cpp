@@ -3,6 +3,7 @@
 
 #include "BimsyOverlay.h"
 
+#include "paint/DemoGeometry.h"
 #include "paint/PixelDrawing.h"
 #include "story/DialogueWindow.h"
 #include "text/PixelText.h"
@@ -55,21 +56,44 @@ void BimsyOverlay::addPopupText (const juce::String& text, float x, float y, juc
 
 int BimsyOverlay::getCaptionWidth (const juce::StringArray& lines) const
 {
-    int widest = 0;
-    for (const auto& line : lines)
-        widest = std::max (widest, getPixelTextWidth (line, 2));
-    const int width = std::max (32, widest + 8);
-    return width + (width & 1);
+    return game::getCaptionWidth (glyphs, lines);
 }
 
 juce::Rectangle<int> BimsyOverlay::getCaptionBounds (const SceneCaption& caption) const
 {
-    const int h = 40 * std::max (caption.lines.size(), 1);
-    const int width = getCaptionWidth (caption.lines);
-    const bool placed = caption.placement >= 1 && caption.placement <= 3;
-    const int x = placed ? 52 : (320 - width) / 2;
-    const int y = caption.placement == 1 ? 40 : caption.placement == 2 ? 456 - h : caption.placement == 3 ? 140 : 196;
-    return { x, y, width, h + 10 };
+    return game::getCaptionBounds (glyphs, caption, story.getScenePlay().captionWidth);
+}
+
+int BimsyOverlay::getCaptionIndexAt (float t) const
+{
+    return game::getCaptionIndexAt (story.getScenePlay().captions, t);
+}
+
+int BimsyOverlay::getFirstMoveOnlyCaption() const
+{
+    return game::getFirstMoveOnlyCaption (story.getScenePlay().captions);
+}
+
+game::DemoMenuLayout BimsyOverlay::getDemoMenuLayout() const
+{
+    return game::getDemoMenuLayout (glyphs, story.getScenePlay());
+}
+
+const std::vector<game::DemoPointerTrack>& BimsyOverlay::getDemoPointerTracks() const
+{
+    return game::getDemoPointerTracks (story.getScenePlay().demoKind);
+}
+
+bool BimsyOverlay::getDemoPointerPosition (float t, float& x, float& y) const
+{
+    return game::getDemoPointerPosition (story.getScenePlay().demoKind, t, x, y);
+}
+
+void BimsyOverlay::drawCastNameText (juce::Graphics& g, const juce::String& text, int leftX, int y, juce::uint32 colour, int scale) const
+{
+    // The names look the same in every language: only the built-in glyphs draw them.
+    const int width = game::getPixelTextWidth (glyphs, text, scale, game::GlyphChoice::builtInOnly);
+    game::drawPixelText (g, glyphs, text, leftX + width / 2, y, colour, scale, game::GlyphChoice::builtInOnly);
 }
 
 } // namespace morva

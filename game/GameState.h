@@ -14,6 +14,7 @@
 #include "apu/BimsyApu.h"
 #include "core/PlayRecords.h"
 #include "core/PlayState.h"
+#include "paint/ScreenFacts.h"
 #include "story/StoryRecords.h"
 
 namespace morva::game
@@ -33,6 +34,7 @@ struct GameView
     const GameSprites& sprites;
     const GlyphFont& glyphs;
     int language; ///< 0 ja, 1 en, 2 zh, 3 ko, 4 es
+    ScreenFacts facts {};
 };
 
 } // namespace morva::game

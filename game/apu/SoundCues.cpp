@@ -314,4 +314,43 @@ void SoundCues::playKingShowJingle (double offset, bool skipExtras)
     queueKingShowJingle (chip, offset, skipExtras);
 }
 
+void SoundCues::playCountUpSe (double delay, double duration)
+{
+    if (! gate.isSoundAllowed())
+        return;
+    const BimsyApu::ScopedLock hold (chip.getLock());
+    const int blips = std::max (1, (int) (duration / 0.04));
+    for (int i = 0; i < blips; ++i)
+        chip.queueTone (p0, 880.0 * std::pow (2.0, 1.5 * i / blips), delay + 0.04 * i, 0.035, 0.045f, 0.25f, 0.0f);
+    static constexpr double chord[] { 2093, 2637, 3136, 4186 };
+    for (int j = 0; j < 4; ++j)
+        chip.queueTone (p1, chord[j], delay + duration + 0.05 * j, j == 3 ? 0.4 : 0.06, 0.06f, 0.125f, 0.0f);
+    chip.queueNoise (delay + duration, 0.3, 0.06f, 0.9f);
+}
+
+void SoundCues::playSuperKingSe()
+{
+    if (! gate.isSoundAllowed())
+        return;
+    const BimsyApu::ScopedLock hold (chip.getLock());
+    {
+        const BimsyApu::MusicTagGuard asMusic (chip);
+        chip.reserveVoices (1.05);
+        static constexpr double lead[] { 987.77, 1318.51, 1661.22, 1975.53 };
+        static constexpr double second[] { 659.25, 830.61, 987.77, 1318.51 };
+        for (int i = 0; i < 4; ++i)
+        {
+            chip.queueSustainedTone (p0, lead[i], 0.15 + 0.07 * i, 0.065, 0.05f, 0.25f);
+            chip.queueSustainedTone (p1, second[i], 0.15 + 0.07 * i, 0.065, 0.035f, 0.5f);
+        }
+        chip.queueSustainedTone (p0, 2637.02, 0.43, 0.34, 0.055f, 0.25f);
+        chip.queueSustainedTone (p1, 1661.22, 0.43, 0.34, 0.035f, 0.5f);
+        chip.queueSustainedTone (tri, 164.81, 0.15, 0.26, 0.07f, triangleDuty);
+        chip.queueSustainedTone (tri, 329.63, 0.43, 0.34, 0.07f, triangleDuty);
+    }
+    chip.queueNoise (0.43, 0.25, 0.07f, 0.9f);
+    for (int j = 0; j < 4; ++j)
+        chip.queueTone (p1, j % 2 == 0 ? 2637.02 : 3322.44, 0.79 + 0.04 * j, 0.04, 0.04f, 0.125f, 0.0f);
+}
+
 } // namespace morva::game

@@ -70,6 +70,14 @@ public:
     void playSweepSe();
     void playBellSe();
 
+    /** Points paid out: blips rising an octave and a half over `duration` from `delay`, then a
+        C7 E7 G7 C8 chord with a noise burst. */
+    void playCountUpSe (double delay, double duration);
+    /** A stack's King reach covers the whole board: an E-major run to a held E7 over G#6 with
+        E3 then E4 below, as music (voices reserved for 1.05 s first), then a burst and a
+        sparkle as effects. */
+    void playSuperKingSe();
+
     /** The Super King POS show's jingle from `offset` seconds in; `skipExtras` leaves out the
         effects between 5.6 and 6.4 s (for a show after the first). */
     void playKingShowJingle (double offset, bool skipExtras);

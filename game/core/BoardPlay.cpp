@@ -201,6 +201,8 @@ void BoardPlay::walkPieces (float dt)
     for (size_t i = 0; i < play.pieces.size(); ++i)
     {
         auto& piece = play.pieces[i];
+        if (piece.appearTimer > 0.0f)
+            piece.appearTimer = std::max (0.0f, piece.appearTimer - dt);
         if (! isFree (piece))
             continue;
         if (piece.settleDelay > 0.0f)
@@ -398,6 +400,7 @@ void BoardPlay::bringArrivals (float dt)
                 p.entered = true;
                 p.age = 1.0f;
                 p.settleDelay = 0.5f;
+                p.appearTimer = 0.5f;
                 ctx.tone ({ 2, frequency, 0.0, length, volume, 0.5f, false });
             }
             return;
@@ -614,6 +617,7 @@ void BoardPlay::bringBackAwayPieces (float dt)
         p.entered = true;
         p.age = 1.0f;
         p.settleDelay = 0.5f;
+        p.appearTimer = 0.5f;
         ctx.tone ({ 2, 440.0, 0.0, 0.04, 0.05f, 0.5f, false });
     }
 }

@@ -47,6 +47,17 @@ void GameRules::requestResume (int stage)
     state.resumeScore = 0;
 }
 
+bool GameRules::acceptStageCode (const StageCode& code)
+{
+    const auto content = decodeStageCode (code);
+    if (! content)
+        return false;
+    state.resumePending = true;
+    state.resumeStageAsked = content->stage;
+    state.resumeScore = content->score();
+    return true;
+}
+
 void GameRules::startFromTitle()
 {
     chip.startBgm (0.0);

@@ -15,6 +15,7 @@
 #include "ResultsCount.h"
 #include "RulesHost.h"
 #include "Scoring.h"
+#include "StageCode.h"
 #include "StageEnd.h"
 
 namespace morva::game
@@ -66,6 +67,9 @@ public:
     void setResumeStage (int stage);
     /** CONTINUE: the start phase will go to this stage with a score of 0. */
     void requestResume (int stage);
+    /** A stage code entered on the title: when it reads, the start phase will go to its stage
+        with its class's score (as CONTINUE does); false for a code that does not read. */
+    bool acceptStageCode (const StageCode& code);
     /** PUSH START or CONTINUE: the main song starts and so does the start phase. */
     void startFromTitle();
     /** The title's best score counts up from 0 (after an ending). */
@@ -270,6 +274,7 @@ private:
     void rollScore (float dt, bool withTicks);
     void endStageWhenAllSaved();
     void ageEffects (float s);
+    void followTargetRow();
     bool dealAtOnce();
 
     void queueTone (const ChipTone& tone);

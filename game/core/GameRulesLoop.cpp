@@ -45,6 +45,7 @@ void GameRules::finishFrame (float dt)
         updateStacks (state, rng, host, chip, theBoard, dt, false);
     lessons.update (dt);
     runPhase (dt, s);
+    followTargetRow();
     ageEffects (s);
 }
 
@@ -55,6 +56,24 @@ void GameRules::ageEffects (float s)
         e.age += s;
     effects.erase (std::remove_if (effects.begin(), effects.end(), [] (const GameEffect& e) { return e.age >= e.life; }),
                    effects.end());
+
+    // A picked-up friend shows its colours for 0.13 s.
+    auto& flashes = state.pickupFlashes;
+    const float now = state.gameClock;
+    flashes.erase (std::remove_if (flashes.begin(), flashes.end(),
+                                   [now] (const PickupFlash& f) { return now - f.time >= 0.13f || f.time > now; }),
+                   flashes.end());
+}
+
+void GameRules::followTargetRow()
+{
+    // The row of next friends slides in anew each time its first friend moves on.
+    if (state.phase != BimsyPhase::deal && state.phase != BimsyPhase::play)
+        return;
+    const int first = state.nextTargetIndex;
+    if (first != state.targetRowSeen && state.targetRowSeen >= 0 && state.targetRowSeen < first)
+        state.targetRowShiftClock = state.gameClock;
+    state.targetRowSeen = first;
 }
 
 //==============================================================================

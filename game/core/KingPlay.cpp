@@ -140,6 +140,7 @@ void KingPlay::takeGulpTargets (int wanted)
             ctx.board.clearPieceCells (p);
             flyer.x = p.x;
             flyer.y = p.y;
+            flyer.fromBoard = true;
         }
         else
         {

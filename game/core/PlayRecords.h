@@ -61,6 +61,7 @@ struct Piece
     bool away = false;
     bool firstWave = false;
     float settleDelay = 0.0f;
+    float appearTimer = 0.0f; ///< counts down from 0.5 s while a friend arriving in play sprouts
     float returnTimer = 0.0f;
     float lift = 0.0f;
     bool landing = false;
@@ -187,6 +188,16 @@ struct GulpFlyer
     float x = 0.0f, y = 0.0f;
     float t = 0.0f, delay = 0.0f;
     bool active = false;
+    bool fromBoard = false; ///< a friend taken off the board (else one that was not on it)
+};
+
+/** A friend picked up in a world without colours shows its colours for a moment. */
+struct PickupFlash
+{
+    int kind = 0;
+    int facing = 0;
+    float x = 0.0f, y = 0.0f;
+    float time = 0.0f; ///< the play clock when it was picked up
 };
 
 /** A scrap of FEVER confetti. */
@@ -258,6 +269,9 @@ struct ResultsState
     bool hiScoreTaken = false;
 
     bool chainLabelShown = false, friendsDrainStarted = false, posStepStarted = false, timeDrainStarted = false;
+    /** After the time ran out, the stage code shows over the results once they take taps, until
+        the next press. */
+    bool codeShown = false, codeSeen = false;
 };
 
 /** A practice lesson; the defaults are "no lesson". */

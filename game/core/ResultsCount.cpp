@@ -128,6 +128,11 @@ void ResultsCount::press (float x, float y)
     auto& r = ctx.play.results;
     r.holdTimer = 0.12f;
     r.pressHeld = true;
+    if (r.codeShown)
+    {
+        r.codeShown = false; // the press only puts the code away
+        return;
+    }
     if (ctx.play.phase == BimsyPhase::results && isReadyForTap() && r.readyClock >= 0.2f)
         r.pressedButton = getButtonAt (x, y);
 }
@@ -168,6 +173,7 @@ void ResultsCount::update (float s, float dt)
 {
     auto& r = ctx.play.results;
     r.readyClock = isReadyForTap() ? r.readyClock + dt : 0.0f;
+    showStageCode();
     updateLabel (s);
     switch (r.step)
     {
@@ -178,6 +184,15 @@ void ResultsCount::update (float s, float dt)
         case ResultsState::timeBonus:            drainTimeBonus (s); break;
         default:                                 finish (s, dt); break;
     }
+}
+
+void ResultsCount::showStageCode()
+{
+    // After the time ran out the player gets the code to continue from this stage later, once.
+    const auto& p = ctx.play;
+    auto& r = ctx.play.results;
+    if (! r.codeSeen && p.timeUp && ! p.timeAttack && ! p.lesson.lessonMode && isReadyForTap())
+        r.codeShown = r.codeSeen = true;
 }
 
 void ResultsCount::updateLabel (float s)

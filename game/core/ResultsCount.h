@@ -40,6 +40,7 @@ public:
     std::int64_t getSilentBonusTotal() const noexcept;
 
 private:
+    void showStageCode();
     void updateLabel (float s);
     void countScore (float s);
     void showChainLabel (float s);

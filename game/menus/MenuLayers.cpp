@@ -3,6 +3,7 @@
 #include "paint/PixelDrawing.h"
 #include "paint/PixelFonts.h"
 #include "paint/RoundButton.h"
+#include "paint/ScoreFooter.h"
 #include "sprites/GameSprites.h"
 #include "text/PixelText.h"
 #include "text/UiText.h"
@@ -21,16 +22,11 @@ int evenDown (int v) noexcept
     return v >= 0 ? v / 2 * 2 : -((-v + 1) / 2 * 2);
 }
 
-/** The heroine's words on the code entry, written in the pixel typeface at 20 pixels. */
+/** The heroine's words on the code entry: crisp pixel-typeface text of size 10. */
 void drawEntryText (juce::Graphics& g, const GameSprites& sprites, const juce::String& text, juce::Rectangle<int> area,
                     juce::uint32 colour, juce::Justification justification)
 {
-    auto options = juce::FontOptions (20.0f);
-    if (auto face = sprites.pixelTypeface())
-        options = options.withTypeface (face);
-    g.setFont (juce::Font (options));
-    g.setColour (juce::Colour (colour));
-    g.drawText (text, area, justification, true);
+    drawCrispText (g, sprites.pixelTypeface(), text, area, colour, 10, justification);
 }
 
 void drawCodeSlots (juce::Graphics& g, const GameSprites& sprites, const StageCodeEntryState& entry, bool flashOn)
@@ -141,7 +137,7 @@ void drawPhoneInvitation (juce::Graphics& g, const GameSprites& sprites, const G
     drawPixelText (g, glyphs, yes, 72 + getPixelTextWidth (glyphs, yes, 2) / 2, 260, light, 2);
     drawPixelText (g, glyphs, no, 196 + getPixelTextWidth (glyphs, no, 2) / 2, 260, light, 2);
     if (((int) (look.playClock / 0.267f)) % 2 == 0)
-        drawWhitePosMark (g, sprites.smallMarkWhite(), look.chosen == 1 ? 176 : 52, 268);
+        drawChibiPos (g, sprites.smallMarkCells(), look.chosen == 1 ? 176 : 52, 268, light, 0xff000000, -1.0f, 0);
     g.setColour (juce::Colours::black);
 }
 

@@ -37,8 +37,7 @@ void drawStar (juce::Graphics& g, const GameEffect& e, const GameSprites& sprite
 
     g.setOpacity (juce::jlimit (0.0f, 1.0f, (1.0f - q * q) * twinkle));
     g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-    g.drawImage (image, nearest (cx - (float) size / 2.0f), nearest (cy - (float) size / 2.0f), size, size,
-                 0, 0, image.getWidth(), image.getHeight());
+    drawImageScaled (g, image, nearest (cx - (float) size / 2.0f), nearest (cy - (float) size / 2.0f), size, size);
     g.setOpacity (1.0f);
 }
 

@@ -3,6 +3,9 @@
 #include "screen/ScreenPoint.h"
 
 #include <cmath>
+#include <cstring>
+#include <map>
+#include <tuple>
 
 namespace morva::game
 {
@@ -12,18 +15,92 @@ float hopCurve (float x) noexcept
     return x > 0.0f && x < 1.0f ? 4.0f * x * (1.0f - x) : 0.0f;
 }
 
+namespace
+{
+/** Stretched copies of pictures, by picture and size; each holds its picture's pixels, so a
+    key cannot outlive what it names. */
+class ScaledImages
+{
+public:
+    juce::Image get (const juce::Image& image, int w, int h)
+    {
+        const Key key { image.getPixelData().get(), w, h };
+        const juce::SpinLock::ScopedLockType hold (lock);
+        if (const auto found = copies.find (key); found != copies.end())
+            return found->second.copy;
+        if (copies.size() >= capacity)
+            copies.clear();
+
+        auto copy = stretch (image, w, h);
+        copies.emplace (key, Entry { image, copy });
+        return copy;
+    }
+
+private:
+    struct Key
+    {
+        const void* pixels;
+        int w, h;
+        bool operator< (const Key& other) const noexcept
+        {
+            return std::tie (pixels, w, h) < std::tie (other.pixels, other.w, other.h);
+        }
+    };
+    struct Entry
+    {
+        juce::Image source, copy;
+    };
+
+    /** Each target pixel takes the source pixel under its centre, so a picture looks the same
+        wherever it is drawn. */
+    static juce::Image stretch (const juce::Image& image, int w, int h)
+    {
+        const auto source = image.convertedToFormat (juce::Image::ARGB);
+        juce::Image copy (juce::Image::ARGB, w, h, true, juce::SoftwareImageType());
+        const juce::Image::BitmapData from (source, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData to (copy, juce::Image::BitmapData::writeOnly);
+        for (int y = 0; y < h; ++y)
+        {
+            const int sy = std::min (from.height - 1, (int) (((std::int64_t) y * 2 + 1) * from.height / (2 * h)));
+            for (int x = 0; x < w; ++x)
+            {
+                const int sx = std::min (from.width - 1, (int) (((std::int64_t) x * 2 + 1) * from.width / (2 * w)));
+                std::memcpy (to.getPixelPointer (x, y), from.getPixelPointer (sx, sy), (size_t) to.pixelStride);
+            }
+        }
+        return copy;
+    }
+
+    static constexpr size_t capacity = 2048;
+    juce::SpinLock lock;
+    std::map<Key, Entry> copies;
+};
+
+ScaledImages& scaledImages()
+{
+    static ScaledImages images;
+    return images;
+}
+} // namespace
+
+void drawImageScaled (juce::Graphics& g, const juce::Image& image, int x, int y, int w, int h)
+{
+    if (! image.isValid() || w <= 0 || h <= 0 || g.isClipEmpty())
+        return;
+    if (! g.clipRegionIntersects ({ x, y, w, h }))
+        return;
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+    if (w == image.getWidth() && h == image.getHeight())
+        g.drawImageAt (image, x, y);
+    else
+        g.drawImageAt (scaledImages().get (image, w, h), x, y);
+}
+
 void drawSprite (juce::Graphics& g, const juce::Image& image, float x, float y, int size)
 {
     if (! image.isValid())
         return;
-    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-
-    const juce::Rectangle<float> target (std::nearbyint (x), std::nearbyint (y), (float) size, (float) size);
-    if (target.isEmpty() || g.isClipEmpty())
-        return;
-    const auto placement = juce::RectanglePlacement (juce::RectanglePlacement::stretchToFit)
-                               .getTransformToFit (image.getBounds().toFloat(), target);
-    g.drawImageTransformed (image, placement);
+    drawImageScaled (g, image, (int) std::nearbyint (x), (int) std::nearbyint (y), size, size);
 }
 
 void drawSpriteShadow (juce::Graphics& g, float cx, float cy, int width)
@@ -83,43 +160,52 @@ void drawPixelSparkle (juce::Graphics& g, int x, int y, float t)
 
 namespace
 {
-/** The 7 x 4 arrow in 2 x 2 cells from (left, top): a 2-pixel dark outline, then white. */
+/** The 7 x 4 arrow: each cell first as a 6 x 6 dark square (the outline), then as a 2 x 2
+    white one. */
 void drawArrowCells (juce::Graphics& g, int left, int top, bool pointingDown)
 {
     static constexpr const char* rows[4] { "#######", ".#####.", "..###..", "...#..." };
-    for (const int pass : { 0, 1 })
+    for (const bool outline : { true, false })
     {
-        g.setColour (juce::Colour (pass == 0 ? 0xff111111u : 0xffffffffu));
+        g.setColour (juce::Colour (outline ? 0xff111111u : 0xffffffffu));
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 7; ++c)
                 if (rows[pointingDown ? r : 3 - r][c] == '#')
                 {
                     const int x = left + 2 * c, y = top + 2 * r;
-                    pass == 0 ? g.fillRect (x - 2, y - 2, 6, 6) : g.fillRect (x, y, 2, 2);
+                    outline ? g.fillRect (x - 2, y - 2, 6, 6) : g.fillRect (x, y, 2, 2);
                 }
     }
 }
 
-int even (int v) noexcept
+constexpr int madeEven (int v) noexcept
 {
-    return v & ~1;
+    return v / 2 * 2;
 }
 } // namespace
 
 void drawDownArrowMarker (juce::Graphics& g, int x, int y, int bob)
 {
-    drawArrowCells (g, even (x - 7), even (y - 2 * bob), true);
+    drawArrowCells (g, madeEven (x - 7), madeEven (y - 2 * bob), true);
 }
 
 void drawUpArrowMarker (juce::Graphics& g, int x, int y)
 {
-    drawArrowCells (g, even (x - 7), even (y), false);
+    drawArrowCells (g, madeEven (x - 7), madeEven (y), false);
 }
 
-void drawWhitePosMark (juce::Graphics& g, const juce::Image& whiteMark, int x, int y)
+void drawCellArrow (juce::Graphics& g, int left, int cellTop, int lift)
 {
+    drawArrowCells (g, left, cellTop - 2 * lift - 12, true);
+}
+
+void drawSnappedShadow (juce::Graphics& g, float cx, float cy, int width)
+{
+    const auto snap = [] (float v) { return (int) std::floor (v / 2.0f + 0.5f) * 2; };
+    width = width / 2 * 2;
+    g.setColour (juce::Colour (0x24000000));
+    g.fillRect (snap (cx - (float) width / 2.0f), snap (cy) + 2, width, 4);
     g.setColour (juce::Colours::black);
-    drawSprite (g, whiteMark, (float) (x / 2 * 2 - 10), (float) (y / 2 * 2 - 8), 32);
 }
 
 int getSceneButtonAt (float x, float y) noexcept

@@ -17,6 +17,12 @@ float hopCurve (float x) noexcept;
     resampling quality low. */
 void drawSprite (juce::Graphics& g, const juce::Image& image, float x, float y, int size);
 
+/** The whole image stretched onto the w x h rectangle at (x, y), nearest neighbour, at the
+    opacity of the current colour. The stretched copies are made once and kept for the process
+    (the last 2048 of them): a frame draws hundreds of small pictures at a handful of sizes,
+    and copying pixels is far quicker than stretching them anew. Message thread. */
+void drawImageScaled (juce::Graphics& g, const juce::Image& image, int x, int y, int w, int h);
+
 /** The flat shadow under a sprite: a black bar at alpha 0x24, 4 pixels high, centred on cx
     and 2 pixels below cy. Leaves the colour opaque black. */
 void drawSpriteShadow (juce::Graphics& g, float cx, float cy, int width);
@@ -36,14 +42,17 @@ void drawBubbleFrame (juce::Graphics& g, const juce::Image& bubble, int x, int y
     arms of two blocks and shrinking back in 0.072 s steps; a negative time shows the dot. */
 void drawPixelSparkle (juce::Graphics& g, int x, int y, float t);
 
-/** 7 x 4 arrows of 2 x 2 cells with a 2-pixel dark outline, centred on x (made even); the
-    down arrow's wide row at y - 2 bob, the up arrow's tip at y. */
+/** 7 x 4 arrows of 2 x 2 cells with a 2-pixel dark outline, centred on x: the down arrow's
+    wide row at y - 2 bob, the up arrow's tip at y (both made even toward zero). */
 void drawDownArrowMarker (juce::Graphics& g, int x, int y, int bob);
 void drawUpArrowMarker (juce::Graphics& g, int x, int y);
+/** The down arrow standing over a 14-pixel map cell whose left edge is `left`, its tip 4
+    pixels above the cell; lift raises it 2 pixels per step. */
+void drawCellArrow (juce::Graphics& g, int left, int cellTop, int lift);
 
-/** The small POS mark in white and black, its 6 x 8 cells of 2 x 2 pixels from (x, y) made
-    even, from the white mark picture (which holds them from its pixel (5, 4)). */
-void drawWhitePosMark (juce::Graphics& g, const juce::Image& whiteMark, int x, int y);
+/** drawSpriteShadow on the even grid: width rounded down to even, left snap(cx - width / 2),
+    top snap(cy) + 2. */
+void drawSnappedShadow (juce::Graphics& g, float cx, float cy, int width);
 
 /** The id of the scene and map bottom button under a point: 6 at (80, 390), 5 at (160, 390),
     2 at (240, 390), each 64 pixels square; -1 elsewhere. */

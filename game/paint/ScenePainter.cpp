@@ -2,6 +2,7 @@
 
 #include "CastPainter.h"
 #include "PixelDrawing.h"
+#include "RoundButton.h"
 #include "core/CastNames.h"
 #include "sprites/GameSprites.h"
 #include "story/ScenePlayer.h"
@@ -59,10 +60,10 @@ void drawHeroine (juce::Graphics& g, const SceneLook& look, int x, int y, int si
     drawSprite (g, look.sprites.heroine (((int) (2.5f * look.playClock)) % 2), (float) x, (float) y, size);
 }
 
-/** The small POS mark beside a page's end and an answer. */
+/** The small POS mark beside a page's end and an answer: light, with black eyes, no rainbow. */
 void drawPosMark (juce::Graphics& g, const SceneLook& look, int x, int y)
 {
-    drawWhitePosMark (g, look.sprites.smallMarkWhite(), x, y);
+    drawChibiPos (g, look.sprites.smallMarkCells(), x, y, light, 0xff000000, -1.0f, 0);
 }
 
 void drawBubble (juce::Graphics& g, const SceneLook& look, int x, int y, int w, int h, bool tint)
@@ -158,6 +159,7 @@ void drawNameTag (juce::Graphics& g, const SceneLook& look, int windowY)
     const int top = windowY + 12;
     if (s.mainCast >= 0)
     {
+        // A cast name keeps its own glyph forms in every language.
         drawTextFrom (g, look.glyphs, getSceneNameTag (s, false, look.language), 80, top, GlyphChoice::builtInOnly);
         return;
     }

@@ -7,11 +7,14 @@
 namespace morva::game
 {
 
-/** Draws the whole game screen into the 320 x 480 frame image from the game's state. It reads
-    the view and changes nothing, so the same state always gives the same picture.
+/** Draws the whole game screen of one frame into the 320 x 480 frame image from the game's
+    state: the paper (black while FEVER runs), the screen of the phase (title, start, stage
+    intro, deal and play, time up, clear and results), then over the play screens the effects
+    list and the lesson's layer. It reads the view and changes nothing, so the same state
+    always gives the same picture. The menu layers go over it afterwards.
 
-    For now it draws the paper (black while the fever runs) and the effects list; the screens
-    of each phase come between the two. */
+    The ending celebration and the ending scene take the screen while they run; until their
+    painters exist they show the paper. */
 class ScreenPainter
 {
 public:

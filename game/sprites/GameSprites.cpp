@@ -10,6 +10,35 @@ namespace
 juce::Image png (const juce::String& name) { return loadNamedImage (name, "png"); }
 juce::Image gif (const juce::String& name) { return loadNamedImage (name, "gif"); }
 juce::String numbered (const char* stem, int n) { return stem + juce::String (n); }
+
+/** The mark's cells as the painters fill them: opaque colours of the pixels at least half
+    covered, clear elsewhere. */
+std::array<juce::uint32, 48> sampleMarkCells (const juce::Image& mark)
+{
+    std::array<juce::uint32, 48> cells {};
+    if (! mark.isValid())
+        return cells;
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 6; ++c)
+        {
+            const int x = 5 + c, y = 4 + r;
+            if (x >= mark.getWidth() || y >= mark.getHeight())
+                continue;
+            const auto colour = mark.getPixelAt (x, y);
+            if (colour.getAlpha() >= 0x80)
+                cells[(size_t) (r * 6 + c)] = colour.withAlpha ((juce::uint8) 0xff).getARGB();
+        }
+    return cells;
+}
+
+int firstInkedRow (const juce::Image& image)
+{
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (image.getPixelAt (x, y).getAlpha() != 0)
+                return y;
+    return 16;
+}
 } // namespace
 
 const char* GameSprites::castId (int kind) noexcept
@@ -53,6 +82,7 @@ void GameSprites::loadCast (int kind)
 
     const auto& front = castFrames[(size_t) kind][0];
     castGreyImages[(size_t) kind] = makeGreySprite (front[0]);
+    standingTopRows[(size_t) kind] = firstInkedRow (front[0]);
     for (int f = 0; f < walkFrames; ++f)
         castGreyFrames[(size_t) kind][(size_t) f] = makeGreySprite (front[(size_t) f]);
 }
@@ -91,6 +121,7 @@ void GameSprites::loadMarksAndMap()
     crownImage = png ("crown");
     heroineImages = { png ("lumo1"), png ("lumo2") };
     smallMarkWhiteImage = png ("poschibi_white");
+    smallMarkCellColours = sampleMarkCells (smallMarkWhiteImage);
     bubbleImage = png ("tutorial_bubble");
     smallMarks = { png ("poschibi"), png ("poschibi_t2"), png ("poschibi_t3") };
     medalImages = { png ("medal_gold"), png ("medal_empty"), png ("medal_mini_gold"), png ("medal_mini_empty") };
@@ -134,6 +165,11 @@ juce::Image GameSprites::castFrame (int kind, int direction, int frame) const
 juce::Image GameSprites::fadedCastFrame (int kind, int direction, int frame) const
 {
     return at (at (at (fadedCastFrames, kind), direction), frame);
+}
+
+int GameSprites::standingSpriteTopRow (int kind) const noexcept
+{
+    return standingTopRows[(size_t) juce::jlimit (0, castKinds - 1, kind)];
 }
 
 juce::Image GameSprites::castPortrait (int kind) const { return at (castPortraits, kind); }

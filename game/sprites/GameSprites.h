@@ -54,6 +54,13 @@ public:
 
     const juce::Image& mapPiece() const noexcept { return mapPieceImage; }
     const juce::Image& mapPieceGrey() const noexcept { return mapPieceGreyImage; }
+    /** The small POS mark's colours, 6 columns by 8 rows read from the white mark's picture
+        (its pixels (5 + c, 4 + r)); 0 marks a clear cell, and every cell is clear without the
+        picture. */
+    const std::array<juce::uint32, 48>& smallMarkCells() const noexcept { return smallMarkCellColours; }
+    /** The first pixel row of a kind's standing sprite that holds any ink (16 without one):
+        how far the big portrait's figure sits below the picture's top. */
+    int standingSpriteTopRow (int kind) const noexcept;
     /** Every fully opaque pixel of the map piece, row by row. */
     const std::vector<juce::Point<int>>& mapPiecePoints() const noexcept { return mapPointList; }
 
@@ -92,6 +99,8 @@ private:
     std::array<juce::Image, 3> smallMarks, starImages;
     std::array<juce::Image, numMedals> medalImages;
     juce::Image mapPieceImage, mapPieceGreyImage;
+    std::array<juce::uint32, 48> smallMarkCellColours {};
+    std::array<int, castKinds> standingTopRows {};
     std::vector<juce::Point<int>> mapPointList;
     juce::Image logoCleanImage, logoGreyImage, logoPlainImage;
     juce::Typeface::Ptr typeface;

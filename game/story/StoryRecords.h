@@ -64,7 +64,10 @@ bool isLoreSceneId (const juce::String& id);
 /** A caption of a demo scene or a lesson bubble. */
 struct SceneCaption
 {
-    int placement = 0; ///< 1 top, 2 bottom, 3 upper middle, else centred
+    float time = 0.0f;     ///< seconds into the demo at which it shows
+    int placement = 0;     ///< 1 top, 2 bottom, 3 upper middle, else centred
+    bool moveOnly = false; ///< it only moves the bubble that shows
+    bool isEnd = false;    ///< the end caption, with the menu row on its last line
     juce::StringArray lines;
 };
 
@@ -143,6 +146,8 @@ struct ScenePlayState
     int afterStage = 0;
 
     int demoKind = 0;               ///< the demo shown: 1 stack, 2 chain, 3 king, 4 time; 0 none
+    std::vector<SceneCaption> captions; ///< the demo's captions in time order
+    int captionWidth = 0;           ///< the first caption's bubble width: centred captions align to it
 };
 
 /** The ending celebration. */
@@ -155,7 +160,16 @@ struct EndingIntroState
 /** The colour-restore show. */
 struct ColourRestoreState
 {
+    /** A friend whose colours come back at a time of the show. */
+    struct PieceRestore
+    {
+        int pieceId = 0;
+        float start = -1.0f; ///< show seconds; below 0: not yet
+    };
+
     bool active = false;
+    float timer = 0.0f;                 ///< seconds into the show
+    std::vector<PieceRestore> pieces;   ///< first match counts
 };
 
 /** The ending dialogue scene. */

@@ -6,29 +6,32 @@
 #include "Pixels.h"
 
 #include "ui/editor/EditorFunctions.h"
+#include "ui/look/TextFunctions.h"
 
 using morva::test::LiveEditorTest;
 
-namespace
+TEST_F (LiveEditorTest, TheBadgeAndItsLampSitInTheHeaderBetweenTheWordmarkAndTheButtons)
 {
-double clockNow() { return juce::Time::getMillisecondCounterHiRes(); }
-} // namespace
+    auto& compare = editor->getCompareBadge();
+    const auto badge = compare.getBounds();
+    const auto lamp = compare.getEndLampBounds();
+    const auto area = compare.getRepaintArea();
 
-TEST_F (LiveEditorTest, CompareGeometrySitsRightOfTheWordmark)
-{
-    const auto badge = editor->getCompareBadgeBounds();
-    EXPECT_EQ (badge.getWidth(), 64.0f);
-    EXPECT_EQ (badge.getHeight(), 21.0f);
-    EXPECT_EQ (badge.getY(), 22.0f);
-    EXPECT_GT (badge.getX(), 108.0f + 100.0f) << "past the wordmark";
-    EXPECT_LT (badge.getRight(), 655.0f) << "left of the preset label";
+    // Inside the header band, past the wordmark's text, left of the undo button.
+    const juce::Rectangle<float> header (0.0f, 0.0f, 980.0f, 62.0f);
+    EXPECT_TRUE (header.contains (area.toFloat()));
+    const auto wordmark = MORVAEditor::getLayoutRect ("titleWordmark");
+    const float wordmarkText = juce::GlyphArrangement::getStringWidth (morva::look::sansFont (27.0f, true), "M O R V A ");
+    EXPECT_GT (badge.getX(), (float) wordmark.getX() + wordmarkText) << "past the wordmark";
+    EXPECT_LT (area.getRight(), editor->getHeader().getUndoButton().getX()) << "left of the undo button";
 
-    EXPECT_EQ (editor->getCompareBadgeHitBounds(), badge.getSmallestIntegerContainer().expanded (2));
-    const auto lamp = editor->getCompareEndLampBounds();
-    EXPECT_NEAR ((float) lamp.getCentreX(), badge.getRight() + 15.65f, 1.0f);
+    // The lamp beside the card, on its centre line; clicks a little beyond the card's pixels;
+    // what the animations repaint holds both.
+    EXPECT_GT ((float) lamp.getX(), badge.getRight());
     EXPECT_NEAR ((float) lamp.getCentreY(), badge.getCentreY(), 1.0f);
-    EXPECT_TRUE (editor->getCompareRepaintArea().contains (lamp));
-    EXPECT_TRUE (editor->getCompareRepaintArea().contains (editor->getCompareBadgeHitBounds()));
+    EXPECT_TRUE (compare.getHitBounds().toFloat().contains (badge));
+    EXPECT_TRUE (area.contains (lamp));
+    EXPECT_TRUE (area.contains (compare.getHitBounds()));
 }
 
 TEST_F (LiveEditorTest, TheCardTurnsAndAReversalContinuesFromItsAngle)
@@ -36,29 +39,29 @@ TEST_F (LiveEditorTest, TheCardTurnsAndAReversalContinuesFromItsAngle)
     auto& pv = processor.published;
     processor.toggleCompare();
     editor->updateCompareAnimation (true);
-    EXPECT_TRUE (editor->compareSlideRunning);
-    EXPECT_TRUE (editor->compareSlideOn);
-    EXPECT_EQ (editor->compareHintPhase, 1);
-    EXPECT_FALSE (editor->deadlineReached()) << "the end lamp comes 250 ms later";
-    EXPECT_LT (editor->getCompareFlipAngle (clockNow()), 20.0f) << "just started";
+    EXPECT_TRUE (editor->getCompareBadge().isTurning());
+    EXPECT_TRUE (editor->getCompareBadge().showsBack());
+    EXPECT_EQ (editor->getCompareBadge().getEndLampPhase(), 1);
+    EXPECT_FALSE (editor->getCompareBadge().isEndLampUp()) << "the end lamp comes 250 ms later";
+    EXPECT_LT (editor->getCompareBadge().getFlipAngle (now()), 20.0f) << "just started";
 
     // 100 ms into the turn the user ends it: the card turns back from where it is.
-    editor->compareSlideStartMs -= 100.0;
-    const double t = clockNow();
-    const float before = editor->getCompareFlipAngle (t);
+    advance (100.0);
+    const double t = now();
+    const float before = editor->getCompareBadge().getFlipAngle (t);
     EXPECT_GT (before, 30.0f);
     pv.compareOn.store (false);
     pv.compareSideA.store (false);
     editor->updateCompareAnimation (true);
-    EXPECT_FALSE (editor->compareSlideOn);
-    EXPECT_NEAR (editor->getCompareFlipAngle (t), before, 0.5f);
-    EXPECT_EQ (editor->compareHintPhase, 0) << "the lamp had not come up: nothing to fade";
+    EXPECT_FALSE (editor->getCompareBadge().showsBack());
+    EXPECT_NEAR (editor->getCompareBadge().getFlipAngle (t), before, 0.5f);
+    EXPECT_EQ (editor->getCompareBadge().getEndLampPhase(), 0) << "the lamp had not come up: nothing to fade";
 
     // The per-frame step ends the turn 380 ms after its start.
-    editor->compareSlideStartMs = clockNow() - 381.0;
+    advance (381.0);
     editor->onVBlank();
-    EXPECT_FALSE (editor->compareSlideRunning);
-    EXPECT_EQ (editor->getCompareFlipAngle (clockNow()), 0.0f);
+    EXPECT_FALSE (editor->getCompareBadge().isTurning());
+    EXPECT_EQ (editor->getCompareBadge().getFlipAngle (now()), 0.0f);
 }
 
 TEST_F (LiveEditorTest, SidesCrossFadeAndTheEndLampFadesInAndOut)
@@ -66,42 +69,43 @@ TEST_F (LiveEditorTest, SidesCrossFadeAndTheEndLampFadesInAndOut)
     auto& pv = processor.published;
     processor.toggleCompare();
     editor->updateCompareAnimation (true);
-    EXPECT_TRUE (editor->compareLit);
-    EXPECT_EQ (editor->getCompareSideValue (clockNow()), 0.0f) << "the unprocessed half is lit";
+    const double engaged = now();
+    EXPECT_TRUE (editor->getCompareBadge().isOriginalHeard());
+    EXPECT_EQ (editor->getCompareBadge().getSideValue (now()), 0.0f) << "the unprocessed half is lit";
 
     // Flip to the processed side: an 80 ms linear cross-fade.
     processor.toggleCompare();
     editor->updateCompareAnimation (true);
-    const double flip = editor->compareSideFlipMs;
-    EXPECT_NEAR (editor->getCompareSideValue (flip + 40.0), 0.5f, 1.0e-4f);
-    EXPECT_EQ (editor->getCompareSideValue (flip + 80.0), 1.0f);
-    EXPECT_FALSE (editor->compareLit);
+    const double flip = now();
+    EXPECT_NEAR (editor->getCompareBadge().getSideValue (flip + 40.0), 0.5f, 1.0e-4f);
+    EXPECT_EQ (editor->getCompareBadge().getSideValue (flip + 80.0), 1.0f);
+    EXPECT_FALSE (editor->getCompareBadge().isOriginalHeard());
 
-    // The lamp: an ease-out over 320 ms from its start.
-    const double start = editor->compareHintStartMs;
-    EXPECT_EQ (editor->getCompareHintLevel (start - 10.0), 0.0f);
-    EXPECT_NEAR (editor->getCompareHintLevel (start + 160.0), 0.875f, 1.0e-4f);
-    EXPECT_EQ (editor->getCompareHintLevel (start + 400.0), 1.0f);
+    // The lamp: an ease-out over 320 ms from its start, 250 ms after the compare engaged.
+    const double start = engaged + 250.0;
+    EXPECT_EQ (editor->getCompareBadge().getHintLevel (start - 10.0), 0.0f);
+    EXPECT_NEAR (editor->getCompareBadge().getHintLevel (start + 160.0), 0.875f, 1.0e-4f);
+    EXPECT_EQ (editor->getCompareBadge().getHintLevel (start + 400.0), 1.0f);
 
     // Ending with the lamp up fades it out over 250 ms from its level.
-    editor->compareHintStartMs = clockNow() - 1000.0;
+    advance (1000.0);
     pv.compareOn.store (false);
     editor->updateCompareAnimation (true);
-    EXPECT_EQ (editor->compareHintPhase, 2);
-    EXPECT_NEAR (editor->compareHintFadeFrom, 1.0f, 1.0e-4f);
-    EXPECT_NEAR (editor->getCompareHintLevel (editor->compareHintFadeStartMs + 125.0), 0.5f, 1.0e-4f);
-    editor->compareHintFadeStartMs -= 251.0;
+    EXPECT_EQ (editor->getCompareBadge().getEndLampPhase(), 2);
+    EXPECT_NEAR (editor->getCompareBadge().getHintLevel (now()), 1.0f, 1.0e-4f);
+    EXPECT_NEAR (editor->getCompareBadge().getHintLevel (now() + 125.0), 0.5f, 1.0e-4f);
+    advance (251.0);
     editor->onVBlank();
-    EXPECT_EQ (editor->compareHintPhase, 0);
+    EXPECT_EQ (editor->getCompareBadge().getEndLampPhase(), 0);
 
     // A lamp at level 0.005 goes out at once.
     processor.toggleCompare();
     editor->updateCompareAnimation (true);
-    editor->compareHintStartMs = clockNow() - 0.5;
-    ASSERT_LT (editor->getCompareHintLevel (clockNow()), 0.01f);
+    advance (250.5);
+    ASSERT_LT (editor->getCompareBadge().getHintLevel (now()), 0.01f);
     pv.compareOn.store (false);
     editor->updateCompareAnimation (true);
-    EXPECT_EQ (editor->compareHintPhase, 0);
+    EXPECT_EQ (editor->getCompareBadge().getEndLampPhase(), 0);
 }
 
 TEST_F (LiveEditorTest, AReopenedEditorShowsAnEngagedCompareAtOnce)
@@ -110,24 +114,24 @@ TEST_F (LiveEditorTest, AReopenedEditorShowsAnEngagedCompareAtOnce)
     closeEditor();
     processor.toggleCompare();
     openEditor (1.0f, 0);
-    EXPECT_TRUE (editor->compareEngagedSeen);
-    EXPECT_TRUE (editor->compareSlideOn);
-    EXPECT_FALSE (editor->compareSlideRunning);
-    EXPECT_EQ (editor->getCompareFlipAngle (clockNow()), 180.0f);
-    EXPECT_TRUE (editor->deadlineReached());
-    EXPECT_EQ (editor->getCompareHintLevel (clockNow()), 1.0f);
+    EXPECT_TRUE (editor->getCompareBadge().isEngaged());
+    EXPECT_TRUE (editor->getCompareBadge().showsBack());
+    EXPECT_FALSE (editor->getCompareBadge().isTurning());
+    EXPECT_EQ (editor->getCompareBadge().getFlipAngle (now()), 180.0f);
+    EXPECT_TRUE (editor->getCompareBadge().isEndLampUp());
+    EXPECT_EQ (editor->getCompareBadge().getHintLevel (now()), 1.0f);
 }
 
 TEST_F (LiveEditorTest, TheBadgeTipGivesTheStateAndTheLoudnessDifference)
 {
     settings ("language.txt").replaceWithText ("en");
     auto& pv = processor.published;
-    EXPECT_EQ (editor->getCompareInfoText(), "Click to compare with the original at the same loudness");
+    EXPECT_EQ (editor->getCompareBadge().getInfoText(), "Click to compare with the original at the same loudness");
 
     processor.toggleCompare();
     editor->updateCompareAnimation (false);
     const auto engaged = juce::String::fromUTF8 ("Click: \xe5\x8e\x9f\xe9\x9f\xb3 (original) \xe2\x87\x94 MRV (both at the same loudness)");
-    EXPECT_EQ (editor->getCompareInfoText(), engaged);
+    EXPECT_EQ (editor->getCompareBadge().getInfoText(), engaged);
 
     pv.compareMatchReady.store (true);
     struct Case { float diff; const char* shown; };
@@ -135,46 +139,51 @@ TEST_F (LiveEditorTest, TheBadgeTipGivesTheStateAndTheLoudnessDifference)
     for (const auto& c : cases)
     {
         pv.compareLoudnessDiffDb.store (c.diff);
-        EXPECT_EQ (editor->getCompareInfoText(),
+        EXPECT_EQ (editor->getCompareBadge().getInfoText(),
                    engaged + juce::String::fromUTF8 ("  \xc2\xb7  MORVA is ") + juce::String::fromUTF8 (c.shown) + " vs. the original")
             << c.diff;
     }
 
     settings ("language.txt").replaceWithText ("ja");
-    EXPECT_TRUE (editor->getCompareInfoText().startsWith (juce::String::fromUTF8 ("\xe3\x82\xaf\xe3\x83\xaa\xe3\x83\x83\xe3\x82\xaf")));
+    EXPECT_TRUE (editor->getCompareBadge().getInfoText().startsWith (juce::String::fromUTF8 ("\xe3\x82\xaf\xe3\x83\xaa\xe3\x83\x83\xe3\x82\xaf")));
 }
 
 TEST_F (LiveEditorTest, AShowingBadgeTipFollowsTheEngagementAndTheDifference)
 {
     settings ("language.txt").replaceWithText ("en");
     auto& pv = processor.published;
-    editor->hoverId = editor->hoverKey = 40;
-    editor->hoverText = editor->getCompareInfoText();
+    auto& hover = editor->getHoverHelp();
+    pointer->moveTo (at (editor->getCompareBadge().getHitBounds().getCentre()));
+    advance (300.0);
+    tick();
+    ASSERT_EQ (hover.getShownId(), CompareBadge::badgeHoverId);
+    EXPECT_EQ (hover.getText(), "Click to compare with the original at the same loudness");
 
     processor.toggleCompare();
     editor->updateCompareAnimation (false);
-    EXPECT_TRUE (editor->hoverText.startsWith ("Click: ")) << "the tip changes with the engagement";
+    EXPECT_TRUE (hover.getText().startsWith ("Click: ")) << "the tip changes with the engagement";
 
+    tick(); // the tip is refreshed now
     pv.compareMatchReady.store (true);
     pv.compareLoudnessDiffDb.store (1.5f);
-    editor->compareHoverRefreshMs = juce::Time::getMillisecondCounter();
-    editor->tickCompareBadge();
-    EXPECT_FALSE (editor->hoverText.contains ("+1.5 dB")) << "no refresh within 500 ms";
+    advance (500.0);
+    tick();
+    EXPECT_FALSE (hover.getText().contains ("+1.5 dB")) << "no refresh within 500 ms";
 
-    editor->compareHoverRefreshMs = juce::Time::getMillisecondCounter() - 501;
-    editor->tickCompareBadge();
-    EXPECT_TRUE (editor->hoverText.contains ("+1.5 dB")) << editor->hoverText;
+    advance (1.0);
+    tick();
+    EXPECT_TRUE (hover.getText().contains ("+1.5 dB")) << hover.getText();
 
     pv.compareOn.store (false);
     editor->updateCompareAnimation (false);
-    EXPECT_EQ (editor->hoverText, "Click to compare with the original at the same loudness");
+    EXPECT_EQ (hover.getText(), "Click to compare with the original at the same loudness");
 }
 
 TEST_F (LiveEditorTest, TheCardShowsTheEditionOnTheFrontAndBothSidesOnTheBack)
 {
     // A theme whose accent is neither of the two halves' tints.
     applyThemePalette (5);
-    const auto area = editor->getCompareBadgeHitBounds();
+    const auto area = editor->getCompareBadge().getHitBounds();
     const auto left = area.withWidth (area.getWidth() / 2), right = area.withTrimmedLeft (area.getWidth() / 2);
     auto render = [this]
     {
@@ -216,26 +225,28 @@ TEST_F (LiveEditorTest, TheTurnFrameByFrame)
 {
     // Every 30 ms of the turn to the back and of the side flip, three times enlarged, side by
     // side: artefacts/editor/compare_turn.png.
-    const auto area = editor->getCompareRepaintArea();
+    const auto area = editor->getCompareBadge().getRepaintArea();
     constexpr int scale = 3, frames = 15;
     juce::Image strip (juce::Image::RGB, area.getWidth() * scale, area.getHeight() * scale * frames, true, juce::SoftwareImageType());
     juce::Graphics out (strip);
 
     processor.toggleCompare();
     editor->updateCompareAnimation (true);
+    double elapsed = 0.0;
     for (int f = 0; f < frames; ++f)
     {
         const double t = 30.0 * f;
         if (f == 13)
         {
+            // The side flips 40 ms before this frame.
+            advance (t - 40.0 - elapsed);
+            elapsed = t - 40.0;
             processor.toggleCompare();
             editor->updateCompareAnimation (true);
-            editor->compareSideFlipMs -= 40.0;
         }
-        const double now = juce::Time::getMillisecondCounterHiRes();
-        editor->compareSlideStartMs = now - t;
-        editor->compareSlideRunning = t < 380.0;
-        editor->compareHintStartMs = editor->compareSlideStartMs + 250.0;
+        advance (t - elapsed);
+        elapsed = t;
+        editor->onVBlank();
 
         juce::Image frame (juce::Image::RGB, area.getWidth() * scale, area.getHeight() * scale, true, juce::SoftwareImageType());
         {
@@ -245,7 +256,7 @@ TEST_F (LiveEditorTest, TheTurnFrameByFrame)
         }
         out.drawImageAt (frame, 0, f * area.getHeight() * scale);
 
-        const float angle = editor->getCompareFlipAngle (now);
+        const float angle = editor->getCompareBadge().getFlipAngle (now());
         EXPECT_NEAR (angle, t >= 380.0 ? 180.0f : compareTurnCurve (t), 2.0f) << t;
     }
 

@@ -33,7 +33,7 @@ TEST_F (LiveEditorTest, LcdDragMovesItsParameterInsideOneGesture)
         setPlain ("trim_gain", 0.0f);
         morva::test::HostRecorder host (processor);
         pointer->holdKeys (c.fine ? ctrl : juce::ModifierKeys());
-        dragBy (*pointer, centreOf (editor->trimLcd), 0, -c.pixelsUp);
+        dragBy (*pointer, centreOf (editor->getTrimRow().getReadout()), 0, -c.pixelsUp);
         pointer->holdKeys ({});
 
         EXPECT_NEAR (plain ("trim_gain"), c.expectedDb, 0.06f);
@@ -44,7 +44,7 @@ TEST_F (LiveEditorTest, LcdDragMovesItsParameterInsideOneGesture)
     // Two pixels open nothing: a press that barely moves sends nothing to the host.
     setPlain ("trim_gain", 1.0f);
     morva::test::HostRecorder host (processor);
-    dragBy (*pointer, centreOf (editor->trimLcd), 0, -2);
+    dragBy (*pointer, centreOf (editor->getTrimRow().getReadout()), 0, -2);
     EXPECT_TRUE (host.touched().empty());
     EXPECT_NEAR (plain ("trim_gain"), 1.0f, 1.0e-4f);
 }
@@ -64,8 +64,8 @@ TEST_F (LiveEditorTest, TypedValuesAreTakenClampedOrRefused)
         setPlain ("lim_ceil", -20.0f);
         morva::test::HostRecorder host (processor);
 
-        pointer->doubleClick (centreOf (editor->limCeilLcd));
-        auto* field = editor->limCeilLcd.getTextField();
+        pointer->doubleClick (centreOf (editor->getLimiterRow().getCeilingReadout()));
+        auto* field = editor->getLimiterRow().getCeilingReadout().getTextField();
         ASSERT_NE (field, nullptr);
         ASSERT_TRUE (field->hasKeyboardFocus (false));
         EXPECT_EQ (field->getText(), "-20.0");
@@ -76,7 +76,7 @@ TEST_F (LiveEditorTest, TypedValuesAreTakenClampedOrRefused)
         peer->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
         deliverPostedMessages();
 
-        EXPECT_EQ (editor->limCeilLcd.getTextField(), nullptr);
+        EXPECT_EQ (editor->getLimiterRow().getCeilingReadout().getTextField(), nullptr);
         EXPECT_NEAR (plain ("lim_ceil"), c.expectedDb, 0.051f);
         EXPECT_EQ (host.of ("lim_ceil"), "[v]");
     }
@@ -84,8 +84,8 @@ TEST_F (LiveEditorTest, TypedValuesAreTakenClampedOrRefused)
     // Escape leaves the value alone and tells the host nothing.
     setPlain ("lim_ceil", -20.0f);
     morva::test::HostRecorder host (processor);
-    pointer->doubleClick (centreOf (editor->limCeilLcd));
-    ASSERT_NE (editor->limCeilLcd.getTextField(), nullptr);
+    pointer->doubleClick (centreOf (editor->getLimiterRow().getCeilingReadout()));
+    ASSERT_NE (editor->getLimiterRow().getCeilingReadout().getTextField(), nullptr);
     peer->handleKeyPress (juce::KeyPress ('1', {}, '1'));
     peer->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
     deliverPostedMessages();
@@ -103,7 +103,7 @@ TEST_F (LiveEditorTest, PowerButtonsToggleSoloAndExclude)
     {
         morva::test::HostRecorder host (processor);
         pointer->holdKeys (alt);
-        pointer->click (centreOf (editor->stPower));
+        pointer->click (centreOf (editor->getStereoRow().getPowerButton()));
         pointer->holdKeys ({});
         deliverPostedMessages();
         for (auto* id : switches)
@@ -113,15 +113,15 @@ TEST_F (LiveEditorTest, PowerButtonsToggleSoloAndExclude)
         EXPECT_EQ (host.of ("st_on"), "");
 
         tick();
-        EXPECT_TRUE (editor->stPower.getToggleState());
-        EXPECT_FALSE (editor->limPower.getToggleState());
+        EXPECT_TRUE (editor->getStereoRow().getPowerButton().getToggleState());
+        EXPECT_FALSE (editor->getLimiterRow().getPowerButton().getToggleState());
     }
 
     // Ctrl: everything but the trim unit.
     {
         morva::test::HostRecorder host (processor);
         pointer->holdKeys (ctrl);
-        pointer->click (centreOf (editor->trimPower));
+        pointer->click (centreOf (editor->getTrimRow().getPowerButton()));
         pointer->holdKeys ({});
         deliverPostedMessages();
         for (auto* id : switches)
@@ -131,14 +131,14 @@ TEST_F (LiveEditorTest, PowerButtonsToggleSoloAndExclude)
     }
 
     // A plain click toggles one switch.
-    pointer->click (centreOf (editor->limPower));
+    pointer->click (centreOf (editor->getLimiterRow().getPowerButton()));
     deliverPostedMessages();
     EXPECT_EQ (plain ("lim_on"), 0.0f);
     EXPECT_EQ (plain ("eq_on"), 1.0f);
 
     // The power spot of a folded row switches that unit, with the same keys.
     editor->applyRackMask (63 & ~(1 << 5));
-    const auto strip = editor->getCollapsedHeaderBounds (5);
+    const auto strip = editor->getRowFolding().getCollapsedHeaderBounds (5);
     ASSERT_FALSE (strip.isEmpty());
     pointer->click (at ({ 57 + 5, strip.getY() + 17 + 5 }));
     deliverPostedMessages();
@@ -156,23 +156,23 @@ TEST_F (LiveEditorTest, RowTabsFoldRowsAndTheWindowFollows)
     auto clickTab = [this] (int row, juce::ModifierKeys keys)
     {
         pointer->holdKeys (keys);
-        pointer->click (at (editor->getRowTabBounds (row).getCentre()));
+        pointer->click (at (editor->getFooter().getRowTabBounds (row).getCentre()));
         pointer->holdKeys ({});
     };
     auto settle = [this] { tick (10); };
 
     // A plain click folds the tone stage: the mask is saved at once, the fold eases.
     clickTab (2, {});
-    EXPECT_FALSE (editor->rowShown[2]);
+    EXPECT_FALSE (editor->getRowFolding().isShown (2));
     EXPECT_EQ ((int) processor.parameters.state["rackMask"], 63 & ~(1 << 2));
-    EXPECT_EQ (editor->lastTabRow, 2);
+    EXPECT_EQ (editor->getFooter().getFlashedTab(), 2);
     tick();
-    EXPECT_NEAR (editor->rowFold[2], 0.45f, 1.0e-6f);
+    EXPECT_NEAR (editor->getRowFolding().foldOf (2), 0.45f, 1.0e-6f);
     EXPECT_EQ (editor->getHeight(), 845 - juce::roundToInt (118 * 0.45f));
     tick();
-    EXPECT_NEAR (editor->rowFold[2], 0.6975f, 1.0e-5f);
+    EXPECT_NEAR (editor->getRowFolding().foldOf (2), 0.6975f, 1.0e-5f);
     settle();
-    EXPECT_EQ (editor->rowFold[2], 1.0f);
+    EXPECT_EQ (editor->getRowFolding().foldOf (2), 1.0f);
     EXPECT_EQ (editor->getHeight(), 845 - 118);
 
     // Ctrl: every row but the compressor.
@@ -186,7 +186,7 @@ TEST_F (LiveEditorTest, RowTabsFoldRowsAndTheWindowFollows)
     settle();
     EXPECT_EQ ((int) processor.parameters.state["rackMask"], 1);
     EXPECT_EQ (editor->getHeight(), 845 - (593 - 103));
-    EXPECT_FALSE (editor->allUnitsShown());
+    EXPECT_FALSE (editor->getRowFolding().allUnitsShown());
 
     // A plain click brings a row back.
     clickTab (5, {});
@@ -198,24 +198,24 @@ TEST_F (LiveEditorTest, RowTabsFoldRowsAndTheWindowFollows)
 TEST_F (LiveEditorTest, CompareBadgeClicksEngageAndFlip)
 {
     auto& pv = processor.published;
-    const auto badge = at (editor->getCompareBadgeHitBounds().getCentre());
+    const auto badge = at (editor->getCompareBadge().getHitBounds().getCentre());
 
     pointer->click (badge);
     EXPECT_TRUE (pv.compareOn.load());
     EXPECT_TRUE (pv.compareSideA.load()) << "the unprocessed side is heard first";
-    EXPECT_TRUE (editor->compareSlideRunning);
-    EXPECT_TRUE (editor->compareLit);
+    EXPECT_TRUE (editor->getCompareBadge().isTurning());
+    EXPECT_TRUE (editor->getCompareBadge().isOriginalHeard());
 
     // The end lamp is not up yet: a press there does nothing.
-    const auto lamp = at (editor->getCompareEndLampBounds().getCentre());
-    EXPECT_FALSE (editor->deadlineReached());
+    const auto lamp = at (editor->getCompareBadge().getEndLampBounds().getCentre());
+    EXPECT_FALSE (editor->getCompareBadge().isEndLampUp());
     pointer->click (lamp);
     EXPECT_TRUE (pv.compareOn.load());
 
     pointer->click (badge);
     EXPECT_TRUE (pv.compareOn.load());
     EXPECT_FALSE (pv.compareSideA.load());
-    EXPECT_FALSE (editor->compareLit);
+    EXPECT_FALSE (editor->getCompareBadge().isOriginalHeard());
 
     // Released more than 4 pixels away: no click.
     pointer->press (badge);
@@ -236,13 +236,13 @@ TEST_F (LiveEditorTest, CompareBadgeClicksEngageAndFlip)
     EXPECT_TRUE (pv.compareSideA.load());
 
     // Once the lamp is up, it ends the compare and the card turns back.
-    editor->compareHintStartMs -= 1000.0;
-    ASSERT_TRUE (editor->deadlineReached());
+    advance (1000.0);
+    ASSERT_TRUE (editor->getCompareBadge().isEndLampUp());
     pointer->click (lamp);
     EXPECT_FALSE (pv.compareOn.load());
     EXPECT_FALSE (pv.compareSideA.load());
-    EXPECT_FALSE (editor->compareSlideOn);
-    EXPECT_EQ (editor->compareHintPhase, 2);
+    EXPECT_FALSE (editor->getCompareBadge().showsBack());
+    EXPECT_EQ (editor->getCompareBadge().getEndLampPhase(), 2);
 }
 
 TEST_F (LiveEditorTest, CeilingDragMovesFromTheCurrentValue)
@@ -262,7 +262,7 @@ TEST_F (LiveEditorTest, CeilingDragMovesFromTheCurrentValue)
         dragBy (*pointer, at ({ 400, 796 }), c.dx, 0);
         pointer->holdKeys ({});
         EXPECT_NEAR (plain ("lim_ceil"), c.expectedDb, 0.051f);
-        EXPECT_FALSE (editor->ceilDragActive);
+        EXPECT_FALSE (editor->getLimiterRow().isDraggingCeiling());
 
         const auto heard = host.of ("lim_ceil");
         EXPECT_EQ (heard.front(), '[');
@@ -296,7 +296,7 @@ TEST_F (LiveEditorTest, ACeilingDragAlwaysClosesItsGesture)
                                          juce::ModifierKeys (juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::leftButtonModifier),
                                          1.0f, 0.0f, 0.0f, 0.0f, 0.0f, editor.get(), editor.get(), juce::Time::getCurrentTime(),
                                          at ({ 400, 796 }), juce::Time::getCurrentTime(), 1, false));
-    EXPECT_TRUE (editor->ceilDragActive);
+    EXPECT_TRUE (editor->getLimiterRow().isDraggingCeiling());
     pointer->holdKeys ({});
     closeEditor();
 
@@ -332,13 +332,13 @@ TEST_F (LiveEditorTest, SecondPressOnAUnitHeaderResetsTheUnit)
 
         const auto header = at ({ 200, c.headerY + 10 });
         pointer->click (header);
-        EXPECT_EQ (editor->unitClick.armedUnit, c.unit);
+        EXPECT_EQ (editor->getUnitHeaders().getArmedUnit(), c.unit);
         for (const auto& v : c.values)
             EXPECT_NEAR (plain (v.id), v.dirty, 0.01f) << "the first press only arms: " << v.id;
 
         pointer->click (header);
-        EXPECT_EQ (editor->unitClick.armedUnit, 0);
-        EXPECT_EQ (editor->unitClick.resetUnit, c.unit);
+        EXPECT_EQ (editor->getUnitHeaders().getArmedUnit(), 0);
+        EXPECT_EQ (editor->getUnitHeaders().getFlashingUnit(), c.unit);
         for (const auto& v : c.values)
         {
             EXPECT_NEAR (plain (v.id), v.clean, 0.01f) << v.id;
@@ -352,21 +352,21 @@ TEST_F (LiveEditorTest, SecondPressOnAUnitHeaderResetsTheUnit)
     setPlain ("trim_gain", 5.0f);
     pointer->click (at ({ 200, 80 }));
     pointer->click (at ({ 200, 685 }));
-    EXPECT_EQ (editor->unitClick.armedUnit, 5);
+    EXPECT_EQ (editor->getUnitHeaders().getArmedUnit(), 5);
     pointer->click (at ({ 200, 80 }));
-    EXPECT_EQ (editor->unitClick.armedUnit, 1);
-    editor->unitClick.armedMs -= 4000;
+    EXPECT_EQ (editor->getUnitHeaders().getArmedUnit(), 1);
+    advance (4000.0);
     pointer->click (at ({ 200, 80 }));
-    EXPECT_EQ (editor->unitClick.armedUnit, 1);
+    EXPECT_EQ (editor->getUnitHeaders().getArmedUnit(), 1);
     EXPECT_NEAR (plain ("trim_gain"), 5.0f, 0.01f);
-    editor->unitClick.armedMs -= 3990;
+    advance (3990.0);
     pointer->click (at ({ 200, 80 }));
     EXPECT_NEAR (plain ("trim_gain"), 0.0f, 0.01f);
 
     // Elsewhere a press disarms.
     pointer->click (at ({ 200, 80 }));
     pointer->click (at ({ 500, 40 }));
-    EXPECT_EQ (editor->unitClick.armedUnit, 0);
+    EXPECT_EQ (editor->getUnitHeaders().getArmedUnit(), 0);
 }
 
 TEST_F (LiveEditorTest, TrimLampAndTakeOversAreGesturesOfTheirOwn)
@@ -377,7 +377,7 @@ TEST_F (LiveEditorTest, TrimLampAndTakeOversAreGesturesOfTheirOwn)
     {
         setPlain ("trim_mode", c.before);
         morva::test::HostRecorder host (processor);
-        pointer->click (centreOf (editor->autoTrimLamp));
+        pointer->click (centreOf (editor->getTrimRow().getLamp()));
         EXPECT_EQ (plain ("trim_mode"), c.after);
         EXPECT_EQ (host.of ("trim_mode"), "[v]");
     }
@@ -387,7 +387,7 @@ TEST_F (LiveEditorTest, TrimLampAndTakeOversAreGesturesOfTheirOwn)
     setPlain ("trim_mode", 0.0f);
     {
         morva::test::HostRecorder host (processor);
-        dragBy (*pointer, centreOf (editor->trimKnob), 0, -20);
+        dragBy (*pointer, centreOf (editor->getTrimRow().getKnob()), 0, -20);
         EXPECT_EQ (plain ("trim_mode"), 2.0f);
         EXPECT_EQ (host.of ("trim_mode"), "[v]");
         EXPECT_TRUE (host.isOneGesture ("trim_gain")) << host.of ("trim_gain");
@@ -402,9 +402,9 @@ TEST_F (LiveEditorTest, TrimLampAndTakeOversAreGesturesOfTheirOwn)
     tick(); // the knob shows the drive
     {
         morva::test::HostRecorder host (processor);
-        pointer->press (centreOf (editor->limGainKnob));
-        pointer->dragTo (centreOf (editor->limGainKnob) + juce::Point<float> (0.0f, -1.0f));
-        pointer->dragTo (centreOf (editor->limGainKnob) + juce::Point<float> (0.0f, -2.0f));
+        pointer->press (centreOf (editor->getLimiterRow().getGainKnob()));
+        pointer->dragTo (centreOf (editor->getLimiterRow().getGainKnob()) + juce::Point<float> (0.0f, -1.0f));
+        pointer->dragTo (centreOf (editor->getLimiterRow().getGainKnob()) + juce::Point<float> (0.0f, -2.0f));
         EXPECT_FALSE (processor.published.limAutoOn.load());
         pointer->release();
         EXPECT_TRUE (host.isOneGesture ("lim_gain")) << host.of ("lim_gain");
@@ -418,7 +418,7 @@ TEST_F (LiveEditorTest, TrimLampAndTakeOversAreGesturesOfTheirOwn)
     {
         morva::test::HostRecorder host (processor);
         const juce::MouseWheelDetails wheel { 0.0f, 0.25f, false, false, false };
-        window->getPeer()->handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, centreOf (editor->limGainKnob),
+        window->getPeer()->handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, centreOf (editor->getLimiterRow().getGainKnob()),
                                              juce::Time::currentTimeMillis(), wheel);
         EXPECT_FALSE (processor.published.limAutoOn.load());
         EXPECT_TRUE (host.isOneGesture ("lim_gain")) << host.of ("lim_gain");
@@ -431,12 +431,12 @@ TEST_F (LiveEditorTest, TrimLampAndTakeOversAreGesturesOfTheirOwn)
     processor.published.limAutoGainDb.store (1.5f);
     {
         morva::test::HostRecorder host (processor);
-        pointer->click (centreOf (editor->autoGainLamp));
+        pointer->click (centreOf (editor->getLimiterRow().getLamp()));
         EXPECT_FALSE (processor.published.limAutoOn.load());
         EXPECT_NEAR (plain ("lim_gain"), 1.5f, 0.01f);
         EXPECT_EQ (host.of ("lim_gain"), "[v]");
     }
-    pointer->click (centreOf (editor->autoGainLamp));
+    pointer->click (centreOf (editor->getLimiterRow().getLamp()));
     EXPECT_TRUE (processor.published.limAutoOn.load());
 
     // Grabbing the depth fader while AUTO DUZUR! runs commits its result first; the depth joins
@@ -446,7 +446,7 @@ TEST_F (LiveEditorTest, TrimLampAndTakeOversAreGesturesOfTheirOwn)
     processor.published.duzurGainTargetM.store (2.0f);
     {
         morva::test::HostRecorder host (processor);
-        dragBy (*pointer, centreOf (editor->depthFader), 3, 0);
+        dragBy (*pointer, centreOf (editor->getCompressorRow().getDepthFader()), 3, 0);
         EXPECT_EQ (plain ("ul_auto"), 0.0f);
         EXPECT_EQ (host.of ("ul_auto"), "[v]");
         EXPECT_EQ (host.of ("gain_m"), "[v]");
@@ -458,34 +458,34 @@ TEST_F (LiveEditorTest, TrimLampAndTakeOversAreGesturesOfTheirOwn)
 
 TEST_F (LiveEditorTest, HoverStatesAndCursor)
 {
-    pointer->moveTo (at (editor->getCoffeeButtonBounds().getCentre()));
-    EXPECT_EQ (editor->hoverFooterButton, 1);
+    pointer->moveTo (at (editor->getFooter().getCoffeeButtonBounds().getCentre()));
+    EXPECT_EQ (editor->getFooter().getHoveredButton(), FooterBar::Button::coffee);
     EXPECT_EQ (editor->getMouseCursor(), juce::MouseCursor (juce::MouseCursor::PointingHandCursor));
 
-    pointer->moveTo (at (editor->getRowTabBounds (3).getCentre()));
-    EXPECT_EQ (editor->hoverFooterButton, -1);
-    EXPECT_EQ (editor->hoverTab, 3);
-    EXPECT_EQ (editor->tabHoverAmt[3], 1.0f);
+    pointer->moveTo (at (editor->getFooter().getRowTabBounds (3).getCentre()));
+    EXPECT_EQ (editor->getFooter().getHoveredButton(), FooterBar::Button::none);
+    EXPECT_EQ (editor->getFooter().getHoveredTab(), 3);
+    EXPECT_EQ (editor->getFooter().getTabHover (3), 1.0f);
 
     pointer->moveTo (at ({ 500, 40 }));
-    EXPECT_EQ (editor->hoverTab, -1);
+    EXPECT_EQ (editor->getFooter().getHoveredTab(), -1);
     EXPECT_EQ (editor->getMouseCursor(), juce::MouseCursor (juce::MouseCursor::NormalCursor));
     tick();
-    EXPECT_NEAR (editor->tabHoverAmt[3], 0.91f, 1.0e-6f) << "the veil fades once the tab is left";
+    EXPECT_NEAR (editor->getFooter().getTabHover (3), 0.91f, 1.0e-6f) << "the veil fades once the tab is left";
 
-    pointer->moveTo (at (editor->getCompareBadgeHitBounds().getCentre()));
+    pointer->moveTo (at (editor->getCompareBadge().getHitBounds().getCentre()));
     EXPECT_EQ (editor->getMouseCursor(), juce::MouseCursor (juce::MouseCursor::PointingHandCursor));
     tick();
-    EXPECT_NEAR (editor->compareBadgeHover, 0.35f, 1.0e-6f);
+    EXPECT_NEAR (editor->getCompareBadge().getHoverGlow(), 0.35f, 1.0e-6f);
 
     // With a row folded, the help button neither reacts nor lights up.
     editor->applyRackMask (63 & ~1);
-    pointer->moveTo (at (editor->getHelpButtonBounds().getCentre()));
-    EXPECT_EQ (editor->hoverFooterButton, -1);
+    pointer->moveTo (at (editor->getFooter().getHelpButtonBounds().getCentre()));
+    EXPECT_EQ (editor->getFooter().getHoveredButton(), FooterBar::Button::none);
     editor->showAllUnits();
-    pointer->moveTo (at (editor->getHelpButtonBounds().getCentre()));
-    EXPECT_EQ (editor->hoverFooterButton, 0);
+    pointer->moveTo (at (editor->getFooter().getHelpButtonBounds().getCentre()));
+    EXPECT_EQ (editor->getFooter().getHoveredButton(), FooterBar::Button::help);
 
     pointer->leave();
-    EXPECT_EQ (editor->hoverFooterButton, -1);
+    EXPECT_EQ (editor->getFooter().getHoveredButton(), FooterBar::Button::none);
 }

@@ -72,7 +72,8 @@ private:
 
 /** A settings folder of its own (zoom, theme, the tutorial seen), a processor prepared for
     48 kHz stereo, and the editor at the top-left of the screen in a window of its own. The
-    editor's timer is stopped: the tests tick it themselves, so every step is deterministic. */
+    editor's timer is stopped and its clock held: the tests tick it and move its time
+    themselves, so every step is deterministic. */
 class LiveEditorTest : public ::testing::Test
 {
 protected:
@@ -100,6 +101,7 @@ protected:
 
         editor = std::make_unique<MORVAEditor> (processor);
         editor->stopTimer();
+        editor->getClock().hold();
         const int w = juce::roundToInt (980.0f * newZoom), h = juce::roundToInt ((float) editor->getHeight() * newZoom);
         window = std::make_unique<TestWindow> (w, h);
         window->addAndMakeVisible (*editor);
@@ -135,6 +137,10 @@ protected:
     }
 
     float plain (const char* id) { return param (id).convertFrom0to1 (param (id).getValue()); }
+
+    /** Moves the editor's clock; now() reads its animation time. */
+    void advance (double ms) { editor->getClock().advance (ms); }
+    double now() const { return editor->getClock().animationMs(); }
 
     void tick (int n = 1)
     {

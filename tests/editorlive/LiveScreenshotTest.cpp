@@ -36,7 +36,10 @@ TEST_F (LiveEditorTest, ScreenshotsWithSignalAtTwoZooms)
         }
         play (2.0);
         if (c.compare)
-            editor->compareSlideStartMs -= 1000.0; // the card has finished turning
+        {
+            advance (1000.0); // the card has finished turning
+            editor->onVBlank();
+        }
 
         tick();
         window->getPeer()->performAnyPendingRepaintsNow();

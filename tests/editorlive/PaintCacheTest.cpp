@@ -39,7 +39,7 @@ TEST_F (LiveEditorTest, CachedLayersRepaintTheSamePixelsAndFollowChanges)
     {
         const auto kept = render (*editor, scale);
         MORVAEditor fresh (processor);
-        fresh.applyRackMask (editor->loadRackMask());
+        fresh.applyRackMask (editor->getRowFolding().loadMask());
         EXPECT_EQ (fresh.getHeight(), editor->getHeight());
         return differingPixels (kept, render (fresh, scale));
     };
@@ -52,7 +52,7 @@ TEST_F (LiveEditorTest, CachedLayersRepaintTheSamePixelsAndFollowChanges)
     EXPECT_EQ (sameAsFresh (1.3f), 0) << "a unit switched off";
 
     editor->applyRackMask (63 & ~(1 << 2));
-    editor->saveRackMask();
+    editor->getRowFolding().saveMask();
     EXPECT_EQ (sameAsFresh (1.3f), 0) << "a row folded";
 
     EXPECT_EQ (sameAsFresh (0.75f), 0) << "another zoom";

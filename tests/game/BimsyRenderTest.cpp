@@ -9,15 +9,19 @@
 
 #include <stdexcept>
 
-using morva::test::inkBounds;
+using morva::test::diffBounds;
 using morva::tools::RenderRequest;
 
 TEST (BimsyRender, FramesFollowGameTime)
 {
+    // On the play screen, where the effects are drawn; the same game without the popup shows
+    // where it is.
     RenderRequest request;
     request.language = "ja";
-    request.popups.push_back ({ {}, 13, 160.0f, 200.0f, 0xff111111, 1.6f });
+    request.phase = 4;
     request.times = { 1.0, 0.0, 1.5, 2.0 };
+    const auto plain = morva::tools::renderFrames (request);
+    request.popups.push_back ({ {}, 13, 160.0f, 200.0f, 0xff111111, 1.6f });
 
     const auto frames = morva::tools::renderFrames (request);
     ASSERT_EQ (frames.size(), 4u);
@@ -25,21 +29,19 @@ TEST (BimsyRender, FramesFollowGameTime)
     for (const auto& f : frames)
         ASSERT_EQ (f.image.getBounds(), juce::Rectangle<int> (0, 0, 320, 480));
 
-    const auto at0 = inkBounds (frames[0].image, juce::Colours::white);
-    const auto at1 = inkBounds (frames[1].image, juce::Colours::white);
+    const auto at0 = diffBounds (plain[0].image, frames[0].image);
+    const auto at1 = diffBounds (plain[1].image, frames[1].image);
     EXPECT_FALSE (at0.isEmpty());
     EXPECT_EQ (at1.getY(), at0.getY() - 8) << "risen 12 x 1 / 1.6 = 7.5, on the even grid";
     EXPECT_EQ (at1.getX(), at0.getX());
     // At 1.5 s it blinks (trunc(24) even: shown); at 2.0 s its life is over.
-    EXPECT_FALSE (inkBounds (frames[2].image, juce::Colours::white).isEmpty());
-    EXPECT_TRUE (inkBounds (frames[3].image, juce::Colours::white).isEmpty());
+    EXPECT_FALSE (diffBounds (plain[2].image, frames[2].image).isEmpty());
+    EXPECT_TRUE (diffBounds (plain[3].image, frames[3].image).isEmpty());
 
     // The same request renders the same pictures.
     const auto again = morva::tools::renderFrames (request);
     for (size_t i = 0; i < frames.size(); ++i)
-        for (int y = 0; y < 480; y += 3)
-            for (int x = 0; x < 320; x += 3)
-                ASSERT_EQ (frames[i].image.getPixelAt (x, y), again[i].image.getPixelAt (x, y));
+        EXPECT_TRUE (diffBounds (frames[i].image, again[i].image).isEmpty());
 }
 
 TEST (BimsyRender, CommandLine)
@@ -68,17 +70,22 @@ TEST (BimsyRender, TheToolWritesPngFrames)
     const auto folder = juce::File::createTempFile ("bimsy_render");
     juce::ChildProcess tool;
     ASSERT_TRUE (tool.start (juce::StringArray { MORVA_BIMSY_RENDER, "--out", folder.getFullPathName(), "--at", "0,0.5",
-                                                 "--popup-row", "0" }));
+                                                 "--phase", "4", "--popup-row", "0" }));
     const auto output = tool.readAllProcessOutput();
     ASSERT_TRUE (tool.waitForProcessToFinish (30000));
     EXPECT_EQ (tool.getExitCode(), 0u) << output;
 
-    for (const char* name : { "frame_00000.png", "frame_00500.png" })
+    RenderRequest request;
+    request.phase = 4;
+    request.popups.push_back ({ {}, 0 });
+    request.times = { 0.0, 0.5 };
+    const auto expected = morva::tools::renderFrames (request);
+    for (size_t i = 0; i < expected.size(); ++i)
     {
+        const auto name = morva::tools::frameFileName (expected[i].time);
         const auto image = juce::ImageFileFormat::loadFrom (folder.getChildFile (name));
         ASSERT_TRUE (image.isValid()) << name;
-        EXPECT_EQ (image.getBounds(), juce::Rectangle<int> (0, 0, 320, 480));
-        EXPECT_FALSE (inkBounds (image, juce::Colours::white).isEmpty()) << "the popup shows";
+        EXPECT_TRUE (diffBounds (image, expected[i].image).isEmpty()) << name << ": the file holds the frame the library renders";
     }
     folder.deleteRecursively();
 

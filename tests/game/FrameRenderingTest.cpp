@@ -228,11 +228,15 @@ TEST (OverlayFrame, RendersPaperAndEffectsHeadless)
     overlay.renderScreen();
     const auto& frame = overlay.getFrameImage();
     ASSERT_EQ (frame.getBounds(), juce::Rectangle<int> (0, 0, 320, 480));
-    EXPECT_TRUE (inkBounds (frame, juce::Colours::white).isEmpty()) << "the title's paper, nothing else yet";
+    EXPECT_TRUE (inkBounds (frame, juce::Colours::white).isEmpty()) << "the title's paper: its logo still lies below the screen";
 
+    // The effects go over the play screens.
+    overlay.setPhase (4);
+    overlay.renderScreen();
+    const auto before = overlay.getFrameImage().createCopy();
     overlay.addPopupText (overlay.getUiText (13), 160.0f, 200.0f, 0xff111111, 1.6f);
     overlay.renderScreen();
-    const auto popup = inkBounds (overlay.getFrameImage(), juce::Colours::white);
+    const auto popup = morva::test::diffBounds (before, overlay.getFrameImage());
     const int width = overlay.getPixelTextWidth (overlay.getUiText (13), 2);
     EXPECT_GT (width, 100);
     EXPECT_TRUE (juce::Rectangle<int> (160 - width / 2 - 1, 200, width + 2, 26).contains (popup)) << popup.toString();

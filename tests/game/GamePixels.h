@@ -26,6 +26,22 @@ inline juce::Rectangle<int> inkBounds (const juce::Image& image, juce::Colour ba
     return right < 0 ? juce::Rectangle<int>() : juce::Rectangle<int> (left, top, right - left + 1, bottom - top + 1);
 }
 
+/** The smallest rectangle holding every pixel where two pictures of one size differ. */
+inline juce::Rectangle<int> diffBounds (const juce::Image& a, const juce::Image& b)
+{
+    int left = a.getWidth(), top = a.getHeight(), right = -1, bottom = -1;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+            {
+                left = std::min (left, x);
+                right = std::max (right, x);
+                top = std::min (top, y);
+                bottom = std::max (bottom, y);
+            }
+    return right < 0 ? juce::Rectangle<int>() : juce::Rectangle<int> (left, top, right - left + 1, bottom - top + 1);
+}
+
 /** Inked pixels, as in drawn, per column: which columns of an area hold any ink. */
 inline std::vector<bool> inkedColumns (const juce::Image& image, juce::Rectangle<int> area,
                                        juce::Colour background = juce::Colours::transparentBlack)

@@ -284,10 +284,11 @@ TEST_F (OverlayLifecycle, ThePaintedWindowShowsTheFrameBesideTheStrip)
 TEST_F (OverlayLifecycle, CaptionBoxes)
 {
     auto game = makeIsolated();
-    // "line" is 4 + 4 + 5 + 5 font pixels: 34 wide at scale 2, plus 8 for the box.
+    // "line" advances 4 + 4 + 5 + 5 font pixels: 36 at scale 2, plus 8 for the box. A centred
+    // caption lines up with the demo's title caption, whose width is 0 with no demo running.
     struct Case { int placement; int lines; juce::Rectangle<int> bounds; };
-    const Case cases[] { { 1, 1, { 52, 40, 42, 50 } },  { 2, 2, { 52, 376, 42, 90 } }, { 3, 0, { 52, 140, 32, 50 } },
-                         { 0, 1, { 139, 196, 42, 50 } } };
+    const Case cases[] { { 1, 1, { 52, 40, 44, 50 } },  { 2, 2, { 52, 376, 44, 90 } }, { 3, 0, { 52, 140, 32, 50 } },
+                         { 0, 1, { 178, 196, 44, 50 } } };
     for (const auto& c : cases)
     {
         morva::game::SceneCaption caption;

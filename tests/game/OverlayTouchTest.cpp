@@ -53,6 +53,19 @@ protected:
         framesUntil ([this] { return state().phase == BimsyPhase::results; });
     }
 
+    /** After the time ran out the stage code shows over the results; a press only puts it
+        away. */
+    void putTheStageCodeAway()
+    {
+        ASSERT_TRUE (state().results.codeShown);
+        game->touchDown (120.0f, 390.0f);
+        game->touchUp();
+        EXPECT_EQ (state().phase, BimsyPhase::results);
+        EXPECT_FALSE (state().results.codeShown);
+        frame();
+        EXPECT_FALSE (state().results.codeShown) << "shown once";
+    }
+
     const morva::game::PlayState& state() const { return game->getPlayState(); }
 
     const juce::File folder = juce::File::createTempFile ("bimsy");
@@ -114,6 +127,7 @@ TEST_F (OverlayTouch, AResultsButtonActsOnlyWhenPressAndReleaseAreOnIt)
     playToTheResults();
     ASSERT_TRUE (state().timeUp);
     framesUntil ([this] { return game->getPlayState().results.readyClock >= 0.2f; });
+    putTheStageCodeAway();
 
     // RETRY sits at (200, 390) after a lost stage. Pressed, then dragged off: nothing.
     game->touchDown (200.0f, 390.0f);
@@ -140,6 +154,7 @@ TEST_F (OverlayTouch, TitleFromTheResultsOfALostStage)
 {
     playToTheResults();
     framesUntil ([this] { return game->getPlayState().results.readyClock >= 0.2f; });
+    putTheStageCodeAway();
     game->touchDown (120.0f, 390.0f);
     game->touchUp();
     EXPECT_EQ (state().phase, BimsyPhase::title);

@@ -27,7 +27,7 @@ float snapped (juce::RangedAudioParameter& p, float value)
 TEST_F (OverlayTest, AutoDuzurCommittedAtItsLampLandsInGestures)
 {
     setPlain ("depth", 20.0f);
-    pointer->click (centreOf (editor->autoDuzurLamp));
+    pointer->click (centreOf (editor->getCompressorRow().getLamp()));
     ASSERT_GT (plain ("ul_auto"), 0.5f) << "the first click arms AUTO DUZUR!";
     play (6.0, 0.8);
     ASSERT_GT (plain ("ul_auto"), 0.5f) << "still listening";
@@ -38,7 +38,7 @@ TEST_F (OverlayTest, AutoDuzurCommittedAtItsLampLandsInGestures)
     const float lo = pv.duzurXoverTargetLo.load(), hi = pv.duzurXoverTargetHi.load();
 
     log.clear();
-    pointer->click (centreOf (editor->autoDuzurLamp));
+    pointer->click (centreOf (editor->getCompressorRow().getLamp()));
 
     EXPECT_LE (plain ("ul_auto"), 0.5f);
     EXPECT_NEAR (plain ("depth"), snapped (param ("depth"), depth), 1.0e-3f);
@@ -57,14 +57,14 @@ TEST_F (OverlayTest, AutoDuzurCommittedAtItsLampLandsInGestures)
 TEST_F (OverlayTest, AutoEqCommittedAtItsLampLandsInGestures)
 {
     setPlain ("eq_freq", 20.0f);
-    pointer->click (centreOf (editor->autoEqLamp));
+    pointer->click (centreOf (editor->getToneRow().getLamp()));
     ASSERT_GT (plain ("eq_auto"), 0.5f) << "the first click arms AUTO EQ";
     play (6.0, 0.8);
     ASSERT_GT (plain ("eq_auto"), 0.5f);
 
     const float freq = processor->published.autoEqFreq.load();
     log.clear();
-    pointer->click (centreOf (editor->autoEqLamp));
+    pointer->click (centreOf (editor->getToneRow().getLamp()));
 
     EXPECT_LE (plain ("eq_auto"), 0.5f);
     EXPECT_NEAR (plain ("eq_freq"), snapped (param ("eq_freq"), freq), 0.5f);
@@ -87,7 +87,7 @@ TEST_F (OverlayTest, AutoEqAirResultFallsBackBelowTheFallbackGain)
         pv.autoEqAirFallbackGain.store (c.fallback);
         pv.autoEqAirFallbackFreq.store (3000.0f);
         log.clear();
-        editor->commitAutoEqResult();
+        editor->getToneRow().commitAutoEqResult();
         EXPECT_NEAR (plain ("eq_air_gain"), c.gain, 0.01f) << c.air << " " << c.fallback;
         EXPECT_NEAR (plain ("eq_air_freq"), c.freq, 1.0f) << c.air << " " << c.fallback;
         EXPECT_TRUE (log.writtenOutsideGestures().empty());
@@ -96,14 +96,14 @@ TEST_F (OverlayTest, AutoEqAirResultFallsBackBelowTheFallbackGain)
 
 TEST_F (OverlayTest, AutoGainTakenOverAtItsLampLandsInAGesture)
 {
-    pointer->click (centreOf (editor->autoGainLamp));
+    pointer->click (centreOf (editor->getLimiterRow().getLamp()));
     ASSERT_TRUE (processor->published.limAutoOn.load());
     play (4.0, 0.5);
     const float drive = processor->published.limAutoGainDb.load();
     ASSERT_GT (drive, 0.5f) << "a quiet programme gets driven";
 
     log.clear();
-    pointer->click (centreOf (editor->autoGainLamp));
+    pointer->click (centreOf (editor->getLimiterRow().getLamp()));
     EXPECT_FALSE (processor->published.limAutoOn.load());
     EXPECT_NEAR (plain ("lim_gain"), snapped (param ("lim_gain"), drive), 0.051f);
     EXPECT_TRUE (log.writtenOutsideGestures().empty());
@@ -113,58 +113,58 @@ TEST_F (OverlayTest, AutoGainTakenOverAtItsLampLandsInAGesture)
 //==============================================================================
 TEST_F (OverlayTest, AutoScanGlowsOverWorkingUnitsAndFadesAway)
 {
-    auto& layer = *editor->autoScanLayer;
-    auto& eq = layer.unitIntensity[1];
+    auto& layer = editor->getAutoScanLayer();
+    auto eq = [&layer] { return layer.getUnitIntensity (1); };
 
-    pointer->click (centreOf (editor->autoEqLamp));
+    pointer->click (centreOf (editor->getToneRow().getLamp()));
     ASSERT_GT (plain ("eq_auto"), 0.5f);
     layer.updateUnits();
-    EXPECT_NEAR (eq, 0.35f, 1.0e-6f);
+    EXPECT_NEAR (eq(), 0.35f, 1.0e-6f);
     for (int i = 0; i < 11; ++i)
         layer.updateUnits();
-    EXPECT_LT (eq, 0.996f) << "12 ticks";
+    EXPECT_LT (eq(), 0.996f) << "12 ticks";
     layer.updateUnits();
-    EXPECT_GT (eq, 0.996f) << "13 ticks";
+    EXPECT_GT (eq(), 0.996f) << "13 ticks";
     for (int i = 0; i < 30; ++i)
         layer.updateUnits();
 
     setPlain ("eq_auto", 0.0f);
     for (int i = 0; i < 23; ++i)
         layer.updateUnits();
-    EXPECT_GT (eq, 0.0f) << "23 ticks";
+    EXPECT_GT (eq(), 0.0f) << "23 ticks";
     layer.updateUnits();
-    EXPECT_EQ (eq, 0.0f) << "24 ticks: snapped to 0";
+    EXPECT_EQ (eq(), 0.0f) << "24 ticks: snapped to 0";
 
     // Which units glow.
     setPlain ("trim_mode", 0.0f);
     setPlain ("ul_auto", 1.0f);
     for (int i = 0; i < 20; ++i)
         layer.updateUnits();
-    EXPECT_GT (layer.unitIntensity[0], 0.99f) << "AUTO TRIM";
-    EXPECT_GT (layer.unitIntensity[2], 0.99f) << "AUTO DUZUR!";
-    EXPECT_EQ (layer.unitIntensity[3], 0.0f) << "the stereo stage never";
-    EXPECT_EQ (layer.unitIntensity[4], 0.0f);
+    EXPECT_GT (layer.getUnitIntensity (0), 0.99f) << "AUTO TRIM";
+    EXPECT_GT (layer.getUnitIntensity (2), 0.99f) << "AUTO DUZUR!";
+    EXPECT_EQ (layer.getUnitIntensity (3), 0.0f) << "the stereo stage never";
+    EXPECT_EQ (layer.getUnitIntensity (4), 0.0f);
     processor->published.outAutoOn.store (true);
     layer.updateUnits();
-    EXPECT_GT (layer.unitIntensity[4], 0.0f) << "AUTO OUT";
+    EXPECT_GT (layer.getUnitIntensity (4), 0.0f) << "AUTO OUT";
     setPlain ("lim_on", 0.0f);
     for (int i = 0; i < 30; ++i)
         layer.updateUnits();
-    EXPECT_EQ (layer.unitIntensity[4], 0.0f) << "not with the limiter off";
+    EXPECT_EQ (layer.getUnitIntensity (4), 0.0f) << "not with the limiter off";
 
     // In silence the glow dims and the sweep slows.
     processor->published.signalActive.store (false);
     for (int i = 0; i < 60; ++i)
         layer.updateUnits();
-    EXPECT_NEAR (layer.level, 0.45f, 0.005f);
-    EXPECT_TRUE (layer.slowSweep);
+    EXPECT_NEAR (layer.getLevel(), 0.45f, 0.005f);
+    EXPECT_TRUE (layer.isSweepingSlowly());
 
     // While the tour runs, every glow fades.
     editor->startTutorial (false);
     for (int i = 0; i < 30; ++i)
         layer.updateUnits();
-    for (float v : layer.unitIntensity)
-        EXPECT_EQ (v, 0.0f);
+    for (int unit = 0; unit < 5; ++unit)
+        EXPECT_EQ (layer.getUnitIntensity (unit), 0.0f);
 
     EXPECT_FLOAT_EQ (MORVAEditor::AutoScanLayer::bandHeight (156.0f), 56.0f);
     EXPECT_FLOAT_EQ (MORVAEditor::AutoScanLayer::bandHeight (100.0f), 45.0f);
@@ -172,10 +172,10 @@ TEST_F (OverlayTest, AutoScanGlowsOverWorkingUnitsAndFadesAway)
 
 TEST_F (OverlayTest, AutoScanFollowsFoldedRowsAndShowsOnScreen)
 {
-    auto& layer = *editor->autoScanLayer;
-    pointer->click (centreOf (editor->autoEqLamp));
-    pointer->click (centreOf (editor->autoDuzurLamp));
-    pointer->click (centreOf (editor->autoGainLamp));
+    auto& layer = editor->getAutoScanLayer();
+    pointer->click (centreOf (editor->getToneRow().getLamp()));
+    pointer->click (centreOf (editor->getCompressorRow().getLamp()));
+    pointer->click (centreOf (editor->getLimiterRow().getLamp()));
     play (1.5, 0.7);
     for (int i = 0; i < 20; ++i)
     {
@@ -187,7 +187,7 @@ TEST_F (OverlayTest, AutoScanFollowsFoldedRowsAndShowsOnScreen)
     saveArtefact (shot, "auto_scan.png");
 
     // The glow's top and bottom lines lie on the rows of the working units.
-    const auto eqRow = editor->getUnitRowBounds (1);
+    const auto eqRow = editor->getRowFolding().getUnitRowBounds (1);
     const auto line = ThemePalette::lcdText;
     int lit = 0;
     for (int x = 10; x < 120; ++x)
@@ -196,10 +196,10 @@ TEST_F (OverlayTest, AutoScanFollowsFoldedRowsAndShowsOnScreen)
 
     // A folded row glows in its strip only.
     editor->applyRackMask (63 & ~4);
-    EXPECT_EQ (editor->getUnitRowBounds (1).getHeight(), 34);
+    EXPECT_EQ (editor->getRowFolding().getUnitRowBounds (1).getHeight(), 34);
     layer.updateUnits();
-    EXPECT_FALSE (layer.lastGlowArea.isEmpty());
-    EXPECT_TRUE (layer.lastGlowArea.contains (editor->getUnitRowBounds (1).expanded (2)));
+    EXPECT_FALSE (layer.getGlowArea().isEmpty());
+    EXPECT_TRUE (layer.getGlowArea().contains (editor->getRowFolding().getUnitRowBounds (1).expanded (2)));
 }
 
 TEST_F (OverlayTest, ArmedAndCommittedWithNoAudioBetweenLeavesTheSettingsAlone)
@@ -213,7 +213,7 @@ TEST_F (OverlayTest, ArmedAndCommittedWithNoAudioBetweenLeavesTheSettingsAlone)
     for (const auto& c : cases)
     {
         setPlain (c.id, c.value);
-        auto& lamp = std::string (c.lamp) == "duzur" ? editor->autoDuzurLamp : editor->autoEqLamp;
+        auto& lamp = std::string (c.lamp) == "duzur" ? editor->getCompressorRow().getLamp() : editor->getToneRow().getLamp();
         const char* mode = std::string (c.lamp) == "duzur" ? "ul_auto" : "eq_auto";
         const float expected = plain (c.id);
 

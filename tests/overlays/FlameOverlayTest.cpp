@@ -37,36 +37,10 @@ juce::Image renderOverlay (MORVAEditor& editor)
     juce::Image image (juce::Image::ARGB, 980, 827, true, juce::SoftwareImageType());
     juce::Graphics g (image);
     g.fillAll (ground);
-    editor.flameOverlay->paintEntireComponent (g, true);
+    editor.getFlameOverlay().paintEntireComponent (g, true);
     return image;
 }
 
-/** Eases the flame amounts as the refresh tick does, for builds whose tick does not yet. */
-void followFlames (MORVAEditor& editor, MORVAProcessor& processor)
-{
-    editor.timerCallback();
-    if (editor.bandFlameAmount[0] + editor.bandFlameAmount[1] + editor.bandFlameAmount[2] + editor.limiterFlameAmount > 0.0f)
-        return;
-
-    auto& pv = processor.published;
-    int warm = 0;
-    for (size_t k = 0; k < 3; ++k)
-    {
-        const float a = pv.bandActivity[k].load();
-        auto& amount = editor.bandFlameAmount[k];
-        if (a > 7.0f)
-            amount = 1.0f;
-        else if (a > 0.75f)
-            amount = std::max (amount, 0.75f);
-        amount *= a > 7.0f ? 0.78f : 0.9f;
-        warm += a > 0.75f ? 1 : 0;
-    }
-    editor.duzurFlameOn = warm >= 2;
-
-    const float overshoot = pv.limiterOvershoot.load(), reduction = pv.limiterMaxReductionDb.load();
-    const int zone = std::max (overshoot > 1.0e9f ? 2 : (overshoot > 15.0f ? 1 : 0), reduction >= 7.0f ? 2 : (reduction >= 5.0f ? 1 : 0));
-    editor.limiterFlameAmount = zone == 2 ? 0.78f : (zone == 1 ? 0.75f * 0.9f : 0.0f);
-}
 } // namespace
 
 TEST_F (OverlayTest, FlamesAutoChipsAndTheMonoChipShowWhatTheRackIsDoing)
@@ -78,10 +52,10 @@ TEST_F (OverlayTest, FlamesAutoChipsAndTheMonoChipShowWhatTheRackIsDoing)
         setPlain (id, -40.0f);
 
     // Every AUTO lamp clicked on through the window, and MONO chosen.
-    pointer->click (centreOf (editor->autoTrimLamp));
-    pointer->click (centreOf (editor->autoDuzurLamp));
-    pointer->click (centreOf (editor->autoEqLamp));
-    pointer->click (centreOf (editor->monoButton));
+    pointer->click (centreOf (editor->getTrimRow().getLamp()));
+    pointer->click (centreOf (editor->getCompressorRow().getLamp()));
+    pointer->click (centreOf (editor->getToneRow().getLamp()));
+    pointer->click (centreOf (editor->getStereoRow().getMonoButton()));
     morva::test::deliverPostedMessages();
     ASSERT_EQ (juce::roundToInt (plain ("trim_mode")), 0) << "AUTO TRIM (SMART)";
     ASSERT_GT (plain ("ul_auto"), 0.5f);
@@ -93,19 +67,19 @@ TEST_F (OverlayTest, FlamesAutoChipsAndTheMonoChipShowWhatTheRackIsDoing)
     play (6.0, 0.95, 5, [&pv] { return pv.limiterMaxReductionDb.load() >= 7.0f; }, 3.0);
 
     // AUTO GAIN only now: it would take the drive over and spare the limiter.
-    pointer->click (centreOf (editor->autoGainLamp));
+    pointer->click (centreOf (editor->getLimiterRow().getLamp()));
     ASSERT_TRUE (processor->published.limAutoOn.load());
     const float busiest = std::max ({ pv.bandActivity[0].load(), pv.bandActivity[1].load(), pv.bandActivity[2].load() });
     EXPECT_GT (busiest, 7.0f) << "the programme keeps at least one band hot";
     EXPECT_GE (pv.limiterMaxReductionDb.load(), 7.0f) << "the limiter works hard";
-    followFlames (*editor, *processor);
+    editor->timerCallback(); // the flames flare at the new readings
 
     // The depth fader is at the top: the fire burns and glows.
-    editor->depthFader.setValue (100.0, juce::dontSendNotification);
+    editor->getCompressorRow().getDepthFader().setValue (100.0, juce::dontSendNotification);
 
-    waitForChipPhase (true);
+    moveToChipPhase (true);
     const auto lit = render();
-    waitForChipPhase (false);
+    moveToChipPhase (false);
     const auto dark = render();
     saveArtefact (lit, "flames_auto_chips_on.png");
     saveArtefact (dark, "flames_auto_chips_off.png");
@@ -124,7 +98,7 @@ TEST_F (OverlayTest, FlamesAutoChipsAndTheMonoChipShowWhatTheRackIsDoing)
     EXPECT_GT (countPixels (lit, { 826, 711, 8, 8 }, isFlameColour), 10) << "limiter flame";
 
     // The fire glyph above the fader's right end.
-    const auto fader = editor->depthFader.getBounds();
+    const auto fader = editor->getCompressorRow().getDepthFader().getBounds();
     EXPECT_GT (countPixels (lit, { fader.getRight() - 80, fader.getY() - 70, 80, 90 }, isFlameColour), 300);
 
     // AUTO chips, on the trim knob, the limiter knob, the fader and between the tone knobs:
@@ -143,7 +117,7 @@ TEST_F (OverlayTest, FlamesAutoChipsAndTheMonoChipShowWhatTheRackIsDoing)
     EXPECT_GT (countPixels (dark, editor->getLayoutRect ("stMonoBadge"), chipInk), 60) << "the MONO chip does not blink";
 
     // The lamp glows stay in both halves.
-    const auto lamp = editor->autoEqLamp.getBounds().expanded (14);
+    const auto lamp = editor->getToneRow().getLamp().getBounds().expanded (14);
     auto glowTint = [] (juce::Colour c) { return c.getBrightness() > 0.05f; };
     EXPECT_GT (countPixels (dark, lamp, glowTint), 0);
 }
@@ -166,46 +140,48 @@ TEST_F (OverlayTest, MonoChipNeedsTheStereoUnitFoldedToMono)
     }
 }
 
-TEST_F (OverlayTest, FlameDotsAreHotAboveSevenAndVanishBelowAFiftieth)
+TEST_F (OverlayTest, FlameDotsAreHotAboveSevenAndVanishBelowATwentieth)
 {
-    // The low band's dot sits at (257, 427), on its knob's upper right corner.
-    struct Case { float activity, amount; int colour; float halo; }; // colour: 1 red, 0 orange, -1 none
-    const Case cases[] { { 7.0f, 1.0f, 0, 14.0f }, { 7.01f, 1.0f, 1, 17.5f }, { 20.0f, 0.049f, -1, 0.0f }, { 3.0f, 0.05f, 0, 14.0f } };
+    // The low band's dot sits at (257, 427), on its knob's upper right corner. A new reading
+    // flares the flame (a hot one to 1, a warm one to 0.75), which then dies down each tick.
+    auto& flames = editor->getFlameOverlay();
     const juce::Rectangle<int> core (255, 425, 5, 5), around (240, 410, 34, 34);
-    for (const auto& c : cases)
+    auto haloWidth = [] (const juce::Image& image)
     {
-        processor->published.bandActivity[0].store (c.activity);
-        editor->bandFlameAmount = { c.amount, 0.0f, 0.0f };
-        editor->duzurFlameOn = false;
-        const auto image = renderOverlay (*editor);
-        SCOPED_TRACE (testing::Message() << c.activity << " " << c.amount);
-
-        const int marked = countPixels (image, around, [] (juce::Colour p) { return morva::test::rgbDistance (p, ground) > 0; });
-        if (c.colour < 0)
-        {
-            EXPECT_EQ (marked, 0);
-            continue;
-        }
-
-        // Width of the halo along the dot's row.
         int left = 257, right = 257;
-        while (left > around.getX() && image.getPixelAt (left - 1, 427) != ground)
+        while (left > 240 && image.getPixelAt (left - 1, 427) != ground)
             --left;
-        while (right < around.getRight() && image.getPixelAt (right + 1, 427) != ground)
+        while (right < 274 && image.getPixelAt (right + 1, 427) != ground)
             ++right;
-        EXPECT_NEAR ((float) (right - left + 1), c.halo, 2.0f);
+        return (float) (right - left + 1);
+    };
 
-        if (c.amount >= 1.0f)
-        {
-            EXPECT_GT (countPixels (image, core, c.colour == 1 ? isHotRed : isWarmOrange), 15);
-            EXPECT_EQ (countPixels (image, core, c.colour == 1 ? isWarmOrange : isHotRed), 0);
-        }
+    struct Case { float activity; bool hot; float halo; };
+    for (const auto& c : { Case { 7.0f, false, 14.0f }, Case { 7.01f, true, 17.5f } })
+    {
+        SCOPED_TRACE (c.activity);
+        processor->published.bandActivity[0].store (c.activity);
+        flames.tick();
+        const auto image = renderOverlay (*editor);
+        EXPECT_NEAR (haloWidth (image), c.halo, 2.0f);
+        EXPECT_GT (countPixels (image, core, c.hot ? isHotRed : isWarmOrange), 15);
+        EXPECT_EQ (countPixels (image, core, c.hot ? isWarmOrange : isHotRed), 0);
     }
+
+    // A hot flare (0.78 after its tick) shows for 12 ticks (0.051), and is gone at the 13th.
+    processor->published.bandActivity[0].store (20.0f);
+    auto marked = [] (juce::Colour p) { return morva::test::rgbDistance (p, ground) > 0; };
+    for (int i = 0; i < 12; ++i)
+        flames.tick();
+    EXPECT_GT (countPixels (renderOverlay (*editor), around, marked), 0);
+    flames.tick();
+    EXPECT_EQ (countPixels (renderOverlay (*editor), around, marked), 0);
 
     // A folded compressor row shows no band flames.
     editor->applyRackMask (63 & ~8);
-    processor->published.bandActivity[0].store (20.0f);
-    editor->bandFlameAmount = { 1.0f, 1.0f, 1.0f };
+    processor->published.bandActivity[0].store (8.0f);
+    flames.tick();
+    EXPECT_GT (flames.getBandFlame (0), 0.5f);
     EXPECT_EQ (countPixels (renderOverlay (*editor), { 0, 64, 980, 763 }, isHotRed), 0);
 }
 
@@ -257,9 +233,9 @@ TEST_F (OverlayTest, TheFireGlyphIsAShapeThatGrowsWithTheDepth)
     int lastInk = 0;
     for (const auto& c : cases)
     {
-        editor->depthFader.setValue (c.depth, juce::dontSendNotification);
+        editor->getCompressorRow().getDepthFader().setValue (c.depth, juce::dontSendNotification);
         const auto over = renderOverlay (*editor);
-        const auto fader = editor->depthFader.getBounds();
+        const auto fader = editor->getCompressorRow().getDepthFader().getBounds();
         const int ink = countPixels (over, { fader.getX(), fader.getY() - 80, fader.getWidth() + 20, 80 + fader.getHeight() }, isFlameColour);
         EXPECT_EQ (ink > 0, c.visible) << c.depth;
         if (c.depth >= 60.0)

@@ -13,7 +13,6 @@
 #include "../widgets/support/FakePointer.h"
 
 #include "engine/MORVAProcessor.h"
-#include "ui/editor/EditorOverlays.h"
 #include "ui/editor/MORVAEditor.h"
 #include "ui/guide/TutorialOverlay.h"
 #include "ui/look/PreferenceFiles.h"
@@ -110,8 +109,9 @@ protected:
         window = std::make_unique<TestWindow> (980, 845);
         editor = std::make_unique<MORVAEditor> (*processor);
         window->place (*editor, { 0, 0, 980, 845 });
-        // The tests step the refresh tick themselves.
+        // The tests step the refresh tick and the editor's time themselves.
         editor->stopTimer();
+        editor->getClock().hold();
         deliverPostedMessages();
         pointer = std::make_unique<FakePointer> (*window);
         processor->addListener (&log);
@@ -128,6 +128,10 @@ protected:
     }
 
     juce::File settings() const { return settingsFolder.folder(); }
+
+    /** Moves the editor's clock. */
+    void advance (double ms) { editor->getClock().advance (ms); }
+    juce::uint32 nowMs() const { return editor->getClock().wallMs(); }
 
     juce::RangedAudioParameter& param (const char* id) { return *processor->parameters.getParameter (id); }
     float plain (const char* id) { return processor->parameters.getRawParameterValue (id)->load(); }
@@ -185,17 +189,11 @@ protected:
         juce::PNGImageFormat().writeImageToStream (image, out);
     }
 
-    /** Waits, if needed, until the AUTO chips are in the wanted half of their blink with at
-        least 150 ms of it left, so that a render taken at once sees that half. */
-    static void waitForChipPhase (bool on)
+    /** Moves the editor's clock into the wanted half of the AUTO chips' blink. */
+    void moveToChipPhase (bool on)
     {
-        for (;;)
-        {
-            const auto ms = juce::Time::getMillisecondCounter();
-            if (MORVAEditor::FlameOverlay::isChipPhaseOn (ms) == on && ms % 550 < 400)
-                return;
-            juce::Thread::sleep (5);
-        }
+        while (MORVAEditor::FlameOverlay::isChipPhaseOn (nowMs()) != on)
+            advance (550.0 - (double) (nowMs() % 550));
     }
 
     morva::test::ScopedSettingsFolder settingsFolder;

@@ -52,60 +52,67 @@ TEST_F (OverlayTest, HoverTipsFollowThePointerAfterAPause)
 
     // The pointer rests on the limiter's AUTO lamp. The mouse handler follows hover items through
     // updateHoverAt; here it is called with the point the editor's pointer tracker saw.
-    pointer->moveTo (centreOf (editor->autoGainLamp));
-    ASSERT_TRUE (editor->ptrInside);
-    editor->updateHoverAt ({ editor->ptrX, editor->ptrY });
-    ASSERT_EQ (editor->hoverId, 10);
-    EXPECT_EQ (editor->hoverKey, -1) << "no tip before the pause";
+    pointer->moveTo (centreOf (editor->getLimiterRow().getLamp()));
+    ASSERT_TRUE (editor->getPointerTracker().isInside());
+    editor->getHoverHelp().pointerMoved (editor->getPointerTracker().getPosition());
+    ASSERT_EQ (editor->getHoverHelp().getHoveredId(), 10);
+    EXPECT_EQ (editor->getHoverHelp().getShownId(), -1) << "no tip before the pause";
 
-    const auto now = juce::Time::getMillisecondCounter();
-    editor->hoverSinceMs = now - 250;
-    editor->tickHoverTiming();
-    EXPECT_EQ (editor->hoverKey, -1);
-    editor->hoverSinceMs = now - 300;
-    editor->tickHoverTiming();
-    ASSERT_EQ (editor->hoverKey, 10);
-    EXPECT_EQ (editor->hoverText, juce::String ("AUTO PILOT (click to toggle)"));
+    advance (250.0);
+    editor->getHoverHelp().tick();
+    EXPECT_EQ (editor->getHoverHelp().getShownId(), -1);
+    advance (50.0);
+    editor->getHoverHelp().tick();
+    ASSERT_EQ (editor->getHoverHelp().getShownId(), 10);
+    EXPECT_EQ (editor->getHoverHelp().getText(), juce::String ("AUTO PILOT (click to toggle)"));
 
     const auto shot = render();
     saveArtefact (shot, "hover_tip.png");
-    const auto spot = editor->hoverRect;
+    const auto spot = editor->getHoverHelp().getArea();
     const auto above = juce::Rectangle<int> (spot.getCentreX() - 60, spot.getY() - 27, 120, 20);
     EXPECT_GT (countNear (shot, above, tipFill, 12), 400) << "the tip's body above the lamp";
     EXPECT_GT (countNear (shot, above, tipInk, 60), 20) << "its text";
 
     // Once a tip has shown, the next item's tip follows at once.
-    pointer->moveTo (centreOf (editor->autoTrimLamp));
-    editor->updateHoverAt ({ editor->ptrX, editor->ptrY });
-    EXPECT_EQ (editor->hoverId, 9);
-    EXPECT_EQ (editor->hoverKey, 9);
+    pointer->moveTo (centreOf (editor->getTrimRow().getLamp()));
+    editor->getHoverHelp().pointerMoved (editor->getPointerTracker().getPosition());
+    EXPECT_EQ (editor->getHoverHelp().getHoveredId(), 9);
+    EXPECT_EQ (editor->getHoverHelp().getShownId(), 9);
 
     // Leaving every item keeps the warm state for 800 ms.
     pointer->moveTo ({ 500.0f, 600.0f });
-    editor->updateHoverAt ({ editor->ptrX, editor->ptrY });
-    EXPECT_EQ (editor->hoverId, -1);
-    EXPECT_TRUE (editor->hoverShown);
-    editor->hoverLeftMs = juce::Time::getMillisecondCounter() - 801;
-    editor->tickHoverTiming();
-    EXPECT_FALSE (editor->hoverShown);
+    editor->getHoverHelp().pointerMoved (editor->getPointerTracker().getPosition());
+    EXPECT_EQ (editor->getHoverHelp().getHoveredId(), -1);
+    EXPECT_TRUE (editor->getHoverHelp().isWarm());
+    advance (800.0);
+    editor->getHoverHelp().tick();
+    EXPECT_TRUE (editor->getHoverHelp().isWarm());
+    advance (1.0);
+    editor->getHoverHelp().tick();
+    EXPECT_FALSE (editor->getHoverHelp().isWarm());
 }
 
 TEST_F (OverlayTest, HoverItemsFollowTheLayout)
 {
     auto find = [this] (int id)
     {
-        for (const auto& item : editor->collectHoverItems())
+        for (const auto& item : editor->getHoverHelp().collectItems())
             if (item.id == id)
                 return item;
-        return MORVAEditor::HoverItem {};
+        return HoverHelp::Item {};
     };
 
-    EXPECT_EQ (find (13).area, juce::Rectangle<int> (196, 742, 451, 24)) << "GR meter, grown by 2";
-    EXPECT_EQ (find (15).area, juce::Rectangle<int> (154, 784, 40, 24)) << "OUT caption";
-    EXPECT_EQ (find (8).area, juce::Rectangle<int> (946, 829, 24, 14)) << "settings";
+    // Each target covers its element where it stands, inside the window.
+    const auto& folding = editor->getRowFolding();
+    EXPECT_TRUE (find (13).area.contains (folding.placeInRack (LimiterRow::getReductionMeterArea()))) << "GR meter";
+    EXPECT_TRUE (find (15).area.contains (folding.placeInRack (LimiterRow::getOutputCaptionArea()))) << "OUT caption";
+    EXPECT_EQ (find (8).area, editor->getFooter().getSettingsButtonBounds()) << "settings";
+    for (const auto& item : editor->getHoverHelp().collectItems())
+        EXPECT_TRUE (editor->getLocalBounds().contains (item.area)) << item.id;
     EXPECT_EQ (find (7).text, juce::String ("HOW TO MORVA"));
-    const auto items = editor->collectHoverItems();
-    EXPECT_TRUE (std::any_of (items.begin(), items.end(), [this] (const auto& item) { return item.id == 5 && item.area == editor->scope.getBounds(); }))
+    const auto items = editor->getHoverHelp().collectItems();
+    const auto scope = editor->getStereoRow().getScope().getBounds();
+    EXPECT_TRUE (std::any_of (items.begin(), items.end(), [scope] (const auto& item) { return item.id == 5 && item.area == scope; }))
         << "the scope shares id 5 with the limiter's tab";
     EXPECT_EQ (find (40).text, juce::String ("Click to compare with the original at the same loudness"));
 
@@ -114,8 +121,10 @@ TEST_F (OverlayTest, HoverItemsFollowTheLayout)
     EXPECT_TRUE (find (13).area.isEmpty());
     EXPECT_TRUE (find (15).area.isEmpty());
 
-    // The help tip needs the footer shown.
-    editor->footerAlpha = 0.5f;
+    // The help tip needs the help button shown, which fades out with a row folded.
+    EXPECT_EQ (find (7).text, juce::String ("HOW TO MORVA")) << "still fading";
+    for (int i = 0; i < 6; ++i)
+        editor->timerCallback();
     EXPECT_EQ (find (7).id, -1);
 
     // In Korean.
@@ -124,37 +133,50 @@ TEST_F (OverlayTest, HoverItemsFollowTheLayout)
 
     // Nothing while the tour runs.
     editor->startTutorial (false);
-    EXPECT_TRUE (editor->collectHoverItems().empty());
+    EXPECT_TRUE (editor->getHoverHelp().collectItems().empty());
 }
 
 TEST_F (OverlayTest, TipsGoBelowTheHeaderTopAndStayInsideTheWindow)
 {
-    editor->hoverKey = 40;
-    editor->hoverText = "Tip";
+    auto& hover = editor->getHoverHelp();
+    // The pointer rests on a target; the hover help follows the point the editor's pointer
+    // tracker saw (over a child widget the editor's own mouse handler hears nothing).
+    auto showTipOver = [this, &hover] (juce::Rectangle<int> target)
+    {
+        pointer->moveTo (window->getLocalPoint (editor.get(), target.getCentre()).toFloat());
+        hover.pointerMoved (editor->getPointerTracker().getPosition());
+        advance (300.0);
+        editor->timerCallback();
+        EXPECT_GE (hover.getShownId(), 0);
+        return render();
+    };
 
-    // An element at y 20: the tip below it, its arrow pointing up.
-    editor->hoverRect = { 300, 20, 40, 20 };
-    auto shot = render();
-    EXPECT_GT (countNear (shot, { 300, 47, 40, 20 }, tipFill, 12), 200);
-    EXPECT_GT (countNear (shot, { 318, 43, 4, 3 }, tipFill, 30), 2) << "arrow above the tip";
+    // The compare badge, in the header's top strip: the tip below it, its arrow pointing up.
+    const auto badge = editor->getCompareBadge().getHitBounds();
+    auto shot = showTipOver (badge);
+    EXPECT_GT (countNear (shot, { badge.getCentreX() - 20, badge.getBottom() + 7, 40, 20 }, tipFill, 12), 200);
+    EXPECT_GT (countNear (shot, { badge.getCentreX() - 2, badge.getBottom() + 3, 4, 3 }, tipFill, 30), 2) << "arrow above the tip";
 
-    // At y 32: above it.
-    editor->hoverRect = { 300, 200, 40, 32 };
-    editor->hoverRect.setY (32);
-    shot = render();
-    EXPECT_GT (countNear (shot, { 300, 5, 40, 20 }, tipFill, 12), 200);
+    // A lamp further down: the tip above it.
+    const auto lamp = editor->getTrimRow().getLamp().getBounds();
+    shot = showTipOver (lamp);
+    EXPECT_GT (countNear (shot, { lamp.getCentreX() - 20, lamp.getCentreY() - 7 - 27, 40, 20 }, tipFill, 12), 200);
 
-    // Near the left edge: the tip starts at x 4 and its arrow stays 8 pixels inside it.
-    editor->hoverKey = -1;
+    // The first row tab, near the left edge: the tip starts at x 4, its arrow under the tab's
+    // centre (x 21, more than 8 pixels inside the tip).
+    pointer->moveTo ({ 500.0f, 600.0f });
+    advance (801.0);
+    editor->timerCallback();
     const auto plainShot = render();
-    editor->hoverKey = 40;
-    editor->hoverRect = { -30, 400, 14, 11 };
-    shot = render();
+    const auto tab = editor->getFooter().getRowTabBounds (0);
+    ASSERT_EQ (tab.getCentreX(), 21);
+    shot = showTipOver (tab);
+    const int tipTop = tab.getY() - 27;
     auto changed = [&] (juce::Rectangle<int> area) { return countChanged (shot, plainShot, area); };
-    EXPECT_EQ (changed ({ 0, 378, 4, 16 }), 0) << "nothing left of x 4";
-    EXPECT_GT (changed ({ 4, 380, 4, 12 }), 40) << "the tip from x 4";
-    EXPECT_GT (changed ({ 10, 394, 5, 3 }), 3) << "the arrow at x 12";
-    EXPECT_EQ (changed ({ 4, 395, 5, 4 }), 0) << "no arrow left of it";
+    EXPECT_EQ (changed ({ 0, tipTop - 2, 4, 26 }), 0) << "nothing left of x 4";
+    EXPECT_GT (changed ({ 4, tipTop, 4, 12 }), 40) << "the tip from x 4";
+    EXPECT_GT (changed ({ 19, tipTop + 21, 5, 3 }), 3) << "the arrow at x 21";
+    EXPECT_EQ (changed ({ 4, tipTop + 21, 9, 4 }), 0) << "no arrow left of it";
 }
 
 TEST_F (OverlayTest, TheCompareVeilAndBannerShowWhileTheOriginalPlays)
@@ -163,15 +185,10 @@ TEST_F (OverlayTest, TheCompareVeilAndBannerShowWhileTheOriginalPlays)
     editor->timerCallback();
     const auto before = render();
 
-    // Engaged on the unprocessed side, as a click on the badge leaves it.
+    // Engaged on the unprocessed side, as a click on the badge leaves it, without the fade.
     processor->toggleCompare();
     play (0.5, 0.7);
     editor->updateCompareAnimation (false);
-    // Without the badge's animation code the lit state is set as it leaves it: fully lit.
-    editor->compareLit = true;
-    editor->compareLitLevel = 1.0f;
-    editor->compareLitTarget = 1.0f;
-    editor->compareLitStampMs = -1.0e9;
     const auto veiled = render();
     saveArtefact (veiled, "compare_veil_banner.png");
 
@@ -184,44 +201,50 @@ TEST_F (OverlayTest, TheCompareVeilAndBannerShowWhileTheOriginalPlays)
     EXPECT_NEAR ((pill.getStart() + pill.getEnd()) / 2.0f, 490.0f, 1.0f) << "centred on x 490";
     EXPECT_GT (pill.getLength(), 300);
 
-    // Level 0.002 is nothing at all; just above, the veil is there.
-    editor->compareLitLevel = editor->compareLitTarget = 0.002f;
+    // The veil fades in over 150 ms: below a level of 0.002 (0.2 ms in) nothing shows, at 0.01
+    // (1.5 ms in) the rack is dimmed.
+    processor->published.compareOn.store (false);
+    editor->updateCompareAnimation (false);
+    processor->toggleCompare();
+    editor->updateCompareAnimation (true);
+    advance (0.2);
     const auto faint = render();
     EXPECT_EQ (countNear (faint, { 0, 71, 980, 22 }, bannerInk, 30), countNear (before, { 0, 71, 980, 22 }, bannerInk, 30));
-    editor->compareLitLevel = editor->compareLitTarget = 0.01f;
+    advance (1.3);
     EXPECT_LT (meanBrightness (render(), rack), meanBrightness (faint, rack));
 }
 
 TEST_F (OverlayTest, MemoryButtonsAskBeforeSavingOrDeleting)
 {
-    editor->stereoSlots[1] = { true, 20.0f, 30.0f, 2, "MINE" };
+    settings().getChildFile ("s2_user.txt").replaceWithText ("-\r\n20.00,30.00,2,MINE\r\n");
+    editor->getStereoRow().getMemories().load();
     editor->setStereoMemoryPage (true);
     play (1.0, 0.7);
     editor->timerCallback();
 
     // A first click on an empty slot asks to save.
-    pointer->click (centreOf (editor->memButtons[0]));
-    ASSERT_EQ (editor->memClickSlot, 0);
+    pointer->click (centreOf (editor->getStereoRow().getMemories().getButton (0)));
+    ASSERT_EQ (editor->getStereoRow().getMemories().getArmedSlot(), 0);
     auto shot = render();
     saveArtefact (shot, "slot_prompt_save.png");
-    const auto slot0 = editor->memButtons[0].getBounds();
+    const auto slot0 = editor->getStereoRow().getMemories().getButton (0).getBounds();
     EXPECT_GT (countNear (shot, slot0, tipFill, 12), 300);
     EXPECT_GT (countNear (shot, slot0, tipInk, 60), 15);
 
     // A right press on a filled one asks to delete.
-    pointer->click (centreOf (editor->memButtons[1]), true);
-    ASSERT_EQ (editor->memClickSlot, 1);
-    ASSERT_EQ (editor->memClickCount, 2);
+    pointer->click (centreOf (editor->getStereoRow().getMemories().getButton (1)), true);
+    ASSERT_EQ (editor->getStereoRow().getMemories().getArmedSlot(), 1);
+    ASSERT_EQ (editor->getStereoRow().getMemories().getArmedClicks(), 2);
     shot = render();
     saveArtefact (shot, "slot_prompt_delete.png");
-    EXPECT_GT (countNear (shot, editor->memButtons[1].getBounds(), deleteInk, 40), 15);
+    EXPECT_GT (countNear (shot, editor->getStereoRow().getMemories().getButton (1).getBounds(), deleteInk, 40), 15);
 
     // Still there within its 4 s; gone after them, and the slot is no longer armed.
-    editor->memClickMs = juce::Time::getMillisecondCounter() - 2000;
+    advance (2000.0);
     render();
-    EXPECT_EQ (editor->memClickSlot, 1);
-    editor->memClickMs = juce::Time::getMillisecondCounter() - 4001;
+    EXPECT_EQ (editor->getStereoRow().getMemories().getArmedSlot(), 1);
+    advance (2001.0);
     shot = render();
-    EXPECT_EQ (editor->memClickSlot, -1);
-    EXPECT_EQ (countNear (shot, editor->memButtons[1].getBounds(), deleteInk, 40), 0);
+    EXPECT_EQ (editor->getStereoRow().getMemories().getArmedSlot(), -1);
+    EXPECT_EQ (countNear (shot, editor->getStereoRow().getMemories().getButton (1).getBounds(), deleteInk, 40), 0);
 }

@@ -58,33 +58,33 @@ ContentType* contentOf (juce::CallOutBox* box)
 TEST_F (OverlayTest, TheHelpOverlayFadesInAndOutOnce)
 {
     editor->openHelpOverlay();
-    ASSERT_NE (editor->shortcutOverlay, nullptr);
-    auto* overlay = editor->shortcutOverlay.get();
+    ASSERT_NE (editor->getHelpOverlay().getOverlay(), nullptr);
+    auto* overlay = editor->getHelpOverlay().getOverlay();
     EXPECT_EQ (overlay->getAlpha(), 0.0f);
     EXPECT_EQ (overlay->getBounds(), editor->getLocalBounds());
-    EXPECT_EQ (overlay->closeButton.getButtonText(), juce::String ("CLOSE  (esc)"));
+    EXPECT_EQ (overlay->getCloseButton().getButtonText(), juce::String ("CLOSE  (esc)"));
 
     editor->openHelpOverlay();
-    EXPECT_EQ (editor->shortcutOverlay.get(), overlay) << "a second press does nothing";
+    EXPECT_EQ (editor->getHelpOverlay().getOverlay(), overlay) << "a second press does nothing";
 
     ASSERT_TRUE (runUntil ([overlay] { return overlay->getAlphaLevel() >= 1.0f; }));
     saveArtefact (render(), "help_overlay.png");
 
     // CLOSE twice during the fade: one fade-out, then the overlay goes.
-    pointer->click (centreOf (overlay->closeButton));
-    EXPECT_TRUE (overlay->closing);
+    pointer->click (centreOf (overlay->getCloseButton()));
+    EXPECT_TRUE (overlay->isClosing());
     deliverPostedMessages();
     const float fading = overlay->getAlphaLevel();
-    pointer->click (centreOf (overlay->closeButton));
+    pointer->click (centreOf (overlay->getCloseButton()));
     EXPECT_LE (overlay->getAlphaLevel(), fading) << "still fading out";
-    ASSERT_TRUE (runUntil ([this] { return editor->shortcutOverlay == nullptr; }));
+    ASSERT_TRUE (runUntil ([this] { return editor->getHelpOverlay().getOverlay() == nullptr; }));
 
     // Escape does the same.
     editor->openHelpOverlay();
-    overlay = editor->shortcutOverlay.get();
+    overlay = editor->getHelpOverlay().getOverlay();
     EXPECT_TRUE (overlay->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
-    EXPECT_TRUE (overlay->closing);
-    ASSERT_TRUE (runUntil ([this] { return editor->shortcutOverlay == nullptr; }));
+    EXPECT_TRUE (overlay->isClosing());
+    ASSERT_TRUE (runUntil ([this] { return editor->getHelpOverlay().getOverlay() == nullptr; }));
 }
 
 TEST_F (OverlayTest, TheCoffeeQuestionLeadsToTheGameWindow)
@@ -108,9 +108,9 @@ TEST_F (OverlayTest, TheCoffeeQuestionLeadsToTheGameWindow)
 
     // The game: the call-out goes, then the window opens on its own on the desktop.
     pointer->click (centreOf (content->getGameButton()));
-    EXPECT_EQ (editor->coffeeWindow, nullptr) << "opened by a posted call";
-    ASSERT_TRUE (runUntil ([this] { return editor->coffeeWindow != nullptr && findCallOut (*editor) == nullptr; }));
-    auto* coffee = editor->coffeeWindow.get();
+    EXPECT_EQ (editor->getCoffeeBreak().getWindow(), nullptr) << "opened by a posted call";
+    ASSERT_TRUE (runUntil ([this] { return editor->getCoffeeBreak().getWindow() != nullptr && findCallOut (*editor) == nullptr; }));
+    auto* coffee = editor->getCoffeeBreak().getWindow();
     EXPECT_FALSE (coffee->isWebViewMode());
     EXPECT_FALSE (coffee->isVisible()) << "the coffee window component is never shown";
     ASSERT_NE (coffee->getBareWindow(), nullptr);
@@ -127,7 +127,7 @@ TEST_F (OverlayTest, TheCoffeeQuestionLeadsToTheGameWindow)
 
     // The window closes itself through its callback, which lets go of it.
     coffee->requestClose();
-    ASSERT_TRUE (runUntil ([this] { return editor->coffeeWindow == nullptr; }));
+    ASSERT_TRUE (runUntil ([this] { return editor->getCoffeeBreak().getWindow() == nullptr; }));
 
     // CLOSE dismisses the question without a window.
     editor->showCoffeeDialog();
@@ -135,7 +135,7 @@ TEST_F (OverlayTest, TheCoffeeQuestionLeadsToTheGameWindow)
     ASSERT_NE (content, nullptr);
     pointer->click (centreOf (content->getCloseButton()));
     ASSERT_TRUE (runUntil ([this] { return findCallOut (*editor) == nullptr; }));
-    EXPECT_EQ (editor->coffeeWindow, nullptr);
+    EXPECT_EQ (editor->getCoffeeBreak().getWindow(), nullptr);
 }
 
 TEST_F (OverlayTest, TheCoffeeQuestionSpeaksTheInterfaceLanguage)
@@ -208,9 +208,9 @@ TEST_F (OverlayTest, TheGameWindowFitsTheDisplayAndClosesOnce)
     // The test display is 2560 x 2048 without panels: the whole skin set fits at zoom 1.5,
     // so the game screen is 480 x 720 beside a 48-pixel strip.
     editor->openCoffeeWindow (false);
-    ASSERT_NE (editor->coffeeWindow, nullptr);
-    auto* bare = editor->coffeeWindow->getBareWindow();
-    auto* game = editor->coffeeWindow->getOverlay();
+    ASSERT_NE (editor->getCoffeeBreak().getWindow(), nullptr);
+    auto* bare = editor->getCoffeeBreak().getWindow()->getBareWindow();
+    auto* game = editor->getCoffeeBreak().getWindow()->getOverlay();
     EXPECT_EQ (game->getWidth(), 528);
     EXPECT_EQ (game->getHeight(), 720);
     EXPECT_EQ (game->getScreenRect(), juce::Rectangle<int> (0, 0, 480, 720));
@@ -222,27 +222,27 @@ TEST_F (OverlayTest, TheGameWindowFitsTheDisplayAndClosesOnce)
     EXPECT_GT (morva::getLastActivityTime(), 0u);
 
     editor->openCoffeeWindow (false);
-    EXPECT_EQ (editor->coffeeWindow->getBareWindow(), bare) << "one coffee window at a time";
+    EXPECT_EQ (editor->getCoffeeBreak().getWindow()->getBareWindow(), bare) << "one coffee window at a time";
 
     // The close button pressed twice closes the window once.
     int closes = 0;
-    auto close = editor->coffeeWindow->onClose;
-    editor->coffeeWindow->onClose = [&closes, close]
+    auto close = editor->getCoffeeBreak().getWindow()->onClose;
+    editor->getCoffeeBreak().getWindow()->onClose = [&closes, close]
     {
         ++closes;
         close();
     };
     bare->closeButtonPressed();
     bare->closeButtonPressed();
-    ASSERT_TRUE (runUntil ([this] { return editor->coffeeWindow == nullptr; }));
+    ASSERT_TRUE (runUntil ([this] { return editor->getCoffeeBreak().getWindow() == nullptr; }));
     deliverPostedMessages();
     EXPECT_EQ (closes, 1);
 
     // Escape in the game closes it the same way.
     editor->openCoffeeWindow (false);
-    ASSERT_NE (editor->coffeeWindow, nullptr);
-    editor->coffeeWindow->getOverlay()->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
-    ASSERT_TRUE (runUntil ([this] { return editor->coffeeWindow == nullptr; }));
+    ASSERT_NE (editor->getCoffeeBreak().getWindow(), nullptr);
+    editor->getCoffeeBreak().getWindow()->getOverlay()->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+    ASSERT_TRUE (runUntil ([this] { return editor->getCoffeeBreak().getWindow() == nullptr; }));
 }
 
 TEST_F (OverlayTest, ClosingTheEditorTakesTheGameWindowWithIt)
@@ -251,9 +251,9 @@ TEST_F (OverlayTest, ClosingTheEditorTakesTheGameWindowWithIt)
     const int threads = countThreads();
 
     editor->openCoffeeWindow (false);
-    ASSERT_NE (editor->coffeeWindow, nullptr);
-    juce::Component::SafePointer<juce::Component> bare (editor->coffeeWindow->getBareWindow());
-    juce::Component::SafePointer<juce::Component> game (editor->coffeeWindow->getOverlay());
+    ASSERT_NE (editor->getCoffeeBreak().getWindow(), nullptr);
+    juce::Component::SafePointer<juce::Component> bare (editor->getCoffeeBreak().getWindow()->getBareWindow());
+    juce::Component::SafePointer<juce::Component> game (editor->getCoffeeBreak().getWindow()->getOverlay());
     EXPECT_EQ (juce::TopLevelWindow::getNumTopLevelWindows(), windows + 1);
     deliverPostedMessages();
 
@@ -274,109 +274,141 @@ TEST_F (OverlayTest, TheGameWindowTakesItsHeightFromTheEnvironment)
     {
         ScopedEnv height ("MORVA_COFFEE_H", c.value);
         editor->openCoffeeWindow (false);
-        ASSERT_NE (editor->coffeeWindow, nullptr);
-        const auto* game = editor->coffeeWindow->getOverlay();
+        ASSERT_NE (editor->getCoffeeBreak().getWindow(), nullptr);
+        const auto* game = editor->getCoffeeBreak().getWindow()->getOverlay();
         EXPECT_EQ (game->getHeight(), c.height) << c.value;
         EXPECT_EQ (game->getWidth(), c.width) << c.value;
-        editor->coffeeWindow->requestClose();
-        ASSERT_TRUE (runUntil ([this] { return editor->coffeeWindow == nullptr; }));
+        editor->getCoffeeBreak().getWindow()->requestClose();
+        ASSERT_TRUE (runUntil ([this] { return editor->getCoffeeBreak().getWindow() == nullptr; }));
     }
 }
 
 TEST_F (OverlayTest, TheCreditsPageCallsBackIntoTheEditor)
 {
     editor->showCredit (0, true);
-    ASSERT_NE (editor->creditCallout, nullptr);
-    auto* page = dynamic_cast<CreditContent*> (editor->creditContent.get());
+    ASSERT_NE (editor->getCredits().getCallOut(), nullptr);
+    auto* page = dynamic_cast<CreditContent*> (editor->getCredits().getPage());
     ASSERT_NE (page, nullptr);
     saveArtefact (render(), "credits_callout.png");
 
-    // Size: the stored zoom is taken, and the call-out is kept open for 1.5 s.
+    // Size: the stored zoom is taken.
     settings().getChildFile ("scale.txt").replaceWithText ("3");
     page->onSizeChanged();
     EXPECT_FLOAT_EQ (editor->getUiScale(), 1.5f);
-    EXPECT_NEAR ((double) (editor->creditKeepUntilMs - juce::Time::getMillisecondCounter()), 1500.0, 100.0);
     settings().getChildFile ("scale.txt").replaceWithText ("2");
     page->onSizeChanged();
 
     // Theme: the look-and-feel takes the new palette.
     applyThemePalette (9);
     page->onThemeChanged();
-    EXPECT_EQ (editor->rackLookAndFeel.findColour (juce::PopupMenu::backgroundColourId), ThemePalette::dialogBackground);
+    EXPECT_EQ (editor->getLookAndFeel().findColour (juce::PopupMenu::backgroundColourId), ThemePalette::dialogBackground);
     applyThemePalette (0);
     page->onThemeChanged();
 
     // The tour: posted, then started (which closes the page).
     pointer->click (centreOf (page->tutorialButton));
-    EXPECT_EQ (editor->tutorialOverlay, nullptr);
+    EXPECT_EQ (editor->getTutorial().getOverlay(), nullptr);
     deliverPostedMessages();
-    EXPECT_NE (editor->tutorialOverlay, nullptr);
-    EXPECT_EQ (editor->creditCallout, nullptr);
+    EXPECT_NE (editor->getTutorial().getOverlay(), nullptr);
+    EXPECT_EQ (editor->getCredits().getCallOut(), nullptr);
 
     // The settings page points at the footer's settings button.
-    editor->tutorialOverlay.reset();
+    pointer->click (centreOf (editor->getTutorial().getOverlay()->closeButton));
+    deliverPostedMessages();
+    ASSERT_EQ (editor->getTutorial().getOverlay(), nullptr);
     editor->showCredit (3, false);
     auto* settingsPage = contentOf<CreditContent> (findCallOut (*editor));
     ASSERT_NE (settingsPage, nullptr);
     EXPECT_EQ (settingsPage->getPage(), 3);
 }
 
+TEST_F (OverlayTest, AChosenSizeKeepsTheCreditsOpenForASecondAndAHalf)
+{
+    editor->showCredit (0, true);
+    auto* page = dynamic_cast<CreditContent*> (editor->getCredits().getPage());
+    ASSERT_NE (page, nullptr);
+    settings().getChildFile ("scale.txt").replaceWithText ("2");
+    page->onSizeChanged();
+
+    // The pointer away from the logo and the page: 1.5 s kept, then the 300 ms of leaving.
+    pointer->moveTo ({ 500.0f, 600.0f });
+    advance (1499.0);
+    editor->timerCallback();
+    EXPECT_TRUE (editor->getCredits().isOpen());
+    advance (1.0);
+    editor->timerCallback();
+    advance (299.0);
+    editor->timerCallback();
+    EXPECT_TRUE (editor->getCredits().isOpen());
+    advance (1.0);
+    editor->timerCallback();
+    EXPECT_FALSE (editor->getCredits().isOpen());
+}
+
 TEST_F (OverlayTest, HoveringTheTitleLogoOpensTheCreditsAndLeavingClosesThem)
 {
+    // The logo's hover is a step of the refresh tick.
+    auto tick = [this] { editor->timerCallback(); };
+    auto isOpen = [this] { return editor->getCredits().isOpen(); };
     const auto logo = editor->getLayoutRect ("titleLogo").toFloat();
     pointer->moveTo (logo.getCentre());
-    ASSERT_TRUE (editor->ptrInside);
+    ASSERT_TRUE (editor->getPointerTracker().isInside());
 
-    editor->updateLogoHover();
-    ASSERT_NE (editor->creditHoverMs, 0u);
-    EXPECT_EQ (editor->creditCallout, nullptr);
-    editor->creditHoverMs = juce::Time::getMillisecondCounter() - 120;
-    editor->updateLogoHover();
-    ASSERT_NE (editor->creditCallout, nullptr) << "open after 120 ms on the logo";
+    tick();
+    EXPECT_FALSE (isOpen());
+    advance (119.0);
+    tick();
+    EXPECT_FALSE (isOpen());
+    advance (1.0);
+    tick();
+    ASSERT_TRUE (isOpen()) << "open after 120 ms on the logo";
 
     // Over the page, or on the way to it, it stays.
-    const auto page = editor->getLocalArea (editor->creditContent.get(), editor->creditContent->getLocalBounds());
+    const auto page = editor->getLocalArea (editor->getCredits().getPage(), editor->getCredits().getPage()->getLocalBounds());
     pointer->moveTo (page.getCentre().toFloat());
-    editor->updateLogoHover();
-    EXPECT_EQ (editor->creditLeaveMs, 0u);
+    tick();
+    advance (1000.0);
+    tick();
+    EXPECT_TRUE (isOpen());
 
     // Away from both for 300 ms, it closes; back on the logo it does not reopen until the
     // pointer has left it once.
     pointer->moveTo ({ 500.0f, 400.0f });
-    editor->updateLogoHover();
-    ASSERT_NE (editor->creditLeaveMs, 0u);
-    editor->creditLeaveMs = juce::Time::getMillisecondCounter() - 300;
-    editor->updateLogoHover();
-    EXPECT_EQ (editor->creditCallout, nullptr);
+    tick();
+    advance (299.0);
+    tick();
+    ASSERT_TRUE (isOpen());
+    advance (1.0);
+    tick();
+    EXPECT_FALSE (isOpen());
 
     pointer->moveTo (logo.getCentre());
-    editor->updateLogoHover();
-    editor->creditHoverMs = juce::Time::getMillisecondCounter() - 200;
-    editor->updateLogoHover();
-    ASSERT_NE (editor->creditCallout, nullptr) << "the pointer had left: it opens again";
+    tick();
+    advance (200.0);
+    tick();
+    ASSERT_TRUE (isOpen()) << "the pointer had left: it opens again";
 
     // Closed while the pointer is on the logo (the page went away), it waits for the pointer
     // to leave first.
-    editor->creditCallout->setVisible (false);
-    editor->updateLogoHover();
-    EXPECT_EQ (editor->creditCallout, nullptr);
-    EXPECT_FALSE (editor->creditHoverArmed);
+    editor->getCredits().getCallOut()->setVisible (false);
+    tick();
+    EXPECT_FALSE (isOpen());
     for (int i = 0; i < 3; ++i)
     {
-        editor->updateLogoHover();
-        editor->creditHoverMs = juce::Time::getMillisecondCounter() - 500;
+        tick();
+        advance (500.0);
     }
-    EXPECT_EQ (editor->creditCallout, nullptr);
+    EXPECT_FALSE (isOpen());
 
     // Not while the help overlay is open.
     pointer->moveTo ({ 500.0f, 400.0f });
-    editor->updateLogoHover();
+    tick();
     editor->openHelpOverlay();
     pointer->moveTo (logo.getCentre());
     for (int i = 0; i < 3; ++i)
     {
-        editor->updateLogoHover();
-        editor->creditHoverMs = juce::Time::getMillisecondCounter() - 500;
+        tick();
+        advance (500.0);
     }
-    EXPECT_EQ (editor->creditCallout, nullptr);
+    EXPECT_FALSE (isOpen());
 }

@@ -7,15 +7,17 @@ using morva::test::OverlayTest;
 
 namespace
 {
-/** Runs the demonstration hooks of the refresh tick as if the running demo were t ms old. */
+/** Moves the editor's clock to t ms after the running demo began and runs the demonstration
+    hooks of the refresh tick. */
 void tickDemosAt (MORVAEditor& editor, juce::uint32 t)
 {
-    editor.tutorialDemoStartMs = juce::Time::getMillisecondCounter() - t;
-    editor.endTutorialDemoIfGone();
-    editor.tickDemoLamps();
-    editor.tickDemoMoves();
-    editor.applyDemoMeters();
-    editor.tickDemoDisplays();
+    auto& clock = editor.getClock();
+    auto& demos = editor.getTourDemonstrations();
+    clock.advance ((double) (juce::int32) (demos.getStartMs() + t - clock.wallMs()));
+    demos.endIfTourGone();
+    demos.tickLamps();
+    demos.tickMoves();
+    demos.tickDisplays();
 }
 
 std::vector<float> valuesOf (MORVAProcessor& p)
@@ -30,15 +32,15 @@ std::vector<float> valuesOf (MORVAProcessor& p)
 TEST_F (OverlayTest, EveryTourStepPicksItsDemonstration)
 {
     editor->startTutorial (false);
-    ASSERT_NE (editor->tutorialOverlay, nullptr);
-    auto& tour = *editor->tutorialOverlay;
+    ASSERT_NE (editor->getTutorial().getOverlay(), nullptr);
+    auto& tour = *editor->getTutorial().getOverlay();
 
     const std::pair<int, int> table[] { { 0, 0 }, { 1, 3 }, { 2, 9 }, { 3, 5 }, { 4, 6 }, { 5, 10 }, { 6, 0 }, { 10, 1 },
                                         { 11, 2 }, { 12, 0 }, { 13, 4 }, { 15, 7 }, { 17, 8 }, { 18, 0 } };
     for (const auto& [target, mode] : table)
     {
         tour.goToTarget (target);
-        EXPECT_EQ (editor->tutorialDemoMode, mode) << "target " << target;
+        EXPECT_EQ (editor->getTourDemonstrations().getMode(), mode) << "target " << target;
     }
 }
 
@@ -60,8 +62,8 @@ TEST_F (OverlayTest, DemonstrationsMoveTheirControlsInsideGesturesAndTheTourPuts
     log.clear();
 
     editor->startTutorial (false);
-    ASSERT_NE (editor->tutorialOverlay, nullptr);
-    auto& tour = *editor->tutorialOverlay;
+    ASSERT_NE (editor->getTutorial().getOverlay(), nullptr);
+    auto& tour = *editor->getTutorial().getOverlay();
     EXPECT_GT (plain ("comp_on"), 0.5f) << "the tour switches every unit on";
 
     struct Step { int target; std::vector<juce::uint32> times; };
@@ -90,7 +92,7 @@ TEST_F (OverlayTest, DemonstrationsMoveTheirControlsInsideGesturesAndTheTourPuts
     // Close the tour through its close button. Nothing moves between its end and the moment the
     // editor lets go of it.
     pointer->click (centreOf (tour.closeButton));
-    ASSERT_NE (editor->tutorialOverlay, nullptr) << "deleted later, by a posted call";
+    ASSERT_NE (editor->getTutorial().getOverlay(), nullptr) << "deleted later, by a posted call";
     const auto afterClose = valuesOf (*processor);
     const auto eventsAfterClose = log.events.size();
     for (juce::uint32 t : { 2500u, 6500u, 3000u, 3500u })
@@ -98,8 +100,8 @@ TEST_F (OverlayTest, DemonstrationsMoveTheirControlsInsideGesturesAndTheTourPuts
     EXPECT_EQ (log.events.size(), eventsAfterClose);
     EXPECT_EQ (valuesOf (*processor), afterClose);
     morva::test::deliverPostedMessages();
-    EXPECT_EQ (editor->tutorialOverlay, nullptr);
-    EXPECT_EQ (editor->tutorialDemoMode, 0);
+    EXPECT_EQ (editor->getTutorial().getOverlay(), nullptr);
+    EXPECT_EQ (editor->getTourDemonstrations().getMode(), 0);
 
     // Everything the demonstrations and the tour touched was written inside gestures...
     const auto outside = log.writtenOutsideGestures();
@@ -118,19 +120,19 @@ TEST_F (OverlayTest, DemonstrationsMoveTheirControlsInsideGesturesAndTheTourPuts
 TEST_F (OverlayTest, TheToneStageAndLimiterDemonstrationsFollowTheirCurves)
 {
     editor->startTutorial (false);
-    auto& tour = *editor->tutorialOverlay;
+    auto& tour = *editor->getTutorial().getOverlay();
 
     tour.goToTarget (2);
     tickDemosAt (*editor, 2500);
     EXPECT_NEAR (plain ("eq_freq"), 250.0f, 3.0f) << "20 Hz up to 250 Hz at 2.5 s";
-    EXPECT_EQ (tour.pointerTarget, editor->eqFreqKnob.getBounds());
+    EXPECT_EQ (tour.pointerTarget, editor->getToneRow().getFrequencyKnob().getBounds());
     EXPECT_TRUE (tour.pointerBobbing);
     tickDemosAt (*editor, 1250);
     EXPECT_NEAR (plain ("eq_freq"), 20.0f * std::sqrt (12.5f), 3.0f);
 
     log.clear();
     tickDemosAt (*editor, 5000);
-    EXPECT_EQ (tour.pointerTarget, editor->airGainKnob.getBounds()) << "the pointer moves on at 5 s";
+    EXPECT_EQ (tour.pointerTarget, editor->getToneRow().getAirGainKnob().getBounds()) << "the pointer moves on at 5 s";
     EXPECT_NEAR (plain ("eq_air_freq"), 2000.0f, 1.0f);
     EXPECT_NEAR (plain ("eq_air_slope"), 0.0f, 1.0e-4f);
     tickDemosAt (*editor, 5750);
@@ -143,70 +145,72 @@ TEST_F (OverlayTest, TheToneStageAndLimiterDemonstrationsFollowTheirCurves)
     tour.goToTarget (5);
     tickDemosAt (*editor, 3000);
     EXPECT_NEAR (plain ("lim_gain"), 3.0f, 0.05f);
-    EXPECT_EQ (tour.pointerTarget, editor->limGainKnob.getBounds());
+    EXPECT_EQ (tour.pointerTarget, editor->getLimiterRow().getGainKnob().getBounds());
     tickDemosAt (*editor, 0);
     EXPECT_NEAR (plain ("lim_gain"), 0.0f, 0.05f);
 
-    // The limiter meters pulse in demos 4 and 10 only.
-    EXPECT_TRUE (editor->applyDemoMeters());
-    EXPECT_LE (editor->outMeter[1], 0.0f);
-    EXPECT_GE (editor->outMeter[1], -7.0f);
-    EXPECT_FLOAT_EQ (editor->outMeter[2], editor->demoMeterDb);
+    // The limiter meters pulse in demos 4 and 10 only, and the meters show them.
+    const auto pulse = editor->getTourDemonstrations().getMeterValues();
+    ASSERT_TRUE (pulse.has_value());
+    EXPECT_LE (pulse->reductionDb, 0.0f);
+    EXPECT_GE (pulse->reductionDb, -7.0f);
+    editor->timerCallback();
+    EXPECT_FLOAT_EQ (editor->getLimiterRow().getReductionMeterDb(), pulse->reductionDb);
+    EXPECT_FLOAT_EQ (editor->getLimiterRow().getOutputMeterDb(), pulse->outputDb);
     tour.goToTarget (6);
-    EXPECT_FALSE (editor->applyDemoMeters());
+    EXPECT_FALSE (editor->getTourDemonstrations().getMeterValues().has_value());
 }
 
 TEST_F (OverlayTest, LampMeterAndDisplayDemonstrationsTouchNoParameter)
 {
     editor->startTutorial (false);
-    auto& tour = *editor->tutorialOverlay;
+    auto& tour = *editor->getTutorial().getOverlay();
     log.clear();
 
     // The trim lamp waits 1.65 s, then is lit for 2 s and dark for 2 s.
     tour.goToTarget (1);
-    editor->autoTrimLamp.active = false;
-    editor->autoTrimLamp.level = 0.0f;
+    editor->getTrimRow().getLamp().active = false;
+    editor->getTrimRow().getLamp().level = 0.0f;
     tickDemosAt (*editor, 1000);
-    EXPECT_FALSE (editor->autoTrimLamp.active);
+    EXPECT_FALSE (editor->getTrimRow().getLamp().active);
     tickDemosAt (*editor, 1700);
-    EXPECT_TRUE (editor->autoTrimLamp.active);
-    editor->demoLampMs = juce::Time::getMillisecondCounter() - 1000;
+    EXPECT_TRUE (editor->getTrimRow().getLamp().active);
     tickDemosAt (*editor, 3600);
-    EXPECT_TRUE (editor->autoTrimLamp.active);
-    EXPECT_GT (editor->autoTrimLamp.level, 0.4f);
+    EXPECT_TRUE (editor->getTrimRow().getLamp().active);
+    EXPECT_GT (editor->getTrimRow().getLamp().level, 0.4f);
     tickDemosAt (*editor, 3700);
-    editor->demoLampMs = juce::Time::getMillisecondCounter() - 1000;
-    tickDemosAt (*editor, 3800);
-    EXPECT_FALSE (editor->autoTrimLamp.active) << "dark once the fade is over";
+    EXPECT_TRUE (editor->getTrimRow().getLamp().active) << "fading out over 180 ms";
+    tickDemosAt (*editor, 3900);
+    EXPECT_FALSE (editor->getTrimRow().getLamp().active) << "dark once the fade is over";
 
     // The limiter lamp's blink brings the pointer to it.
     tour.goToTarget (10);
     tickDemosAt (*editor, 100);
-    EXPECT_EQ (tour.pointerTarget, editor->autoGainLamp.getBounds());
+    EXPECT_EQ (tour.pointerTarget, editor->getLimiterRow().getLamp().getBounds());
     EXPECT_FALSE (tour.pointerBobbing);
 
     // The gain-reduction segments step after 1.65 s; closing the step clears them.
     tour.goToTarget (13);
     tickDemosAt (*editor, 1000);
-    EXPECT_EQ (editor->demoSegment, -1);
+    EXPECT_EQ (editor->getTourDemonstrations().getSegment(), -1);
     tickDemosAt (*editor, 1700);
-    EXPECT_EQ (editor->demoSegment, 1);
+    EXPECT_EQ (editor->getTourDemonstrations().getSegment(), 1);
     tickDemosAt (*editor, 2400);
-    EXPECT_EQ (editor->demoSegment, 2);
+    EXPECT_EQ (editor->getTourDemonstrations().getSegment(), 2);
 
     // The compressor wobbles on screen only.
     tour.goToTarget (3);
-    EXPECT_EQ (editor->demoSegment, -1);
+    EXPECT_EQ (editor->getTourDemonstrations().getSegment(), -1);
     tickDemosAt (*editor, 700);
-    EXPECT_NE (editor->threshBarLow.demoOffset, 0.0f);
-    EXPECT_NE (editor->bandStrip.lowSplitScale, 1.0f);
+    EXPECT_NE (editor->getCompressorRow().getThresholdBar (0).demoOffset, 0.0f);
+    EXPECT_NE (editor->getCompressorRow().getBandStrip().lowSplitScale, 1.0f);
     const auto wobbling = render();
     saveArtefact (wobbling, "tutorial_compressor_demo.png");
     tour.goToTarget (6);
     tickDemosAt (*editor, 100);
-    EXPECT_EQ (editor->threshBarLow.demoOffset, 0.0f);
-    EXPECT_EQ (editor->bandStrip.lowSplitScale, 1.0f);
-    EXPECT_EQ (editor->bandStrip.highSplitScale, 1.0f);
+    EXPECT_EQ (editor->getCompressorRow().getThresholdBar (0).demoOffset, 0.0f);
+    EXPECT_EQ (editor->getCompressorRow().getBandStrip().lowSplitScale, 1.0f);
+    EXPECT_EQ (editor->getCompressorRow().getBandStrip().highSplitScale, 1.0f);
 
     // Only the tour's own reset of the depth on leaving its first step.
     EXPECT_EQ (log.changedParameters(), std::set<int> { indexOf ("depth") }) << morva::test::describe (*processor, log.changedParameters());
@@ -218,7 +222,7 @@ TEST_F (OverlayTest, TheVoicingDemonstrationStepsThroughAndGivesTheUsersVoicingB
     setPlain ("st_focus", 10.0f);
     setPlain ("st_mode", 2.0f);
     editor->startTutorial (false);
-    auto& tour = *editor->tutorialOverlay;
+    auto& tour = *editor->getTutorial().getOverlay();
     log.clear();
 
     tour.goToTarget (4);
@@ -248,9 +252,9 @@ TEST_F (OverlayTest, ClosingTheEditorDuringTheTourPutsEverythingBack)
     log.clear();
 
     editor->startTutorial (false);
-    editor->tutorialOverlay->goToTarget (2);
+    editor->getTutorial().getOverlay()->goToTarget (2);
     tickDemosAt (*editor, 2500);
-    editor->tutorialOverlay->goToTarget (5);
+    editor->getTutorial().getOverlay()->goToTarget (5);
     tickDemosAt (*editor, 3000);
     ASSERT_GT (std::abs (plain ("eq_freq") - 120.0f), 1.0f);
 

@@ -1,6 +1,7 @@
-// The game's frame: a text-heavy renderScreen once the glyph cache is warm, and a palette fade
-// of a whole frame. No display is needed.
+// The game's frame: a text-heavy renderScreen once the glyph cache is warm, a palette fade of a
+// whole frame, and the busiest play frame (goal: under 3 ms on one core). No display is needed.
 
+#include "BusiestPlay.h"
 #include "game/BimsyOverlay.h"
 #include "game/paint/FrameLayers.h"
 
@@ -59,4 +60,38 @@ void Game_PaletteFadeOfAFrame (benchmark::State& state)
     }
 }
 BENCHMARK (Game_PaletteFadeOfAFrame)->Arg (0)->Arg (2)->Unit (benchmark::kMillisecond);
+} // namespace
+
+namespace
+{
+/** The busiest play frame there is: stage 117's full board with its grid of several hundred
+    friends, a King of 300 charging in its burst (rainbow rows, suction and its count) beside
+    three waiting Kings, FEVER's band and confetti, the star, 24 stacks, dust and a screen of
+    particles, under the big portrait. */
+void Game_RenderBusiestPlayFrame (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    const auto clock = std::make_shared<ManualGameClock>();
+    morva::BimsyOverlay game (GameEnvironment::makeIsolated (clock, 2026, { "en" }));
+    game.goToStage (117, true);
+    for (int i = 0; i < 100000 && game.getPlayState().phase != morva::game::BimsyPhase::play; ++i)
+    {
+        clock->advanceMs (16.0);
+        game.runFrame();
+    }
+    game.restorePlay (morva::game::makeBusiestMoment (game.getPlayState()));
+    game.renderScreen();
+
+    for (auto _ : state)
+    {
+        game.renderScreen();
+        benchmark::DoNotOptimize (game.getFrameImage().getPixelAt (160, 200));
+    }
+    const auto& play = game.getPlayState();
+    if (play.phase != morva::game::BimsyPhase::play || ! play.kingHeld)
+        state.SkipWithError ("not the busy moment");
+    state.counters["friends"] = (double) play.rescueTargets.size();
+    state.counters["pieces"] = (double) play.pieces.size();
+}
+BENCHMARK (Game_RenderBusiestPlayFrame)->Unit (benchmark::kMillisecond);
 } // namespace

@@ -5,6 +5,8 @@
 #include "core/ChipLog.h"
 #include "core/GameRules.h"
 
+#include "BusiestPlay.h"
+
 #include <benchmark/benchmark.h>
 
 namespace
@@ -124,54 +126,6 @@ BENCHMARK (dealTickWithAFullBoard)->Iterations (framesPerRun)->Repetitions (3)->
 
 namespace
 {
-/** Stage 117's full board with everything at once: a King of 300 charging in its burst with
-    three Kings waiting beside it (their blocks push friends off their cells), FEVER with its
-    80 confetti, the star bouncing, 24 stacks hopping and a screen of particles. */
-PlayState makeBusiestMoment (GameRules& rules)
-{
-    auto moment = rules.play();
-    GameRandom scatter (7);
-
-    auto& king = moment.kingPos;
-    king = KingPos {};
-    king.exists = true;
-    king.count = 300;
-    king.reach = getKingReach (300);
-    king.x = getKingX (300);
-    moment.kingHeld = true;
-    moment.chargeHoldTime = 10.5f;
-
-    const int waiting[][2] { { 40, 190 }, { 30, 130 }, { 20, 80 } };
-    for (const auto& [count, x] : waiting)
-    {
-        KingPos queued;
-        queued.exists = true;
-        queued.count = count;
-        queued.reach = getKingReach (count);
-        queued.x = (float) x;
-        moment.kingQueue.push_back (queued);
-    }
-
-    moment.feverTimer = 1.0e6f;
-    for (int i = 0; i < 80; ++i)
-        moment.confetti.push_back ({ scatter.nextFloat() * 320.0f, 128.0f + scatter.nextFloat() * 290.0f,
-                                     60.0f + scatter.nextFloat() * 50.0f, 0.0f, i % 6, 2 + i % 2 });
-    moment.star = { true, 160.0f, 300.0f, 100.0f, 0.0f, 60.0f, 1.0e6f, 0.0f };
-
-    for (int i = 0; i < 24; ++i)
-    {
-        PosStack stack;
-        stack.members.assign ((size_t) (2 + i % 7), 0);
-        stack.x = 24.0f + scatter.nextFloat() * 272.0f;
-        stack.y = 140.0f + scatter.nextFloat() * 280.0f;
-        stack.hopInterval = 0.7f;
-        moment.posStacks.push_back (stack);
-    }
-    for (int i = 0; i < 40; ++i)
-        moment.effects.push_back ({ GameEffect::particle, {}, 160.0f, 240.0f, 10.0f, -50.0f, 0.0f, 1.0e6f });
-    return moment;
-}
-
 void busiestPlayTick (benchmark::State& bench)
 {
     ChipLog chip (nullptr, false);
@@ -185,7 +139,7 @@ void busiestPlayTick (benchmark::State& bench)
         rules.advanceGameClock (0.016f);
         rules.tick (0.016f);
     }
-    rules.restorePlay (makeBusiestMoment (rules));
+    rules.restorePlay (makeBusiestMoment (rules.play()));
 
     for (auto _ : bench)
     {

@@ -5,17 +5,34 @@
 //                [--popup TEXT]... [--popup-row N]... [--stage N] [--lesson N] [--pause-at T]
 //                [--music LEVEL] [--effects LEVEL] [--volume] [--window WxH]
 //                [--scene ID] [--tap T[:X:Y]]...
+//   bimsy_render --tour --out DIR [--lang CODE] [--seed N]
 //
-// Times are seconds of game time (default 0). --scene replays a story scene as MEMORIES does,
-// and each --tap touches the screen at that time (at 160, 240 unless given). Frames go to DIR/frame_<milliseconds>.png; with
+// Times are seconds of game time (default 0). Frames go to DIR/frame_<milliseconds>.png; with
 // --window the whole window (screen, icon strip, volume popup) is rendered at that size.
+// --scene replays a story scene as MEMORIES does, and each --tap touches the screen at that
+// time (at 160, 240 unless given). The tour plays a game through its screens and writes
+// DIR/<moment>_<n>.png.
 
 #include "BimsyRender.h"
+#include "ScreenTour.h"
 
 #include <juce_events/juce_events.h>
 
 #include <iostream>
 #include <stdexcept>
+
+namespace
+{
+void writePng (const juce::Image& image, const juce::File& file)
+{
+    file.deleteFile();
+    juce::FileOutputStream stream (file);
+    juce::PNGImageFormat png;
+    if (! stream.openedOk() || ! png.writeImageToStream (image, stream))
+        throw std::runtime_error ("cannot write " + file.getFullPathName().toStdString());
+    std::cout << file.getFullPathName() << "\n";
+}
+} // namespace
 
 int main (int argc, char** argv)
 {
@@ -27,21 +44,24 @@ int main (int argc, char** argv)
 
     try
     {
+        const bool tour = args.contains ("--tour");
+        args.removeString ("--tour");
         juce::File out;
         const auto request = morva::tools::parseCommandLine (args, out);
         if (! out.createDirectory())
             throw std::runtime_error ("cannot make the folder " + out.getFullPathName().toStdString());
 
-        for (const auto& frame : morva::tools::renderFrames (request))
+        if (tour)
         {
-            const auto file = out.getChildFile (morva::tools::frameFileName (frame.time));
-            file.deleteFile();
-            juce::FileOutputStream stream (file);
-            juce::PNGImageFormat png;
-            if (! stream.openedOk() || ! png.writeImageToStream (frame.image, stream))
-                throw std::runtime_error ("cannot write " + file.getFullPathName().toStdString());
-            std::cout << file.getFullPathName() << "\n";
+            const auto result = morva::tools::renderScreenTour (request.seed, request.language);
+            for (const auto& frame : result.frames)
+                writePng (frame.image, out.getChildFile (frame.name + ".png"));
+            if (! result.missed.isEmpty())
+                throw std::runtime_error ("the tour missed " + result.missed.joinIntoString (", ").toStdString());
+            return 0;
         }
+        for (const auto& frame : morva::tools::renderFrames (request))
+            writePng (frame.image, out.getChildFile (morva::tools::frameFileName (frame.time)));
     }
     catch (const std::exception& e)
     {

@@ -39,3 +39,21 @@ int hitUnitHeader (juce::Point<int> p)
             return unit;
     return 0;
 }
+
+juce::Font fitFontToWidth (float maxWidth, juce::Font font, const juce::String& text)
+{
+    auto widthOf = [&text] (const juce::Font& f) { return juce::GlyphArrangement::getStringWidth (f, text); };
+
+    float width = widthOf (font);
+    if (width > maxWidth)
+    {
+        font.setHorizontalScale (juce::jmax (maxWidth / width, 0.78f));
+        width = widthOf (font);
+        while (width > maxWidth && font.getHeight() > 6.5f)
+        {
+            font.setHeight (juce::jmax (0.1f, font.getHeight() - 0.25f));
+            width = widthOf (font);
+        }
+    }
+    return font;
+}

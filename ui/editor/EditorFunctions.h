@@ -15,3 +15,7 @@ int meterZone (int meter, float a, float b);
 /** The unit 1..5 (trim, tone stage, compressor, stereo stage, limiter) whose header box holds a
     design point, else 0. */
 int hitUnitHeader (juce::Point<int> designPoint);
+
+/** A font narrowed (to 78 % at most), then lowered in steps of 0.25 down to a height of 6.5, until
+    the text fits a width. */
+juce::Font fitFontToWidth (float maxWidth, juce::Font font, const juce::String& text);

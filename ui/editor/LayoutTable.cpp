@@ -42,14 +42,10 @@ const std::vector<LayoutEntry>& builtInLayout()
     return table;
 }
 
-juce::Rectangle<int> findLayoutRect (const std::vector<LayoutEntry>& overrides, const char* name)
+juce::Rectangle<int> rectOf (const char* name)
 {
     if (name == nullptr)
         return {};
-
-    for (const auto& e : overrides)
-        if (std::strcmp (e.name, name) == 0)
-            return e.rect;
 
     for (const auto& e : builtInLayout())
         if (std::strcmp (e.name, name) == 0)

@@ -16,7 +16,7 @@ namespace morva::layout
 /** The thirty built-in entries, in lookup order. */
 const std::vector<LayoutEntry>& builtInLayout();
 
-/** The rectangle of a named element: the overrides first, then the built-in table, else empty.
-    Names compare exactly. */
-juce::Rectangle<int> findLayoutRect (const std::vector<LayoutEntry>& overrides, const char* name);
+/** The rectangle of a named element in design coordinates, empty for an unknown name. Names
+    compare exactly. */
+juce::Rectangle<int> rectOf (const char* name);
 } // namespace morva::layout

@@ -1,40 +1,16 @@
 #include "MORVAEditor.h"
 
-#include "CoffeeWindow.h"
-#include "EditorOverlays.h"
-#include "TutorialOverlay.h"
+#include "EditorFunctions.h"
+#include "LayoutTable.h"
 #include "MORVAProcessor.h"
 #include "PreferenceFiles.h"
 #include "RackRows.h"
-#include "ThemePalette.h"
+#include "TutorialOverlay.h"
+
+using namespace morva::rack;
 
 namespace
 {
-bool tutorialAlreadyDone()
-{
-    const auto folder = getSettingsFolder();
-    return folder != juce::File() && folder.getChildFile ("tutorial_done.txt").existsAsFile();
-}
-
-/** The title emblem: only its alpha is painted (tinted with the theme's accent), so it is drawn
-    here rather than stored. */
-juce::Image makeTitleLogo()
-{
-    juce::Image image (juce::Image::ARGB, 118, 108, true);
-    juce::Graphics g (image);
-    g.setColour (juce::Colours::white);
-    g.drawEllipse (7.0f, 2.0f, 104.0f, 104.0f, 6.0f);
-
-    juce::Path m;
-    m.startNewSubPath (31.0f, 80.0f);
-    m.lineTo (31.0f, 30.0f);
-    m.lineTo (59.0f, 62.0f);
-    m.lineTo (87.0f, 30.0f);
-    m.lineTo (87.0f, 80.0f);
-    g.strokePath (m, juce::PathStrokeType (9.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::square));
-    return image;
-}
-
 void keepFocusOffControls (juce::Component& parent)
 {
     for (auto* child : parent.getChildren())
@@ -45,436 +21,460 @@ void keepFocusOffControls (juce::Component& parent)
         keepFocusOffControls (*child);
     }
 }
+
+/** The switch of each rack row, for the power spots of folded rows. */
+constexpr const char* rowPowerIds[] { "trim_on", "even_on", "eq_on", "comp_on", "st_on", "lim_on" };
 } // namespace
 
-MORVAEditor::MORVAEditor (MORVAProcessor& p)
-    : juce::AudioProcessorEditor (p),
-      processor (p),
-      boldFont13 (juce::FontOptions (13.0f, juce::Font::bold)),
-      badgeFont (juce::FontOptions (9.5f, juce::Font::bold)),
-      unitPrefixFont (juce::FontOptions (8.5f, juce::Font::bold)),
-      vblank (this, [this] { onVBlank(); }),
-      spectrum (p),
-      scope (p),
-      threshBarLow (p, "thresh_l", 0),
-      threshBarMid (p, "thresh_m", 1),
-      threshBarHigh (p, "thresh_h", 2),
-      bandStrip (p),
-      trimLcd (p, "trim_gain", " dB", false, "trim_on"),
-      focusLcd (p, "st_focus", " %", true, "st_on"),
-      widthLcd (p, "st_width", " %", true, "st_on"),
-      eqFreqLcd (p, "eq_freq", " Hz", false, "eq_on"),
-      airGainLcd (p, "eq_air_gain", " dB", true, "eq_on"),
-      depthLcd (p, "depth", " %", false, "comp_on"),
-      gainLowLcd (p, "gain_l", " dB", false, "comp_on"),
-      gainMidLcd (p, "gain_m", " dB", false, "comp_on"),
-      gainHighLcd (p, "gain_h", " dB", false, "comp_on"),
-      limGainLcd (p, "lim_gain", " dB", false, "lim_on"),
-      limCeilLcd (p, "lim_ceil", " dB", false, nullptr)
+MORVAEditor::MORVAEditor (MORVAProcessor& p) : juce::AudioProcessorEditor (p), processor (p)
 {
-    auto& pv = processor.published;
-    auto rawOf = [this] (const char* id) { return processor.parameters.getRawParameterValue (id)->load(); };
+    // The rows made their widgets; the editor wires what spans parts.
+    for (int i = 0; i < (int) powerSwitches.size(); ++i)
+        powerSwitches[(size_t) i]->getPowerButton().onPowerClick = [this, i] (const juce::ModifierKeys& m) { clickUnitPower (i, m); };
+    presets.addArrows();
+    presets.addBox();
 
-    // 1. Look and logo.
-    setLookAndFeel (&rackLookAndFeel);
-    titleLogoImage = makeTitleLogo();
-
-    // 2. Knobs and the depth fader.
-    for (auto* knob : { &trimKnob, &focusKnob, &widthKnob, &eqFreqKnob, &airGainKnob, &gainHighKnob, &gainMidKnob,
-                        &gainLowKnob, &limGainKnob, &limCeilKnob })
-        setUpKnob (*knob);
-    depthFader.setSliderStyle (juce::Slider::LinearHorizontal);
-    depthFader.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
-    depthFader.setPopupDisplayEnabled (false, false, this, 2000);
-    depthFader.setDoubleClickReturnValue (true, 0.0);
-    addAndMakeVisible (depthFader);
-
-    // 3. Power buttons.
-    powerButtons = { { &trimPower, "trim_on" }, { &stPower, "st_on" }, { &eqPower, "eq_on" },
-                     { &compPower, "comp_on" }, { &limPower, "lim_on" } };
-    for (int i = 0; i < (int) powerButtons.size(); ++i)
-    {
-        auto* button = powerButtons[(size_t) i].first;
-        addAndMakeVisible (*button);
-        button->setToggleState (rawOf (powerButtons[(size_t) i].second) > 0.5f, juce::dontSendNotification);
-        button->onPowerClick = [this, i] (const juce::ModifierKeys& m) { clickUnitPower (i, m); };
-    }
-
-    // 4. Undo, redo and preset arrows.
-    undoButton.setComponentID ("iconbtn");
-    redoButton.setComponentID ("iconbtn");
-    undoButton.setButtonText ("undo");
-    redoButton.setButtonText ("redo");
-    undoButton.onClick = [this] { processor.undo(); };
-    redoButton.onClick = [this] { processor.redo(); };
-    presetUpButton.setComponentID ("steparrow");
-    presetDownButton.setComponentID ("steparrow");
-    presetUpButton.setButtonText ("up");
-    presetDownButton.setButtonText ("down");
-    presetUpButton.onClick = [this] { stepPreset (-1); };
-    presetDownButton.onClick = [this] { stepPreset (1); };
-    for (auto* b : { &undoButton, &redoButton, &presetUpButton, &presetDownButton })
-        addAndMakeVisible (*b);
-
-    // 5. Stereo voicing buttons.
-    stModeParam = processor.parameters.getParameter ("st_mode");
-    static constexpr const char* modeTexts[] { "VOX", "LESS VOX", "LEAD1", "LEAD2", "STRINGS" };
-    static constexpr int modeIndexes[] { 3, 4, 6, 7, 5 };
-    for (int i = 0; i < 5; ++i)
-    {
-        auto& b = stModeButtons[(size_t) i];
-        b.setComponentID ("lcdbutton");
-        b.setButtonText (modeTexts[i]);
-        b.onClick = [this, i] { applyStereoMode (modeIndexes[i]); };
-        addAndMakeVisible (b);
-    }
-
-    // 6. The stereo mode dial.
-    stModeStepper.setSliderStyle (juce::Slider::RotaryVerticalDrag);
-    stModeStepper.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
-    stModeStepper.setRange (0.0, 7.0, 1.0);
-    stModeStepper.setDoubleClickReturnValue (true, 0.0);
-    stModeStepper.onValueChange = [this]
-    {
-        if (! stModeSyncing)
-            applyStereoMode (juce::jlimit (0, 7, juce::roundToInt (stModeStepper.getValue())));
-    };
-    addAndMakeVisible (stModeStepper);
-
-    // 7. Follow st_mode.
-    if (stModeParam != nullptr)
-    {
-        stModeAttachment = std::make_unique<juce::ParameterAttachment> (*stModeParam, [this] (float) { syncStereoButtons(); },
-                                                                        &processor.undoManager);
-        stModeAttachment->sendInitialUpdate();
-    }
-
-    // 8. Low cut and air buttons.
-    lowCutButton.setComponentID ("textlabel");
-    lowCutButton.setButtonText ("LOW CUT");
-    airBandButton.setComponentID ("textlabel");
-    for (juce::Button* b : { static_cast<juce::Button*> (&lowCutButton), static_cast<juce::Button*> (&airBandButton) })
-    {
-        b->setClickingTogglesState (true);
-        addAndMakeVisible (*b);
-    }
-    lowCutAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (processor.parameters, "eq_lc_on", lowCutButton);
-    airAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (processor.parameters, "eq_air_on", airBandButton);
-    airBandButton.setMode (rawOf ("eq_air_gain") < -0.05f, false);
-
-    // 9. Velocity drags with Ctrl on every slider.
-    for (auto* s : { &trimKnob, &focusKnob, &widthKnob, &eqFreqKnob, &airGainKnob, &depthFader, &gainHighKnob,
-                     &gainMidKnob, &gainLowKnob, &limGainKnob, &limCeilKnob })
-        s->setVelocityModeParameters (0.22, 1, 0.0, true, juce::ModifierKeys::ctrlModifier);
-
-    // 10. A reset button that the rack never shows.
-    compResetButton.setComponentID ("eraseicon");
-    compResetButton.setButtonText ("RESET");
-    addChildComponent (compResetButton);
-
-    // 11. Displays.
-    addAndMakeVisible (spectrum);
-    addAndMakeVisible (scope);
-    scope.onClear = [this] { processor.published.stereoFieldClear.store (true); };
-    scopeClearButton.setComponentID ("eraseicon");
-    addChildComponent (scopeClearButton);
-
-    // 12. MONO.
-    monoButton.setComponentID ("lcdbutton");
-    monoButton.setButtonText ("MONO");
-    monoButton.onClick = [this] { applyStereoMode (2); };
-    addAndMakeVisible (monoButton);
-
-    // 13-14. Slot memories and their buttons, hidden until the memory page shows.
-    loadStereoSlots();
-    for (int s = 0; s < 8; ++s)
-    {
-        auto& b = memButtons[(size_t) s];
-        b.setWantsKeyboardFocus (false);
-        b.setComponentID ("lcdbutton");
-        b.setColour (juce::ToggleButton::tickColourId, ThemePalette::stereoTintB);
-        addChildComponent (b);
-        b.onSlotClick = [this, s] { handleSlotClick (s); };
-        b.onRightPress = [this, s] { handleSlotRightPress (s); };
-        b.onDoubleClick = [this, s] { handleSlotDoubleClick (s); };
-    }
-
-    // 15. THRU and MASTER.
-    thruButton.setComponentID ("lcdbutton");
-    thruButton.setButtonText ("THRU");
-    thruButton.setColour (juce::ToggleButton::tickColourId, juce::Colour (0xFFB4B8B4));
-    thruButton.onClick = [this] { applyStereoMode (0); };
-    addAndMakeVisible (thruButton);
-    masterButton.setComponentID ("lcdbutton");
-    masterButton.setButtonText ("MASTER");
-    masterButton.onClick = [this] { applyStereoMode (1); };
-    addAndMakeVisible (masterButton);
-
-    // 16. Threshold bars and the band strip.
-    for (auto* bar : { &threshBarLow, &threshBarMid, &threshBarHigh })
-        addAndMakeVisible (*bar);
-    bandStrip.setName ("bandStrip");
-    addAndMakeVisible (bandStrip);
-
-    // 17. The LCDs.
-    for (auto* lcd : { &trimLcd, &focusLcd, &widthLcd, &eqFreqLcd, &airGainLcd, &depthLcd, &gainLowLcd, &gainMidLcd,
-                       &gainHighLcd, &limGainLcd, &limCeilLcd })
-        addAndMakeVisible (*lcd);
-
-    // 18-19. The preset box.
-    rebuildPresetMenu();
-    presetBox.onPopupOpening = [this]
-    {
-        const auto text = presetBox.getText();
-        rebuildPresetMenu();
-        presetBox.setText (text, juce::dontSendNotification);
-    };
-    presetBox.onPopupChoice = [this] (int id) { handlePresetMenuChoice (id); };
-    presetBox.setSelectedId (processor.getCurrentProgram() + 1, juce::dontSendNotification);
-    shownProgram = processor.getCurrentProgram();
-    presetBox.onChange = [this] { handlePresetMenuChoice (presetBox.getSelectedId()); };
-    addAndMakeVisible (presetBox);
-
-    // 20. Attachments, lamps, drag-start handlers and LCD value sources.
-    auto attach = [this] (const char* id, juce::Slider& s)
-    {
-        sliderAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (processor.parameters, id, s));
-    };
-    attach ("trim_gain", trimKnob);
-    attach ("st_focus", focusKnob);
-    attach ("st_width", widthKnob);
-    attach ("eq_freq", eqFreqKnob);
-    attach ("eq_air_gain", airGainKnob);
-    attach ("depth", depthFader);
-    attach ("gain_h", gainHighKnob);
-    attach ("gain_m", gainMidKnob);
-    attach ("gain_l", gainLowKnob);
-    attach ("lim_gain", limGainKnob);
-
-    auto isOn = [this] (const char* id) { return isParamOn (id); };
-    const float notShown = std::numeric_limits<float>::quiet_NaN();
-
-    addAndMakeVisible (autoTrimLamp);
-    autoTrimLamp.onClick = [this] { toggleTrimMode(); };
-    addAndMakeVisible (autoDuzurLamp);
-    autoDuzurLamp.onClick = [this]
-    {
-        if (isParamOn ("ul_auto"))
-            commitDuzurResult();
-        else
-            processor.armAutoDuzur();
-    };
-    depthFader.onDragStart = [this]
-    {
-        if (isParamOn ("ul_auto"))
-            commitDuzurResult();
-    };
-    addAndMakeVisible (autoEqLamp);
-    autoEqLamp.onClick = [this]
-    {
-        if (isParamOn ("eq_auto"))
-            commitAutoEqResult();
-        else
-            processor.armAutoEq();
-    };
-    eqFreqKnob.onDragStart = [this] { takeOverAutoEq (false); };
-    spectrum.onNodeGrab = [this] { takeOverAutoEq (false); };
-    eqFreqLcd.valueSource = [&pv, isOn, notShown] { return isOn ("eq_auto") ? pv.autoEqFreq.load() : notShown; };
-    airGainKnob.onDragStart = [this] { takeOverAutoEq (true); };
-    airGainLcd.valueSource = [&pv, isOn, notShown]
-    {
-        return isOn ("eq_auto") && pv.autoEqTargetValid.load() ? pv.autoEqAirGain.load() : notShown;
-    };
-    trimKnob.onDragStart = [this]
-    {
-        if (juce::roundToInt (processor.parameters.getRawParameterValue ("trim_mode")->load()) == 0)
-            writeParameter ("trim_mode", 2.0f);
-    };
-    depthLcd.valueSource = [&pv, isOn, notShown] { return isOn ("ul_auto") ? pv.duzurDepthTarget.load() * 100.0f : notShown; };
-    gainLowLcd.valueSource = [&pv, isOn, notShown] { return isOn ("ul_auto") ? pv.duzurGainTargetL.load() : notShown; };
-    gainMidLcd.valueSource = [&pv, isOn, notShown] { return isOn ("ul_auto") ? pv.duzurGainTargetM.load() : notShown; };
-    gainHighLcd.valueSource = [&pv, isOn, notShown] { return isOn ("ul_auto") ? pv.duzurGainTargetH.load() : notShown; };
-    addAndMakeVisible (autoGainLamp);
-    autoGainLamp.onClick = [this] { clickAutoGainLamp(); };
-    limGainKnob.onDragStart = [this]
-    {
-        if (processor.published.limAutoOn.load())
-        {
-            writeParameter ("lim_gain", processor.published.limAutoGainDb.load());
-            processor.setLimAuto (false);
-        }
-    };
-    limGainLcd.valueSource = [&pv, notShown] { return pv.limAutoOn.load() ? pv.limAutoGainDb.load() : notShown; };
-    attach ("lim_ceil", limCeilKnob);
-    limCeilLcd.valueSource = [this, &pv, notShown]
-    {
-        if (pv.outAutoOn.load())
-            return -0.1f;
-        if (limCeilKnob.getValue() <= -59.95)
-            return -std::numeric_limits<float>::infinity();
-        return notShown;
-    };
-
-    // Double-click values, after the attachments (which would put every knob's default there).
-    focusKnob.setDoubleClickReturnValue (true, 100.0);
-    airGainKnob.setDoubleClickReturnValue (true, 0.0);
-    limCeilKnob.setDoubleClickReturnValue (true, -0.1);
-    for (auto* knob : { &gainLowKnob, &gainMidKnob, &gainHighKnob, &limGainKnob, &widthKnob })
-        knob->setDoubleClickReturnValue (true, 0.0);
-    eqFreqKnob.setDoubleClickReturnValue (true, 20.0);
-    trimKnob.setDoubleClickReturnValue (false, 0.0);
-
-    // 21. The stereo unit is driven by its modes and memories, not by these.
-    for (juce::Component* c : { static_cast<juce::Component*> (&focusKnob), static_cast<juce::Component*> (&widthKnob),
-                                static_cast<juce::Component*> (&focusLcd), static_cast<juce::Component*> (&widthLcd) })
-        c->setVisible (false);
-
-    // 22. Layout overrides start as the built-in table.
-    layoutOverrides = morva::layout::builtInLayout();
-
-    // 23. Rack rows from the state.
-    const int mask = loadRackMask();
-    rackChangeSeen = pv.stateRestoreCounter.load();
-    for (int i = 0; i < morva::rack::numRows; ++i)
-        rowShown[(size_t) i] = ((mask >> i) & 1) != 0;
-    if (countRackRows() < 2)
-        rowShown.fill (true);
-    for (int i = 0; i < morva::rack::numRows; ++i)
-        rowFold[(size_t) i] = rowShown[(size_t) i] ? 0.0f : 1.0f;
-
-    // 24-27. Size, zoom, meter mode and resizing.
-    setSize (morva::rack::designWidth, getDesignHeight());
-    uiScale = loadUiScale();
-    applyScaleTransform();
-    outMeterMode = loadOutMeterMode();
-    if (outMeterMode > 0)
-        outMeterMode = 0;
+    // Size, zoom, meter mode and resizing.
+    setSize (designWidth, folding.getDesignHeight());
+    zoom.reloadStoredScale();
+    outMeterMode = juce::jmin (loadOutMeterMode(), 0);
     setResizable (true, false);
     if (auto* c = getConstrainer())
-        c->setFixedAspectRatio (juce::jmax (0.0, 980.0 / getDesignHeight()));
-    updateSizeLimits();
+        c->setFixedAspectRatio (juce::jmax (0.0, 980.0 / folding.getDesignHeight()));
+    zoom.updateSizeLimits();
+    addAndMakeVisible (zoom.getGrip());
 
-    // 28. The zoom grip.
-    scaleGrip.owner = this;
-    addAndMakeVisible (scaleGrip);
-
-    // 29-31. Keys reach the editor, the pointer is followed, the timer runs.
+    // Keys reach the editor, the pointer is followed, the timer runs.
     keepFocusOffControls (*this);
-    addMouseListener (&ptrTracker, true);
+    pointer.startFollowing();
     startTimer (33);
     setOpaque (true);
 
-    // 32. The tutorial on first use.
-    if (! tutorialAlreadyDone())
-    {
-        juce::Component::SafePointer<MORVAEditor> safe (this);
-        juce::MessageManager::callAsync ([safe]
-        {
-            if (safe != nullptr)
-                safe->startTutorial (false);
-        });
-    }
+    tutorial.startOnFirstUse();
 
-    // 33-35. The overlays of the editor itself.
-    autoScanLayer = std::make_unique<AutoScanLayer> (*this);
-    autoScanLayer->setInterceptsMouseClicks (false, false);
-    autoScanLayer->setComponentID ("autoscan");
-    addAndMakeVisible (*autoScanLayer);
-    autoScanLayer->setBounds (0, 0, getWidth(), getHeight());
+    // The overlays of the editor itself take no clicks.
+    autoScan.setInterceptsMouseClicks (false, false);
+    autoScan.setComponentID ("autoscan");
+    addAndMakeVisible (autoScan);
+    autoScan.setBounds (0, 0, getWidth(), getHeight());
     raiseAutoLamps();
-    flameOverlay = std::make_unique<FlameOverlay> (*this);
-    flameOverlay->setInterceptsMouseClicks (false, false);
-    flameOverlay->setComponentID ("flameoverlay");
-    addAndMakeVisible (*flameOverlay);
-    flameOverlay->setBounds (0, 0, 980, 827);
+    flames.setInterceptsMouseClicks (false, false);
+    flames.setComponentID ("flameoverlay");
+    addAndMakeVisible (flames);
+    flames.setBounds (0, 0, designWidth, rackBottom);
 
-    // 36-37. The compare badge's labels.
-    badgeEditionText = "ENCORE";
-    badgeOriginalText = juce::String::fromUTF8 ("\xe5\x8e\x9f\xe9\x9f\xb3"); // 原音
-    unitPrefixText = "MRV";
-    const float labelWidth = (float) getCompareBadgeBounds().getWidth() * 0.5f - 4.0f;
-    badgeFont = fitFontToWidth (labelWidth, badgeFont, badgeOriginalText);
-    unitPrefixFont = fitFontToWidth (labelWidth, unitPrefixFont, unitPrefixText);
-    updateCompareAnimation (false);
+    // The badge shows the compare as it stands; touching a control while listening to the
+    // unprocessed side ends that.
+    compare.update (false);
+    compare.watchParameterTouches();
 
-    // 38. Touching a control while listening to the unprocessed side ends that.
-    for (auto* param : processor.getParameters())
-    {
-        param->removeListener (&cmpTouchWatch);
-        param->addListener (&cmpTouchWatch);
-    }
-
-    // 39. The coffee window can open by itself for debugging the page.
-    openDebugCoffeeWindowLater();
+    coffee.openDebugWindowLater();
 }
 
 MORVAEditor::~MORVAEditor()
 {
     // A window closed mid-drag still closes the host's gesture.
-    endCeilingDrag();
+    limiter.endCeilingDrag();
     processor.published.compareOn.store (false);
     processor.published.compareSideA.store (false);
     // Band-listen is a listening aid of the open window only.
     processor.published.bandListenOn.store (false);
 
-    for (auto* param : processor.getParameters())
-        param->removeListener (&cmpTouchWatch);
-
-    closeCreditCallout();
-    removeMouseListener (&ptrTracker);
-
-    if (tutorialOverlay != nullptr)
-        restoreTutorialSnapshot();
+    credits.close();
+    pointer.stopFollowing();
+    if (tutorial.isRunning())
+        tutorial.restoreSnapshot();
 
     setLookAndFeel (nullptr);
+}
 
-    stModeAttachment.reset();
-    while (! sliderAttachments.empty())
-        sliderAttachments.pop_back();
-    layoutOverrides.clear();
-    autoScanLayer.reset();
-    flameOverlay.reset();
-    airAttachment.reset();
-    lowCutAttachment.reset();
-    tutorialOverlay.reset();
-    coffeeWindow.reset();
-    shortcutOverlay.reset();
+bool MORVAEditor::applyRackLook()
+{
+    setLookAndFeel (&rackLookAndFeel);
+    return true;
 }
 
 //==============================================================================
-void MORVAEditor::setUpKnob (juce::Slider& knob)
+void MORVAEditor::timerCallback()
 {
-    knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-    knob.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
-    knob.setPopupDisplayEnabled (false, false, this, 2000);
-    addAndMakeVisible (knob);
-}
+    // Every tick.
+    coffee.tickGlow();
+    if (folding.followStateRestore())
+        relayoutRows();
+    silence.tick();
+    const bool showing = isShowing();
+    tone.tickAirCaption (showing);
+    compare.releaseWhenHidden (showing && getPeer() != nullptr && ! getPeer()->isMinimised());
+    if (! showing)
+        return;
 
-void MORVAEditor::flashPresetBox()
-{
-    presetFlashUntilMs = juce::Time::getMillisecondCounter() + 400;
-}
-
-juce::Font MORVAEditor::fitFontToWidth (float maxWidth, juce::Font font, const juce::String& text)
-{
-    auto widthOf = [&text] (const juce::Font& f) { return juce::GlyphArrangement::getStringWidth (f, text); };
-
-    float width = widthOf (font);
-    if (width > maxWidth)
+    // While showing.
+    credits.tickLogoHover (mayOpenCredits());
+    compare.tick (tutorial.isRunning(), hover.getHoveredId());
+    autoScan.updateUnits();
+    if (folding.stepFolds())
     {
-        font.setHorizontalScale (juce::jmax (maxWidth / width, 0.78f));
-        width = widthOf (font);
-        while (width > maxWidth && font.getHeight() > 6.5f)
+        setBounds (getX(), getY(), designWidth, folding.getDesignHeight());
+        resized();
+        repaint();
+    }
+    footer.tickTabFlash();
+    hover.tick();
+    footer.tickFades();
+    stereo.syncStereoButtons();
+    unitHeaders.tick();
+    flames.repaint();
+    tone.tickSpectrum();
+    stereo.feedScope();
+    compressor.tickBands();
+    flames.tick();
+    demos.endIfTourGone();
+    trim.tickLamp();
+    if (limiter.tickLamp())
+        flames.repaint();
+    demos.tickLamps();
+    demos.tickMoves();
+    compressor.tickMutedBands();
+    if (compressor.tickLamp (demos.blinksDuzurLamp()))
+        flames.repaint();
+    tone.tickLamp (compressor.getLampLevelAverage());
+    limiter.tickMeters (demos.getMeterValues(), tutorial.isRunning());
+    demos.tickDisplays();
+    trim.tickInputMeter();
+    for (auto* row : powerSwitches)
+        row->followSwitch();
+    if (presets.followProgram())
+        stereo.awaitVoicingChoice();
+    presets.followPresetName();
+    header.tickUndo();
+    repaint();
+}
+
+bool MORVAEditor::mayOpenCredits() const
+{
+    return ! tutorial.isRunning() && ! help.isOpen() && ! coffee.isOpen() && juce::Component::getCurrentlyModalComponent() == nullptr;
+}
+
+//==============================================================================
+void MORVAEditor::paint (juce::Graphics& g)
+{
+    background.paint (g, getLocalBounds());
+    header.paint (g);
+    compare.paint (g);
+    header.paintBaseLine (g);
+
+    for (auto* row : { static_cast<UnitRow*> (&trim), static_cast<UnitRow*> (&tone), static_cast<UnitRow*> (&compressor),
+                       static_cast<UnitRow*> (&stereo), static_cast<UnitRow*> (&limiter) })
+        row->paintPowerLabel (g);
+    for (auto* row : { static_cast<UnitRow*> (&trim), static_cast<UnitRow*> (&stereo), static_cast<UnitRow*> (&tone),
+                       static_cast<UnitRow*> (&compressor), static_cast<UnitRow*> (&limiter) })
+        row->paint (g);
+
+    background.paintTwinkles (g);
+    unitHeaders.paintResetFlash (g);
+    footer.paint (g, coffee.isOpen());
+    footer.paintRowHighlights (g);
+}
+
+void MORVAEditor::paintOverChildren (juce::Graphics& g)
+{
+    // Fixed colours, the same in every theme.
+    compare.paintVeil (g);
+    stereo.getMemories().paintQuestion (g);
+    hover.paintTip (g);
+}
+
+//==============================================================================
+void MORVAEditor::resized()
+{
+    if (! resizeGuard && getWidth() != designWidth)
+    {
+        // A width handed over by a host becomes a zoom: the editor stays 980 design pixels wide.
+        const float s = zoom.getUiScale();
+        const int w = getWidth();
         {
-            font.setHeight (juce::jmax (0.1f, font.getHeight() - 0.25f));
-            width = widthOf (font);
+            const juce::ScopedValueSetter<bool> guard (resizeGuard, true);
+            setBounds (getX(), getY(), designWidth, folding.getDesignHeight());
+        }
+        if (std::abs (w - designWidth) > 2)
+            zoom.setUiScale (s * (float) w / (float) designWidth, true, false);
+        return;
+    }
+
+    const int folded = folding.getFoldedHeightAbove (numRows);
+    zoom.getGrip().setBounds (964, (countRackRows() >= 2 ? 829 : 811) - folded, 16, 16);
+    zoom.getGrip().toFront (false);
+
+    if (auto* c = getConstrainer())
+        c->setFixedAspectRatio (juce::jmax (0.0, (double) designWidth / folding.getDesignHeight()));
+
+    placeChildren();
+
+    // The overlays, once they are the editor's.
+    if (autoScan.getParentComponent() == this)
+    {
+        autoScan.setBounds (getLocalBounds());
+        raiseAutoLamps();
+    }
+    if (flames.getParentComponent() == this)
+    {
+        flames.setBounds (0, 0, designWidth, rackBottom);
+        flames.toFront (false);
+    }
+    tutorial.placeOverlay();
+    help.placeOverlay();
+
+    foldChildren();
+}
+
+void MORVAEditor::placeChildren()
+{
+    presets.place();
+    for (auto* row : powerSwitches)
+        row->place();
+    header.place();
+}
+
+void MORVAEditor::foldChildren()
+{
+    constexpr int outOfSight = 100000;
+
+    for (auto* child : getChildren())
+    {
+        if (dynamic_cast<juce::CallOutBox*> (child) != nullptr || child == &flames || child == &autoScan || child == help.getOverlay()
+            || child == tutorial.getOverlay())
+            continue;
+
+        const auto b = child->getBounds();
+        const int centre = b.getY() + b.getHeight() / 2;
+        for (int r = 0; r < numRows; ++r)
+        {
+            const auto row = rackRowRect (r);
+            if (row.getHeight() > 0 && row.getY() <= centre && centre < row.getBottom())
+            {
+                child->setBounds (b.translated (0, folding.isShown (r) ? -folding.getFoldedHeightAbove (r) : outOfSight));
+                break;
+            }
         }
     }
-    return font;
+
+    // A row's power switch comes back only once the row has fully opened.
+    for (auto* unit : powerSwitches)
+        if (folding.isShown (unit->getRow()) && folding.foldOf (unit->getRow()) > 0.001f)
+        {
+            auto& power = unit->getPowerButton();
+            power.setBounds (power.getBounds().translated (0, outOfSight));
+        }
 }
 
-bool MORVAEditor::isParamOn (const char* id) const
+juce::Rectangle<int> MORVAEditor::getLayoutRect (const char* name)
 {
-    auto* v = processor.parameters.getRawParameterValue (id);
-    return v != nullptr && v->load() > 0.5f;
+    return morva::layout::rectOf (name);
+}
+
+//==============================================================================
+void MORVAEditor::applyRackMask (int mask)
+{
+    folding.applyMask (mask);
+    relayoutRows();
+}
+
+void MORVAEditor::relayoutRows()
+{
+    setSize (designWidth, folding.getDesignHeight());
+    resized();
+    repaint();
+}
+
+void MORVAEditor::showAllUnits()
+{
+    if (! folding.showAll())
+        return;
+    setSize (designWidth, folding.getDesignHeight());
+    repaint();
+}
+
+void MORVAEditor::clickRowTab (int row, const juce::ModifierKeys& modifiers)
+{
+    footer.flashTab (row);
+    if (! folding.chooseFromTab (row, modifiers))
+        return;
+
+    folding.saveMask();
+    resized();
+    repaint();
+}
+
+void MORVAEditor::raiseAutoLamps()
+{
+    if (autoScan.getParentComponent() != this)
+        return;
+
+    autoScan.toFront (false);
+    for (auto* lamp : { &limiter.getLamp(), &trim.getLamp(), &compressor.getLamp(), &tone.getLamp() })
+        lamp->toFront (false);
+}
+
+void MORVAEditor::clickUnitPower (int index, const juce::ModifierKeys& modifiers)
+{
+    if (index < 0 || index >= (int) powerSwitches.size() || powerClickBusy)
+        return;
+
+    const juce::ScopedValueSetter<bool> busy (powerClickBusy, true);
+
+    for (int j = 0; j < (int) powerSwitches.size(); ++j)
+    {
+        const char* id = powerSwitches[(size_t) j]->getPowerId();
+        float target;
+        if (modifiers.isAltDown())
+            target = j == index ? 1.0f : 0.0f; // solo
+        else if (modifiers.isCtrlDown())
+            target = j == index ? 0.0f : 1.0f; // all but this one
+        else if (j == index)
+            target = params.isOn (id) ? 0.0f : 1.0f;
+        else
+            continue;
+
+        auto* p = processor.parameters.getParameter (id);
+        if (p != nullptr && std::abs (p->getValue() - target) > 1.0e-6f)
+            params.write (id, target);
+    }
+}
+
+void MORVAEditor::startTutorial (bool)
+{
+    tutorial.start();
+}
+
+//==============================================================================
+void MORVAEditor::creditThemeChanged()
+{
+    rackLookAndFeel.applyPaletteColours();
+    sendLookAndFeelChange();
+    resized();
+    repaint();
+}
+
+void MORVAEditor::creditSizeChanged()
+{
+    // The page stays open while the window grows or shrinks under the pointer.
+    credits.keepOpenWhileResizing();
+    zoom.reloadStoredScale();
+}
+
+void MORVAEditor::creditTutorialRequested()
+{
+    juce::Component::SafePointer<MORVAEditor> safe (this);
+    juce::MessageManager::callAsync ([safe]
+    {
+        if (safe != nullptr)
+            safe->startTutorial (false);
+    });
+}
+
+//==============================================================================
+bool MORVAEditor::isInterestedInFileDrag (const juce::StringArray& files)
+{
+    return presets.isInterestedInFileDrag (files);
+}
+
+void MORVAEditor::filesDropped (const juce::StringArray& files, int, int)
+{
+    presets.filesDropped (files);
+}
+
+void MORVAEditor::setScaleFactor (float newScale)
+{
+    zoom.setHostScale (newScale);
+}
+
+//==============================================================================
+void MORVAEditor::mouseDown (const juce::MouseEvent& e)
+{
+    const auto pos = e.getPosition();
+    stereo.getMemories().pressedAt (pos);
+
+    const bool touring = tutorial.isRunning();
+    if (! touring && pressFooter (pos, e.mods))
+        return;
+
+    const auto p = folding.toDesignPoint (pos);
+    if (limiter.pressCeiling (p, pos.x, e.mods) || compare.press (p, e.mods, touring) || credits.pressLogo (p, e.mods))
+        return;
+    unitHeaders.press (p);
+}
+
+bool MORVAEditor::pressFooter (juce::Point<int> pos, const juce::ModifierKeys& mods)
+{
+    switch (footer.buttonAt (pos))
+    {
+        case FooterBar::Button::help:
+            help.open();
+            return true;
+        case FooterBar::Button::settings:
+            credits.show (3, false);
+            return true;
+        case FooterBar::Button::coffee:
+            if (! folding.allUnitsShown())
+                showAllUnits();
+            if (coffee.isOpen())
+                coffee.raise();
+            else
+                coffee.showQuestion();
+            return true;
+        case FooterBar::Button::none:
+            break;
+    }
+
+    if (const int tab = footer.tabAt (pos); tab >= 0)
+    {
+        clickRowTab (tab, mods);
+        return true;
+    }
+
+    const int row = footer.powerSpotAt (pos);
+    if (row < 0)
+        return false;
+    for (int i = 0; i < (int) powerSwitches.size(); ++i)
+        if (juce::String (powerSwitches[(size_t) i]->getPowerId()) == rowPowerIds[row])
+        {
+            clickUnitPower (i, mods);
+            break;
+        }
+    return true;
+}
+
+void MORVAEditor::mouseDrag (const juce::MouseEvent& e)
+{
+    limiter.dragCeiling (e.getPosition().x);
+}
+
+void MORVAEditor::mouseUp (const juce::MouseEvent& e)
+{
+    limiter.endCeilingDrag();
+    compare.release (folding.toDesignPoint (e.getPosition()), juce::roundToInt (e.getDistanceFromDragStart()), tutorial.isRunning());
+}
+
+void MORVAEditor::mouseMove (const juce::MouseEvent& e)
+{
+    const auto pos = e.getPosition();
+    const bool touring = tutorial.isRunning();
+    const bool overFooter = footer.pointerMoved (pos, touring);
+    hover.pointerMoved (pos);
+
+    const auto p = folding.toDesignPoint (pos);
+    const bool pointing = overFooter || footer.powerSpotAt (pos) >= 0 || CreditsCallout::getLogoArea().contains (p)
+                          || hitUnitHeader (p) != 0 || compare.isClickable (p, touring);
+    setMouseCursor (pointing ? juce::MouseCursor::PointingHandCursor : juce::MouseCursor::NormalCursor);
+}
+
+void MORVAEditor::mouseExit (const juce::MouseEvent&)
+{
+    footer.pointerLeft();
+    hover.pointerLeft();
+}
+
+void MORVAEditor::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    juce::Component::mouseWheelMove (e, wheel);
 }

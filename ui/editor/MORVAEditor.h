@@ -3,36 +3,47 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_extra/juce_gui_extra.h>
 
-#include "AirBandButton.h"
-#include "AutoLamp.h"
-#include "BandStrip.h"
-#include "GestureTracker.h"
-#include "PaintCache.h"
-#include "LayoutTable.h"
+#include "AutoScanLayer.h"
+#include "CoffeeBreakHost.h"
+#include "CompareBadge.h"
+#include "CompressorRow.h"
+#include "CreditsCallout.h"
+#include "EditorClock.h"
+#include "EditorParameters.h"
+#include "FlameOverlay.h"
+#include "FooterBar.h"
+#include "HeaderBar.h"
+#include "HelpOverlayHost.h"
+#include "HoverHelp.h"
+#include "LimiterRow.h"
 #include "LookAndFeelRack.h"
-#include "MemButton.h"
-#include "PowerButton.h"
-#include "ScopeDisplay.h"
-#include "SpectrumDisplay.h"
-#include "ThresholdBar.h"
-#include "ValueLCD.h"
+#include "PointerTracker.h"
+#include "PresetSelector.h"
+#include "RackBackground.h"
+#include "RowFolding.h"
+#include "SilenceWatch.h"
+#include "StereoRow.h"
+#include "ToneRow.h"
+#include "TourDemonstrations.h"
+#include "TrimRow.h"
+#include "TutorialHost.h"
+#include "UiZoom.h"
+#include "UnitHeaders.h"
 
 #include <array>
-#include <memory>
-#include <vector>
 
 class MORVAProcessor;
 
-namespace morva
-{
-class CoffeeWindow;
-class TutorialOverlay;
-} // namespace morva
-
 /** The plug-in's window content: the whole rack, 980 design pixels wide, drawn in one of the
-    sixteen themes and zoomed by a transform. It owns every widget, wires each to its parameter,
-    polls the processor on a 33 ms timer and turns mouse gestures into parameter changes. The host
-    sees it through MORVAEditorShell. */
+    sixteen themes and zoomed by a transform; the host sees it through MORVAEditorShell.
+
+    The editor is the face of its parts, each a small class with its own state: the header (logo,
+    wordmark, undo and redo), the preset box, the compare badge, one row per unit, the row folding,
+    the footer with its row tabs, the unit headers' resets, the hover help, the flame and auto-scan
+    overlays, the tour with its demonstrations, the credits page, the coffee break and the help
+    overlay, the zoom, the pointer tracker and the silence watch, all reading one clock. It wires
+    them at construction, calls their steps in order on its 33 ms refresh tick and when it paints,
+    hands mouse gestures to the part they are for, and offers the operations that span parts. */
 class MORVAEditor : public juce::AudioProcessorEditor,
                     public juce::FileDragAndDropTarget,
                     public juce::Timer
@@ -55,409 +66,155 @@ public:
     bool isInterestedInFileDrag (const juce::StringArray& files) override;
     void filesDropped (const juce::StringArray& files, int x, int y) override;
 
+    /** The refresh tick: every part's step, in order (public, so that tests can step it). */
     void timerCallback() override;
 
+    // The classes of the editor's own widgets and overlays, by the names the editor knows them.
     using MemButton = ::MemButton;
     using AirBandButton = ::AirBandButton;
+    using ScaleGrip = ::ScaleGrip;
+    using RescanComboBox = ::RescanComboBox;
+    using ShortcutOverlay = ::ShortcutOverlay;
+    using FlameOverlay = ::FlameOverlay;
+    using AutoScanLayer = ::AutoScanLayer;
 
     //==============================================================================
-    // Nested helpers of the frame.
-
-    /** The corner grip that drags the UI zoom. */
-    class ScaleGrip : public juce::Component
-    {
-    public:
-        ScaleGrip();
-        void mouseDown (const juce::MouseEvent&) override;
-        void mouseDrag (const juce::MouseEvent&) override;
-        void mouseUp (const juce::MouseEvent&) override;
-        void mouseDoubleClick (const juce::MouseEvent&) override;
-        void mouseEnter (const juce::MouseEvent&) override { repaint(); }
-        void mouseExit (const juce::MouseEvent&) override { repaint(); }
-        void paint (juce::Graphics&) override;
-
-        MORVAEditor* owner = nullptr;
-        float scaleAtPress = 1.0f;
-        juce::Point<int> pressPoint;
-    };
-
-    /** The preset box: refreshes its menu whenever its popup is about to open. */
-    class RescanComboBox : public juce::ComboBox
-    {
-    public:
-        void mouseDown (const juce::MouseEvent&) override;
-        void showPopup() override;
-
-        std::function<void()> onPopupOpening;
-        std::function<void (int)> onPopupChoice;
-    };
-
-    /** Follows the pointer over the whole editor, children included. */
-    class PtrTracker : public juce::MouseListener
-    {
-    public:
-        explicit PtrTracker (MORVAEditor& e) : owner (e) {}
-        void mouseMove (const juce::MouseEvent&) override;
-        void mouseEnter (const juce::MouseEvent&) override;
-        void mouseDrag (const juce::MouseEvent&) override;
-        void mouseExit (const juce::MouseEvent&) override;
-        void mouseDown (const juce::MouseEvent&) override;
-        void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
-
-    private:
-        void track (const juce::MouseEvent&, bool inside);
-        MORVAEditor& owner;
-    };
-
-    /** Touching a control while listening to the unprocessed side switches back to the processed
-        sound. */
-    class CmpTouchWatch : public juce::AudioProcessorParameter::Listener
-    {
-    public:
-        explicit CmpTouchWatch (MORVAEditor& e) : owner (e) {}
-        void parameterValueChanged (int, float) override {}
-        void parameterGestureChanged (int parameterIndex, bool gestureIsStarting) override;
-
-    private:
-        MORVAEditor& owner;
-    };
-
-    class ShortcutOverlay;
-    class FlameOverlay;
-    class AutoScanLayer;
-
-    struct StereoSlot
-    {
-        bool filled = false;
-        float focus = 0.0f, width = 0.0f;
-        int mode = 0;
-        juce::String label;
-    };
-
-    struct UnitClick
-    {
-        int armedUnit = 0;
-        juce::uint32 armedMs = 0;
-        int resetUnit = 0;
-        juce::uint32 resetMs = 0;
-    };
-
-    //==============================================================================
-    // Scale and shell.
-    void setUiScale (float scale, bool save, bool snap);
-    void applyScaleTransform();
-    void updateSizeLimits();
-    float getUiScale() const noexcept { return uiScale; }
+    // Zoom and shell.
+    void setUiScale (float scale, bool save, bool snap) { zoom.setUiScale (scale, save, snap); }
+    float getUiScale() const noexcept { return zoom.getUiScale(); }
+    void applyScaleTransform() { zoom.applyScaleTransform(); }
+    void updateSizeLimits() { zoom.updateSizeLimits(); }
+    /** The shell applies the host's scale factor from now on. */
+    void placeInShell() { zoom.placeInShell(); }
+    /** The shell has applied the host's scale factor to itself. */
+    void rememberHostScale (float factor) { zoom.rememberHostScale (factor); }
 
     // Layout and rack rows.
-    juce::Rectangle<int> getLayoutRect (const char* name) const;
-    int getFoldedHeightAbove (int rows) const;
-    int getRemovedHeight (int row) const;
-    juce::Rectangle<int> getUnitRowBounds (int unit) const;
-    juce::Rectangle<int> getCollapsedHeaderBounds (int row) const;
-    juce::Rectangle<int> getRowTabBounds (int row) const;
-    juce::Rectangle<int> getCoffeeButtonBounds() const;
-    juce::Rectangle<int> placeInRack (juce::Rectangle<int> designRect) const;
-    juce::Point<int> toDesignPoint (juce::Point<int> windowPoint) const;
-    void saveRackMask();
-    int loadRackMask() const;
+    /** A named element of the layout table, in design coordinates. */
+    static juce::Rectangle<int> getLayoutRect (const char* name);
+    /** Shows the rows of a mask at once; the editor takes its new size. */
     void applyRackMask (int mask);
+    /** Shows every row (and saves the mask), unfolded at once. */
     void showAllUnits();
-    int getDesignHeight() const;
-    bool isParamOn (const char* id) const;
+    /** The editor's size follows the rows as they stand; the children are laid out again. */
+    void relayoutRows();
+    /** A click on a row's footer tab: folds or shows rows, saved in the state. */
+    void clickRowTab (int row, const juce::ModifierKeys& modifiers);
+    /** The AUTO lamps stay above the auto-scan glow. */
     void raiseAutoLamps();
-    bool allUnitsShown() const;
 
-    // Painting.
-    void drawUnitTitle (juce::Graphics&, int y, const juce::String& title) const;
-    void paintFooter (juce::Graphics&);
-
-    // Construction helpers.
-    void setUpKnob (juce::Slider& knob);
-    void flashPresetBox();
+    // Controls.
+    /** A parameter write of the editor's own: one gesture, or inside the one a control holds. */
+    void writeParameter (const char* id, float plainValue) { params.write (id, plainValue); }
+    /** Power switch 0..4 (trim, stereo, tone, compressor, limiter): a click toggles it, Alt solos
+        it, Ctrl switches on every unit but it. */
+    void clickUnitPower (int index, const juce::ModifierKeys& modifiers);
+    void applyStereoMode (int choice) { stereo.applyStereoMode (choice); }
+    void setStereoMemoryPage (bool memoryPage) { stereo.setMemoryPage (memoryPage); }
 
     // Presets and guidance.
-    void rebuildPresetMenu();
-    void handlePresetMenuChoice (int itemId);
+    void rebuildPresetMenu() { presets.rebuildMenu(); }
+    void handlePresetMenuChoice (int itemId) { presets.handleChoice (itemId); }
+    void flashPresetBox() { presets.flash(); }
     void startTutorial (bool fromSettings);
-    void showCredit (int pageIndex, bool anchored);
-    void closeCreditCallout();
-    /** The credits page's callbacks: a theme or a size was chosen there, or the tour asked for. */
+    void restoreTutorialSnapshot() { tutorial.restoreSnapshot(); }
+    void showCredit (int pageIndex, bool anchored) { credits.show (pageIndex, anchored); }
+    void closeCreditCallout() { credits.close(); }
+    /** The credits page's choices: a theme, a size, the tour. */
     void creditThemeChanged();
     void creditSizeChanged();
     void creditTutorialRequested();
 
-    // Coffee break.
-    /** Opens the coffee window over the editor, unless one is open. */
-    void openCoffeeWindow (bool webView);
-    /** The coffee-break question, as a call-out on the footer's coffee button. */
-    void showCoffeeDialog();
-    /** Brings an open coffee window's own desktop window back to the front. */
-    void raiseCoffeeWindow();
+    // Pop-ups.
+    void openCoffeeWindow (bool webView) { coffee.open (webView); }
+    void showCoffeeDialog() { coffee.showQuestion(); }
+    void raiseCoffeeWindow() { coffee.raise(); }
+    void openHelpOverlay() { help.open(); }
 
-    // Parameter writes of the editor's own code: one begin/set/end gesture each.
-    void writeParameter (const char* id, float plainValue);
-
-    // Control callbacks.
-    void clickUnitPower (int index, const juce::ModifierKeys& modifiers);
-    void stepPreset (int delta);
-    void commitDuzurResult();
-    void commitAutoEqResult();
-    void applyStereoMode (int index);
-    void applyStereoSettings (float focus, float width, int mode);
-    void syncStereoButtons();
-    void refreshSlotButtons();
-    void setStereoMemoryPage (bool memoryPage);
-    void loadStereoSlots();
-    void saveStereoSlots();
-    void beginSlotRename (int slot);
-    void endSlotRename (bool commit);
-    void restoreTutorialSnapshot();
-
-    void toggleTrimMode();
-    void takeOverAutoEq (bool airOnly);
-    void clickAutoGainLamp();
-    void handleSlotClick (int slot);
-    void handleSlotRightPress (int slot);
-    void handleSlotDoubleClick (int slot);
-    void openDebugCoffeeWindowLater();
-
-    // Hover help and the title logo's call-out (called by the refresh tick).
-    void updateLogoHover();
-    void tickHoverTiming();
-
-    /** One target of the hover help, in window coordinates. */
-    struct HoverItem
-    {
-        int id = -1;
-        juce::Rectangle<int> area;
-        juce::String text;
-    };
-
-    /** The hover targets of the current layout and language; none while the tour runs. */
-    std::vector<HoverItem> collectHoverItems() const;
-    /** Re-reads the hovered item's text and area (a compare tip changes while it shows). */
-    void refreshHoverText();
-    /** The pointer moved to a window point: follows the hover item under it. */
-    void updateHoverAt (juce::Point<int> windowPoint);
-    /** Ends the ceiling drag and its gesture, if one runs. */
-    void endCeilingDrag();
-
-    // Tutorial demonstrations (called by the refresh tick at its steps).
-    void endTutorialDemoIfGone();
-    void tickDemoLamps();
-    void tickDemoMoves();
-    /** Demos that drive the limiter meters replace the eased values; false when none runs. */
-    bool applyDemoMeters();
-    void tickDemoDisplays();
-    /** The tour entered (leaving false) or left a step: picks the demonstration that runs. */
-    void handleTutorialTarget (int target, bool leaving);
-    /** Stops the running demonstration, putting back the voicing that demo 6 replaced. */
-    void endTutorialDemo();
-
-    // Header and A/B compare.
-    juce::Rectangle<float> getCompareBadgeBounds() const;
-    /** The badge's whole pixels grown by 2: clicks, hover and its hover item. */
-    juce::Rectangle<int> getCompareBadgeHitBounds() const;
-    juce::Rectangle<int> getCompareEndLampBounds() const;
-    /** What badge and end lamp changes repaint. */
-    juce::Rectangle<int> getCompareRepaintArea() const;
-    /** Card angle in degrees (0 front, 180 back) at a time of the animation clock. */
-    float getCompareFlipAngle (double nowMs) const;
-    /** Side cross-fade: 1 with the processed half lit, 0 with the unprocessed half lit. */
-    float getCompareSideValue (double nowMs) const;
-    /** End lamp opacity. */
-    float getCompareHintLevel (double nowMs) const;
-    void updateCompareAnimation (bool animate);
-    /** The badge's part of the refresh tick. */
-    void tickCompareBadge();
-    juce::String getCompareInfoText() const;
-    bool deadlineReached() const;
-    /** Once per display frame: the compare badge's animation. */
-    void onVBlank();
-    void paintCompareBadge (juce::Graphics&);
-
-    static juce::Font fitFontToWidth (float maxWidth, juce::Font font, const juce::String& text);
-
-    // Pop-ups of the editor itself.
-    /** The help overlay, from the footer's help button; nothing while one is open. */
-    void openHelpOverlay();
+    // The compare badge.
+    /** The badge follows the processor's compare state (animated or at once). */
+    void updateCompareAnimation (bool animate) { compare.update (animate); }
+    /** Once per display frame. */
+    void onVBlank() { compare.onVBlank(); }
 
     //==============================================================================
-    // Members, by group.
-    MORVAProcessor& processor;
-
-    // Mouse and header state.
-    bool ceilDragActive = false;
-    int ceilDragStartX = 0;
-    float ceilDragStartDb = -0.1f;
-    juce::Rectangle<int> titleHitArea { 24, 6, 290, 52 };
-
-    // A/B compare badge.
-    bool compareEngagedSeen = false;
-    bool compareSideSeen = true;
-    bool compareSlideRunning = false;
-    bool compareSlideOn = false;
-    double compareSlideStartMs = 0.0;
-    int compareHintPhase = 0;
-    double compareHintStartMs = 0.0;
-    double compareHintFadeStartMs = 0.0;
-    float compareHintFadeFrom = 1.0f;
-    double compareSideFlipMs = -1.0e9;
-    float compareSideFlipPhase = 0.0f;
-    float compareBadgeHover = 0.0f;
-    bool compareHintCloseHover = false;
-    int comparePressTarget = 0;
-    juce::uint32 compareHoverRefreshMs = 0;
-    juce::String badgeEditionText, badgeOriginalText, unitPrefixText;
-    juce::Font boldFont13;
-    juce::Font badgeFont;
-    juce::Font unitPrefixFont;
-    CmpTouchWatch cmpTouchWatch { *this };
-    bool compareLit = false;
-    float compareLitLevel = 0.0f;
-    float compareLitTarget = 0.0f;
-    double compareLitStampMs = -1.0e9;
-    juce::VBlankAttachment vblank;
-
-    // Overlays and pointer.
-    std::unique_ptr<juce::Component> creditContent;
-    std::unique_ptr<juce::CallOutBox> creditCallout;
-    juce::uint32 creditHoverMs = 0, creditLeaveMs = 0, creditKeepUntilMs = 0;
-    bool creditHoverArmed = true;
-    PtrTracker ptrTracker { *this };
-    juce::uint32 ptrPressMs = 0;
-    int ptrX = -9999, ptrY = -9999;
-    bool ptrInside = false;
-    juce::Image titleLogoImage;
-    int blockCountSeen = 0;
-    juce::uint32 blockCountChangedMs = 0;
-
-    // Widgets, in construction order.
-    LookAndFeelRack rackLookAndFeel;
-    SpectrumDisplay spectrum;
-    ScopeDisplay scope;
-    ThresholdBar threshBarLow, threshBarMid, threshBarHigh;
-    BandStrip bandStrip;
-    juce::TextButton scopeClearButton;
-    juce::Slider trimKnob, focusKnob, widthKnob, eqFreqKnob, airGainKnob;
-    juce::Slider depthFader;
-    juce::Slider gainHighKnob, gainMidKnob, gainLowKnob;
-    juce::Slider limGainKnob, limCeilKnob;
-    AutoLamp autoGainLamp, autoTrimLamp, autoDuzurLamp, autoEqLamp;
-
-    // Refresh timer state.
-    float lampLevelAverage = -60.0f, duzurLampGlow = 0.0f, eqLampGlow = 0.0f;
-    float trimLampAverage = -60.0f, trimLampGlow = 0.0f;
-    float limLampAverage = -60.0f, limLampGlow = 0.0f;
-    std::array<float, 3> bandFlameAmount {};
-    std::array<float, 3> bandActivitySeen { -1.0f, -1.0f, -1.0f };
-    bool duzurFlameOn = false;
-    float limiterFlameAmount = 0.0f;
-    int flameMeterSeen = 0;
-    juce::uint32 hiddenSinceMs = 0;
-    std::array<float, 3> bandGainShown {};
-
-    PowerButton trimPower, stPower, eqPower, compPower, limPower;
-    std::array<juce::ToggleButton, 5> stModeButtons;
-    bool stereoMemoryPage = false;
-    std::array<StereoSlot, 8> stereoSlots;
-    std::array<MemButton, 8> memButtons;
-    int memClickSlot = -1, memClickCount = 0;
-    juce::uint32 memClickMs = 0;
-    std::unique_ptr<juce::TextEditor> slotNameEditor;
-    int slotNameEditSlot = -1;
-    juce::ToggleButton monoButton, masterButton, thruButton;
-    juce::Slider stModeStepper;
-    bool stModeSyncing = false;
-    juce::TextButton lowCutButton;
-    AirBandButton airBandButton;
-    juce::TextButton compResetButton;
-    juce::TextButton undoButton, redoButton;
-    juce::TextButton presetUpButton, presetDownButton;
-    RescanComboBox presetBox;
-    juce::Array<juce::File> userPresetFiles;
-    bool presetNameDirty = false;
-    int shownProgram = -1;
-    juce::String shownPresetName;
-    juce::uint32 presetFlashUntilMs = 0;
-    bool stereoSyncPending = false;
-    UnitClick unitClick;
-    int hoverKey = -1, hoverId = -1;
-    juce::Rectangle<int> hoverRect;
-    juce::String hoverText;
-    bool hoverShown = false;
-    juce::uint32 hoverSinceMs = 0, hoverLeftMs = 0;
-    std::array<bool, 6> rowShown { true, true, true, true, true, true };
-    int rackChangeSeen = 0;
-    bool demoLampOn = false;
-    juce::uint32 demoLampMs = 0;
-    float demoMeterDb = -60.0f;
-    int demoPointerStage = 0;
-    std::array<float, 6> rowFold {};
-    int lastTabRow = -1;
-    juce::uint32 lastTabMs = 0;
-    int hoverTab = -1, hoverFooterButton = -1;
-    std::array<float, 6> tabHoverAmt {};
-    float footerAlpha = 1.0f;
-    ScaleGrip scaleGrip;
-    bool resizeGuard = false;
-    int outMeterMode = 0;
-    float hostScale = 1.0f, uiScale = 1.0f;
-    bool inShell = false;
-    std::unique_ptr<ShortcutOverlay> shortcutOverlay;
-    std::unique_ptr<morva::CoffeeWindow> coffeeWindow;
-    bool coffeeStateSeen = false;
-    int tutorialDemoMode = 0;
-    juce::uint32 tutorialDemoStartMs = 0;
-    int demoSegment = -1;
-    std::vector<std::pair<juce::AudioProcessorParameter*, float>> tutorialSnapshot;
-    bool tutorialSnapshotPage = false;
-    float demoSavedFocus = 0.0f, demoSavedWidth = 0.0f;
-    int demoSavedMode = 0;
-    bool demoStereoSaved = false;
-    int demoStereoIndex = -1;
-    std::unique_ptr<morva::TutorialOverlay> tutorialOverlay;
-    std::vector<std::pair<PowerButton*, const char*>> powerButtons;
-    ValueLCD trimLcd, focusLcd, widthLcd, eqFreqLcd, airGainLcd, depthLcd;
-    ValueLCD gainLowLcd, gainMidLcd, gainHighLcd, limGainLcd, limCeilLcd;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> lowCutAttachment, airAttachment;
-    float grHoldDb = 0.0f;
-    int grMeterSeen = 0, grHoldTicks = 0;
-    std::unique_ptr<FlameOverlay> flameOverlay;
-    std::unique_ptr<AutoScanLayer> autoScanLayer;
-    std::vector<LayoutEntry> layoutOverrides;
-    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>> sliderAttachments;
-    std::unique_ptr<juce::ParameterAttachment> stModeAttachment;
-    juce::RangedAudioParameter* stModeParam = nullptr;
-    std::array<float, 5> outMeter { -60.0f, 0.0f, -60.0f, -60.0f, 0.0f };
-    bool powerClickBusy = false;
-
-    //==============================================================================
-    // Mouse handling: the painted surface's hit areas, row tab clicks and unit resets.
-    juce::Rectangle<int> getHelpButtonBounds() const;
-    juce::Rectangle<int> getSettingsButtonBounds() const;
-    /** The footer strip as it stands (empty without a footer). */
-    juce::Rectangle<int> getFooterStripBounds() const;
-    /** The collapsed row whose power spot holds a window point, else -1. */
-    int powerSpotAt (juce::Point<int> windowPoint) const;
-    void clickRowTab (int row, const juce::ModifierKeys& modifiers);
-    /** Puts unit 1..5 back to its clean settings, one gesture per parameter. */
-    void resetUnit (int unit);
-
-    //==============================================================================
-    // Painting: the static background (window, header band, row panels and plates) kept as an
-    // image.
-    morva::rackdraw::CachedLayer backgroundLayer { true };
-
-    //==============================================================================
-    // Parameter writes: the gestures open right now, which a write joins.
-    GestureTracker openGestures { processor };
+    // The parts, for the parts that work together and for tests.
+    EditorClock& getClock() noexcept { return clock; }
+    EditorParameters& getEditorParameters() noexcept { return params; }
+    RowFolding& getRowFolding() noexcept { return folding; }
+    const PointerTracker& getPointerTracker() const noexcept { return pointer; }
+    UiZoom& getZoom() noexcept { return zoom; }
+    CompareBadge& getCompareBadge() noexcept { return compare; }
+    UnitHeaders& getUnitHeaders() noexcept { return unitHeaders; }
+    FooterBar& getFooter() noexcept { return footer; }
+    TrimRow& getTrimRow() noexcept { return trim; }
+    ToneRow& getToneRow() noexcept { return tone; }
+    CompressorRow& getCompressorRow() noexcept { return compressor; }
+    StereoRow& getStereoRow() noexcept { return stereo; }
+    LimiterRow& getLimiterRow() noexcept { return limiter; }
+    PresetSelector& getPresetSelector() noexcept { return presets; }
+    HeaderBar& getHeader() noexcept { return header; }
+    TutorialHost& getTutorial() noexcept { return tutorial; }
+    TourDemonstrations& getTourDemonstrations() noexcept { return demos; }
+    CreditsCallout& getCredits() noexcept { return credits; }
+    CoffeeBreakHost& getCoffeeBreak() noexcept { return coffee; }
+    HelpOverlayHost& getHelpOverlay() noexcept { return help; }
+    HoverHelp& getHoverHelp() noexcept { return hover; }
+    FlameOverlay& getFlameOverlay() noexcept { return flames; }
+    AutoScanLayer& getAutoScanLayer() noexcept { return autoScan; }
 
 private:
+    bool applyRackLook();
     void placeChildren();
+    /** Moves the children of folded rows out of sight and those below up. */
     void foldChildren();
-    void discardSlotNameEditor();
+    /** A press on the footer: its buttons, the row tabs and the power spots of folded rows. */
+    bool pressFooter (juce::Point<int> windowPoint, const juce::ModifierKeys&);
+    /** Nothing covers the editor that the credits call-out would open over. */
+    bool mayOpenCredits() const;
+
+    MORVAProcessor& processor;
+    EditorClock clock;
+    EditorParameters params { processor };
+    // The look-and-feel is the editor's before any widget is made: widgets take what it gives
+    // them when they are set up.
+    LookAndFeelRack rackLookAndFeel;
+    const bool rackLookApplied = applyRackLook();
+
+    RowFolding folding { processor };
+    UiZoom zoom { *this };
+    PointerTracker pointer { *this, clock };
+    SilenceWatch silence { processor, clock };
+    CompareBadge compare { *this, processor, clock, pointer, [this] { hover.refreshText(); },
+                           [this] { hover.forget (CompareBadge::endLampHoverId); } };
+    UnitHeaders unitHeaders { *this, processor, params, folding, clock };
+    FooterBar footer { *this, params, folding, clock };
+
+    TrimRow trim { *this, processor, params, folding, unitHeaders };
+    ToneRow tone { *this, processor, params, folding, unitHeaders, [this] { presets.flash(); } };
+    CompressorRow compressor { *this, processor, params, folding, unitHeaders };
+    StereoRow stereo { *this, processor, params, folding, unitHeaders, clock };
+    LimiterRow limiter { *this, processor, params, folding, unitHeaders };
+    /** The power switches in the order of their index. */
+    const std::array<UnitRow*, 5> powerSwitches { &trim, &stereo, &tone, &compressor, &limiter };
+    RackBackground background { folding, { &trim, &stereo, &tone, &compressor, &limiter } };
+
+    HeaderBar header { *this, processor, params, presets };
+    PresetSelector presets { *this, processor, clock };
+    TutorialHost tutorial { *this, processor };
+    CreditsCallout credits { *this, clock, pointer, footer };
+    CoffeeBreakHost coffee { *this, footer };
+    HelpOverlayHost help { *this };
+
+    AutoScanLayer autoScan { processor, params, folding, clock, [this] { return tutorial.isRunning(); } };
+    FlameOverlay flames { processor, params, folding, clock, trim, tone, compressor, limiter };
+    HoverHelp hover { *this, clock, footer, folding, trim, compressor, stereo, limiter, compare, [this] { return tutorial.isRunning(); } };
+    TourDemonstrations demos { *this, clock, params, folding, tutorial, trim, tone, compressor, stereo, limiter, flames };
+
+    bool powerClickBusy = false;
+    bool resizeGuard = false;
+    // The output meter has one mode in this build: outmeter.txt is read, any other mode ignored.
+    int outMeterMode = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MORVAEditor)
 };

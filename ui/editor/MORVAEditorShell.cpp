@@ -13,8 +13,7 @@ MORVAEditorShell::MORVAEditorShell (MORVAProcessor& owner, std::unique_ptr<MORVA
     : juce::AudioProcessorEditor (owner), editor (std::move (e))
 {
     setOpaque (true);
-    editor->inShell = true;
-    editor->applyScaleTransform();
+    editor->placeInShell();
     addAndMakeVisible (*editor);
     editor->setTopLeftPosition (0, 0);
     setResizable (true, false);
@@ -40,7 +39,7 @@ void MORVAEditorShell::childBoundsChanged (juce::Component* child)
 void MORVAEditorShell::setScaleFactor (float newScale)
 {
     if (editor != nullptr)
-        editor->hostScale = juce::jlimit (0.25f, 8.0f, newScale);
+        editor->rememberHostScale (newScale);
     setTransform (juce::AffineTransform::scale (newScale));
 }
 

@@ -281,3 +281,34 @@ TEST (Results, ButtonsAndWhereAPressFindsThem)
         EXPECT_EQ (parts.results.getButtonAt (c.x, c.y), c.id) << c.what;
     }
 }
+
+TEST (Results, AfterTheTimeRanOutTheStageCodeShowsOnceUntilAPress)
+{
+    struct Case { const char* what; bool timeUp, timeAttack; bool shown; };
+    for (const auto& c : { Case { "lost to time", true, false, true }, Case { "cleared", false, false, false },
+                           Case { "a time-attack run", true, true, false } })
+    {
+        SCOPED_TRACE (c.what);
+        PlayParts parts;
+        parts.play.timeAttack = c.timeAttack;
+        endStage (parts, { 3, 0, 0, 0, 0, 0, c.timeUp });
+        parts.play.phaseClock = 0.0f;
+        parts.results.update (frame, frame);
+        EXPECT_FALSE (parts.play.results.codeShown) << "not before the results take taps";
+        runResults (parts);
+        EXPECT_EQ (parts.play.results.codeShown, c.shown) << "from the frame they do";
+        if (! c.shown)
+            continue;
+
+        // A press on RETRY only puts the code away; the button is not taken.
+        parts.play.results.readyClock = 1.0f;
+        parts.results.press (200.0f, 390.0f);
+        EXPECT_FALSE (parts.play.results.codeShown);
+        EXPECT_EQ (parts.play.results.pressedButton, -1);
+        for (int i = 0; i < 64; ++i)
+            parts.results.update (frame, frame);
+        EXPECT_FALSE (parts.play.results.codeShown) << "once per results";
+        parts.results.press (200.0f, 390.0f);
+        EXPECT_EQ (parts.play.results.pressedButton, 1) << "the next press is the button's";
+    }
+}

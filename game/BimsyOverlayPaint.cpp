@@ -1,0 +1,58 @@
+// What the painters are given: the view of the game's records and the overlay's answers that
+// span its parts, worked out once per frame; and the menu layers over the screen.
+
+#include "BimsyOverlay.h"
+
+#include "paint/RoundButton.h"
+
+namespace morva
+{
+using game::BimsyPhase;
+
+game::GameView BimsyOverlay::makeView() const
+{
+    return { rules.play(), rules.progress(), story, sprites, glyphs, language, makeScreenFacts() };
+}
+
+game::ScreenFacts BimsyOverlay::makeScreenFacts() const
+{
+    const auto& play = rules.play();
+    const auto& progress = rules.progress();
+    game::ScreenFacts facts;
+
+    facts.hasProgress = hasProgress();
+    facts.hasMemories = hasMemories();
+    facts.practiceOpened = story.hasSeen ("practice_opened");
+    facts.clearedTenStages = hasClearedTenStages();
+    facts.timeAttackOpened = progress.rankingOpened;
+    facts.titleStartButtonY = getTitleStartButtonY();
+    facts.practiceItemY = getPracticeItemY();
+    facts.trophyY = getTrophyBounds().getY();
+    facts.countUpScore = getCountUpScore();
+    if (play.phase == BimsyPhase::title && isWorldBoardReady (game::scoreBoard))
+    {
+        bool live = false;
+        facts.bestScoreWorldRank = getWorldRank (game::scoreBoard, progress.hiScore, live);
+    }
+
+    facts.lessonTitle = getLessonTitle (play.lesson.lessonNumber);
+    facts.lessonAtFirstStep = isLessonAtFirstStep();
+    facts.menuOpen = isMenuOpen();
+    facts.openTargets = rules.countOpenTargets();
+
+    if (play.phase == BimsyPhase::results)
+    {
+        if (rules.isResultReadyForTap())
+            facts.resultButtons = rules.getResultButtons();
+        facts.scoreWorldRank = getWorldRank (game::scoreBoard, play.score, facts.scoreRankLive);
+    }
+    return facts;
+}
+
+void BimsyOverlay::drawRoundButton (juce::Graphics& g, const ResultButton& button, bool pressed, bool light, int radius)
+{
+    game::drawRoundButton (g, button.id, button.x, button.y, pressed, light, radius,
+                           { &sprites.smallMarkCells(), rules.play().gameClock });
+}
+
+} // namespace morva

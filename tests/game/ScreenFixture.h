@@ -1,0 +1,62 @@
+#pragma once
+
+#include "GamePixels.h"
+
+#include "game/GameState.h"
+#include "game/paint/ScreenPainter.h"
+#include "game/sprites/GameSprites.h"
+#include "game/story/GameStory.h"
+#include "game/text/GlyphFont.h"
+
+/*  A game screen built by hand: play state, records and facts filled by a test, the stored
+    pictures, and the painter's frame of them. No rules run.
+*/
+
+namespace morva::test
+{
+/** The stored pictures, loaded once for the test program. */
+inline const game::GameSprites& storedSprites()
+{
+    static const game::GameSprites sprites = [] {
+        game::GameSprites s;
+        s.load();
+        return s;
+    }();
+    return sprites;
+}
+
+struct ScreenFixture
+{
+    game::PlayState play;
+    game::ProgressRecords progress;
+    game::GameStory story { 1 };
+    game::GlyphFont glyphs;
+    game::ScreenFacts facts;
+    const game::GameSprites* sprites = &storedSprites();
+
+    game::GameView view() const { return { play, progress, story, *sprites, glyphs, 1, facts }; }
+
+    juce::Image render() const
+    {
+        juce::Image frame (juce::Image::ARGB, 320, 480, true, juce::SoftwareImageType());
+        game::ScreenPainter::render (frame, view());
+        return frame;
+    }
+};
+
+/** How many pixels of an area have exactly this colour. */
+inline int countColour (const juce::Image& image, juce::Rectangle<int> area, juce::uint32 argb)
+{
+    int n = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            n += image.getPixelAt (x, y).getARGB() == argb ? 1 : 0;
+    return n;
+}
+
+/** The ink of an area against a background: its bounds in frame coordinates. */
+inline juce::Rectangle<int> inkIn (const juce::Image& image, juce::Rectangle<int> area, juce::Colour background)
+{
+    return inkBounds (image.getClippedImage (area), background) + area.getPosition();
+}
+} // namespace morva::test
