@@ -619,7 +619,6 @@ private:
         game::ChipControl& chip() override;
         void queueSceneSong (double fromSongTime, double delay) override;
         double getHiResMs() const override;
-        float getPlayClock() const override;
         juce::String getRivalsText() const override;
         bool isShareCardOpen() const override;
         void openShareCard() override;

@@ -366,11 +366,6 @@ double BimsyOverlay::StoryLink::getHiResMs() const
     return overlay.nowMs();
 }
 
-float BimsyOverlay::StoryLink::getPlayClock() const
-{
-    return overlay.rules.play().gameClock;
-}
-
 juce::String BimsyOverlay::StoryLink::getRivalsText() const
 {
     // "Everyone in the world" only while a host serves world rankings.

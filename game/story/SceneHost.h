@@ -62,7 +62,6 @@ public:
 
     // Time and texts.
     virtual double getHiResMs() const = 0;
-    virtual float getPlayClock() const = 0;
     /** What "{RIVALS}" on a page reads. */
     virtual juce::String getRivalsText() const = 0;
 

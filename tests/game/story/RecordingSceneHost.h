@@ -17,7 +17,6 @@ class RecordingSceneHost final : public SceneHost
 public:
     bool soundAllowed = true;
     double nowMs = 5000.0;
-    float playClock = 0.0f;
     bool shareCardOpen = false;
     RouletteView roulette;
     std::vector<juce::Point<int>> mapCells;
@@ -49,7 +48,6 @@ public:
     ChipControl& chip() override { return chipLog; }
     void queueSceneSong (double from, double delay) override { songQueues.emplace_back (from, delay); }
     double getHiResMs() const override { return nowMs; }
-    float getPlayClock() const override { return playClock; }
     juce::String getRivalsText() const override { return "Team Test"; }
     bool isShareCardOpen() const override { return shareCardOpen; }
     void openShareCard() override
