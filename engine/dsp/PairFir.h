@@ -1,0 +1,112 @@
+#pragma once
+
+#include "Lanes.h"
+
+#include <array>
+#include <cstddef>
+#include <cstring>
+
+namespace morva::dsp
+{
+
+/** Polyphase filters over a stereo history, many samples at a time. The history holds one pair
+    (left, right) per sample, oldest first; E, the machine's vector, holds one pair (StereoLanes)
+    or two neighbouring pairs (FourLanes), so neighbouring samples are filtered side by side and
+    every tap is one multiply-add for all of them. A lane's result is the same whichever
+    neighbour shares its vector: the output does not depend on how samples are grouped. */
+template <typename E>
+struct PairFir
+{
+    static constexpr int samplesPerVector = LaneTraits<E>::count / 2;
+
+    LANES_INLINE static E load (const double* p) noexcept
+    {
+        E v;
+        std::memcpy (&v, p, sizeof (E));
+        return v;
+    }
+
+    LANES_INLINE static void store (double* p, E v) noexcept { std::memcpy (p, &v, sizeof (E)); }
+
+    /** For the samples 0 .. count - 1 whose pairs start at x, and each of the P phases (rows of w):
+        out[k][2 n + ch] = sum over t < taps of w[k][t] * x[2 (n - t) + ch], summed in two halves.
+        Reads one sample past count and writes one past it when the vector holds two (the
+        caller leaves room for both). */
+    template <std::size_t P, std::size_t MaxTaps>
+    LANES_INLINE static void run (const double* x, int count, const std::array<double, MaxTaps>* w, int taps,
+                                  double* const (&out)[P]) noexcept
+    {
+        const int half = taps / 2;
+        for (int n = 0; n < count; n += samplesPerVector)
+        {
+            const double* newest = x + 2 * n;
+            std::array<E, P> a {}, b {};
+            for (int t = 0; t < half; ++t)
+            {
+                const E early = load (newest - 2 * t);
+                const E late = load (newest - 2 * (t + half));
+                for (std::size_t k = 0; k < P; ++k)
+                {
+                    a[k] += splat<E> (w[k][(std::size_t) t]) * early;
+                    b[k] += splat<E> (w[k][(std::size_t) (t + half)]) * late;
+                }
+            }
+            if (2 * half < taps)
+            {
+                const E last = load (newest - 2 * (taps - 1));
+                for (std::size_t k = 0; k < P; ++k)
+                    b[k] += splat<E> (w[k][(std::size_t) (taps - 1)]) * last;
+            }
+            for (std::size_t k = 0; k < P; ++k)
+                store (out[k] + 2 * n, a[k] + b[k]);
+        }
+    }
+};
+
+/** A history of stereo pairs, oldest first, in a straight run so that filters read consecutive
+    entries; when a stretch would run past the end, the newest `older` samples move back to the
+    start. Room for one pair beyond the newest, which vector loops may read. */
+template <int Older, int Length = 256>
+class PairHistory
+{
+public:
+    static constexpr int older = Older;
+    static constexpr int maxStretch = Length - Older - 1;
+
+    void reset() noexcept
+    {
+        pairs = {};
+        fill = older;
+    }
+
+    /** Appends n (<= maxStretch) samples and returns where the first of them sits. */
+    double* append (const double* left, const double* right, int n) noexcept
+    {
+        makeRoom (n);
+        double* first = pairs.data() + 2 * fill;
+        for (int i = 0; i < n; ++i)
+        {
+            first[2 * i] = left[i];
+            first[2 * i + 1] = right[i];
+        }
+        fill += n;
+        return first;
+    }
+
+    /** The newest sample's pair (k = 0) and those before it (k > 0). */
+    const double* newest (int k = 0) const noexcept { return pairs.data() + 2 * (fill - 1 - k); }
+
+private:
+    void makeRoom (int n) noexcept
+    {
+        if (fill + n <= Length - 1)
+            return;
+        std::memmove (pairs.data(), pairs.data() + 2 * (fill - older), sizeof (double) * 2 * (std::size_t) older);
+        fill = older;
+    }
+
+    alignas (32) std::array<double, 2 * Length> pairs {};
+    int fill = Older;
+};
+
+} // namespace morva::dsp
