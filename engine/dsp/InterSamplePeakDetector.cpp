@@ -34,8 +34,10 @@ InterSamplePeakDetector::InterSamplePeakDetector() noexcept
             sum += window[(size_t) t];
         }
         // Each phase passes a constant exactly. Stored newest first, as the filters read them.
+        std::array<double, tapsPerPhase> phase {};
         for (int t = 0; t < tapsPerPhase; ++t)
-            taps[(size_t) (j - 1)][(size_t) (tapsPerPhase - 1 - t)] = window[(size_t) t] / sum;
+            phase[(size_t) (tapsPerPhase - 1 - t)] = window[(size_t) t] / sum;
+        taps[(size_t) (j - 1)] = spreadTaps (phase);
     }
 
     // A parabola's vertex lies at most a quarter above the largest of its three points (the
@@ -45,8 +47,8 @@ InterSamplePeakDetector::InterSamplePeakDetector() noexcept
     for (const auto& phase : taps)
     {
         double sum = 0.0;
-        for (double c : phase)
-            sum += std::fabs (c);
+        for (const auto& c : phase)
+            sum += std::fabs (c[0]);
         largestSum = std::fmax (largestSum, sum);
     }
     bound = 1.25 * largestSum * (1.0 + 1.0e-9);

@@ -44,11 +44,11 @@ public:
 
     /** Tap k (0 .. tapsPerPhase - 1) of phase j (1 .. factor - 1): the weight of the sample
         k - lag + 1 steps after the interval's start in the point j / factor into it. */
-    double coefficient (int phase, int tap) const noexcept { return taps[(std::size_t) (phase - 1)][(std::size_t) (tapsPerPhase - 1 - tap)]; }
+    double coefficient (int phase, int tap) const noexcept { return taps[(std::size_t) (phase - 1)][(std::size_t) (tapsPerPhase - 1 - tap)][0]; }
 
 private:
     using Pair = double __attribute__ ((vector_size (16))); // left, right
-    using PhaseTable = std::array<std::array<double, tapsPerPhase>, factor - 1>;
+    using PhaseTable = std::array<SpreadTaps<tapsPerPhase>, factor - 1>;
     static constexpr int stretch = 64;
 
     // taps[j - 1][k]: the weight of the sample k steps before the newest in the point j / factor

@@ -36,15 +36,15 @@ void MeterPeakDetector::design() noexcept
         const double m = (double) j - (double) (taps - 1) / 2.0;
         const double x = m * pi / (double) factor;
         const double c = std::sin (x) / x * 0.5 * (1.0 - std::cos (2.0 * pi * (double) j / (double) (taps - 1)));
-        phases[(std::size_t) (phase - 1)][(std::size_t) (j / factor)] = c;
+        phases[(std::size_t) (phase - 1)][(std::size_t) (j / factor)] = { c, c, c, c };
     }
 
     bound = 1.0;
     for (const auto& phase : phases)
     {
         double sum = 0.0;
-        for (double c : phase)
-            sum += std::fabs (c);
+        for (const auto& c : phase)
+            sum += std::fabs (c[0]);
         bound = std::fmax (bound, sum);
     }
     bound *= 1.0 + 1.0e-9;

@@ -53,7 +53,7 @@ private:
     int phaseTaps = taps / maxFactor;
     double bound = 1.0;
     // Phases 1 to factor - 1, newest sample first; phase 0 only passes the centre sample.
-    std::array<std::array<double, maxPhaseTaps>, maxFactor - 1> phases {};
+    std::array<SpreadTaps<maxPhaseTaps>, maxFactor - 1> phases {};
     PairHistory<maxPhaseTaps - 1> history;
 
     BASELINE_VERSION void read (const double* first, int n, double* peakLeft, double* peakRight) noexcept;

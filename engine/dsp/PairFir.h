@@ -14,6 +14,20 @@ namespace morva::dsp
     or two neighbouring pairs (FourLanes), so neighbouring samples are filtered side by side and
     every tap is one multiply-add for all of them. A lane's result is the same whichever
     neighbour shares its vector: the output does not depend on how samples are grouped. */
+/** A filter's taps spread over four lanes each, so that a vector loop multiplies by a tap as
+    it stands in memory (a loop with two lanes reads the first two). */
+template <std::size_t Taps>
+using SpreadTaps = std::array<std::array<double, 4>, Taps>;
+
+template <std::size_t Taps>
+constexpr SpreadTaps<Taps> spreadTaps (const std::array<double, Taps>& taps) noexcept
+{
+    SpreadTaps<Taps> s {};
+    for (std::size_t t = 0; t < Taps; ++t)
+        s[t] = { taps[t], taps[t], taps[t], taps[t] };
+    return s;
+}
+
 template <typename E>
 struct PairFir
 {
@@ -33,7 +47,7 @@ struct PairFir
         Reads one sample past count and writes one past it when the vector holds two (the
         caller leaves room for both). */
     template <std::size_t P, std::size_t MaxTaps>
-    LANES_INLINE static void run (const double* x, int count, const std::array<double, MaxTaps>* w, int taps,
+    LANES_INLINE static void run (const double* x, int count, const SpreadTaps<MaxTaps>* w, int taps,
                                   double* const (&out)[P]) noexcept
     {
         const int half = taps / 2;
@@ -47,15 +61,15 @@ struct PairFir
                 const E late = load (newest - 2 * (t + half));
                 for (std::size_t k = 0; k < P; ++k)
                 {
-                    a[k] += splat<E> (w[k][(std::size_t) t]) * early;
-                    b[k] += splat<E> (w[k][(std::size_t) (t + half)]) * late;
+                    a[k] += load (w[k][(std::size_t) t].data()) * early;
+                    b[k] += load (w[k][(std::size_t) (t + half)].data()) * late;
                 }
             }
             if (2 * half < taps)
             {
                 const E last = load (newest - 2 * (taps - 1));
                 for (std::size_t k = 0; k < P; ++k)
-                    b[k] += splat<E> (w[k][(std::size_t) (taps - 1)]) * last;
+                    b[k] += load (w[k][(std::size_t) (taps - 1)].data()) * last;
             }
             for (std::size_t k = 0; k < P; ++k)
                 store (out[k] + 2 * n, a[k] + b[k]);
@@ -91,6 +105,14 @@ public:
         }
         fill += n;
         return first;
+    }
+
+    /** Appends n (<= maxStretch) samples given as pairs. */
+    void appendPairs (const double* interleaved, int n) noexcept
+    {
+        makeRoom (n);
+        std::memcpy (pairs.data() + 2 * fill, interleaved, sizeof (double) * 2 * (std::size_t) n);
+        fill += n;
     }
 
     /** The newest sample's pair (k = 0) and those before it (k > 0). */

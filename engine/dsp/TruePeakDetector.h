@@ -76,14 +76,18 @@ private:
         {{ -0.0083007812500, -0.0189208984375, -0.0291748046875,  0.0017089843750 }},
     }};
 
-    // The same, phase by phase.
-    using PhaseTable = std::array<std::array<double, taps>, phases>;
+    // The same, phase by phase, spread across vector lanes.
+    using PhaseTable = std::array<SpreadTaps<taps>, phases>;
     static constexpr PhaseTable byPhase = []
     {
         PhaseTable t {};
-        for (int i = 0; i < taps; ++i)
-            for (int k = 0; k < phases; ++k)
-                t[(size_t) k][(size_t) i] = coefficients[(size_t) i][(size_t) k];
+        for (int k = 0; k < phases; ++k)
+        {
+            std::array<double, taps> phase {};
+            for (int i = 0; i < taps; ++i)
+                phase[(size_t) i] = coefficients[(size_t) i][(size_t) k];
+            t[(size_t) k] = spreadTaps (phase);
+        }
         return t;
     }();
 
