@@ -96,7 +96,7 @@ LANES_INLINE void InterSamplePeakDetector::readPeaks (const double* first, int n
     alignas (32) std::array<std::array<double, 2 * (stretch + 2)>, points> grid;
     grid[points - 1][0] = lastPoint[0];
     grid[points - 1][1] = lastPoint[1];
-    Fir::run (first, n, taps.data(), tapsPerPhase, { grid[0].data() + 2, grid[1].data() + 2, grid[2].data() + 2 });
+    Fir::template run<tapsPerPhase> (first, n, taps.data(), { grid[0].data() + 2, grid[1].data() + 2, grid[2].data() + 2 });
     lastPoint = Pair { grid[points - 1][(size_t) (2 * n)], grid[points - 1][(size_t) (2 * n + 1)] };
 
     const E zero {}, one = splat<E> (1.0), minusOne = splat<E> (-1.0);

@@ -80,9 +80,9 @@ LANES_INLINE void MeterPeakDetector::readPeaks (const double* first, int n, doub
     using Fir = PairFir<E>;
     alignas (32) std::array<std::array<double, 2 * stretch + 2>, maxFactor - 1> points;
     if (factor == 4)
-        Fir::run (first, n, phases.data(), phaseTaps, { points[0].data(), points[1].data(), points[2].data() });
+        Fir::template run<taps / 4> (first, n, phases.data(), { points[0].data(), points[1].data(), points[2].data() });
     else if (factor == 2)
-        Fir::run (first, n, phases.data(), phaseTaps, { points[0].data() });
+        Fir::template run<taps / 2> (first, n, phases.data(), { points[0].data() });
 
     // Phase 0 is the sample half the filter back.
     const int centre = factor > 1 ? (taps - 1) / 2 / factor : 0;

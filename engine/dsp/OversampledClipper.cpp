@@ -176,7 +176,7 @@ LANES_INLINE void OversampledClipper::interpolateWith (const double* first, int 
 {
     // Phase j of the newest input stands for the point j / 4 of a sample after the input 16
     // samples back.
-    PairFir<E>::run (first, n, phases.data(), phaseTaps, { points[1].data(), points[2].data(), points[3].data() });
+    PairFir<E>::template run<phaseTaps> (first, n, phases.data(), { points[1].data(), points[2].data(), points[3].data() });
     for (int j = 1; j < factor; ++j)
         for (int i = 0; i < 2 * n; ++i)
             points[(size_t) j][(size_t) i] *= (double) factor;
@@ -196,7 +196,7 @@ LANES_INLINE void OversampledClipper::decimateWith (int n) noexcept
     {
         // Point 4 - j of the samples before, through taps j, j + 4, ...
         const double* before = corrections[(size_t) (factor - j)].newest (n);
-        PairFir<E>::run (before, n, &phases[(size_t) (j - 1)], phaseTaps, { sums[(size_t) j].data() });
+        PairFir<E>::template run<phaseTaps> (before, n, &phases[(size_t) (j - 1)], { sums[(size_t) j].data() });
     }
 }
 

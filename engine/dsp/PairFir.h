@@ -43,14 +43,14 @@ struct PairFir
     LANES_INLINE static void store (double* p, E v) noexcept { std::memcpy (p, &v, sizeof (E)); }
 
     /** For the samples 0 .. count - 1 whose pairs start at x, and each of the P phases (rows of w):
-        out[k][2 n + ch] = sum over t < taps of w[k][t] * x[2 (n - t) + ch], summed in two halves.
+        out[k][2 n + ch] = sum over t < Taps of w[k][t] * x[2 (n - t) + ch], summed in two halves.
         Reads one sample past count and writes one past it when the vector holds two (the
         caller leaves room for both). */
-    template <std::size_t P, std::size_t MaxTaps>
-    LANES_INLINE static void run (const double* x, int count, const SpreadTaps<MaxTaps>* w, int taps,
-                                  double* const (&out)[P]) noexcept
+    template <int Taps, std::size_t P, std::size_t MaxTaps>
+    LANES_INLINE static void run (const double* x, int count, const SpreadTaps<MaxTaps>* w, double* const (&out)[P]) noexcept
     {
-        const int half = taps / 2;
+        static_assert (Taps <= (int) MaxTaps);
+        constexpr int half = Taps / 2;
         for (int n = 0; n < count; n += samplesPerVector)
         {
             const double* newest = x + 2 * n;
@@ -65,11 +65,11 @@ struct PairFir
                     b[k] += load (w[k][(std::size_t) (t + half)].data()) * late;
                 }
             }
-            if (2 * half < taps)
+            if constexpr (2 * half < Taps)
             {
-                const E last = load (newest - 2 * (taps - 1));
+                const E last = load (newest - 2 * (Taps - 1));
                 for (std::size_t k = 0; k < P; ++k)
-                    b[k] += load (w[k][(std::size_t) (taps - 1)].data()) * last;
+                    b[k] += load (w[k][(std::size_t) (Taps - 1)].data()) * last;
             }
             for (std::size_t k = 0; k < P; ++k)
                 store (out[k] + 2 * n, a[k] + b[k]);

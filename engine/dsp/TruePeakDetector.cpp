@@ -10,7 +10,7 @@ namespace
     {
         constexpr int phases = TruePeakDetector::phases;
         alignas (32) std::array<std::array<double, 2 * 64 + 2>, phases> points;
-        PairFir<E>::run (first, n, w.data(), TruePeakDetector::taps,
+        PairFir<E>::template run<TruePeakDetector::taps> (first, n, w.data(),
                          { points[0].data(), points[1].data(), points[2].data(), points[3].data() });
 
         for (int i = 0; i < n; i += PairFir<E>::samplesPerVector)
