@@ -195,19 +195,19 @@ void TruePeakLimiter::updateDerived() noexcept
     screenScale = 1.0 / (truePeakMargin * largestReading);
 }
 
-void TruePeakLimiter::trackDip (Side& side, double g, std::int64_t n) noexcept
+void TruePeakLimiter::trackDip (Side& side, double g) noexcept
 {
     if (g < side.lastG * 0.9999 && ! side.dipOpen)
     {
         side.dipOpen = true;
-        side.dipStart = n;
+        side.dipStart = counter;
         side.dipStartLevel = side.lastG;
     }
     else if (side.dipOpen && g > side.lastG * 1.0001)
     {
         // A deep reduction that lasted: hold back the release that follows it.
-        if ((double) (n - side.dipStart) >= dipMinimum && side.lastG < side.dipStartLevel * 0.708)
-            side.holdUntil = n + holdLength;
+        if ((double) (counter - side.dipStart) >= dipMinimum && side.lastG < side.dipStartLevel * 0.708)
+            side.holdUntil = counter + holdLength;
         side.dipOpen = false;
     }
     side.lastG = g;
@@ -292,22 +292,64 @@ void TruePeakLimiter::analyseInput (const double* left, const double* right, int
 
 void TruePeakLimiter::followGains (int count) noexcept
 {
-    // The program gain recurs through logarithms and exponentials from sample to sample; what it
-    // reads of the input alone is prepared before, and what follows from it after, so that its
-    // own chain runs with nothing else in the way.
-    followProgramWindow (count);
-    followProgramGain (count);
-    followLookAhead (count);
-    counter += count;
-}
-
-void TruePeakLimiter::followProgramWindow (int count) noexcept
-{
     for (int i = 0; i < count; ++i)
     {
         const auto j = (size_t) i;
-        const double g = stageG[j], m = stageM[j];
-        const std::int64_t n = counter + i;
+        const double g = stageG[j], fL = stageFL[j], fR = stageFR[j], m = stageM[j], q = stageQ[j], crestBefore = stageCrest[j];
+        const std::int64_t n = counter;
+
+        // 3. Depth of the reduction. The program reduction in dB serves here (floor 1e-6 on the
+        // gain) and in the auto release (floor 1e-9); the target's only when it is the deeper one.
+        const double programReductionDb = -dbPerNeper * gainLog (programGain, 1.0e-9);
+        const double cur = std::min (programReductionDb, 120.0);
+        double v = cur;
+        if (m < programGain)
+            v = std::max (cur, -dbPerNeper * gainLog (m, 1.0e-6));
+        const double d = clampValue ((v - 3.0) * (1.0 / 2.5), 0.0, 1.0);
+
+        // 4. Softness and knee.
+        double a = std::min (1.0, crestBefore * settings.crestKneeScale + settings.crestKneeOffset);
+        if (isOn (settings.grFadeStart))
+            a *= 1.0 - clampValue ((cur - settings.grFadeStart) * inverseGrFadeWidth, 0.0, 1.0);
+        const double s = (1.0 - (1.0 - a) * d) * g;
+        double kneeBase = settings.kneeBase;
+        if (isOn (settings.kneeAtDepth))
+            kneeBase = settings.kneeBase + (settings.kneeAtDepth - settings.kneeBase) * d * crestBefore;
+        const double knee = std::min (1.0 - (1.0 - kneeBase) * s, 0.9999);
+
+        // 5. Exponent of the gain curve.
+        const double e = isOn (settings.exponentAtDepth)
+                             ? settings.curveBase + (settings.exponentAtDepth - settings.curveBase) * d
+                             : settings.curveBase;
+        const double exponent = 1.0 - e * s;
+
+        // 6. Linked targets, minimum over the look-ahead.
+        const double baseL = fL * (1.0 - settings.link) + m * settings.link;
+        const double baseR = fR * (1.0 - settings.link) + m * settings.link;
+        const double gL = shapeGain (baseL, exponent);
+        const double gR = baseR == baseL ? gL : shapeGain (baseR, exponent);
+        const std::int64_t lookStart = n - lengths.mainDelay - 1;
+        queueA.push (n, gL, lookStart);
+        queueB.push (n, gR, lookStart);
+        const double minL = queueA.minimum();
+        const double minR = queueB.minimum();
+
+        // 7. Dips and release holds.
+        trackDip (sides[0], minL);
+        trackDip (sides[1], minR);
+
+        // 8. Double moving average, its rise limited during a hold.
+        double lookGain[2];
+        const double mins[2] = { minL, minR };
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            Side& side = sides[(size_t) ch];
+            double h = averageA2[(size_t) ch].process (averageA1[(size_t) ch].process (mins[ch]));
+            if (h > side.previousH && n < side.holdUntil)
+                h = std::min (h, side.previousH * riseStep);
+            side.previousH = h;
+            lookGain[ch] = h;
+        }
 
         // 10. Program target: the lowest gain of a window that is longer for dark material.
         const double holdScale = settings.holdScale;
@@ -319,41 +361,8 @@ void TruePeakLimiter::followProgramWindow (int count) noexcept
             lastProgramMin = programMin;
             lastProgramMinLog = gainLog (programMin, 1.0e-300);
         }
-        stageProgramMin[j] = programMin;
-        stageProgramMinLog[j] = lastProgramMinLog;
-
-        // The target's reduction in dB, for step 3 (floor 1e-6 on the gain).
-        stageTargetDb[j] = -dbPerNeper * gainLog (m, 1.0e-6);
-    }
-}
-
-void TruePeakLimiter::followProgramGain (int count) noexcept
-{
-    for (int i = 0; i < count; ++i)
-    {
-        const auto j = (size_t) i;
-        const double g = stageG[j], m = stageM[j], q = stageQ[j], crestBefore = stageCrest[j];
-        const std::int64_t n = counter + i;
-
-        // 3. Depth of the reduction. The program reduction in dB serves here (floor 1e-6 on the
-        // gain) and in the auto release (floor 1e-9); the target's only when it is the deeper one.
-        const double programReductionDb = -dbPerNeper * gainLog (programGain, 1.0e-9);
-        const double cur = std::min (programReductionDb, 120.0);
-        double v = cur;
-        if (m < programGain)
-            v = std::max (cur, stageTargetDb[j]);
-        const double d = clampValue ((v - 3.0) * (1.0 / 2.5), 0.0, 1.0);
-
-        // 4. Softness.
-        double a = std::min (1.0, crestBefore * settings.crestKneeScale + settings.crestKneeOffset);
-        if (isOn (settings.grFadeStart))
-            a *= 1.0 - clampValue ((cur - settings.grFadeStart) * inverseGrFadeWidth, 0.0, 1.0);
-        const double s = (1.0 - (1.0 - a) * d) * g;
-
-        // 10. Program target, opened by the crest.
-        const double programMin = stageProgramMin[j];
         const double programExponent = 1.0 - std::min (q * settings.crestShare * s, 1.0);
-        const double openLog = programExponent * stageProgramMinLog[j];
+        const double openLog = programExponent * lastProgramMinLog;
         const double open = (programMin >= 1.0 || programExponent == 1.0) ? programMin : std::exp (openLog);
 
         // 11. Auto release: faster when the program gain sits well below what the material needs.
@@ -396,66 +405,14 @@ void TruePeakLimiter::followProgramGain (int count) noexcept
         programGain += coefficient * delta;
         closeness = flushTiny (closeness + (std::min (1.0, (1.0 - programGain) * 4.0) - closeness) * closenessCoefficient);
 
+        // 13. Gains of the first stage.
+        stageGainL[j] = averageB[0].process (std::min (programGain, lookGain[0]));
+        stageGainR[j] = averageB[1].process (std::min (programGain, lookGain[1]));
         stageS[j] = s;
         stageV[j] = v;
-        stageD[j] = d;
-        stageProgram[j] = programGain;
-    }
-}
-
-void TruePeakLimiter::followLookAhead (int count) noexcept
-{
-    for (int i = 0; i < count; ++i)
-    {
-        const auto j = (size_t) i;
-        const double fL = stageFL[j], fR = stageFR[j], m = stageM[j], crestBefore = stageCrest[j];
-        const double d = stageD[j], s = stageS[j];
-        const std::int64_t n = counter + i;
-
-        // 4. Knee.
-        double kneeBase = settings.kneeBase;
-        if (isOn (settings.kneeAtDepth))
-            kneeBase = settings.kneeBase + (settings.kneeAtDepth - settings.kneeBase) * d * crestBefore;
-        const double knee = std::min (1.0 - (1.0 - kneeBase) * s, 0.9999);
-
-        // 5. Exponent of the gain curve.
-        const double e = isOn (settings.exponentAtDepth)
-                             ? settings.curveBase + (settings.exponentAtDepth - settings.curveBase) * d
-                             : settings.curveBase;
-        const double exponent = 1.0 - e * s;
-
-        // 6. Linked targets, minimum over the look-ahead.
-        const double baseL = fL * (1.0 - settings.link) + m * settings.link;
-        const double baseR = fR * (1.0 - settings.link) + m * settings.link;
-        const double gL = shapeGain (baseL, exponent);
-        const double gR = baseR == baseL ? gL : shapeGain (baseR, exponent);
-        const std::int64_t lookStart = n - lengths.mainDelay - 1;
-        queueA.push (n, gL, lookStart);
-        queueB.push (n, gR, lookStart);
-        const double minL = queueA.minimum();
-        const double minR = queueB.minimum();
-
-        // 7. Dips and release holds.
-        trackDip (sides[0], minL, n);
-        trackDip (sides[1], minR, n);
-
-        // 8. Double moving average, its rise limited during a hold.
-        double lookGain[2];
-        const double mins[2] = { minL, minR };
-        for (int ch = 0; ch < 2; ++ch)
-        {
-            Side& side = sides[(size_t) ch];
-            double h = averageA2[(size_t) ch].process (averageA1[(size_t) ch].process (mins[ch]));
-            if (h > side.previousH && n < side.holdUntil)
-                h = std::min (h, side.previousH * riseStep);
-            side.previousH = h;
-            lookGain[ch] = h;
-        }
-
-        // 13. Gains of the first stage.
-        stageGainL[j] = averageB[0].process (std::min (stageProgram[j], lookGain[0]));
-        stageGainR[j] = averageB[1].process (std::min (stageProgram[j], lookGain[1]));
         stageKnee[j] = knee;
+
+        ++counter;
     }
 }
 

@@ -144,14 +144,11 @@ private:
     };
 
     void updateDerived() noexcept; // latency and what follows from the settings
-    void trackDip (Side& side, double g, std::int64_t n) noexcept;
+    void trackDip (Side& side, double g) noexcept;
 
     // The passes of processBlock() over one stretch of at most stageLength samples.
     void analyseInput (const double* left, const double* right, int n, double ceiling) noexcept;
     void followGains (int n) noexcept;
-    void followProgramWindow (int n) noexcept;
-    void followProgramGain (int n) noexcept;
-    void followLookAhead (int n) noexcept;
     void applyGains (int n, double ceiling, bool apply) noexcept;
     void finalStage (double* left, double* right, int n, double ceiling, bool apply) noexcept;
     void readFinalPeaks (int n, double ceiling) noexcept;
@@ -162,8 +159,6 @@ private:
     using Stage = std::array<double, stageLength>;
     alignas (16) Stage stageG {}, stageFL {}, stageFR {}, stageM {}, stageQ {}, stageCrest {}; // from the input alone
     alignas (16) Stage stageL {}, stageR {}; // the delayed signal, then the clipper's output
-    alignas (16) Stage stageProgramMin {}, stageProgramMinLog {}, stageTargetDb {}; // the program window's
-    alignas (16) Stage stageD {}, stageProgram {};                                 // the program gain's
     alignas (16) Stage stageGainL {}, stageGainR {}, stageS {}, stageV {}, stageKnee {};
     alignas (16) Stage peakLeft {}, peakRight {};
     alignas (16) Stage crestLeft {}, crestRight {}, meterLeft {}, meterRight {};
