@@ -43,37 +43,44 @@ struct PairFir
     LANES_INLINE static void store (double* p, E v) noexcept { std::memcpy (p, &v, sizeof (E)); }
 
     /** For the samples 0 .. count - 1 whose pairs start at x, and each of the P phases (rows of w):
-        out[k][2 n + ch] = sum over t < Taps of w[k][t] * x[2 (n - t) + ch], summed in two halves.
-        Reads one sample past count and writes one past it when the vector holds two (the
-        caller leaves room for both). */
+        out[k][2 n + ch] = sum over t < Taps of w[k][t] * x[2 (n - t) + ch], in the order of t.
+        Several vectors of samples run together, so each tap is read once for all of them and
+        their chains overlap; a lane's sum is the same in a group and in the tail. Reads one
+        sample past count and writes one past it when the vector holds two (the caller leaves
+        room for both). */
     template <int Taps, std::size_t P, std::size_t MaxTaps>
     LANES_INLINE static void run (const double* x, int count, const SpreadTaps<MaxTaps>* w, double* const (&out)[P]) noexcept
     {
         static_assert (Taps <= (int) MaxTaps);
-        constexpr int half = Taps / 2;
-        for (int n = 0; n < count; n += samplesPerVector)
+        constexpr int group = P == 1 ? 8 : (P <= 3 ? 4 : 2); // vectors at once, as registers allow
+        int n = 0;
+        for (; n + group * samplesPerVector <= count; n += group * samplesPerVector)
+            runGroup<Taps, P, group> (x, n, w, out);
+        for (; n < count; n += samplesPerVector)
+            runGroup<Taps, P, 1> (x, n, w, out);
+    }
+
+private:
+    template <int Taps, std::size_t P, int Group, std::size_t MaxTaps>
+    LANES_INLINE static void runGroup (const double* x, int n, const SpreadTaps<MaxTaps>* w, double* const (&out)[P]) noexcept
+    {
+        const double* newest = x + 2 * n;
+        std::array<std::array<E, Group>, P> sum {};
+        for (int t = 0; t < Taps; ++t)
         {
-            const double* newest = x + 2 * n;
-            std::array<E, P> a {}, b {};
-            for (int t = 0; t < half; ++t)
-            {
-                const E early = load (newest - 2 * t);
-                const E late = load (newest - 2 * (t + half));
-                for (std::size_t k = 0; k < P; ++k)
-                {
-                    a[k] += load (w[k][(std::size_t) t].data()) * early;
-                    b[k] += load (w[k][(std::size_t) (t + half)].data()) * late;
-                }
-            }
-            if constexpr (2 * half < Taps)
-            {
-                const E last = load (newest - 2 * (Taps - 1));
-                for (std::size_t k = 0; k < P; ++k)
-                    b[k] += load (w[k][(std::size_t) (Taps - 1)].data()) * last;
-            }
+            std::array<E, P> tap;
             for (std::size_t k = 0; k < P; ++k)
-                store (out[k] + 2 * n, a[k] + b[k]);
+                tap[k] = load (w[k][(std::size_t) t].data());
+            for (int g = 0; g < Group; ++g)
+            {
+                const E h = load (newest + 2 * (g * samplesPerVector - t));
+                for (std::size_t k = 0; k < P; ++k)
+                    sum[k][(std::size_t) g] += tap[k] * h;
+            }
         }
+        for (std::size_t k = 0; k < P; ++k)
+            for (int g = 0; g < Group; ++g)
+                store (out[k] + 2 * (n + g * samplesPerVector), sum[k][(std::size_t) g]);
     }
 };
 
