@@ -49,9 +49,9 @@ private:
     };
 
     Work<StereoLanes> narrow;
+    Work<FourLanes> wide;
     BASELINE_VERSION void run (Units units, StereoLanes* x, int n, Ramps ramps, CompressorReadouts<StereoLanes>* readouts) noexcept;
 #if MORVA_HAS_AVX2_VERSION
-    Work<FourLanes> wide;
     AVX2_VERSION void run (Units units, StereoLanes* x, int n, Ramps ramps, CompressorReadouts<StereoLanes>* readouts) noexcept;
 #endif
 };

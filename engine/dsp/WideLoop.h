@@ -15,8 +15,11 @@
 
     both defined in the class's .cpp file, each calling the template with its vector, and a plain
     member there that calls run(), where GCC places the choice. Everything the template calls
-    must be inlined into it (LANES_INLINE), so that it is compiled for the version's machine. */
-#if defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__)
+    must be inlined into it (LANES_INLINE), so that it is compiled for the version's machine.
+
+    MORVA_BASELINE_ONLY builds the baseline versions alone (the library morva_dsp_baseline, whose
+    tests run the path a machine without AVX2 takes). Data members never depend on it. */
+#if defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__) && ! defined(MORVA_BASELINE_ONLY)
     #define BASELINE_VERSION __attribute__ ((target ("default")))
     #define AVX2_VERSION __attribute__ ((target ("arch=x86-64-v3")))
     #define MORVA_HAS_AVX2_VERSION 1
