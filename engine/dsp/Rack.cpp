@@ -734,10 +734,12 @@ void Rack::toneChunk (const BlockPlan& plan, int m) noexcept
     double* const L = chunkL.data();
     double* const R = chunkR.data();
     tone.processBlock (L, R, m, plan.outputs);
-    if (plan.outputs == 1)
-        std::copy (L, L + m, R);
     for (int i = 0; i < m; ++i)
+    {
+        if (plan.outputs == 1)
+            R[i] = L[i];
         toneTap[(std::size_t) i] = (float) (0.5 * (L[i] + R[i]));
+    }
     trimFifo.push (trimTap.data(), m);
     toneFifo.push (toneTap.data(), m);
     if (plan.bandListenActive)

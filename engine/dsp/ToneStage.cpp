@@ -1,6 +1,7 @@
 #include "ToneStage.h"
 
 #include "DspMath.h"
+#include "LaneBiquad.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +11,59 @@ namespace morva::dsp
 
 namespace
 {
+    /** Sections of both channels side by side; taken from the channels' filters before a
+        stretch and their states handed back after it. */
+    template <int N>
+    struct SectionLanes
+    {
+        std::array<LaneBiquad<StereoLanes>, N> s;
+
+        template <typename Filter>
+        LANES_INLINE void load (Filter& left, Filter& right, int first = 0) noexcept
+        {
+            for (int i = 0; i < N; ++i)
+            {
+                const Biquad& l = left.section (first + i);
+                const Biquad& r = right.section (first + i);
+                auto& w = s[(std::size_t) i];
+                w.b0 = StereoLanes { l.b0, r.b0 };
+                w.b1 = StereoLanes { l.b1, r.b1 };
+                w.b2 = StereoLanes { l.b2, r.b2 };
+                w.a1 = StereoLanes { l.a1, r.a1 };
+                w.a2 = StereoLanes { l.a2, r.a2 };
+                w.x1 = StereoLanes { l.x1, r.x1 };
+                w.x2 = StereoLanes { l.x2, r.x2 };
+                w.y1 = StereoLanes { l.y1, r.y1 };
+                w.y2 = StereoLanes { l.y2, r.y2 };
+            }
+        }
+
+        template <typename Filter>
+        LANES_INLINE void store (Filter& left, Filter& right, int first = 0) const noexcept
+        {
+            for (int i = 0; i < N; ++i)
+            {
+                Biquad& l = left.section (first + i);
+                Biquad& r = right.section (first + i);
+                const auto& w = s[(std::size_t) i];
+                l.x1 = w.x1[0], l.x2 = w.x2[0], l.y1 = w.y1[0], l.y2 = w.y2[0];
+                r.x1 = w.x1[1], r.x2 = w.x2[1], r.y1 = w.y1[1], r.y2 = w.y2[1];
+            }
+        }
+    };
+
+    /** The low cut's output of both channels: section output index + 1 mixed towards the next
+        by fraction, as LowCutFilter::process. Both channels share frequency and slope. */
+    LANES_INLINE StereoLanes lowCutLanes (SectionLanes<4>& f, StereoLanes x, int index, double fraction) noexcept
+    {
+        const StereoLanes y1 = f.s[0].process (x);
+        const StereoLanes y2 = f.s[1].process (y1);
+        const StereoLanes y3 = f.s[2].process (y2);
+        const StereoLanes y4 = f.s[3].process (y3);
+        const StereoLanes y[5] = { y1, y2, y3, y4, y4 };
+        return y[index] + (y[index + 1] - y[index]) * fraction;
+    }
+
     constexpr double lowCutFrequencyStep = 0.01;
     constexpr double lowCutAmountStep = 0.001;
     constexpr double airFrequencyStep = 0.5;
@@ -171,5 +225,115 @@ void ToneStage::updateBlock (const ToneStageSettings& s) noexcept
     else
         peak.updateBlock (s.peakOn && ! s.peakMute, s.peakHz, s.peakGainDb, s.peakQ);
 }
+
+void ToneStage::runMono (double* x, int m) noexcept
+{
+    if (lowCutActive)
+        for (int i = 0; i < m; ++i)
+            x[i] = lowCutPre[0].process (x[i]);
+
+    if (airActive)
+    {
+        for (int i = 0; i < m; ++i)
+        {
+            // Both realisations always run, so the cross-fade meets two settled filters.
+            const double a = airBand[0].process (x[i]);
+            const double b = smoothedAirBand[0].process (x[i]);
+            const double f = crossfadeRun[(std::size_t) i];
+            x[i] = f <= 0.0 ? a : (f >= 1.0 ? b : a + (b - a) * f);
+        }
+    }
+
+    if (peak.isProcessing())
+        for (int i = 0; i < m; ++i)
+            x[i] = peak.process (0, x[i]);
+}
+
+void ToneStage::runSmoothedAir (int channel, const double* x, double* out, int m) noexcept
+{
+    auto& band = smoothedAirBand[(std::size_t) channel];
+    for (int i = 0; i < m; ++i)
+        out[i] = band.process (x[i]);
+}
+
+LANES_INLINE void ToneStage::stereoLanes (double* left, double* right, int m) noexcept
+{
+    if (lowCutActive)
+    {
+        SectionLanes<4> cut;
+        cut.load (lowCutPre[0], lowCutPre[1]);
+        const int index = lowCutPre[0].getBlendIndex();
+        const double fraction = lowCutPre[0].getBlendFraction();
+        for (int i = 0; i < m; ++i)
+        {
+            const StereoLanes y = lowCutLanes (cut, StereoLanes { left[i], right[i] }, index, fraction);
+            left[i] = y[0];
+            right[i] = y[1];
+        }
+        cut.store (lowCutPre[0], lowCutPre[1]);
+    }
+
+    if (airActive)
+    {
+        // The state-variable realisation per channel, by the one plain loop, so both channels
+        // are computed alike whatever machine the lanes are built for.
+        runSmoothedAir (0, left, smoothedRun[0].data(), m);
+        runSmoothedAir (1, right, smoothedRun[1].data(), m);
+
+        SectionLanes<7> air;
+        air.load (airBand[0], airBand[1]);
+        const auto& w = airBand[0].getWeights();
+        const bool blendCut = airBand[0].usesCutBlend();
+        for (int i = 0; i < m; ++i)
+        {
+            const StereoLanes x { left[i], right[i] };
+            const StereoLanes y0 = air.s[0].process (x);
+            const StereoLanes y4 = air.s[2].process (air.s[1].process (x));
+            const StereoLanes y8 = air.s[6].process (air.s[5].process (air.s[4].process (air.s[3].process (x))));
+            const StereoLanes a = blendCut ? w[0] * y0 + w[1] * y4 + w[2] * y8 : y0;
+            // Both realisations always run, so the cross-fade meets two settled filters.
+            const StereoLanes b { smoothedRun[0][(std::size_t) i], smoothedRun[1][(std::size_t) i] };
+            const double f = crossfadeRun[(std::size_t) i];
+            const StereoLanes y = f <= 0.0 ? a : (f >= 1.0 ? b : a + (b - a) * f);
+            left[i] = y[0];
+            right[i] = y[1];
+        }
+        air.store (airBand[0], airBand[1]);
+    }
+
+    if (peak.isProcessing())
+    {
+        auto lanes = peak.loadLanes();
+        for (int i = 0; i < m; ++i)
+        {
+            const StereoLanes y = lanes.process (StereoLanes { left[i], right[i] });
+            left[i] = y[0];
+            right[i] = y[1];
+        }
+        peak.storeLanes (lanes);
+    }
+}
+
+LANES_INLINE void ToneStage::postLowCutLanes (double* left, double* right, int n) noexcept
+{
+    SectionLanes<4> cut;
+    cut.load (lowCutPost[0], lowCutPost[1]);
+    const int index = lowCutPost[0].getBlendIndex();
+    const double fraction = lowCutPost[0].getBlendFraction();
+    for (int i = 0; i < n; ++i)
+    {
+        const StereoLanes y = lowCutLanes (cut, StereoLanes { left[i], right[i] }, index, fraction);
+        left[i] = y[0];
+        right[i] = y[1];
+    }
+    cut.store (lowCutPost[0], lowCutPost[1]);
+}
+
+BASELINE_VERSION void ToneStage::runStereo (double* left, double* right, int m) noexcept { stereoLanes (left, right, m); }
+BASELINE_VERSION void ToneStage::runPostLowCutStereo (double* left, double* right, int n) noexcept { postLowCutLanes (left, right, n); }
+#if MORVA_HAS_AVX2_VERSION
+AVX2_VERSION void ToneStage::runStereo (double* left, double* right, int m) noexcept { stereoLanes (left, right, m); }
+AVX2_VERSION void ToneStage::runPostLowCutStereo (double* left, double* right, int n) noexcept { postLowCutLanes (left, right, n); }
+#endif
 
 } // namespace morva::dsp
