@@ -47,6 +47,21 @@ int chooseGameWindowHeight (int askedHeight, int fittedHeight, juce::Rectangle<i
     return std::max (1, height);
 }
 
+int webViewWidthForHeight (int height)
+{
+    return juce::roundToInt ((float) height * 195.0f / 398.0f);
+}
+
+int chooseWebViewHeight (int askedHeight, int fittedHeight, juce::Rectangle<int> userArea)
+{
+    const int roomy = std::max (userArea.getHeight() - 40, 300);
+    int height = askedHeight >= 300 ? askedHeight : (fittedHeight < 300 ? 300 : std::min (fittedHeight, roomy));
+    height = std::min (height, userArea.getHeight() - 30);
+    while (height > 1 && webViewWidthForHeight (height) > userArea.getWidth())
+        --height;
+    return std::max (1, height);
+}
+
 juce::Point<int> placeCoffeeWindow (juce::Rectangle<int> area, int contentWidth, int contentHeight,
                                     juce::Rectangle<int> user)
 {

@@ -28,6 +28,14 @@ int parseCoffeeHeight (const char* environmentValue, int minimum);
     cannot make a window and images larger than the display; at least 1. */
 int chooseGameWindowHeight (int askedHeight, int fittedHeight, juce::Rectangle<int> userArea);
 
+/** The web view's content height: the asked height, else the fitted game screen's height kept
+    between 300 and the user area's height less 40 (300 when the fitted one is smaller); never
+    taller than the room the placement has in the user area, nor so tall that its width leaves
+    it; at least 1. */
+int chooseWebViewHeight (int askedHeight, int fittedHeight, juce::Rectangle<int> userArea);
+/** The web view's width for a height: the page's 195 x 398 shape. */
+int webViewWidthForHeight (int height);
+
 /** The top left of a window whose content has the given size: centred on the area, then kept
     inside the user area with its top at least 30 pixels below the user area's top. */
 juce::Point<int> placeCoffeeWindow (juce::Rectangle<int> area, int contentWidth, int contentHeight,

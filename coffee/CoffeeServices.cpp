@@ -1,8 +1,8 @@
 #include "CoffeeServices.h"
 
-#include <juce_gui_extra/juce_gui_extra.h>
-
 #include <cstdlib>
+#include <dlfcn.h>
+#include <initializer_list>
 
 namespace morva
 {
@@ -15,11 +15,17 @@ bool isShogiDebugEnvSet()
 
 bool isWebViewAvailable()
 {
-   #if JUCE_WEB_BROWSER
-    return true;
-   #else
-    return false;
-   #endif
+    static const bool available = []
+    {
+        // The names the framework opens; only the development packages provide the unversioned
+        // ones. The libraries stay loaded: the web view would load them next anyway.
+        for (const char* library : { "libglib-2.0.so", "libgtk-3.so", "libsoup-3.0.so", "libjavascriptcoregtk-4.1.so",
+                                     "libwebkit2gtk-4.1.so" })
+            if (::dlopen (library, RTLD_LAZY | RTLD_LOCAL) == nullptr)
+                return false;
+        return true;
+    }();
+    return available;
 }
 
 } // namespace morva

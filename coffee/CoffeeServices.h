@@ -5,6 +5,8 @@ namespace morva
 /** True when MORVA_SHOGI_DEBUG is set to a non-empty value. */
 bool isShogiDebugEnvSet();
 
-/** True when a web view can be created on this machine. */
+/** True when the web view can run here: the WebKitGTK 4.1 libraries the framework's web view
+    loads at run time (WebKit, JavaScriptCore, libsoup 3, GTK 3, GLib) can all be loaded. Asked
+    once per process. */
 bool isWebViewAvailable();
 } // namespace morva

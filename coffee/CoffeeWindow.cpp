@@ -2,7 +2,11 @@
 
 #include "BimsyOverlay.h"
 #include "CoffeePlacement.h"
+#include "CoffeeServices.h"
 #include "LastActivity.h"
+#include "web/CoffeeShogi.h"
+#include "web/ShogiDebugLog.h"
+#include "web/ShogiPhoneBridge.h"
 
 #include <cstdlib>
 
@@ -23,20 +27,78 @@ void CoffeeWindow::BareWindow::closeButtonPressed()
 }
 
 //==============================================================================
-CoffeeWindow::CoffeeWindow (juce::Rectangle<int> area, bool /*webViewWanted*/) : screenArea (area)
+CoffeeWindow::CoffeeWindow (juce::Rectangle<int> area, bool webViewWanted) : screenArea (area)
 {
-    openGame();
+    if (webViewWanted && isWebViewAvailable())
+        openWebView();
+    else
+        openGame();
 }
 
 CoffeeWindow::~CoffeeWindow()
 {
     stopTimer();
+    phoneBridge.reset(); // stops the phone remote and joins its threads
     if (overlay != nullptr)
         overlay->onCloseRequest = nullptr;
     if (window != nullptr)
         window->clearContentComponent();
     window.reset();
     overlay.reset();
+    shogi.reset();
+}
+
+void CoffeeWindow::openWebView()
+{
+    setShogiPickTime (juce::Time::getMillisecondCounterHiRes());
+
+    const auto displays = game::getDesktopDisplays();
+    const auto user = getDisplayUserArea (screenArea, displays);
+    const int fitted = game::fitRectOnDisplay (screenArea, BimsyOverlay::loadSkinZoom(), 0, displays).getHeight();
+    const int height = chooseWebViewHeight (parseCoffeeHeight (std::getenv ("MORVA_COFFEE_H"), 300), fitted, user);
+    const int width = webViewWidthForHeight (height);
+    const float zoom = std::max (0.5f, (float) height / 398.05f);
+
+    shogi = std::make_unique<CoffeeShogi> (zoom);
+    phoneBridge = std::make_unique<ShogiPhoneBridge> (*shogi);
+    juce::Component::SafePointer<CoffeeWindow> safe (this);
+    shogi->onClose = [safe] { if (safe != nullptr) safe->requestClose(); };
+    shogi->onPhone = [safe] { if (safe != nullptr) safe->togglePhoneRemote(); };
+    shogi->onPhoneQrClosed = [safe] { if (safe != nullptr) safe->phoneBridge->qrPanelClosed(); };
+    shogi->onRestart = [safe] { if (safe != nullptr) safe->phoneBridge->pageRestarted(); };
+    shogi->setSize (width, height);
+
+    window = std::make_unique<BareWindow> (*this);
+    // Kept above from the start: on Linux changing that later makes a new native window, which
+    // the web view's embedded engine window does not survive.
+    window->setAlwaysOnTop (true);
+    window->setContentNonOwned (shogi.get(), true);
+    placeAndShow();
+    constrainWebViewWindow (width, height);
+
+    startTimer (33);
+
+    if (getShogiDebugValue() == "phone")
+        juce::Timer::callAfterDelay (4000, [safe] { if (safe != nullptr) safe->togglePhoneRemote(); });
+}
+
+void CoffeeWindow::constrainWebViewWindow (int width, int height)
+{
+    // What the window's bounds hold above the content; on Linux the system's title bar lies
+    // outside them, so the page keeps its own shape.
+    const int titleBar = window->getBorderThickness().addedTo (window->getContentComponentBorder()).getTop();
+    auto* shape = window->getConstrainer();
+    shape->setFixedAspectRatio (std::max (0.0, (double) width / (double) (titleBar + height)));
+    shape->setMinimumSize (147, titleBar + 300);
+    shape->setMaximumSize (std::max (shape->getMaximumWidth(), 147), std::max (shape->getMaximumHeight(), titleBar + 300));
+    window->setConstrainer (shape);
+    window->setContentComponentSize (width, height);
+}
+
+void CoffeeWindow::togglePhoneRemote()
+{
+    if (phoneBridge != nullptr)
+        phoneBridge->togglePhoneRemote();
 }
 
 void CoffeeWindow::openGame()
@@ -108,6 +170,8 @@ void CoffeeWindow::timerCallback()
         return;
     // The editor counts the user as active while the window is open.
     stampLastActivity();
+    if (phoneBridge != nullptr)
+        phoneBridge->tick (juce::Time::getMillisecondCounter());
 }
 
 void CoffeeWindow::requestClose()
@@ -115,7 +179,13 @@ void CoffeeWindow::requestClose()
     if (closing)
         return;
     closing = true;
-    postClose();
+    if (shogi == nullptr)
+    {
+        postClose();
+        return;
+    }
+    juce::Component::SafePointer<CoffeeWindow> safe (this);
+    shogi->hidePageThen ([safe] { if (safe != nullptr) safe->postClose(); });
 }
 
 void CoffeeWindow::postClose()

@@ -11,13 +11,17 @@ namespace morva
 {
 
 class BimsyOverlay;
+class CoffeeShogi;
+class ShogiPhoneBridge;
 
 /** The coffee-break window: an always-on-top desktop window of its own that the editor opens
-    over itself, holding the "Bimsy" game. This component is never shown; it owns the desktop
-    window and what it holds, keeps the shared last-activity time fresh on a 100 ms timer while
-    the window is open, and closes itself through the editor's callback.
+    over itself. This component is never shown; it owns the desktop window and what it holds,
+    keeps the shared last-activity time fresh while the window is open, and closes itself
+    through the editor's callback.
 
-    Only the game mode exists: a wish for the web view gives the game. */
+    Two modes, fixed at construction: the web view of the shogi app (when one was wanted and
+    can run here), with the phone remote bridged into the page on a 33 ms timer; or the
+    "Bimsy" game, which serves its own phone remote, on a 100 ms timer. */
 class CoffeeWindow : public juce::Component,
                      private juce::Timer
 {
@@ -41,16 +45,23 @@ public:
     /** Called, asynchronously, once the window asks to close; the owner deletes it then. */
     std::function<void()> onClose;
 
-    /** Closes once: the close button, the game's Escape. Later calls do nothing. */
+    /** Closes once: the close button, the page, the game's Escape. Later calls do nothing. In
+        web-view mode the page is told it is hidden first, and the window goes 250 ms later. */
     void requestClose();
+    /** The page's phone button. Nothing without the web view. */
+    void togglePhoneRemote();
 
-    bool isWebViewMode() const noexcept { return false; }
+    bool isWebViewMode() const noexcept { return shogi != nullptr; }
     BareWindow* getBareWindow() const noexcept { return window.get(); }
     BimsyOverlay* getOverlay() const noexcept { return overlay.get(); }
+    CoffeeShogi* getWebView() const noexcept { return shogi.get(); }
+    const ShogiPhoneBridge* getPhoneBridge() const noexcept { return phoneBridge.get(); }
 
 private:
     void timerCallback() override;
     void openGame();
+    void openWebView();
+    void constrainWebViewWindow (int width, int height);
     void placeAndShow();
     void postClose();
 
@@ -58,6 +69,8 @@ private:
     std::unique_ptr<BimsyOverlay> overlay;
     std::unique_ptr<BareWindow> window;
     game::BareConstrainer constrainer;
+    std::unique_ptr<CoffeeShogi> shogi;
+    std::unique_ptr<ShogiPhoneBridge> phoneBridge;
     bool closing = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CoffeeWindow)

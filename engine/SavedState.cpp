@@ -133,7 +133,14 @@ std::unique_ptr<juce::XmlElement> parseBlock (const void* data, int sizeInBytes)
     if (declared == 0 || length > maxTextBytes)
         return {};
 
-    const char* text = bytes + headerBytes;
+    return parseText (bytes + headerBytes, length);
+}
+
+std::unique_ptr<juce::XmlElement> parseText (const char* text, std::size_t length, std::size_t maxBytes)
+{
+    if (text == nullptr || length > maxBytes)
+        return {};
+
     length = (std::size_t) (std::find (text, text + length, '\0') - text);
     if (length == 0 || ! juce::CharPointer_UTF8::isValidString (text, (int) length)
         || ! nestingWithin (text, length, maxNestingDepth))

@@ -23,9 +23,15 @@ constexpr int maxNestingDepth = 32;
 constexpr int maxNameLength = 256;
 
 /** True when no element of the XML text is nested deeper than maxDepth. Comments and CDATA are
-    skipped as the framework's reader skips them; any other markup starting with "<!" is taken
-    as too deep, since no state holds one. */
+    skipped as the framework's reader skips them; any other markup starting with "<!" (a DOCTYPE,
+    an ENTITY) is refused as if too deep: nothing this plug-in reads holds one, and a declared
+    entity can expand a small text far beyond every bound checked here. */
 bool nestingWithin (const char* text, std::size_t length, int maxDepth) noexcept;
+
+/** The root element of an XML text from outside (a state, a preset file), or nullptr when it
+    is longer than maxBytes, empty, not UTF-8, nested too deeply, declares a DOCTYPE or an entity,
+    or is no XML. The text ends at its first zero byte. */
+std::unique_ptr<juce::XmlElement> parseText (const char* text, std::size_t length, std::size_t maxBytes = maxTextBytes);
 
 /** The root element of a state block (the framework's "VC2!" binary XML), or nullptr when the
     block is too short or too long, its length field or UTF-8 is broken, it nests too deeply or

@@ -68,6 +68,8 @@ BimsyOverlay::BimsyOverlay (game::GameEnvironment environment)
 
 BimsyOverlay::~BimsyOverlay()
 {
+    // First: the remote's threads end before anything they reach goes.
+    phone.stop();
     stopTimer();
     sound.switchOff();
     sound.updateAudioDevice();
@@ -103,6 +105,7 @@ void BimsyOverlay::runFrame()
     lastTimerMs = now;
 
     dispatchRemoteTouches();
+    rules.flushRumbleStop (isMenuOpen());
 
     if (! isMenuOpen())
     {
@@ -120,6 +123,7 @@ void BimsyOverlay::tick (float dt)
     updateRoulette (dt);
     if (updateScene (dt))
         return;
+    updateRemoteOffer (dt);
 
     // The ending celebration follows the real frame time, so its music and pictures agree.
     const float celebrationStep = lastRawDt > 0.0f ? lastRawDt : dt;
@@ -154,9 +158,9 @@ void BimsyOverlay::dispatchRemoteTouches()
             if (t.type == 0)
                 handleRemoteOfferTap (p);
         }
-        else if (phoneQrShown && t.type == 0)
+        else if (phone.isPanelShown() && t.type == 0)
         {
-            phoneQrShown = false; // the down only closes the panel; its up still ends the touch
+            hidePhoneQr(); // the down only closes the panel; its up still ends the touch
         }
         else if (t.type == 0)
             touchDown (t.x, t.y);
@@ -189,6 +193,8 @@ void BimsyOverlay::openOnTitle()
 void BimsyOverlay::returnToTitle()
 {
     story.stopAllScenes();
+    hidePhoneQr();
+    remoteOffer.dismiss();
     setPhase ((int) game::BimsyPhase::title);
     rules.setPhaseClock (3.0f); // the title's opening is not played again
     repaint();
@@ -257,10 +263,6 @@ void BimsyOverlay::saveStoryProgress()
 bool BimsyOverlay::isEndingReached() const
 {
     return story.hasSeen ("ending") || rules.progress().stageStars[256] > 0;
-}
-
-void BimsyOverlay::startPhoneRemote()
-{
 }
 
 } // namespace morva

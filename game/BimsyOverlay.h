@@ -6,6 +6,9 @@
 #include "core/GameRules.h"
 #include "files/GameSaveFiles.h"
 #include "paint/FrameLayers.h"
+#include "remote/GameEvents.h"
+#include "remote/PhoneRemote.h"
+#include "remote/RemoteOffer.h"
 #include "screen/FrameRing.h"
 #include "screen/RemoteTouchQueue.h"
 #include "screen/ScreenLayout.h"
@@ -186,17 +189,43 @@ public:
     /** A component point on the logical 320 x 480 screen. */
     juce::Point<float> toScreenPoint (juce::Point<float> componentPoint) const;
 
-    /** Game touches on the logical screen. */
+    /** Game touches on the logical screen. Positions are clamped onto the 320 x 480 screen here,
+        where every touch enters the game (a mouse, a phone, a test); a position that is not a
+        number counts as the screen's top left corner. A press only notes what lies under it;
+        the release acts. */
     void touchDown (float x, float y);
     void touchDrag (float x, float y);
     void touchUp();
 
+    /** RETRY on the results. */
+    void retryStage();
+    /** A time-attack run: ten stages against the clock from stage 1. */
+    void startTimeAttack();
+    /** The run ends: back to the title. */
+    void finishTimeAttack (bool cleared);
+
     /** A touch from the phone remote; any thread. The game loop plays it on its next frame. */
     void queueRemoteTouch (RemoteTouch touch);
 
-    /** Shows or hides the phone QR panel, starting the remote on first use. The remote does
-        not exist yet: nothing happens. */
+    /** The phone button: starts the phone remote when it is not running (a new address each
+        time) and shows its QR panel, or hides a shown panel. With all ports taken, or in a game
+        that may start no server, nothing shows. */
     void startPhoneRemote();
+    /** The phone remote, its address, QR code and panel, for painters, hosts and tests. */
+    const game::PhoneRemote& getPhoneRemote() const noexcept { return phone; }
+    /** The offer to play on the phone, made on the results of stage 10. */
+    const game::RemoteOffer& getRemoteOffer() const noexcept { return remoteOffer; }
+    /** A tap on the offer's buttons, in logical coordinates. */
+    void handleRemoteOfferTap (float x, float y);
+
+    //==============================================================================
+    // Game events for a host that vibrates (onGameEvent).
+
+    /** The vibration switch; its file is written only while a host sets onGameEvent. */
+    void setHapticsEnabled (bool on);
+    bool isHapticsEnabled() const noexcept { return gameEvents.isEnabled(); }
+    /** Sends the stop event now, whatever the switch says, and drops a pending one. */
+    void flushEvent36();
 
     //==============================================================================
     // Records.
@@ -367,6 +396,8 @@ private:
 
         bool isSoundOutputOpen() const override;
         void playCue (game::GameCue cue, int value) override;
+        void playCascade (const std::vector<double>& times, double length) override;
+        void playKingShowJingle (double offset, bool skipExtras) override;
         void goToStage (int stage, bool quickStart) override;
         bool hasSeenScene (const std::string& id) const override;
         bool isColourRestoreRunning() const override;
@@ -374,10 +405,25 @@ private:
         void updateColourRestore (float dt) override;
         void stageSetUp (float spriteSaturation) override;
         void phaseEntered (game::BimsyPhase previous, game::BimsyPhase entered) override;
+        double getHiResMs() const override;
+        void updateSuperBonusShow (float step, float elapsed) override;
+        void clearSuperBonusShow() override;
+        std::string getSuperKingText() const override;
+        int getKingTipStage() const override;
+        bool isRouletteStageAhead (int stage) const override;
+        bool isStoryReplayRunning() const override;
+        void setEndingFinale (int stars) override;
         bool isSuspended() const override;
         void sendGameEvent (int code, float value) override;
+        bool wantsRumble() const override;
+        void sendRumbleStop() override;
         void onLessonEvent (int code, int value) override;
+        bool isPointOnLessonUi (float x, float y) const override;
+        bool refusesKingGulp() const override;
+        void completeLessonStage() override;
         bool saveRescueTallies (const game::ProgressRecords& records) override;
+        void saveRecord (game::RecordFile file, const game::ProgressRecords& records) override;
+        void startTimeAttack() override;
         void finishTimeAttack (bool success) override;
         game::LessonBoard getLessonBoard (int lesson) const override;
 
@@ -386,6 +432,13 @@ private:
 
     void dispatchRemoteTouches();
     void handleTitleTouch (float x, float y);
+    void pressPlayScreens (float x, float y);
+    void releaseResultsButton();
+    void leaveResultsForMap();
+    void leaveResultsForTitle();
+    void leaveResultsForNext (int button);
+    /** A cue the overlay itself plays, when sound may play. */
+    void playCue (game::GameCue cue);
     /** The title shows nothing over it: no ending, map, memories, ranking or practice list. */
     bool isTitleScreenIdle() const;
     void sendGameEvent (int code, float value);
@@ -400,10 +453,17 @@ private:
     void closeVolumePopup() {}
     bool handleVolumePopupPress (juce::Point<float>) { return false; }
     bool isMenuOpen() const noexcept { return false; }
+    void openMenu() {}
     void pressMenuAt (juce::Point<float>) {}
     void releaseMenuAt (juce::Point<float>) {}
-    bool isRemoteOfferUp() const noexcept { return false; }
-    void handleRemoteOfferTap (juce::Point<float>) {}
+    bool isRemoteOfferUp() const noexcept { return remoteOffer.isUp(); }
+    void handleRemoteOfferTap (juce::Point<float> p) { handleRemoteOfferTap (p.x, p.y); }
+
+    // The phone remote's side of the frame.
+    void hidePhoneQr();
+    void updateRemoteOffer (float dt);
+    bool mayOfferRemote() const;
+    void paintPhoneLayers (juce::Graphics& g);
 
     game::GameEnvironment env;
     bool windowMode = false, suspended = false;
@@ -415,6 +475,10 @@ private:
     game::GameSound sound;
     std::unique_ptr<BimsyOverlay> previewOverlay;
     RemoteTouchQueue remoteTouches;
+    // After the queue it fills: it goes (and joins its threads) first.
+    game::PhoneRemote phone { ! env.isolated || env.phoneRemoteAllowed, [this] (const RemoteTouch& t) { remoteTouches.push (t); } };
+    game::RemoteOffer remoteOffer;
+    game::GameEvents gameEvents;
     game::TouchTracker touchTracker;
     game::GameSaveFiles files;
     game::ChipLog rulesChip;
@@ -427,7 +491,7 @@ private:
     double lastTimerMs = 0.0;
     float lastRawDt = 0.0f;
     double titleTapBlockedUntil = 0.0;
-    bool phoneQrShown = false;
+    double playTapBlockedUntil = 0.0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BimsyOverlay)
 };

@@ -25,7 +25,33 @@ void BimsyOverlay::RulesLink::playCue (game::GameCue cue, int value)
         case game::GameCue::release: cues.playReleaseSe(); break;
         case game::GameCue::countUpTick: cues.playCountUpTickSe (value); break;
         case game::GameCue::success: cues.playSuccessSe(); break;
+        case game::GameCue::chime: cues.playChimeSe(); break;
+        case game::GameCue::chain: cues.playChainSe (value); break;
+        case game::GameCue::buzz: cues.playBuzzSe(); break;
+        case game::GameCue::fanfare: cues.playFanfareSe(); break;
+        case game::GameCue::star: cues.playStarSe (value); break;
+        case game::GameCue::drumRoll: cues.playDrumRollSe(); break;
+        case game::GameCue::pos: cues.playPosSe(); break;
+        case game::GameCue::tick: cues.playTickSe(); break;
+        case game::GameCue::timeBonus: cues.playTimeBonusSe(); break;
+        case game::GameCue::starBonus: cues.playStarBonusSe(); break;
+        case game::GameCue::fever: cues.playFeverSe(); break;
+        case game::GameCue::count: cues.playCountSe (value); break;
+        case game::GameCue::arpeggio: cues.playArpeggioNoteSe ((float) value); break;
+        case game::GameCue::beep: cues.playBeepSe(); break;
+        case game::GameCue::countUp: overlay.playCountUpSe(); break;
+        case game::GameCue::superKing: overlay.playSuperKingSe(); break;
     }
+}
+
+void BimsyOverlay::RulesLink::playCascade (const std::vector<double>& times, double length)
+{
+    overlay.sound.cues().playCascadeSe (times, length);
+}
+
+void BimsyOverlay::RulesLink::playKingShowJingle (double offset, bool skipExtras)
+{
+    overlay.sound.cues().playKingShowJingle (offset, skipExtras);
 }
 
 void BimsyOverlay::RulesLink::goToStage (int stage, bool quickStart)
@@ -61,8 +87,50 @@ void BimsyOverlay::RulesLink::stageSetUp (float spriteSaturation)
 
 void BimsyOverlay::RulesLink::phaseEntered (BimsyPhase, BimsyPhase entered)
 {
+    overlay.remoteOffer.phaseChanged();
     if (entered == BimsyPhase::title)
         overlay.story.enterTitle();
+}
+
+double BimsyOverlay::RulesLink::getHiResMs() const
+{
+    return overlay.env.clock->getHiResMs();
+}
+
+void BimsyOverlay::RulesLink::updateSuperBonusShow (float step, float elapsed)
+{
+    overlay.updateSuperBonusShow (step, elapsed);
+}
+
+void BimsyOverlay::RulesLink::clearSuperBonusShow()
+{
+    // The show keeps no pictures of its own yet: nothing to clear.
+}
+
+std::string BimsyOverlay::RulesLink::getSuperKingText() const
+{
+    const auto text = overlay.getUiText (13);
+    return text.isEmpty() ? std::string ("Super King POS!") : text.toStdString();
+}
+
+int BimsyOverlay::RulesLink::getKingTipStage() const
+{
+    return overlay.getKingTipStage();
+}
+
+bool BimsyOverlay::RulesLink::isRouletteStageAhead (int stage) const
+{
+    return overlay.isRouletteStageAhead (stage);
+}
+
+bool BimsyOverlay::RulesLink::isStoryReplayRunning() const
+{
+    return false; // no colour-restore replay or MEMORIES scene can run yet
+}
+
+void BimsyOverlay::RulesLink::setEndingFinale (int)
+{
+    // The endings keep no finale until they are played.
 }
 
 bool BimsyOverlay::RulesLink::isSuspended() const
@@ -75,9 +143,34 @@ void BimsyOverlay::RulesLink::sendGameEvent (int code, float value)
     overlay.sendGameEvent (code, value);
 }
 
+bool BimsyOverlay::RulesLink::wantsRumble() const
+{
+    return overlay.gameEvents.wantsRumble (overlay.onGameEvent, overlay.suspended);
+}
+
+void BimsyOverlay::RulesLink::sendRumbleStop()
+{
+    if (overlay.onGameEvent != nullptr)
+        overlay.onGameEvent (36, 0.0f);
+}
+
 void BimsyOverlay::RulesLink::onLessonEvent (int, int)
 {
     // No lesson can be started yet, so no event has a step to move.
+}
+
+bool BimsyOverlay::RulesLink::isPointOnLessonUi (float, float) const
+{
+    return false; // no lesson guide is shown yet
+}
+
+bool BimsyOverlay::RulesLink::refusesKingGulp() const
+{
+    return false;
+}
+
+void BimsyOverlay::RulesLink::completeLessonStage()
+{
 }
 
 bool BimsyOverlay::RulesLink::saveRescueTallies (const game::ProgressRecords&)
@@ -85,9 +178,24 @@ bool BimsyOverlay::RulesLink::saveRescueTallies (const game::ProgressRecords&)
     return false; // the tallies have no file yet: they stay owed
 }
 
-void BimsyOverlay::RulesLink::finishTimeAttack (bool)
+void BimsyOverlay::RulesLink::saveRecord (game::RecordFile file, const game::ProgressRecords&)
 {
-    // No time-attack run can be started yet, so none ends.
+    // The stars, best times and crown files come with the game's save files; until then only
+    // the best score and the story progress have a home.
+    if (file == game::RecordFile::hiScore)
+        overlay.saveHiScore (false);
+    else if (file == game::RecordFile::storyProgress)
+        overlay.saveStoryProgress();
+}
+
+void BimsyOverlay::RulesLink::startTimeAttack()
+{
+    overlay.startTimeAttack();
+}
+
+void BimsyOverlay::RulesLink::finishTimeAttack (bool cleared)
+{
+    overlay.finishTimeAttack (cleared);
 }
 
 game::LessonBoard BimsyOverlay::RulesLink::getLessonBoard (int) const
@@ -98,8 +206,7 @@ game::LessonBoard BimsyOverlay::RulesLink::getLessonBoard (int) const
 //==============================================================================
 void BimsyOverlay::sendGameEvent (int code, float value)
 {
-    if (onGameEvent != nullptr && ! suspended)
-        onGameEvent (code, value);
+    gameEvents.send (onGameEvent, suspended, code, value);
 }
 
 void BimsyOverlay::handleTitleTouch (float x, float y)

@@ -44,6 +44,9 @@ void BimsyOverlay::paint (juce::Graphics& g)
 
     frames.advance();
     renderScreen();
+    // A connected phone gets every second painted frame.
+    if (phone.isPhoneConnected() && frames.takePublishTurn())
+        phone.publishFrame (frames.current());
 
     const ScreenLayout layout (getWidth(), getHeight());
     const auto screen = layout.getScreenRect().toFloat();
@@ -54,13 +57,17 @@ void BimsyOverlay::paint (juce::Graphics& g)
     if (isShareCardShowing())
         paintShareCard (g, screen);
 
-    game::SideStrip::paint (g, layout, { sound.isAudible(), false });
+    game::SideStrip::paint (g, layout, { sound.isAudible(), phone.isPhoneConnected() });
 }
 
 void BimsyOverlay::renderScreen()
 {
     auto& frame = frames.current();
     game::ScreenPainter::render (frame, makeView());
+    {
+        juce::Graphics g (frame);
+        paintPhoneLayers (g);
+    }
     game::drawFrameFades (frame, makeFadeState());
 }
 
@@ -68,7 +75,7 @@ game::FrameFadeState BimsyOverlay::makeFadeState() const
 {
     const auto& ending = story.getEndingIntro();
     const bool skinSetupShown = false; // the skin set-up screen does not exist yet
-    return { ending.active, ending.timer, rules.play().lessonStartTimer, isMenuOpen() || skinSetupShown || phoneQrShown };
+    return { ending.active, ending.timer, rules.play().lessonStartTimer, isMenuOpen() || skinSetupShown || phone.isPanelShown() };
 }
 
 void BimsyOverlay::drawEffects (juce::Graphics& g, const std::vector<GameEffect>& effects, bool snapped) const
@@ -225,40 +232,6 @@ void BimsyOverlay::escape()
 bool BimsyOverlay::handleRankingKey (const juce::KeyPress&)
 {
     return false; // the ranking view does not exist yet
-}
-
-//==============================================================================
-void BimsyOverlay::touchDown (float x, float y)
-{
-    rules.pressPointer (x, y);
-    if (phoneQrShown)
-    {
-        phoneQrShown = false;
-        return;
-    }
-    if (story.getScenePlay().active)
-    {
-        handleSceneTap (x, y);
-        return;
-    }
-    if (story.getEndingScene().active)
-    {
-        handleEndingTap (x, y);
-        return;
-    }
-    if (rules.play().phase == game::BimsyPhase::title)
-        handleTitleTouch (x, y);
-}
-
-void BimsyOverlay::touchDrag (float x, float y)
-{
-    if (rules.play().pointerDown)
-        rules.pressPointer (x, y);
-}
-
-void BimsyOverlay::touchUp()
-{
-    rules.releasePointer();
 }
 
 } // namespace morva

@@ -31,6 +31,7 @@ struct GameEnvironment
     juce::StringArray preferredLanguages;   ///< locale codes, most wanted first
     juce::File dataFolder;                  ///< the game files; empty: none read or written
     bool isolated = false;
+    bool phoneRemoteAllowed = false;        ///< an isolated game may still start the phone remote
 
     static GameEnvironment fromSystem();
     static GameEnvironment makeIsolated (std::shared_ptr<const GameClock> clock, std::int64_t seed,

@@ -15,6 +15,7 @@ struct ChipTone
     float volume = 0.0f;
     float duty = 0.5f;
     bool music = false;
+    float noiseRate = 1.0f; ///< the noise voice only
 
     bool operator== (const ChipTone&) const = default;
 };
@@ -46,6 +47,8 @@ public:
     /** Starts or renews the ticking tone; 0 stops it. */
     virtual void setTickerTone (double frequency) = 0;
     virtual void queueTone (const ChipTone& tone) = 0;
+    /** Every voice stays with the cues queued now for this long: the song steps aside. */
+    virtual void reserveVoices (double seconds) = 0;
 };
 
 } // namespace morva::game

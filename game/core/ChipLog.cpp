@@ -9,15 +9,16 @@ namespace morva::game
 
 std::string ChipCall::describe() const
 {
-    static constexpr std::array<const char*, 13> names { "startBgm",      "stopSong",      "setBeatLoop",      "setResultLoop",
+    static constexpr std::array<const char*, 14> names { "startBgm",      "stopSong",      "setBeatLoop",      "setResultLoop",
                                                          "setSongSpeed",  "setSongDrive",  "setSongLayers",    "setBeatLayers",
                                                          "setBeatFever",  "setBeatDrumsOnly", "setTrackVolumes", "setTickerTone",
-                                                         "queueTone" };
+                                                         "queueTone",     "reserveVoices" };
     std::ostringstream out;
     out << names[(size_t) op];
     if (op == Op::queueTone)
         out << " v" << tone.voice << ' ' << tone.frequency << "Hz +" << tone.delay << "s " << tone.length << "s vol "
-            << tone.volume << " duty " << tone.duty << (tone.music ? " music" : "");
+            << tone.volume << (tone.voice == 3 ? " rate " : " duty ") << (tone.voice == 3 ? tone.noiseRate : tone.duty)
+            << (tone.music ? " music" : "");
     else if (op != Op::stopSong)
         out << ' ' << value;
     return out.str();
@@ -137,6 +138,13 @@ void ChipLog::queueTone (const ChipTone& tone)
     keep (ChipCall::Op::queueTone, 0.0, tone);
     if (behind != nullptr)
         behind->queueTone (tone);
+}
+
+void ChipLog::reserveVoices (double seconds)
+{
+    keep (ChipCall::Op::reserveVoices, seconds);
+    if (behind != nullptr)
+        behind->reserveVoices (seconds);
 }
 
 } // namespace morva::game

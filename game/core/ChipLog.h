@@ -25,11 +25,12 @@ struct ChipCall
         setBeatDrumsOnly,
         setTrackVolumes,
         setTickerTone,
-        queueTone
+        queueTone,
+        reserveVoices
     };
 
     Op op = Op::stopSong;
-    double value = 0.0; ///< the argument of a switch; 0 for stopSong and queueTone
+    double value = 0.0; ///< the argument of a switch or reserveVoices; 0 for stopSong and queueTone
     ChipTone tone;      ///< queueTone only
 
     bool operator== (const ChipCall&) const = default;
@@ -75,6 +76,7 @@ public:
     void setTrackVolumes (int level) override;
     void setTickerTone (double frequency) override;
     void queueTone (const ChipTone& tone) override;
+    void reserveVoices (double seconds) override;
 
 private:
     void keep (ChipCall::Op op, double value, const ChipTone& tone = {});

@@ -22,6 +22,13 @@ void spawnParticles (std::vector<GameEffect>& effects, GameRandom& random, float
     }
 }
 
+std::string plusText (std::int64_t points)
+{
+    std::string text ("+");
+    text.append (std::to_string (points));
+    return text;
+}
+
 void spawnFloatingText (std::vector<GameEffect>& effects, std::string text, float x, float y, std::uint32_t colour, float life)
 {
     GameEffect e;

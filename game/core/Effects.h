@@ -16,6 +16,9 @@ namespace morva::game
 /** Three star particles from a point, all of one colour drawn from the generator. */
 void spawnParticles (std::vector<GameEffect>& effects, GameRandom& random, float x, float y, bool big);
 
+/** "+" and the number: how the screens show points added. */
+std::string plusText (std::int64_t points);
+
 /** A text that rises as it fades. */
 void spawnFloatingText (std::vector<GameEffect>& effects, std::string text, float x, float y, std::uint32_t colour, float life);
 

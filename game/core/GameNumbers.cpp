@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace morva::game
 {
@@ -20,6 +21,24 @@ int getStageGoal (int n, float factor) noexcept
         return goal;
     goal = std::max (goal, (int) ((float) (n - 6) * factor) + 14);
     return std::min (goal, 900);
+}
+
+std::int64_t addSaturating (std::int64_t a, std::int64_t b) noexcept
+{
+    std::int64_t sum = 0;
+    if (! __builtin_add_overflow (a, b, &sum))
+        return sum;
+    return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+}
+
+int getGaugeSegments (std::int64_t value, std::int64_t max) noexcept
+{
+    if (value <= 0)
+        return 0;
+    if (max <= 0 || value >= max)
+        return 18;
+    const auto segments = ((__int128) value * 18 + max - 1) / max;
+    return (int) std::clamp<__int128> (segments, 1, 17);
 }
 
 int wrapStageNumber (int n) noexcept

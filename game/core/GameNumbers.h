@@ -23,6 +23,13 @@ std::int64_t getCountUpScore (std::int64_t hiScore, float countUpTimer) noexcept
 /** The scale of the friends grid: 8 friends fill it, more shrink it down to 0.1. */
 float getFriendScale (int friends) noexcept;
 
+/** a + b, held at the ends of the 64-bit range instead of wrapping: scores only ever add up. */
+std::int64_t addSaturating (std::int64_t a, std::int64_t b) noexcept;
+
+/** How many of the 18 segments of a gauge a value fills: none at 0 or below, all from max
+    (or for a max of 0 or less); any value in between shows at least 1 and at most 17. */
+int getGaugeSegments (std::int64_t value, std::int64_t max) noexcept;
+
 /** Decimal digits with a comma before every group of three from the right. */
 std::string formatWithCommas (std::uint64_t value);
 

@@ -111,11 +111,6 @@ void GameRules::pressPointer (float x, float y)
     state.pointerDown = true;
 }
 
-void GameRules::releasePointer()
-{
-    state.pointerDown = false;
-}
-
 bool GameRules::isHolding() const noexcept
 {
     return state.heldPiece >= 0 || state.heldStack >= 0 || state.kingHeld;
@@ -124,6 +119,11 @@ bool GameRules::isHolding() const noexcept
 void GameRules::restoreProgress (const ProgressRecords& loaded)
 {
     records = loaded;
+}
+
+void GameRules::restorePlay (const PlayState& moment)
+{
+    state = moment;
 }
 
 bool GameRules::isSoundAllowed() const
@@ -169,10 +169,7 @@ bool GameRules::hasFullStarsBeforeLastStage() const noexcept
 
 std::int64_t GameRules::getSilentBonusTotal() const noexcept
 {
-    if (state.timeUp || state.replayFromMap)
-        return 0;
-    const int stage = state.stageNumber;
-    return (stage <= 9 ? state.friendsBonus : 0) + (stage <= 7 ? state.chainBonus : 0) + (stage <= 5 ? state.timeBonus : 0);
+    return results.getSilentBonusTotal();
 }
 
 } // namespace morva::game

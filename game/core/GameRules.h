@@ -1,10 +1,19 @@
 #pragma once
 
 #include "Board.h"
+#include "BoardPlay.h"
 #include "ChipControl.h"
+#include "FeverAndStar.h"
 #include "GameRandom.h"
+#include "KingPlay.h"
+#include "KingQueue.h"
+#include "PlayContext.h"
 #include "PlayState.h"
+#include "PlayTouches.h"
+#include "ResultsCount.h"
 #include "RulesHost.h"
+#include "Scoring.h"
+#include "StageEnd.h"
 
 namespace morva::game
 {
@@ -65,6 +74,26 @@ public:
     void setTimeAttack (bool running);
     /** The stage is replayed from the map: it changes no record. */
     void setReplayFromMap (bool replaying);
+    /** A time-attack run begins at stage 1, dealt from its fixed seed, with the main song. */
+    void startTimeAttack();
+    /** What a time-attack run ended with. */
+    struct TimeAttackEnd
+    {
+        bool cleared = false;
+        int stageReached = 1;
+        float time = 0.0f;         ///< seconds of play over the cleared stages
+        std::int64_t hundredths = 0;
+        bool newRecord = false;
+    };
+    /** The run ends: back to the title, the best run kept when this one was faster. */
+    TimeAttackEnd finishTimeAttack (bool cleared);
+    /** RETRY: the stage again from the score it began with (a time-attack run from stage 1). */
+    void retryStage();
+    /** From the results back to the title: stage 1, score 0, the result loop off;
+        skipEntrance: the title's opening is not played again. */
+    void leaveResultsForTitle (bool skipEntrance);
+    /** The score becomes the best score when it beats it (never for a replay); true then. */
+    bool takeBestScore();
     /** The lesson whose board the next intro builds; off: an ordinary stage. */
     void setLessonMode (bool on, int lessonNumber);
 
@@ -88,12 +117,45 @@ public:
 
     /** The pointer as the touch handlers see it, in logical screen coordinates. */
     void pressPointer (float x, float y);
+    /** The finger lifts (first of every release): the pointer is up, a results press ends. */
     void releasePointer();
+    /** A press on the clear or results screen: held for the fast-forward, a button noted. */
+    void pressResults (float x, float y);
+    /** A press on the board in Deal (the deal ends at once) or Play. */
+    void pressBoard (float x, float y);
+    /** The finger moves. */
+    void dragPointer (float x, float y);
+    /** The release of a press on the board: a delivery, a miss, a gulp, a drop. */
+    void releaseBoard();
+    /** The press is dropped: its release will do nothing. */
+    void forgetPress() noexcept;
+    /** The results button the press was on, or -1; taking it clears it. */
+    int takePressedResultButton() noexcept;
     /** A piece, a stack or the King is carried. */
     bool isHolding() const noexcept;
 
+    /** The results buttons take taps now. */
+    bool isResultReadyForTap() const noexcept { return results.isReadyForTap(); }
+    std::vector<ResultButton> getResultButtons() const { return results.getButtons(); }
+    int getResultButtonAt (float x, float y) const { return results.getButtonAt (x, y); }
+
+    /** The held King is let go (the pause menu does so too). */
+    void startKingGulp();
+    /** A host that rumbles is owed its stop event once the King is no longer held. */
+    void flushRumbleStop (bool menuOpen);
+    /** The lane of the n-th waiting King, as the painters draw it. */
+    int getLaneX (int n) const { return kingQueue.getLaneX (n); }
+    int getLaneSlotWidth (int n) const { return kingQueue.getLaneSlotWidth (n); }
+    /** The open friends the King could gulp now. */
+    int countOpenTargets() const noexcept { return scoring.countOpenTargets(); }
+    /** Puts a chaser on the board at (or near) the cell. The rules bring none by themselves. */
+    void placeChaser (int column, int row, float life);
+
     /** Replaces the progress records with what the game files hold. */
     void restoreProgress (const ProgressRecords& loaded);
+    /** Puts a whole moment of play in place, for tools and benchmarks that build one; the rules
+        go on from it as if they had played their way there. */
+    void restorePlay (const PlayState& moment);
 
     /** Music or effects can be heard and no Super King POS show holds the chip. */
     bool isSoundAllowed() const;
@@ -134,9 +196,7 @@ private:
 
     // The frame.
     void updateTitleCountUp (float dt, bool titleScreenIdle);
-    float updateResultsSpeed (float dt);
-    void updateKingBonus (float s);
-    void runPhase (float dt);
+    void runPhase (float dt, float s);
     void updateStart();
     void updateIntro (float dt);
     void updateDeal (float dt);
@@ -144,8 +204,11 @@ private:
     void updateClear (float dt);
     void updateTimeUp();
     void updatePlay (float dt);
-    void walkPieces (float dt);
+    void runTime (float dt);
+    void rollScore (float dt, bool withTicks);
+    void endStageWhenAllSaved();
     void ageEffects (float s);
+    bool dealAtOnce();
 
     void queueTone (const ChipTone& tone);
 
@@ -155,6 +218,18 @@ private:
     RulesHost& host;
     ChipControl& chip;
     Board theBoard;
+
+    // The parts of play; each works on the state above through one context.
+    PlayContext ctx { state, records, rng, host, chip, theBoard };
+    Scoring scoring { ctx };
+    KingQueue kingQueue { ctx };
+    KingPlay kingPlay { ctx, kingQueue, scoring };
+    FeverAndStar fever { ctx, kingQueue };
+    PlayMusic music { ctx };
+    BoardPlay boardPlay { ctx, scoring };
+    StageEnd stageEnd { ctx, kingQueue };
+    ResultsCount results { ctx, kingQueue };
+    PlayTouches touches { ctx, scoring, kingPlay, kingQueue, fever };
 };
 
 } // namespace morva::game

@@ -39,52 +39,12 @@ void GameRules::updateTitleCountUp (float dt, bool titleScreenIdle)
 
 void GameRules::finishFrame (float dt)
 {
-    const float s = updateResultsSpeed (dt);
-    updateKingBonus (s);
+    const float s = results.updateSpeed (dt);
+    kingPlay.updateKingBonus (s);
     if (state.timeUp && (state.phase == BimsyPhase::timeUp || state.phase == BimsyPhase::results))
         updateStacks (state, rng, host, chip, theBoard, dt, false);
-    runPhase (dt);
+    runPhase (dt, s);
     ageEffects (s);
-}
-
-float GameRules::updateResultsSpeed (float dt)
-{
-    // The results' fast-forward comes with the results' steps; until then results run at the
-    // frame's pace.
-    if (state.phase != BimsyPhase::results)
-        state.resultsFastForward = false;
-    return dt;
-}
-
-void GameRules::updateKingBonus (float s)
-{
-    if (state.kingBonusTimer < 0.0f)
-        return;
-
-    // Nothing plays the notes of a closed output, so none are queued for it.
-    if (state.kingBonusTimer == 0.0f && isSoundAllowed())
-    {
-        constexpr std::array<double, 3> notes { 784.0, 659.0, 523.0 };
-        for (size_t i = 0; i < notes.size(); ++i)
-            queueTone ({ 1, notes[i], 0.07 * (double) i, 0.08, 0.06f, 0.25f, false });
-    }
-
-    state.kingBonusTimer += s;
-    if (state.kingBonusTimer <= 0.7f)
-        return;
-
-    const float x = state.kingPos.x, y = state.kingPos.y;
-    state.kingPos = KingPos {};
-    state.kingBonusTimer = -1.0f;
-    if ((state.phase == BimsyPhase::clear || state.phase == BimsyPhase::results) && isSoundAllowed())
-    {
-        queueTone ({ 2, 523.0, 0.0, 0.14, 0.06f, 0.5f, false });
-        queueTone ({ 0, 1047.0, 0.0, 0.09, 0.06f, 0.125f, false });
-        queueTone ({ 1, 1319.0, 0.04, 0.10, 0.06f, 0.125f, false });
-        queueTone ({ 0, 1568.0, 0.08, 0.11, 0.06f, 0.125f, false });
-        queueTone ({ 1, 2093.0, 0.12, 0.14, 0.06f, 0.125f, false });
-        spawnParticles (state.effects, rng, x, y, true);
-    }
 }
 
 void GameRules::ageEffects (float s)
@@ -97,19 +57,18 @@ void GameRules::ageEffects (float s)
 }
 
 //==============================================================================
-void GameRules::runPhase (float dt)
+void GameRules::runPhase (float dt, float s)
 {
     switch (state.phase)
     {
-        case BimsyPhase::start:  updateStart(); break;
-        case BimsyPhase::intro:  updateIntro (dt); break;
-        case BimsyPhase::deal:   updateDeal (dt); break;
-        case BimsyPhase::play:   updatePlay (dt); break;
-        case BimsyPhase::clear:  updateClear (dt); break;
-        case BimsyPhase::timeUp: updateTimeUp(); break;
-        case BimsyPhase::title:
-        case BimsyPhase::results:
-            break;
+        case BimsyPhase::start:   updateStart(); break;
+        case BimsyPhase::intro:   updateIntro (dt); break;
+        case BimsyPhase::deal:    updateDeal (dt); break;
+        case BimsyPhase::play:    updatePlay (dt); break;
+        case BimsyPhase::clear:   updateClear (dt); break;
+        case BimsyPhase::timeUp:  updateTimeUp(); break;
+        case BimsyPhase::results: results.update (s, dt); break;
+        case BimsyPhase::title:   break;
     }
 }
 
@@ -253,53 +212,80 @@ void GameRules::updateTimeUp()
 //==============================================================================
 void GameRules::updatePlay (float dt)
 {
+    // The clocks, music, FEVER, star and the King first; then the board and the stage's end.
     state.stageClock += dt;
-
-    const bool timeStands = state.feverTimer > 0.0f || state.gulpTimer > 0.0f || state.bonusShowTimer > 0.0f;
-    if (! timeStands)
+    kingPlay.updatePulse (dt);
+    runTime (dt);
+    kingPlay.updateBonusShow (dt);
+    if (ctx.superShowRunning())
     {
-        if (! state.lesson.lessonMode)
-            state.timeUsed += dt;
-        else if (state.lesson.lessonNumber == 3)
-            state.timeUsed = std::max (state.timeUsed, std::min (state.timeUsed + dt * 0.5f, state.timeLimit - 6.0f));
+        rollScore (dt, false); // the show has the screen: nothing else moves
+        return;
     }
-
-    const bool targetsOpen = state.nextTargetIndex < (int) state.rescueTargets.size();
-    if (targetsOpen)
+    if (ctx.targetsOpen())
         state.clearClock += dt;
-
-    state.timeLeft = std::max (0.0f, state.timeLimit - state.timeUsed);
-    state.beatClock += dt * (state.hurryMode ? 1.22f : 1.0f);
+    kingPlay.updateQueue (dt);
+    music.update (dt);
+    kingPlay.updateLandings (dt);
+    kingPlay.updateBigStacks();
+    kingPlay.updateCharge (dt);
+    kingPlay.updateGulp (dt);
+    fever.updateFever (dt);
+    fever.updateStar (dt);
+    rollScore (dt, true);
+    state.timeBonusPopupTimer = std::max (0.0f, state.timeBonusPopupTimer - dt);
 
     if (state.timeLeft <= 0.0f && ! state.lesson.lessonMode)
     {
-        state.timeUp = true;
-        if (state.kingPos.exists)
-            state.kingPos.hopT = -1.0f;
-        for (auto& queued : state.kingQueue)
-            queued.hopT = -1.0f;
-        host.sendGameEvent (31, 0.0f);
+        stageEnd.timeRanOut();
         setPhase (BimsyPhase::timeUp);
         return;
     }
-
-    walkPieces (dt);
+    boardPlay.update (dt);
+    endStageWhenAllSaved();
 }
 
-void GameRules::walkPieces (float dt)
+void GameRules::runTime (float dt)
 {
-    for (auto& piece : state.pieces)
+    if (ctx.feverRunning() || ctx.gulpRunning() || ctx.bonusShowRunning())
+        return;
+    if (! state.lesson.lessonMode)
+        state.timeUsed += dt;
+    else if (state.lesson.lessonNumber == 3)
+        state.timeUsed = std::max (state.timeUsed, std::min (state.timeUsed + dt * 0.5f, state.timeLimit - 6.0f));
+}
+
+void GameRules::rollScore (float dt, bool withTicks)
+{
+    const auto target = (double) state.score;
+    if (state.rollingScore >= target)
     {
-        if (! piece.alive || ! piece.entered || piece.held || piece.merged)
-            continue;
-        if (piece.settleDelay > 0.0f)
-        {
-            piece.settleDelay -= dt;
-            continue;
-        }
-        if (! piece.landing)
-            theBoard.updatePieceStep (piece, dt, theBoard.getPieceSpeed (piece));
+        state.rollingScore = target;
+        return;
     }
+    const double rise = std::max (240.0 * dt, (target - state.rollingScore) * 9.0 * dt);
+    state.rollingScore = std::min (target, state.rollingScore + rise);
+    if (! withTicks)
+        return;
+    state.rollTickTimer += dt;
+    if (state.rollTickTimer >= 0.055f)
+    {
+        state.rollTickTimer = 0.0f;
+        playCueIfAllowed (host, state, GameCue::beep);
+    }
+}
+
+void GameRules::endStageWhenAllSaved()
+{
+    if (ctx.targetsOpen() || ctx.gulpRunning() || ctx.bonusShowRunning())
+        return;
+    if (state.lesson.lessonMode)
+    {
+        host.completeLessonStage();
+        return;
+    }
+    stageEnd.clearStage();
+    setPhase (BimsyPhase::clear);
 }
 
 } // namespace morva::game

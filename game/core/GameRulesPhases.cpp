@@ -46,11 +46,11 @@ void GameRules::setPhase (BimsyPhase newPhase)
         chip.setSongLayers (3);
     }
 
-    if (state.resultsFastForward)
-        chip.setTickerTone (0.0);
-    state.resultsFastForward = false;
-    state.pressedResultButton = -1;
-    state.resultReadyClock = 0.0f;
+    if (state.results.fastForward)
+        ctx.setTicker (0.0);
+    state.results.fastForward = false;
+    state.results.pressedButton = -1;
+    state.results.readyClock = 0.0f;
 
     enterPhaseWork (previous);
     setChipForPhase();
@@ -172,6 +172,7 @@ void GameRules::resetCommon()
     state.bonusShowTimer = 0.0f;
     state.superBonusShow = false;
     state.gulpClearedAll = false;
+    host.clearSuperBonusShow();
     state.kingPulseTimer = -1.0f;
 
     if (state.phase == BimsyPhase::deal)
@@ -190,11 +191,7 @@ void GameRules::resetCommon()
 
 void GameRules::enterResults()
 {
-    state.scoreBeforeStage = std::max<std::int64_t> (0, state.score - state.stageScore);
-    state.shownScore = (double) (state.score - state.timeBonus - state.friendsBonus - state.posBonus - state.chainBonus
-                                 + getSilentBonusTotal());
-    state.resultStep = 0;
-    state.resultStepClock = 0.0f;
+    results.begin();
 }
 
 } // namespace morva::game

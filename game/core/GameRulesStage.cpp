@@ -95,6 +95,9 @@ void GameRules::resetKingAndCharge()
     state.kingHeld = false;
     state.chargeCount = 0;
     state.chargeStepTimer = state.chargeHoldTime = 0.0f;
+    state.chargeBurst = state.chargeFull = false;
+    state.burstBase = 0;
+    state.burstStep = state.lastGain = 1;
     state.kingPulseTimer = -1.0f;
     state.gulpTargets.clear();
     state.gulpFlyers.clear();
@@ -115,7 +118,20 @@ void GameRules::resetStagePlay()
     state.timeUsed = 0.0f;
     state.clearClock = 0.0f;
     state.lastDeliveryClock = -99.0f;
-    state.hiScoreTaken = false;
+    state.results.hiScoreTaken = false;
+    state.arrivalTimer = 0.0f;
+    state.kingQueueTimer = 0.0f;
+    state.superShowPlayed = false;
+    state.bonusShowPaid = false;
+    state.bonusShowPoints = 0;
+    state.gulpSavedCount = 0;
+    state.gulpPoints = 0;
+    state.confetti.clear();
+    state.secondsLeftAtEnd = 0.0f;
+    state.kingCounts.clear();
+    state.stageTime = StageTimeResult {};
+    state.backToMap = false;
+    state.tapHarmless = state.tapFree = false;
     state.maxChain = 0;
     state.chainBonus = 0;
     state.onBeatStreak = 0;
@@ -141,10 +157,11 @@ void GameRules::resetStagePlay()
     state.lowestSecondShown = (int) state.timeLimit;
     state.timeUp = false;
     state.timeBonusPopupTimer = 0.0f;
-    state.rollingScore = state.score;
+    state.rollingScore = (double) state.score;
     state.rollTickTimer = 0.0f;
     state.retryScore = state.score;
     state.heldPiece = state.heldStack = -1;
+    state.pressedPiece = state.pressedStack = -1;
     state.touchActive = false;
 }
 

@@ -198,6 +198,68 @@ struct Confetti
     int shape = 2;  ///< 2 or 3
 };
 
+/** What a cleared stage's time did to the stage's best time. */
+struct StageTimeResult
+{
+    int time = -1;       ///< hundredths of a second; -1 when no time was taken
+    int oldBest = 0;     ///< 0: there was none
+    bool newRecord = false;
+};
+
+/** The results screen replaying a stage's score: the count-up, each bonus in its own step, the
+    stage score, the medals and the fast-forward. setPhase (Results) fills it. */
+struct ResultsState
+{
+    enum Step : int
+    {
+        scoreCount = 0,
+        chainLabel = 1,
+        chainAndFriendsDrain = 2,
+        posBonus = 3,
+        final = 4,
+        timeBonus = 5
+    };
+
+    int step = scoreCount;
+    float stepClock = 0.0f;
+    float readyClock = 0.0f;      ///< how long the buttons have taken taps
+    int pressedButton = -1;
+
+    // The finger: a held press runs the steps eight times as fast.
+    bool pressHeld = false;
+    float holdTimer = 0.0f;
+    bool fastForward = false;
+
+    std::int64_t scoreBeforeStage = 0;
+    double shownScore = 0.0;
+    double drain = 0.0;           ///< time owed to fixed-rate count steps
+    int bonusLabel = 0;           ///< 1 chain, 2 friends, 3 time; 0 none
+    float labelTimer = 0.0f;
+    float pauseTimer = 0.0f;      ///< between the chain and the friends bonus
+    double chainLeft = 0.0, friendsLeft = 0.0;
+    double timeShown = 0.0;
+    float secondsShown = 0.0f;
+
+    std::vector<int> posOrder;    ///< stack indexes in the order their bonus is shown
+    std::vector<bool> posSpun;
+    int posIndex = -1;
+    float posStepTimer = 0.0f;
+    double posBase = 0.0, posShown = 0.0;
+    float posInterval = 0.55f;
+    int kingsShown = 0;
+    float kingSparkleTimer = 0.0f;
+
+    float stageScoreClock = -1.0f;
+    double stageScoreShown = 0.0;
+    int countTicks = 0;
+    bool countDone = false;
+    float medalClock = 0.0f;
+    int medalsShown = 0;
+    bool hiScoreTaken = false;
+
+    bool chainLabelShown = false, friendsDrainStarted = false, posStepStarted = false, timeDrainStarted = false;
+};
+
 /** A practice lesson; the defaults are "no lesson". */
 struct LessonState
 {

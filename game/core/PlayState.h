@@ -34,14 +34,14 @@ struct PlayState
     float timeLimit = 20.0f;
     int lowestSecondShown = 20;
     float lastDeliveryClock = -99.0f;
+    float arrivalTimer = 0.0f;
 
     // Scores are 64-bit: a long run with large King bonuses passes 2^31.
     std::int64_t score = 0;
     std::int64_t stageScore = 0;
     std::int64_t retryScore = 0;     ///< what RETRY puts back: the score the stage began with
-    std::int64_t rollingScore = 0;
+    double rollingScore = 0.0;       ///< the score on the play screen, rolling up to score
     float rollTickTimer = 0.0f;
-    bool hiScoreTaken = false;
     int chainCount = 0;
     int maxChain = 0;
     int onBeatStreak = 0;
@@ -50,6 +50,12 @@ struct PlayState
     int gulpedTotal = 0;
     bool magnetClear = false, maxMagnet = false;
     float timeBonusPopupTimer = 0.0f;
+
+    // What a cleared stage left for the results.
+    float secondsLeftAtEnd = 0.0f;  ///< whole seconds
+    std::vector<int> kingCounts;    ///< the King's count, then each queued King's
+    StageTimeResult stageTime;
+    bool backToMap = false;         ///< the roulette opened the stage ahead: the map comes next
 
     // The board.
     std::array<int, boardCells> grid {};
@@ -75,14 +81,27 @@ struct PlayState
     bool kingHeld = false;
     int chargeCount = 0;
     float chargeStepTimer = 0.0f, chargeHoldTime = 0.0f;
+    bool chargeBurst = false;
+    int burstBase = 0, burstStep = 1, lastGain = 1;
+    bool chargeFull = false;
+    float rumbleClock = 0.0f;
+    bool rumbleStopOwed = false;     ///< a host that rumbles is owed the stop event
     float kingPulseTimer = -1.0f;
+    float kingQueueTimer = 0.0f;
     float gulpTimer = 0.0f;
     std::vector<int> gulpTargets;
     std::vector<GulpFlyer> gulpFlyers;
     bool gulpClearedAll = false;
+    int gulpSavedCount = 0;
+    std::int64_t gulpPoints = 0;
     float bonusShowTimer = 0.0f;
     float bonusShowLength = 1.8f;
     bool superBonusShow = false;
+    bool superShowPlayed = false;    ///< this stage already had a Super King POS show
+    double bonusShowStartMs = 0.0;   ///< the Super show runs on the high-resolution clock
+    float superShowElapsed = 0.0f;
+    std::int64_t bonusShowPoints = 0;
+    bool bonusShowPaid = false;
     float kingBonusTimer = -1.0f;
     float feverTimer = 0.0f;
     float feverLength = 10.0f;
@@ -105,6 +124,9 @@ struct PlayState
     bool touchActive = false;
     bool pointerDown = false;
     float pointerX = 0.0f, pointerY = 0.0f;
+    bool tapHarmless = false;        ///< a failed press is no miss
+    bool tapFree = false;            ///< a failed press scatters the friends instead
+    float downClock = 0.0f, downX = 0.0f, downY = 0.0f;
 
     // The title.
     float titleCountUpTimer = -1.0f; ///< -1 idle; the best score counts up while it runs
@@ -114,13 +136,7 @@ struct PlayState
     std::int64_t resumeScore = 0;
 
     // Results.
-    int resultStep = 0;
-    float resultStepClock = 0.0f;
-    float resultReadyClock = 0.0f;
-    int pressedResultButton = -1;
-    bool resultsFastForward = false;
-    std::int64_t scoreBeforeStage = 0;
-    double shownScore = 0.0;
+    ResultsState results;
     int medalsEarned = 0;
     bool timeUp = false;
 

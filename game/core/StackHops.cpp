@@ -1,6 +1,7 @@
 #include "StackHops.h"
 
 #include "Effects.h"
+#include "GameNumbers.h"
 
 #include <cmath>
 #include <numbers>
@@ -15,8 +16,8 @@ void knockOutChaser (PlayState& play, GameRandom& random, Board& board, size_t c
     auto chaser = play.chasers[chaserIndex];
     board.clearPieceCells (chaser);
     play.chasers.erase (play.chasers.begin() + (long) chaserIndex);
-    play.score += 150;
-    play.stageScore += 150;
+    play.score = addSaturating (play.score, 150);
+    play.stageScore = addSaturating (play.stageScore, 150);
     spawnFloatingText (play.effects, "150", chaser.x, chaser.y - 24.0f, 0xff333333u, 0.8f);
     spawnParticles (play.effects, random, chaser.x, chaser.y, false);
 }

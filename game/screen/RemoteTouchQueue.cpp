@@ -1,12 +1,14 @@
 #include "RemoteTouchQueue.h"
 
+#include "TouchInbox.h"
+
 namespace morva
 {
 
 void RemoteTouchQueue::push (const RemoteTouch& touch)
 {
     const std::lock_guard<std::mutex> hold (lock);
-    touches.push_back (touch);
+    remote::pushCapped (touches, touch);
 }
 
 std::vector<RemoteTouch> RemoteTouchQueue::takeAll()

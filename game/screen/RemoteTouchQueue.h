@@ -17,7 +17,7 @@ struct RemoteTouch
 class RemoteTouchQueue
 {
 public:
-    /** Any thread. */
+    /** Any thread. The queue is capped (remote::pushCapped): moves give way first. */
     void push (const RemoteTouch& touch);
     /** Message thread: everything queued so far, in arrival order; the queue is left empty. */
     std::vector<RemoteTouch> takeAll();

@@ -18,7 +18,10 @@ void ApuChipControl::queueTone (const ChipTone& tone)
     std::optional<BimsyApu::MusicTagGuard> music;
     if (tone.music)
         music.emplace (chip);
-    chip.queueTone (tone.voice, tone.frequency, tone.delay, tone.length, tone.volume, tone.duty, 0.0f);
+    if (tone.voice == 3)
+        chip.queueNoise (tone.delay, tone.length, tone.volume, tone.noiseRate);
+    else
+        chip.queueTone (tone.voice, tone.frequency, tone.delay, tone.length, tone.volume, tone.duty, 0.0f);
 }
 
 } // namespace morva::game

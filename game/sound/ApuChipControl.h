@@ -27,6 +27,7 @@ public:
     void setTrackVolumes (int level) override;
     void setTickerTone (double frequency) override { chip.setTickerTone (frequency); }
     void queueTone (const ChipTone& tone) override;
+    void reserveVoices (double seconds) override { chip.reserveVoices (seconds); }
 
 private:
     BimsyApu& chip;

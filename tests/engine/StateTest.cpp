@@ -189,6 +189,7 @@ TEST (State, CompareStartsOnTheUnprocessedSideAndThenFlips)
 TEST (State, AHostSavingOnAnotherThreadNeverCopiesTheStateHalfWritten)
 {
     MORVAProcessor p;
+    p.setPresetName ("Preset start"); // every save, the first included, sees a name of this form
     std::atomic<bool> stop { false };
     std::atomic<int> saves { 0 }, broken { 0 };
     std::thread host ([&]

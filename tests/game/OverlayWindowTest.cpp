@@ -62,9 +62,9 @@ TEST_F (OverlayWindow, PressesOnTheScreenBecomeGameTouchesInLogicalCoordinates)
         EXPECT_NEAR (play().pointerX, 160.0f, 0.01f) << c.w << " x " << c.h;
         EXPECT_NEAR (play().pointerY, 240.0f, 0.01f) << c.w << " x " << c.h;
 
-        // A drag off the screen still reaches the game, outside 0..320.
+        // A drag off the screen still reaches the game, held at the screen's edge.
         pointer->dragTo ({ -20.0f, screen.getCentreY() });
-        EXPECT_LT (play().pointerX, 0.0f);
+        EXPECT_EQ (play().pointerX, 0.0f);
 
         pointer->release();
         EXPECT_FALSE (play().pointerDown);

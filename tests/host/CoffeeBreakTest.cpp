@@ -8,8 +8,15 @@
 #include "ScopedSettingsFolder.h"
 #include "ScreenGrab.h"
 #include "XDesktop.h"
+#include "ProcessTree.h"
+#include "ScopedEnv.h"
 
 #include <map>
+#include <csignal>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
 
 using morva::host::EditorWindow;
 using morva::test::DesktopWindow;
@@ -103,6 +110,56 @@ void saveArtefact (const juce::Image& image, const char* name)
     juce::PNGImageFormat().writeImageToStream (image, out);
 }
 
+/** The horizontal centres of the labels in the question's button row (y 92 to 120): runs of
+    lit columns wider than a button's outline. */
+std::vector<int> buttonLabelCentres (const juce::Image& question)
+{
+    const auto background = question.getPixelAt (2, 100).getBrightness();
+    std::vector<int> centres;
+    int runStart = -1, lastLit = -100;
+    const auto closeRun = [&]
+    {
+        if (runStart >= 0 && lastLit - runStart >= 5)
+            centres.push_back ((runStart + lastLit) / 2);
+    };
+    for (int x = 0; x < question.getWidth(); ++x)
+    {
+        bool lit = false;
+        for (int y = 98; y < 114 && ! lit; ++y)
+            lit = std::abs (question.getPixelAt (x, y).getBrightness() - background) > 0.25f;
+        if (! lit)
+            continue;
+        // Letters of one label are closer together than a label and an outline.
+        if (x - lastLit > 6)
+        {
+            closeRun();
+            runStart = x;
+        }
+        lastLit = x;
+    }
+    closeRun();
+    return centres;
+}
+
+/** Every file and folder under a folder, by relative path. */
+juce::StringArray listTree (const juce::File& folder)
+{
+    juce::StringArray paths;
+    for (const auto& f : folder.findChildFiles (juce::File::findFilesAndDirectories, true))
+        paths.add (f.getRelativePathFrom (folder));
+    paths.sort (false);
+    return paths;
+}
+
+bool isProcessRunningProgram (const juce::String& name)
+{
+    for (const auto& entry : juce::File ("/proc").findChildFiles (juce::File::findDirectories, false))
+        if (entry.getFileName().containsOnly ("0123456789")
+            && entry.getChildFile ("exe").getLinkedTarget().getFileName().startsWith (name))
+            return true;
+    return false;
+}
+
 class CoffeeBreakTest : public morva::test::HostTest
 {
 protected:
@@ -152,12 +209,16 @@ TEST_F (CoffeeBreakTest, TheCoffeeButtonOpensTheGameInAWindowOfItsOwn)
     ASSERT_NE (window, nullptr);
     settle (600);
 
-    // The question: two buttons in this build, game and close.
     const auto question = askForCoffee (*window);
     ASSERT_FALSE (question.isEmpty()) << "no question came up";
     EXPECT_EQ (question.getWidth(), 300);
     EXPECT_EQ (question.getHeight(), 134);
     saveArtefact (morva::test::grabScreen (question), "question.png");
+    // Three labels, game, shogi and close, centred in their buttons at 14, 105 and 196, 90 wide.
+    const auto labels = buttonLabelCentres (morva::test::grabScreen (question));
+    ASSERT_EQ (labels.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_NEAR (labels[i], 59 + 91 * (int) i, 3) << i;
 
     const auto game = openGame (question);
     ASSERT_NE (game.id, 0u) << "no game window came up";
@@ -224,4 +285,136 @@ TEST_F (CoffeeBreakTest, ClosingTheEditorWithTheGameOpenLeavesNothingRunning)
     settle (500);
     EXPECT_TRUE (newWindows (windowsBefore).empty()) << "a window was left on the desktop";
     EXPECT_LE (countThreads(), threadsBefore) << "a thread was left running";
+}
+
+TEST_F (CoffeeBreakTest, ShogiOpensTheWebViewAndLeavesNothingBehindWhenClosed)
+{
+    // The user's folders of this run, and the log the marker file asks for.
+    const auto scratch = juce::File::createTempFile ("user");
+    for (const auto* folder : { "cache", "data", "tmp", "log" })
+        ASSERT_TRUE (scratch.getChildFile (folder).createDirectory());
+    morva::test::ScopedEnv cache ("XDG_CACHE_HOME", scratch.getChildFile ("cache").getFullPathName().toRawUTF8());
+    morva::test::ScopedEnv data ("XDG_DATA_HOME", scratch.getChildFile ("data").getFullPathName().toRawUTF8());
+    morva::test::ScopedEnv tmp ("TMPDIR", scratch.getChildFile ("tmp").getFullPathName().toRawUTF8());
+    settingsFolder.file ("shogi_debug.txt").replaceWithText (scratch.getChildFile ("log").getFullPathName());
+    const auto log = scratch.getChildFile ("log/shogi_web_log.txt");
+
+    auto window = EditorWindow::open (host->instance());
+    ASSERT_NE (window, nullptr);
+    settle (600);
+    const auto question = askForCoffee (*window);
+    ASSERT_FALSE (question.isEmpty());
+    // What the editor itself leaves (the framework asks the desktop settings for its theme).
+    const auto userCache = listTree (scratch.getChildFile ("cache")), userData = listTree (scratch.getChildFile ("data"));
+
+    const auto before = morva::test::listTopLevelWindows();
+    morva::test::clickOnDesktop (question.getPosition() + juce::Point<int> (150, 106));
+    DesktopWindow shogi;
+    ASSERT_TRUE (settleUntil ([&]
+    {
+        const auto added = newWindows (before);
+        if (! added.empty())
+            shogi = added.back();
+        return ! added.empty();
+    }));
+
+    // The bundle's helper runs the page, which the archive serves and which becomes ready.
+    ASSERT_TRUE (settleUntil ([&log] { return log.loadFileAsString().contains ("ready\t"); }, 20000)) << log.loadFileAsString();
+    EXPECT_TRUE (isProcessRunningProgram ("temp_")) << "the helper program is not running";
+    settle (500);
+    saveArtefact (morva::test::grabScreen (shogi.bounds), "shogi_window.png");
+    EXPECT_TRUE (settingsFolder.folder().getChildFile ("WebKit").isDirectory()) << "the engine keeps its files elsewhere";
+
+    morva::test::requestWindowClose (shogi.id);
+    ASSERT_TRUE (settleUntil ([&shogi]
+    {
+        const auto now = morva::test::listTopLevelWindows();
+        return std::none_of (now.begin(), now.end(), [&shogi] (const DesktopWindow& w) { return w.id == shogi.id; });
+    }));
+    ASSERT_TRUE (settleUntil ([] { return ! isProcessRunningProgram ("temp_"); })) << "the helper outlived its window";
+    settle (500);
+
+    // Nothing in the user's own folders, and no run's folder left inside the settings folder.
+    EXPECT_EQ (listTree (scratch.getChildFile ("cache")), userCache) << listTree (scratch.getChildFile ("cache")).joinIntoString (" ");
+    EXPECT_EQ (listTree (scratch.getChildFile ("data")), userData) << listTree (scratch.getChildFile ("data")).joinIntoString (" ");
+    EXPECT_TRUE (listTree (scratch.getChildFile ("tmp")).isEmpty()) << listTree (scratch.getChildFile ("tmp")).joinIntoString (" ");
+    for (const auto& path : listTree (settingsFolder.folder().getChildFile ("WebKit")))
+        EXPECT_FALSE (path.contains ("juce_linux_subprocess")) << path;
+
+    window.reset();
+    settle (200);
+    scratch.deleteRecursively();
+}
+
+// Run only as the child of the test below: opens the web view through the bundle, says so, and
+// waits to be killed.
+TEST_F (CoffeeBreakTest, DISABLED_HoldsTheWebViewOpenUntilKilled)
+{
+    const char* readyFile = std::getenv ("MORVA_TEST_READY_FILE");
+    if (readyFile == nullptr)
+        GTEST_SKIP() << "run by KillingTheHostLeavesNoWebProcessRunning";
+
+    const auto logFolder = juce::File (readyFile).getParentDirectory().getChildFile ("log");
+    logFolder.createDirectory();
+    settingsFolder.file ("shogi_debug.txt").replaceWithText (logFolder.getFullPathName());
+
+    auto window = EditorWindow::open (host->instance());
+    ASSERT_NE (window, nullptr);
+    settle (600);
+    const auto question = askForCoffee (*window);
+    ASSERT_FALSE (question.isEmpty());
+    morva::test::clickOnDesktop (question.getPosition() + juce::Point<int> (150, 106));
+    ASSERT_TRUE (settleUntil ([&logFolder] { return logFolder.getChildFile ("shogi_web_log.txt").loadFileAsString().contains ("ready\t"); }, 20000));
+
+    juce::File (readyFile).replaceWithText ("ready");
+    settle (60000);
+}
+
+TEST (CoffeeBreakProcess, KillingTheHostLeavesNoWebProcessRunning)
+{
+    const auto scratch = juce::File::createTempFile ("killed_host");
+    ASSERT_TRUE (scratch.createDirectory());
+    const auto readyFile = scratch.getChildFile ("ready");
+
+    auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName().toStdString();
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e)
+        if (! juce::String (*e).startsWith ("TMPDIR=") && ! juce::String (*e).startsWith ("DISPLAY="))
+            env.push_back (*e);
+    env.push_back ("TMPDIR=" + scratch.getFullPathName().toStdString());
+    env.push_back ("MORVA_TEST_READY_FILE=" + readyFile.getFullPathName().toStdString());
+    std::vector<char*> envp;
+    for (auto& e : env)
+        envp.push_back (e.data());
+    envp.push_back (nullptr);
+    std::string filter = "--gtest_filter=CoffeeBreakTest.DISABLED_HoldsTheWebViewOpenUntilKilled";
+    std::string disabled = "--gtest_also_run_disabled_tests";
+    char* argv[] = { self.data(), disabled.data(), filter.data(), nullptr };
+
+    pid_t hostPid = -1;
+    ASSERT_EQ (::posix_spawn (&hostPid, self.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+    const auto waitFor = [] (auto condition, int limitMs)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) limitMs;
+        while (! condition() && juce::Time::getMillisecondCounter() < end)
+            juce::Thread::sleep (20);
+        return condition();
+    };
+    const bool ready = waitFor ([&readyFile] { return readyFile.existsAsFile(); }, 40000);
+
+    std::set<pid_t> web;
+    for (const auto pid : morva::test::descendantsOf (hostPid))
+    {
+        const auto command = morva::test::commandLineOf (pid);
+        if (command.contains ("_juce_linux_subprocess") || command.contains ("WebKit"))
+            web.insert (pid);
+    }
+    ::kill (hostPid, SIGKILL);
+    ::waitpid (hostPid, nullptr, 0);
+
+    EXPECT_TRUE (ready) << "the host did not open its web view";
+    EXPECT_GE (web.size(), 2u) << "the helper and the engine's processes";
+    EXPECT_TRUE (waitFor ([&web] { return std::none_of (web.begin(), web.end(), [] (pid_t p) { return morva::test::isAlive (p); }); }, 10000))
+        << "a web process outlived the host";
+    scratch.deleteRecursively();
 }

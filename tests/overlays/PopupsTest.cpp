@@ -4,6 +4,7 @@
 #include "OverlayFixture.h"
 
 #include "coffee/CoffeeContent.h"
+#include "coffee/CoffeeServices.h"
 #include "coffee/CoffeeWindow.h"
 #include "game/BimsyOverlay.h"
 #include "ui/look/LastActivity.h"
@@ -96,10 +97,11 @@ TEST_F (OverlayTest, TheCoffeeQuestionLeadsToTheGameWindow)
     EXPECT_EQ (content->getGameButton().getButtonText(), juce::String ("Bimsy"));
     EXPECT_EQ (content->getCloseButton().getButtonText(), juce::String ("CLOSE"));
 
-    // No web view in this build: no shogi, and the two other buttons spread out.
-    EXPECT_FALSE (content->getWebViewButton().isVisible());
-    EXPECT_EQ (content->getGameButton().getBounds(), juce::Rectangle<int> (50, 92, 95, 28));
-    EXPECT_EQ (content->getCloseButton().getBounds(), juce::Rectangle<int> (155, 92, 95, 28));
+    // The web view runs here (the WebKitGTK libraries load): game, shogi and close share the row.
+    ASSERT_TRUE (morva::isWebViewAvailable()) << "no WebKitGTK 4.1: run scripts/setup";
+    EXPECT_TRUE (content->getWebViewButton().isVisible());
+    EXPECT_EQ (content->getGameButton().getBounds(), juce::Rectangle<int> (14, 92, 90, 28));
+    EXPECT_EQ (content->getCloseButton().getBounds(), juce::Rectangle<int> (196, 92, 90, 28));
     EXPECT_FALSE (content->getGameButton().getWantsKeyboardFocus());
     deliverPostedMessages();
     saveArtefact (render(), "coffee_question.png");
@@ -154,12 +156,16 @@ TEST_F (OverlayTest, TheCoffeeQuestionSpeaksTheInterfaceLanguage)
         ASSERT_TRUE (runUntil ([this] { return findCallOut (*editor) == nullptr; }));
     }
 
-    // With a web view the three buttons share the row.
+    // With a web view the three buttons share the row; without one the two others spread out.
     CoffeeContent three (1, true);
     EXPECT_TRUE (three.getWebViewButton().isVisible());
     EXPECT_EQ (three.getGameButton().getBounds(), juce::Rectangle<int> (14, 92, 90, 28));
     EXPECT_EQ (three.getWebViewButton().getBounds(), juce::Rectangle<int> (105, 92, 90, 28));
     EXPECT_EQ (three.getCloseButton().getBounds(), juce::Rectangle<int> (196, 92, 90, 28));
+    CoffeeContent two (1, false);
+    EXPECT_FALSE (two.getWebViewButton().isVisible());
+    EXPECT_EQ (two.getGameButton().getBounds(), juce::Rectangle<int> (50, 92, 95, 28));
+    EXPECT_EQ (two.getCloseButton().getBounds(), juce::Rectangle<int> (155, 92, 95, 28));
 }
 
 TEST_F (OverlayTest, AChoiceAfterTheEditorHasGoneOpensNothing)

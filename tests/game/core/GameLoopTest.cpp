@@ -198,8 +198,8 @@ TEST (GameLoop, ClearAndTimeUpLeadToTheResultsOrTheNextTimeAttackStage)
         { "clear", BimsyPhase::clear, false, 4, 1.5f, BimsyPhase::results, 4, {} },
         { "time up", BimsyPhase::timeUp, false, 4, 1.4f, BimsyPhase::results, 4, {} },
         { "time attack clear", BimsyPhase::clear, true, 4, 1.0f, BimsyPhase::intro, 5, {} },
-        { "time attack's last clear", BimsyPhase::clear, true, 10, 1.0f, BimsyPhase::clear, 10, { true } },
-        { "time attack time up", BimsyPhase::timeUp, true, 4, 1.4f, BimsyPhase::timeUp, 4, { false } },
+        { "time attack's last clear", BimsyPhase::clear, true, 10, 1.0f, BimsyPhase::title, 1, { true } },
+        { "time attack time up", BimsyPhase::timeUp, true, 4, 1.4f, BimsyPhase::title, 1, { false } },
     };
     for (const auto& c : cases)
     {

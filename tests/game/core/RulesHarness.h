@@ -43,12 +43,37 @@ public:
     int tallySaves = 0;
     std::vector<bool> timeAttackEnds;
 
+    double hiResMs = 0.0;                      ///< the show clock; tests move it
+    std::string superKingText = "Super King POS!";
+    int kingTipStage = 9;
+    std::vector<int> rouletteAhead;            ///< stages the roulette opened ahead
+    bool storyReplayRunning = false;
+    bool rumble = false;
+    bool lessonRefusesGulp = false;
+    std::vector<BlockZone> lessonUi;
+
+    std::vector<std::pair<std::vector<double>, double>> cascades;
+    std::vector<std::pair<double, bool>> jingles;
+    std::vector<std::pair<float, float>> showSteps;
+    int showClears = 0;
+    int rumbleStops = 0;
+    int lessonStagesCompleted = 0;
+    std::vector<RecordFile> savedRecords;
+    std::vector<int> endingFinales;
+    int timeAttackStarts = 0;
+
     bool isSoundOutputOpen() const override { return soundOutputOpen; }
     void playCue (GameCue cue, int value) override { cues.emplace_back (cue, value); }
+    void playCascade (const std::vector<double>& times, double length) override { cascades.emplace_back (times, length); }
+    void playKingShowJingle (double offset, bool skipExtras) override { jingles.emplace_back (offset, skipExtras); }
     void goToStage (int stage, bool quickStart) override
     {
-        if (rules != nullptr)
-            rules->enterStage (stage, quickStart);
+        // As the overlay does: a time-attack stage is dealt from its fixed seed.
+        if (rules == nullptr)
+            return;
+        if (rules->play().timeAttack)
+            rules->seedForTimeAttackStage (stage);
+        rules->enterStage (stage, quickStart);
     }
     bool hasSeenScene (const std::string& id) const override
     {
@@ -59,15 +84,48 @@ public:
     void updateColourRestore (float) override {}
     void stageSetUp (float saturation) override { saturations.push_back (saturation); }
     void phaseEntered (BimsyPhase, BimsyPhase entered) override { phases.push_back (entered); }
+    double getHiResMs() const override { return hiResMs; }
+    void updateSuperBonusShow (float step, float elapsed) override { showSteps.emplace_back (step, elapsed); }
+    void clearSuperBonusShow() override { ++showClears; }
+    std::string getSuperKingText() const override { return superKingText; }
+    int getKingTipStage() const override { return kingTipStage; }
+    bool isRouletteStageAhead (int stage) const override
+    {
+        return std::find (rouletteAhead.begin(), rouletteAhead.end(), stage) != rouletteAhead.end();
+    }
+    bool isStoryReplayRunning() const override { return storyReplayRunning; }
+    void setEndingFinale (int stars) override { endingFinales.push_back (stars); }
     bool isSuspended() const override { return suspended; }
     void sendGameEvent (int code, float value) override { gameEvents.emplace_back (code, value); }
+    bool wantsRumble() const override { return rumble; }
+    void sendRumbleStop() override { ++rumbleStops; }
     void onLessonEvent (int code, int) override { lessonEvents.push_back (code); }
+    bool isPointOnLessonUi (float x, float y) const override
+    {
+        return std::any_of (lessonUi.begin(), lessonUi.end(),
+                            [x, y] (const BlockZone& z) { return x >= z.x && x < z.x + z.width && y >= z.y && y < z.y + z.height; });
+    }
+    bool refusesKingGulp() const override { return lessonRefusesGulp; }
+    void completeLessonStage() override { ++lessonStagesCompleted; }
     bool saveRescueTallies (const ProgressRecords&) override
     {
         ++tallySaves;
         return true;
     }
-    void finishTimeAttack (bool success) override { timeAttackEnds.push_back (success); }
+    void saveRecord (RecordFile file, const ProgressRecords&) override { savedRecords.push_back (file); }
+    void startTimeAttack() override
+    {
+        ++timeAttackStarts;
+        if (rules != nullptr)
+            rules->startTimeAttack();
+    }
+    void finishTimeAttack (bool success) override
+    {
+        timeAttackEnds.push_back (success);
+        if (rules != nullptr)
+            lastRun = rules->finishTimeAttack (success);
+    }
+    GameRules::TimeAttackEnd lastRun;
     LessonBoard getLessonBoard (int) const override { return lessonBoard; }
 
     int colourRestoreStarts = 0;
@@ -98,10 +156,43 @@ struct RulesHarness
         return play().phase != phase;
     }
 
+    /** One frame; the host's clock moves with it. */
     void frame (float dt = 0.016f)
     {
+        host.hiResMs += 1000.0 * (double) dt;
         rules.advanceGameClock (dt);
         rules.tick (dt);
+    }
+
+    /** A finger as the overlay passes it on once its own layers (title, scenes, pause button)
+        have let it through. */
+    void touchDown (float x, float y)
+    {
+        rules.pressPointer (x, y);
+        const auto phase = play().phase;
+        if (phase == BimsyPhase::clear || phase == BimsyPhase::results)
+            rules.pressResults (x, y);
+        else if (phase == BimsyPhase::deal || phase == BimsyPhase::play)
+            rules.pressBoard (x, y);
+    }
+    void touchDrag (float x, float y) { rules.dragPointer (x, y); }
+    void touchUp()
+    {
+        rules.releasePointer();
+        rules.releaseBoard();
+    }
+    void tap (float x, float y)
+    {
+        touchDown (x, y);
+        touchUp();
+    }
+
+    /** Quick start into the stage's play phase. */
+    void playStage (int stage)
+    {
+        rules.enterStage (stage, true);
+        runUntilPhaseLeaves (BimsyPhase::intro);
+        runUntilPhaseLeaves (BimsyPhase::deal);
     }
 
     ChipLog chip;

@@ -1,0 +1,87 @@
+// The overlay's phone remote and game events: the phone button and its QR panel, the offer on
+// the results of stage 10, the vibration switch and the stop event.
+
+#include "BimsyOverlay.h"
+
+#include "remote/PhonePanels.h"
+
+namespace morva
+{
+
+void BimsyOverlay::startPhoneRemote()
+{
+    phone.togglePanel();
+    repaint();
+}
+
+void BimsyOverlay::hidePhoneQr()
+{
+    if (phone.isPanelShown())
+        phone.hidePanel();
+}
+
+//==============================================================================
+bool BimsyOverlay::mayOfferRemote() const
+{
+    const auto& play = rules.play();
+    return windowMode && play.phase == game::BimsyPhase::results && play.stageNumber == 10 && rules.isResultReadyForTap()
+        && ! play.timeAttack && ! play.lesson.lessonMode && ! play.replayFromMap && ! suspended
+        && ! story.getScenePlay().active && ! isMenuOpen() && ! phone.isPanelShown();
+}
+
+void BimsyOverlay::updateRemoteOffer (float dt)
+{
+    switch (remoteOffer.tick (dt, mayOfferRemote()))
+    {
+        case game::RemoteOffer::Outcome::none:
+            return;
+        case game::RemoteOffer::Outcome::opened:
+            // Every hold goes: the results press ends and its release does nothing.
+            rules.releasePointer();
+            rules.forgetPress();
+            touchTracker.end (touchTracker.getOwner());
+            playRiseSe();
+            return;
+        case game::RemoteOffer::Outcome::startRemote:
+            if (! phone.isPanelShown())
+                startPhoneRemote();
+            break;
+        case game::RemoteOffer::Outcome::declined:
+            break;
+    }
+    repaint();
+}
+
+void BimsyOverlay::handleRemoteOfferTap (float x, float y)
+{
+    if (remoteOffer.tap (x, y))
+        playClickSe();
+}
+
+//==============================================================================
+void BimsyOverlay::setHapticsEnabled (bool on)
+{
+    if (! on)
+        flushEvent36();
+    gameEvents.setEnabled (on, onGameEvent, suspended, files.getFile (game::GameEvents::fileName), files.areWritesAllowed());
+    playTapSe();
+    repaint();
+}
+
+void BimsyOverlay::flushEvent36()
+{
+    // A stop the play owes goes now (and only once); otherwise one is sent anyway.
+    if (rules.play().rumbleStopOwed)
+        rules.flushRumbleStop (true);
+    else if (onGameEvent)
+        onGameEvent (game::GameEvents::stop, 0.0f);
+}
+
+//==============================================================================
+void BimsyOverlay::paintPhoneLayers (juce::Graphics& g)
+{
+    if (phone.isPanelShown() && phone.getUrl().isNotEmpty())
+        game::PhonePanels::paintQrPanel (g, phone.getModules(), phone.getUrl(), getUiText (22), getUiText (23));
+}
+
+} // namespace morva

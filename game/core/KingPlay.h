@@ -1,0 +1,60 @@
+#pragma once
+
+#include "KingQueue.h"
+#include "Scoring.h"
+
+namespace morva::game
+{
+
+/** The King POS in play: its landing, the charge while the player holds it, the gulp that
+    follows, and the bonus shows a gulp starts (the ordinary one, and the Super King POS show
+    when a gulp saves every friend left). */
+class KingPlay
+{
+public:
+    KingPlay (PlayContext& context, KingQueue& kingQueue, Scoring& scoring) noexcept
+        : ctx (context), queue (kingQueue), score (scoring) {}
+
+    /** The held King is let go: it gulps as many open friends as it charged. */
+    void startKingGulp();
+    /** A press takes the King: the music drops to its drums while it charges. */
+    void takeKing();
+
+    /** The King's bonus shows for 0.7 s of the frame's step, then the King leaves (every
+        phase: play, clear and the results' King steps). */
+    void updateKingBonus (float s);
+    /** The King's pulse after a gulp fades. */
+    void updatePulse (float dt);
+    /** A running bonus show counts down and pays; false when a Super show holds the frame. */
+    void updateBonusShow (float dt);
+    /** With nothing else going on, the next King is crowned every 0.4 s. */
+    void updateQueue (float dt);
+    /** The King and the waiting Kings finish their hops. */
+    void updateLandings (float dt);
+    /** Stacks above 16 are crowned; the block zones follow the Kings. */
+    void updateBigStacks();
+    void updateCharge (float dt);
+    void updateGulp (float dt);
+
+    /** A host that rumbles is told the rumble stopped, once the King is no longer held. */
+    void flushRumbleStop (bool menuOpen);
+
+private:
+    void takeGulpTargets (int wanted);
+    void chargeStep (int open);
+    void chargeBurst (int open);
+    void rumble (float dt, int open);
+    void finishGulp();
+    void startOrdinaryShow();
+    void startSuperShow();
+    void endBonusShow();
+    void crownSuperKing();
+    void playThud();
+    void playClearJingle();
+
+    PlayContext& ctx;
+    KingQueue& queue;
+    Scoring& score;
+};
+
+} // namespace morva::game

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "FeverAndStar.h"
+#include "KingPlay.h"
+
+namespace morva::game
+{
+
+/** The finger on the play board. A press only notes what lies under it (the star, the King, a
+    friend, a stack, a chaser, a block); the release decides: a delivery, a miss, a harmless
+    tap, or the King's gulp. A press that wanders off before release does not count. */
+class PlayTouches
+{
+public:
+    PlayTouches (PlayContext& context, Scoring& scoring, KingPlay& kingPlay, KingQueue& kingQueue, FeverAndStar& fever) noexcept
+        : ctx (context), score (scoring), king (kingPlay), queue (kingQueue), star (fever) {}
+
+    /** A press on the board in Play; startedInDeal: the press ended the deal (it is no miss). */
+    void press (float x, float y, bool startedInDeal);
+    /** The finger moves: a pressed friend or stack is picked up once it moves away. */
+    void drag (float x, float y);
+    /** The finger lifts: the pointer is up and a held results press ends. */
+    void releasePointer();
+    /** The release of a press on the board. */
+    void release();
+
+    /** A lesson lets the player tap freely: a failed press scatters the friends. */
+    bool isLessonFreePlay() const noexcept;
+
+private:
+    bool tryTakeKing (float x, float y);
+    int findPressedPiece (float x, float y, bool& busy, float& distanceOfTaken) const;
+    bool tryPressStack (float x, float y);
+    bool tryHitChaser (float x, float y, float distanceOfTaken);
+    bool isOnBlock (float x, float y) const;
+    void recordPress (float x, float y);
+    void harmlessTap (float x);
+    void miss();
+
+    PlayContext& ctx;
+    Scoring& score;
+    KingPlay& king;
+    KingQueue& queue;
+    FeverAndStar& star;
+};
+
+} // namespace morva::game

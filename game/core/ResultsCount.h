@@ -1,0 +1,67 @@
+#pragma once
+
+#include "KingQueue.h"
+
+#include <vector>
+
+namespace morva::game
+{
+
+/** The results screen replaying a stage's score: the count-up to the score before the
+    bonuses, each bonus in a step of its own (early stages add the ones not yet introduced at
+    once), the stage score, the medals and a new best score. A held press runs it eight times as
+    fast. */
+class ResultsCount
+{
+public:
+    ResultsCount (PlayContext& context, KingQueue& kingQueue) noexcept : ctx (context), queue (kingQueue) {}
+
+    /** Entering Results: the count starts from the score before the stage's bonuses. */
+    void begin();
+    /** The step size of this frame: eight times the frame while a press is held. */
+    float updateSpeed (float dt);
+    /** One frame: the ready clock, the bonus label and the current step. */
+    void update (float s, float dt);
+
+    /** A press on the results screen: it is held; on a button that can be tapped, the button
+        is remembered for the release. */
+    void press (float x, float y);
+    bool isReadyForTap() const noexcept;
+
+    /** The round buttons under the results. */
+    std::vector<ResultButton> getButtons() const;
+    /** The id of the button within 32 pixels of the point, or -1. */
+    int getButtonAt (float x, float y) const;
+
+    /** The bonuses that have no results step of their own yet are in the first count. */
+    bool isChainIntroduced() const noexcept;
+    bool isFriendsIntroduced() const noexcept;
+    bool isTimeIntroduced() const noexcept;
+    std::int64_t getSilentBonusTotal() const noexcept;
+
+private:
+    void updateLabel (float s);
+    void countScore (float s);
+    void showChainLabel (float s);
+    void drainChainAndFriends (float s);
+    void showPosBonus (float s);
+    void startPosStep();
+    void spinNextStack (float s);
+    void showKingBonus (float s);
+    void takeNextKing();
+    void drainTimeBonus (float s);
+    void finish (float s, float dt);
+    void countStageScore (float s);
+
+    void goTo (int step);
+    /** The step after the score count, or after the POS step (without it). */
+    int chooseBonusStep (bool withPos) const noexcept;
+    void addPosTowards (double value, float s);
+    double scoreWithoutBonuses() const noexcept;
+    bool fast() const noexcept { return ctx.play.results.fastForward; }
+
+    PlayContext& ctx;
+    KingQueue& queue;
+};
+
+} // namespace morva::game

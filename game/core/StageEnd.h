@@ -1,0 +1,34 @@
+#pragma once
+
+#include "KingQueue.h"
+
+namespace morva::game
+{
+
+/** The end of a stage: on a clear, every bonus, the medals, the stars, the stage's time, where
+    CONTINUE resumes and the crown; or the time running out. Both end in the phase that shows
+    them; the caller enters it. */
+class StageEnd
+{
+public:
+    StageEnd (PlayContext& context, KingQueue& kingQueue) noexcept : ctx (context), queue (kingQueue) {}
+
+    /** Computes and records a cleared stage; the caller then enters Clear. */
+    void clearStage();
+    /** The time ran out; the caller then enters TimeUp. */
+    void timeRanOut();
+
+    /** The medals a cleared stage earns: 3, 2 or 1 (0 for a replay from the map). */
+    static int countMedals (int stage, int kingTipStage, bool magnetClear, int misses, bool replay) noexcept;
+
+private:
+    void addBonuses();
+    void recordStars();
+    void recordTime();
+    void recordResumeAndCrown();
+
+    PlayContext& ctx;
+    KingQueue& queue;
+};
+
+} // namespace morva::game

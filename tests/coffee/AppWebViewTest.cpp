@@ -1,0 +1,187 @@
+// The built app with its web view, run as a user runs it, with every one of the user's folders
+// pointed into a folder of the test's own: what two runs of the web view leave behind, and what
+// stays running once the app is killed.
+
+#include "ProcessTree.h"
+#include "XDesktop.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace
+{
+template <typename Condition>
+bool waitUntil (Condition condition, int limitMs)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) limitMs;
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+        juce::Thread::sleep (20);
+    }
+    return true;
+}
+
+/** A user of the app: a home with the XDG folders, a runtime folder and a temporary folder, all
+    inside one scratch folder. */
+class ScratchUser
+{
+public:
+    ScratchUser()
+    {
+        for (const auto* folder : { "home/.config", "home/.cache", "home/.local/share", "home/.local/state", "run", "tmp" })
+            root.getChildFile (folder).createDirectory();
+        root.getChildFile ("run").setExecutePermission (true);
+        ::chmod (root.getChildFile ("run").getFullPathName().toRawUTF8(), 0700);
+    }
+    ~ScratchUser() { root.deleteRecursively(); }
+
+    std::vector<std::string> environment (const char* debugValue) const
+    {
+        std::vector<std::string> env;
+        for (char** e = environ; *e != nullptr; ++e)
+        {
+            const juce::String entry (*e);
+            const auto name = entry.upToFirstOccurrenceOf ("=", false, false);
+            if (name.startsWith ("XDG_") || name == "HOME" || name == "TMPDIR" || name.startsWith ("MORVA_"))
+                continue;
+            env.push_back (*e);
+        }
+        const auto at = [this] (const char* path) { return root.getChildFile (path).getFullPathName().toStdString(); };
+        env.push_back ("HOME=" + at ("home"));
+        env.push_back ("XDG_CONFIG_HOME=" + at ("home/.config"));
+        env.push_back ("XDG_CACHE_HOME=" + at ("home/.cache"));
+        env.push_back ("XDG_DATA_HOME=" + at ("home/.local/share"));
+        env.push_back ("XDG_STATE_HOME=" + at ("home/.local/state"));
+        env.push_back ("XDG_RUNTIME_DIR=" + at ("run"));
+        env.push_back ("TMPDIR=" + at ("tmp"));
+        if (debugValue != nullptr)
+            env.push_back (std::string ("MORVA_SHOGI_DEBUG=") + debugValue);
+        return env;
+    }
+
+    juce::File log() const { return root.getChildFile ("tmp/MORVA_shogi_web_log.txt"); }
+    juce::File settings() const { return root.getChildFile ("home/.config/DRAVIK/MORVA"); }
+
+    /** Every path outside the settings folder (and the folders that lead to it), but for the
+        debug log the run asked for. */
+    std::set<juce::String> outsideSettings() const
+    {
+        std::set<juce::String> paths;
+        for (const auto& f : root.findChildFiles (juce::File::findFilesAndDirectories, true))
+            if (! f.isAChildOf (settings()) && f != settings() && ! settings().isAChildOf (f) && f != log())
+                paths.insert (f.getRelativePathFrom (root));
+        return paths;
+    }
+
+    const juce::File root = juce::File::createTempFile ("user");
+};
+
+/** The app, started in the scratch user's world. */
+class App
+{
+public:
+    App (const ScratchUser& user, const char* debugValue)
+    {
+        const std::string path (MORVA_STANDALONE_APP);
+        auto env = user.environment (debugValue);
+        std::vector<char*> envp;
+        for (auto& e : env)
+            envp.push_back (e.data());
+        envp.push_back (nullptr);
+        char* argv[] = { const_cast<char*> (path.c_str()), nullptr };
+        if (::posix_spawn (&pid, path.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
+            pid = -1;
+    }
+
+    ~App() { stop (SIGKILL); }
+
+    /** Ends the app and waits for it. */
+    void stop (int signal)
+    {
+        if (pid <= 0)
+            return;
+        ::kill (pid, signal);
+        ::waitpid (pid, nullptr, 0);
+        pid = -1;
+    }
+
+    pid_t pid = -1;
+};
+
+/** The web view's processes below the app: its child (the app with the engine's child
+    switch) and the engine's own. */
+std::set<pid_t> webProcessesOf (pid_t app)
+{
+    std::set<pid_t> web;
+    for (const auto pid : morva::test::descendantsOf (app))
+    {
+        const auto command = morva::test::commandLineOf (pid);
+        if (command.contains ("--juce-gtkwebkitfork-child") || command.contains ("WebKit"))
+            web.insert (pid);
+    }
+    return web;
+}
+} // namespace
+
+TEST (AppWebView, TwoRunsLeaveNothingOutsideTheSettingsFolder)
+{
+    ScratchUser user;
+
+    // What the app leaves without a web view: its own settings and the toolkit's traces.
+    {
+        App app (user, nullptr);
+        ASSERT_GT (app.pid, 0);
+        const auto windowsBefore = morva::test::listTopLevelWindows().size();
+        ASSERT_TRUE (waitUntil ([windowsBefore] { return morva::test::listTopLevelWindows().size() > windowsBefore; }, 15000))
+            << "the app's window did not come up";
+        // As long as a web-view run takes to open its view: whatever the app does meanwhile is its own.
+        juce::Thread::sleep (2500);
+        app.stop (SIGTERM);
+    }
+    const auto baseline = user.outsideSettings();
+
+    for (int run = 0; run < 2; ++run)
+    {
+        SCOPED_TRACE (run);
+        user.log().deleteFile();
+        App app (user, "close"); // opens the web view by itself, and the page closes it 3 s after it is ready
+        ASSERT_GT (app.pid, 0);
+        ASSERT_TRUE (waitUntil ([&user] { return user.log().loadFileAsString().contains ("ready\t"); }, 20000)) << user.log().loadFileAsString();
+        EXPECT_FALSE (webProcessesOf (app.pid).empty());
+        ASSERT_TRUE (waitUntil ([&app] { return webProcessesOf (app.pid).empty(); }, 15000)) << "the web view did not close";
+        juce::Thread::sleep (500);
+        app.stop (SIGTERM);
+    }
+
+    const auto after = user.outsideSettings();
+    std::vector<juce::String> added;
+    std::set_difference (after.begin(), after.end(), baseline.begin(), baseline.end(), std::back_inserter (added));
+    EXPECT_TRUE (added.empty()) << juce::StringArray (added.data(), (int) added.size()).joinIntoString ("\n");
+
+    // The engine's files are kept, in one place inside the settings folder.
+    EXPECT_TRUE (user.settings().getChildFile ("WebKit").isDirectory());
+}
+
+TEST (AppWebView, KillingTheAppLeavesNoWebProcessRunning)
+{
+    ScratchUser user;
+    App app (user, "1");
+    ASSERT_GT (app.pid, 0);
+    ASSERT_TRUE (waitUntil ([&user] { return user.log().loadFileAsString().contains ("ready\t"); }, 20000)) << user.log().loadFileAsString();
+
+    const auto web = webProcessesOf (app.pid);
+    ASSERT_GE (web.size(), 2u) << "the web view's child and the engine's processes";
+    app.stop (SIGKILL);
+
+    EXPECT_TRUE (waitUntil ([&web]
+    {
+        return std::none_of (web.begin(), web.end(), [] (pid_t p) { return morva::test::isAlive (p); });
+    }, 10000)) << "a web process outlived the app";
+}

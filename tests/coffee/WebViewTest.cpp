@@ -1,0 +1,257 @@
+// The coffee window's web view in this process, on a private X server: the stored shogi app
+// opens and becomes ready, the page bridge, restarts, the zoom and size, and the phone remote
+// playing the page through the real server. The program is its own web child, as the app is.
+
+#include "coffee/CoffeeWindow.h"
+#include "coffee/web/CoffeeShogi.h"
+#include "coffee/web/ShogiPhoneBridge.h"
+#include "coffee/web/ShogiScripts.h"
+#include "RawHttpClient.h"
+
+#include "MessagePump.h"
+#include "ScopedEnv.h"
+#include "ScopedSettingsFolder.h"
+#include "ScreenGrab.h"
+
+#include <gtest/gtest.h>
+
+using morva::CoffeeShogi;
+using morva::CoffeeWindow;
+using morva::test::RawHttpClient;
+using morva::test::ScopedEnv;
+
+namespace
+{
+/** Delivers messages (page events, script results, timers) until the condition holds. */
+template <typename Condition>
+bool runUntil (Condition condition, int limitMs = 15000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) limitMs;
+    for (;;)
+    {
+        for (int i = 0; i < 50 && juce::detail::dispatchNextMessageOnSystemQueue (true); ++i)
+        {
+        }
+        if (condition())
+            return true;
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+        juce::Thread::sleep (5);
+    }
+}
+
+void runFor (int ms)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) ms;
+    runUntil ([end] { return juce::Time::getMillisecondCounter() > end; }, ms + 1000);
+}
+
+/** A script's result, waited for. */
+juce::String evaluate (CoffeeShogi& page, const juce::String& script)
+{
+    std::optional<juce::String> answer;
+    page.evaluateScript (script, [&answer] (CoffeeShogi::ScriptResult r) { answer = r ? r->toString() : juce::String ("<failed>"); });
+    runUntil ([&answer] { return answer.has_value(); }, 5000);
+    return answer.value_or ("<no answer>");
+}
+
+/** Records what the plug-in asks of the page's YOLK object, keeping the app's own answers. */
+constexpr const char* recorder =
+    "(function(){window.__calls=[];['touch','showPhoneQr'].forEach(function(k){var own=YOLK[k];"
+    "YOLK[k]=function(){__calls.push([k].concat(Array.prototype.slice.call(arguments)));return own.apply(YOLK,arguments);};});"
+    "return 'ok';})()";
+
+class WebViewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (logFolder.createDirectory());
+        settings.file ("shogi_debug.txt").replaceWithText (logFolder.getFullPathName());
+    }
+    void TearDown() override { logFolder.deleteRecursively(); }
+
+    std::unique_ptr<CoffeeWindow> openWebView()
+    {
+        auto window = std::make_unique<CoffeeWindow> (juce::Rectangle<int> (200, 200, 980, 845), true);
+        window->onClose = [this] { ++closeCalls; };
+        return window;
+    }
+
+    static bool waitForReady (CoffeeWindow& window)
+    {
+        return runUntil ([&window] { return window.getWebView()->isPageReady(); });
+    }
+
+    juce::String log() const { return logFolder.getChildFile ("shogi_web_log.txt").loadFileAsString(); }
+
+    morva::test::ScopedSettingsFolder settings;
+    const juce::File logFolder = juce::File::createTempFile ("shogi_log");
+    int closeCalls = 0;
+};
+} // namespace
+
+TEST_F (WebViewTest, TheStoredAppOpensSizedByTheEnvironmentAndBecomesReady)
+{
+    ScopedEnv height ("MORVA_COFFEE_H", "800");
+    auto window = openWebView();
+    ASSERT_TRUE (window->isWebViewMode());
+    auto& page = *window->getWebView();
+    EXPECT_EQ (page.getWidth(), 392);
+    EXPECT_EQ (page.getHeight(), 800);
+    EXPECT_TRUE (page.getPageUrl().contains ("&yolkzoom=2.0098&yolkfit=1")) << page.getPageUrl();
+    EXPECT_FALSE (page.getPageUrl().contains ("&auto")) << "the marker file turns the log on, not the computer's autoplay";
+    EXPECT_TRUE (window->getBareWindow()->isAlwaysOnTop());
+    // Resizing keeps the page's shape (the system's title bar lies outside the window's bounds).
+    EXPECT_NEAR (window->getBareWindow()->getConstrainer()->getFixedAspectRatio(), 392.0 / 800.0, 1e-9);
+    EXPECT_EQ (window->getBareWindow()->getConstrainer()->getMinimumWidth(), 147);
+
+    ASSERT_TRUE (waitForReady (*window)) << log();
+    runFor (200);
+    EXPECT_TRUE (log().contains ("yolkReady")) << log();
+    EXPECT_TRUE (log().contains ("res\t")) << "served from the archive";
+
+    // The probe reads the app's phase: the page counts as ready by it too.
+    const auto phase = evaluate (page, morva::shogi_scripts::phaseProbe);
+    EXPECT_EQ (phase, "shogi/play");
+    EXPECT_TRUE (CoffeeShogi::readyReasonFromProbe (phase).has_value());
+
+    runFor (500);
+    const auto shot = morva::test::grabScreen (window->getBareWindow()->getScreenBounds());
+    const auto folder = juce::File (MORVA_ARTEFACT_DIR).getChildFile ("coffee");
+    folder.createDirectory();
+    folder.getChildFile ("web_view.png").deleteFile();
+    juce::FileOutputStream out (folder.getChildFile ("web_view.png"));
+    juce::PNGImageFormat().writeImageToStream (shot, out);
+    std::set<juce::uint32> colours;
+    for (int y = 0; y < shot.getHeight(); y += 7)
+        for (int x = 0; x < shot.getWidth(); x += 7)
+            colours.insert (shot.getPixelAt (x, y).getARGB());
+    EXPECT_GT (colours.size(), 8u) << "the page drew its board";
+
+    // Closing tells the page it is hidden, then the window asks its owner to close it, once.
+    window->requestClose();
+    window->requestClose();
+    EXPECT_EQ (evaluate (page, "document.visibilityState"), "hidden");
+    ASSERT_TRUE (runUntil ([this] { return closeCalls > 0; }));
+    runFor (300);
+    EXPECT_EQ (closeCalls, 1);
+}
+
+TEST_F (WebViewTest, TheZoomSentToThePageStaysWithinItsRange)
+{
+    for (const auto& [zoom, text] : { std::pair<float, const char*> { 0.3f, "yolkzoom=0.5000&" }, { 5.0f, "yolkzoom=4.0000&" } })
+    {
+        CoffeeShogi page (zoom);
+        EXPECT_TRUE (page.getPageUrl().contains (text)) << page.getPageUrl();
+    }
+}
+
+TEST_F (WebViewTest, ASecondRestartWhileOneIsPendingIsIgnored)
+{
+    auto window = openWebView();
+    auto& page = *window->getWebView();
+    ASSERT_TRUE (waitForReady (*window));
+
+    int restarts = 0;
+    page.onRestart = [&restarts, previous = page.onRestart]
+    {
+        ++restarts;
+        previous();
+    };
+    evaluate (page, "window.__beforeRestart=1");
+    evaluate (page, "(function(){var b=window.__JUCE__.backend;b.emitEvent('yolkRestart',{});b.emitEvent('yolkRestart',{});return 1;})()");
+    ASSERT_TRUE (runUntil ([&] { return restarts > 0 && page.isPageReady(); }));
+    EXPECT_EQ (evaluate (page, "typeof window.__beforeRestart"), "undefined") << "the page was not reloaded";
+    runFor (400);
+    EXPECT_EQ (restarts, 1);
+    EXPECT_EQ (page.getRestartCount(), 1);
+}
+
+TEST_F (WebViewTest, TheDebugRestartReloadsOnceAfterThePageIsFirstReady)
+{
+    const auto temporary = juce::File::createTempFile ("tmp");
+    ASSERT_TRUE (temporary.createDirectory());
+    ScopedEnv tmp ("TMPDIR", temporary.getFullPathName().toRawUTF8());
+    ScopedEnv debug ("MORVA_SHOGI_DEBUG", "restart");
+
+    auto window = openWebView();
+    auto& page = *window->getWebView();
+    EXPECT_TRUE (page.getPageUrl().endsWith ("&auto"));
+    ASSERT_TRUE (waitForReady (*window));
+    ASSERT_TRUE (runUntil ([&page] { return page.getRestartCount() == 1; }, 8000)) << "no restart 3 s after the page was ready";
+    ASSERT_TRUE (waitForReady (*window));
+    runFor (3600);
+    EXPECT_EQ (page.getRestartCount(), 1) << "restarted again after the reload";
+
+    window.reset();
+    temporary.deleteRecursively();
+}
+
+TEST_F (WebViewTest, ThePhonePlaysThePageAndSeesItsFramesDoubled)
+{
+    auto window = openWebView();
+    auto& page = *window->getWebView();
+    ASSERT_TRUE (waitForReady (*window));
+    ASSERT_EQ (evaluate (page, recorder), "ok");
+    const auto calls = [&page] { return evaluate (page, "JSON.stringify(window.__calls)"); };
+
+    // The page's phone button: a server with a secret address, the QR panel waiting for a phone.
+    window->togglePhoneRemote();
+    const auto* bridge = window->getPhoneBridge();
+    ASSERT_TRUE (bridge->isRunning());
+    const auto url = bridge->getPhoneUrl();
+    EXPECT_TRUE (url.matchesWildcard ("http://*/*/", false));
+    EXPECT_EQ (calls(), "[[\"showPhoneQr\",\"" + url + "\",\"wait\"]]");
+
+    const auto* server = bridge->getServer();
+    RawHttpClient phone (server->getAddress().toStdString(), server->port());
+    const auto host = server->getAddress().toStdString() + ":" + std::to_string (server->port());
+    const auto path = [&url] (const char* rest) { return url.fromFirstOccurrenceOf ("//", false, false).fromFirstOccurrenceOf ("/", true, false).toStdString() + rest; };
+    ASSERT_TRUE (phone.send (RawHttpClient::get (path (""), host)));
+    ASSERT_EQ (phone.read()->status, 200);
+    ASSERT_TRUE (runUntil ([&] { return calls().contains ("connected"); })) << calls();
+
+    // A touch crosses into the page as fractions of its 195 x 398 view.
+    ASSERT_TRUE (phone.send (RawHttpClient::get (path ("t?e=d&x=97.5&y=199"), host)));
+    ASSERT_EQ (phone.read()->status, 204);
+    ASSERT_TRUE (runUntil ([&] { return calls().contains ("\"touch\""); })) << calls();
+    EXPECT_TRUE (calls().contains ("[\"touch\",0,0.5,0.5]")) << calls();
+
+    // Frames captured from the page reach the phone at twice the view's size.
+    juce::Image frame;
+    ASSERT_TRUE (runUntil ([&]
+    {
+        phone.send (RawHttpClient::get (path ("frame?1"), host));
+        const auto answer = phone.read();
+        if (answer && ! answer->body.empty())
+            frame = juce::ImageFileFormat::loadFrom (answer->body.data(), answer->body.size());
+        return frame.isValid();
+    }));
+    EXPECT_EQ (frame.getWidth(), 390);
+    EXPECT_EQ (frame.getHeight(), 796);
+
+    // Closing the window stops the server.
+    window.reset();
+    EXPECT_TRUE (phone.closesWithin (2000));
+}
+
+TEST_F (WebViewTest, ClosingTheQrPanelWithNoPhoneStopsTheServer)
+{
+    auto window = openWebView();
+    ASSERT_TRUE (waitForReady (*window));
+
+    window->togglePhoneRemote();
+    const auto first = window->getPhoneBridge()->getPhoneUrl();
+    ASSERT_TRUE (window->getPhoneBridge()->isRunning());
+    window->togglePhoneRemote();
+    EXPECT_FALSE (window->getPhoneBridge()->isRunning());
+
+    window->togglePhoneRemote();
+    EXPECT_TRUE (window->getPhoneBridge()->isRunning());
+    EXPECT_NE (window->getPhoneBridge()->getPhoneUrl(), first) << "a new start keeps the old secret";
+
+    // The page's own close of its panel does the same.
+    evaluate (*window->getWebView(), "window.__JUCE__.backend.emitEvent('yolkPhoneQrClosed',{})");
+    ASSERT_TRUE (runUntil ([&window] { return ! window->getPhoneBridge()->isRunning(); }, 3000));
+}

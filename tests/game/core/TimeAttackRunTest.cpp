@@ -1,0 +1,276 @@
+// A scripted player runs time attack's ten stages from their fixed seeds on 16 ms frames. What
+// each stage scored and how long it took is compared with a golden file, so any change to the
+// play rules that changes a game shows up here and is reviewed.
+//
+// The golden file is tests/game/core/golden/time_attack_stages_1_to_10.txt. To regenerate it
+// after a deliberate change to the rules, run
+//     MORVA_UPDATE_GOLDEN=1 build/tests/game/game_core_tests --gtest_filter='TimeAttackRun.*'
+// then read the diff: every changed figure must follow from the change (the per-stage score is
+// the sum of the deliveries' points, merges, star and bonuses the run's events give).
+
+#include "RulesHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+using namespace morva::game;
+using morva::game::testing::RulesHarness;
+
+namespace
+{
+const std::string goldenPath = std::string (MORVA_GAME_GOLDEN_DIR) + "/time_attack_stages_1_to_10.txt";
+
+bool isPressable (const Piece& p) noexcept
+{
+    return p.alive && p.entered && ! p.held && ! p.merged && ! p.landing && p.settleDelay <= 0.0f;
+}
+
+/** A player with a steady hand and a fixed pace: every 0.192 s it takes the star when one
+    bounces; charges a King that has friends to gulp and lets it go; in FEVER carries
+    one stack onto another; joins two friends that no near target wants into a POS stack; and
+    otherwise taps the friend the next target wants, except during a FEVER that will crown a
+    King when it ends. */
+class ScriptedPlayer
+{
+public:
+    explicit ScriptedPlayer (RulesHarness& harness) : h (harness) {}
+
+    void act()
+    {
+        const auto& play = h.play();
+        if (play.phase != BimsyPhase::play)
+        {
+            letGo();
+            return;
+        }
+        if (gesture != Gesture::none)
+        {
+            continueGesture();
+            return;
+        }
+        if (++frames % 12 != 0 || play.gulpTimer > 0.0f || (play.superBonusShow && play.bonusShowTimer > 0.0f))
+            return;
+        if (play.star.active && play.bonusShowTimer <= 0.0f)
+            h.tap (play.star.x, play.star.baseY - play.star.height);
+        else if (! startKingCharge() && ! startStackCarry() && ! startMerge() && ! isWaitingForAKing())
+            deliver();
+    }
+
+private:
+    enum class Gesture
+    {
+        none,
+        charge,
+        carryPiece,
+        carryStack
+    };
+
+    std::optional<size_t> findPiece (int kind, int except) const
+    {
+        const auto& pieces = h.play().pieces;
+        for (size_t i = 0; i < pieces.size(); ++i)
+            if ((int) i != except && pieces[i].kind == kind && isPressable (pieces[i]))
+                return i;
+        return std::nullopt;
+    }
+
+    bool isWantedSoon (int kind) const
+    {
+        const auto& play = h.play();
+        for (size_t i = (size_t) play.nextTargetIndex; i < play.rescueTargets.size() && i < (size_t) play.nextTargetIndex + 4; ++i)
+            if (play.rescueTargets[i].kind == kind)
+                return true;
+        return false;
+    }
+
+    /** A stack big enough to be crowned waits for the FEVER to end, and a new King lands: the
+        player leaves the friends to it. */
+    bool isWaitingForAKing() const
+    {
+        const auto& play = h.play();
+        const auto& k = play.kingPos;
+        if (k.exists)
+            return ! k.gulped && k.hopT >= 0.0f;
+        return play.feverTimer > 0.0f
+            && std::any_of (play.posStacks.begin(), play.posStacks.end(), [] (const PosStack& s) { return s.members.size() >= 4; });
+    }
+
+    void deliver()
+    {
+        const auto& play = h.play();
+        if (const auto p = findPiece (play.rescueOrder[(size_t) play.nextTargetIndex], -1); p.has_value())
+        {
+            const auto& piece = play.pieces[*p];
+            h.tap (piece.x, piece.y - 8.0f - piece.lift);
+        }
+    }
+
+    bool startKingCharge()
+    {
+        const auto& play = h.play();
+        const auto& k = play.kingPos;
+        if (! k.exists || k.gulped || k.hopT >= 0.0f || play.feverTimer > 0.0f || play.bonusShowTimer > 0.0f
+            || h.rules.countOpenTargets() < 1)
+            return false;
+        h.touchDown (k.x, k.y - 20.0f);
+        if (! play.kingHeld)
+        {
+            h.touchUp();
+            return false;
+        }
+        gesture = Gesture::charge;
+        gestureFrames = 0;
+        return true;
+    }
+
+    bool startStackCarry()
+    {
+        const auto& play = h.play();
+        if (play.feverTimer <= 0.0f || play.posStacks.size() < 2)
+            return false;
+        const auto& s = play.posStacks.front();
+        h.touchDown (s.x, s.y - s.lift);
+        if (play.pressedStack != 0)
+        {
+            h.touchUp();
+            return false;
+        }
+        gesture = Gesture::carryStack;
+        gestureFrames = 0;
+        return true;
+    }
+
+    bool startMerge()
+    {
+        const auto& pieces = h.play().pieces;
+        for (size_t i = 0; i < pieces.size(); ++i)
+        {
+            if (! isPressable (pieces[i]) || isWantedSoon (pieces[i].kind))
+                continue;
+            if (const auto other = findPiece (pieces[i].kind, (int) i); other.has_value())
+            {
+                h.touchDown (pieces[i].x, pieces[i].y - 8.0f);
+                gesture = Gesture::carryPiece;
+                partner = *other;
+                gestureFrames = 0;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void continueGesture()
+    {
+        const auto& play = h.play();
+        ++gestureFrames;
+        switch (gesture)
+        {
+            case Gesture::charge:
+                // Held until the charge has every friend it can reach, or 3 s.
+                if (h.rules.countOpenTargets() <= play.chargeCount || gestureFrames > 188)
+                    letGo();
+                return;
+            case Gesture::carryStack:
+                if (play.heldStack < 0 && gestureFrames > 30 || gestureFrames > 120 || play.posStacks.size() < 2)
+                    letGo();
+                else
+                    moveFingerTowards (play.posStacks.back().x, play.posStacks.back().y + 8.0f);
+                return;
+            case Gesture::carryPiece:
+            {
+                const auto& target = play.pieces[partner];
+                if (play.heldPiece < 0 && gestureFrames > 30 || gestureFrames > 90 || ! target.alive || target.merged)
+                    letGo();
+                else
+                    moveFingerTowards (target.x, target.y + 8.0f);
+                return;
+            }
+            case Gesture::none:
+                return;
+        }
+    }
+
+    /** The finger moves at most 12 pixels a frame. */
+    void moveFingerTowards (float x, float y)
+    {
+        const auto& play = h.play();
+        const float dx = x - play.pointerX, dy = y - play.pointerY;
+        const float d = std::hypot (dx, dy);
+        if (d > 0.0f)
+            h.touchDrag (play.pointerX + dx / d * std::min (d, 12.0f), play.pointerY + dy / d * std::min (d, 12.0f));
+    }
+
+    void letGo()
+    {
+        if (gesture == Gesture::none)
+            return;
+        gesture = Gesture::none;
+        h.touchUp();
+    }
+
+    RulesHarness& h;
+    int frames = 0;
+    Gesture gesture = Gesture::none;
+    size_t partner = 0;
+    int gestureFrames = 0;
+};
+
+/** One line per cleared stage, then the run. */
+std::string playTimeAttack()
+{
+    RulesHarness h (1);
+    h.host.soundOutputOpen = true;
+    ScriptedPlayer player (h);
+    std::ostringstream out;
+    out << "stage friends stageScore score clearTime timeLeft maxChain misses stacks kings\n";
+
+    h.rules.startTimeAttack();
+    auto lastPhase = h.play().phase;
+    for (int frame = 0; frame < 60 * 60 * 10 && h.host.timeAttackEnds.empty(); ++frame)
+    {
+        player.act();
+        h.frame();
+        const auto& p = h.play();
+        if (p.phase == BimsyPhase::clear && lastPhase != BimsyPhase::clear)
+        {
+            char line[160];
+            std::snprintf (line, sizeof (line), "%d %zu %lld %lld %.2f %.2f %d %d %zu %zu\n", p.stageNumber, p.rescueTargets.size(),
+                           (long long) p.stageScore, (long long) p.score, (double) p.clearClock, (double) p.timeLeft, p.maxChain,
+                           p.missCount, p.posStacks.size(), p.kingCounts.size());
+            out << line;
+        }
+        lastPhase = p.phase;
+    }
+
+    const auto& run = h.host.lastRun;
+    char line[120];
+    std::snprintf (line, sizeof (line), "run cleared %d stage %d time %.2f hundredths %lld\n", run.cleared ? 1 : 0, run.stageReached,
+                   (double) run.time, (long long) run.hundredths);
+    out << line;
+    return out.str();
+}
+} // namespace
+
+TEST (TimeAttackRun, TenStagesFromTheirSeedsMatchTheGoldenRecord)
+{
+    const auto record = playTimeAttack();
+    EXPECT_EQ (playTimeAttack(), record) << "the same seeds and the same finger give the same run";
+
+    if (std::getenv ("MORVA_UPDATE_GOLDEN") != nullptr)
+    {
+        std::ofstream (goldenPath, std::ios::binary) << record;
+        GTEST_SKIP() << "wrote " << goldenPath;
+    }
+
+    std::ifstream in (goldenPath, std::ios::binary);
+    ASSERT_TRUE (in.good()) << goldenPath;
+    const std::string golden ((std::istreambuf_iterator<char> (in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ (record, golden);
+    EXPECT_NE (record.find ("run cleared 1 stage 10"), std::string::npos) << "the player clears all ten stages";
+}

@@ -1,0 +1,341 @@
+// What the preset box does with a choice, a dropped file and a saved name, as the editor and
+// the host see it.
+
+#include "PresetTestSupport.h"
+
+#include "FolderOpener.h"
+#include "PresetActions.h"
+#include "PresetDrop.h"
+#include "PresetSaveFlow.h"
+#include "PresetTexts.h"
+#include "ScopedEnv.h"
+
+#include <csignal>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace morva::test
+{
+namespace
+{
+std::string presetSetting (const std::string& id, const std::string& value, const std::string& uiSelect = "")
+{
+    return "<MORVAPreset app=\"MORVA\" presetName=\"x\"" + (uiSelect.empty() ? "" : " uiSelect=\"" + uiSelect + "\"")
+           + "><MORVA><PARAM id=\"" + id + "\" value=\"" + value + "\"/></MORVA></MORVAPreset>";
+}
+
+/** The actions with every editor callback recorded. */
+class PresetActionsTest : public PresetTest
+{
+protected:
+    void SetUp() override
+    {
+        PresetTest::SetUp();
+        actions = std::make_unique<PresetActions> (*processor);
+        actions->onFlash = [this] { ++flashes; };
+        actions->onShowSaveDialog = [this] { ++saveDialogs; };
+        actions->onShowItem = [this] (int id) { shownItems.push_back (id); };
+        actions->onPresetLocks = [this] (const juce::String& l) { locks = l; };
+        actions->onOpenFolder = [this] (const juce::File& f) { opened.push_back (f); };
+        actions->onDropHandled = [this] { ++repaints; };
+        actions->rebuildMenu();
+    }
+
+    void TearDown() override
+    {
+        actions.reset();
+        PresetTest::TearDown();
+    }
+
+    int idOf (const juce::String& presetName)
+    {
+        actions->rebuildMenu();
+        return actions->getMenu().idForPresetName (presetName);
+    }
+
+    std::unique_ptr<PresetActions> actions;
+    int flashes = 0, saveDialogs = 0, repaints = 0;
+    std::vector<int> shownItems;
+    juce::String locks = "untouched";
+    std::vector<juce::File> opened;
+};
+} // namespace
+
+TEST_F (PresetActionsTest, EachKindOfItemDoesItsOwnWork)
+{
+    write (userFolder().getChildFile ("Airy.morvapreset"), presetSetting ("depth", "33.0", "air"));
+    write (userFolder().getChildFile ("Broken.morvapreset"), "<MORVAPreset");
+    actions->rebuildMenu();
+    const int airy = actions->getMenu().idForPresetName ("Airy"), broken = actions->getMenu().idForPresetName ("Broken");
+
+    struct Choice
+    {
+        const char* what;
+        int id;
+        int flashes;
+        const char* presetName;    ///< nullptr: unchanged
+        const char* dravikOrigin;  ///< "": removed, nullptr: unchanged
+        bool loaded;               ///< presetLoaded afterwards
+        const char* locks;         ///< nullptr: not handed on
+        int saveDialogs = 0;
+        std::vector<int> shown {};
+        int openedFolders = 0;
+    };
+    const std::vector<Choice> choices {
+        { "a factory row", 2007, 1, "[FX]_Filter_Open", "[FX]_Filter_Open", true, "gp,air" },
+        { "a user file", airy, 1, "Airy", "", true, "air" },
+        { "an unreadable user file still drops the factory origin", broken, 1, nullptr, "", true, nullptr },
+        { "a user item beyond the listed files", 1002, 1, nullptr, "", true, nullptr },
+        { "a factory id beyond the rows", 2030, 1, nullptr, nullptr, true, nullptr },
+        { "the save command", 900, 0, nullptr, nullptr, true, nullptr, 1 },
+        { "the folder command: the box rests, the folder opens", 901, 0, nullptr, nullptr, true, nullptr, 0, { 0 }, 1 },
+        { "the full reset", 1, 1, "MORVA Full Reset", nullptr, false, "" },
+        { "the folder command after the reset rests on the reset", 901, 0, nullptr, nullptr, false, nullptr, 0, { 1 }, 1 },
+        { "no item", 0, 0, nullptr, nullptr, false, nullptr },
+        { "an id between the ranges", 950, 0, nullptr, nullptr, false, nullptr },
+        { "a negative id", -1, 0, nullptr, nullptr, false, nullptr },
+    };
+
+    for (const auto& c : choices)
+    {
+        SCOPED_TRACE (c.what);
+        processor->setStateProperty ("dravikOrigin", "Before");
+        processor->setPresetName ("Before");
+        flashes = saveDialogs = 0;
+        shownItems.clear();
+        opened.clear();
+        locks = "untouched";
+
+        actions->choose (c.id);
+
+        EXPECT_EQ (flashes, c.flashes);
+        EXPECT_EQ (stateProperty ("presetName"), juce::String (c.presetName != nullptr ? c.presetName : "Before"));
+        EXPECT_EQ (stateProperty ("dravikOrigin"), juce::String (c.dravikOrigin != nullptr ? c.dravikOrigin : "Before"));
+        EXPECT_EQ (actions->isPresetLoaded(), c.loaded);
+        EXPECT_EQ (locks, juce::String (c.locks != nullptr ? c.locks : "untouched"));
+        EXPECT_EQ (saveDialogs, c.saveDialogs);
+        EXPECT_EQ (shownItems, c.shown);
+        EXPECT_EQ ((int) opened.size(), c.openedFolders);
+        if (c.openedFolders > 0)
+        {
+            EXPECT_EQ (opened[0], dataFolder());
+        }
+    }
+}
+
+TEST_F (PresetActionsTest, TheFullResetIsOneUndoStepAndClearsTheVoiceLock)
+{
+    actions->choose (2018);
+    processor->setStateProperty ("voiceLock", true);
+    const auto loaded = plainValues();
+
+    actions->choose (PresetMenuModel::fullResetId);
+    for (const auto& [id, value] : plainValues())
+        EXPECT_TRUE (sameSetting (value, defaultOf (id))) << id;
+    EXPECT_EQ (stateProperty ("voiceLock"), juce::String ("0"));
+    EXPECT_EQ (processor->undoManager.getUndoDescription(), juce::String ("Preset"));
+    EXPECT_TRUE (actions->isStereoFromPreset());
+    EXPECT_EQ (actions->getLastProgramIndex(), 0);
+
+    processor->undo();
+    for (const auto& [id, value] : plainValues())
+        EXPECT_TRUE (sameSetting (value, loaded.at (id))) << id;
+    EXPECT_EQ (stateProperty ("presetName"), juce::String ("[POPS]_MASTER"));
+}
+
+TEST_F (PresetActionsTest, OneUndoTakesBackAChosenPresetAndItsName)
+{
+    moveEveryParameter();
+    processor->setPresetName ("Mine");
+    processor->closeUndoStep ({});
+    const auto before = plainValues();
+
+    actions->choose (2026);
+    processor->undo();
+    for (const auto& [id, value] : plainValues())
+        EXPECT_TRUE (sameSetting (value, before.at (id))) << id;
+    EXPECT_EQ (stateProperty ("presetName"), juce::String ("Mine"));
+}
+
+TEST_F (PresetActionsTest, DroppedFilesAreKeptInTheUserFolderOnce)
+{
+    struct Drop
+    {
+        const char* what;
+        const char* inUser;     ///< the content of User/Lead.morvapreset beforehand; nullptr: none
+        bool userHasFolder;     ///< a folder holds the name instead
+        bool fromUser;          ///< the file dropped lies in the User folder itself
+        const char* loadedName; ///< the preset name afterwards
+        int userEntries;        ///< entries of the User folder afterwards
+    };
+    const auto mine = presetSetting ("depth", "21.0"), theirs = presetSetting ("depth", "42.0");
+    const std::vector<Drop> drops {
+        { "a new name is copied in", nullptr, false, false, "Lead", 1 },
+        { "the same file again loads the copy", "mine", false, false, "Lead", 1 },
+        { "a different file of that name gets the next free name", "theirs", false, false, "Lead(2)", 2 },
+        { "a folder of that name: the next free name", nullptr, true, false, "Lead(2)", 2 },
+        { "a file in the User folder loads where it is", "mine", false, true, "Lead", 1 },
+    };
+
+    for (const auto& d : drops)
+    {
+        SCOPED_TRACE (d.what);
+        userFolder().deleteRecursively();
+        userFolder().createDirectory();
+        if (d.inUser != nullptr)
+            write (userFolder().getChildFile ("Lead.morvapreset"), juce::String (d.inUser) == "mine" ? mine : theirs);
+        if (d.userHasFolder)
+            userFolder().getChildFile ("Lead.morvapreset").createDirectory();
+        const auto dropped = d.fromUser ? userFolder().getChildFile ("Lead.morvapreset")
+                                        : write (scratch.getChildFile ("Lead.morvapreset"), mine);
+        processor->setStateProperty ("dravikOrigin", "[POPS]_MASTER");
+        repaints = 0;
+
+        const auto picked = pickDroppedPreset ({ "/somewhere/notes.txt", dropped.getFullPathName() });
+        ASSERT_EQ (picked, dropped);
+        actions->loadDroppedPreset (picked);
+
+        EXPECT_EQ (stateProperty ("presetName"), juce::String (d.loadedName));
+        EXPECT_TRUE (sameSetting (plain ("depth"), 21.0f));
+        EXPECT_EQ (userFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), d.userEntries);
+        EXPECT_TRUE (dropped.existsAsFile()) << "the dropped file stays where it was";
+        EXPECT_NE (actions->getMenu().idForPresetName (d.loadedName), 0) << "the menu lists the kept file";
+        EXPECT_FALSE (processor->parameters.state.hasProperty ("dravikOrigin"));
+        EXPECT_EQ (repaints, 1);
+    }
+}
+
+TEST_F (PresetActionsTest, OnlyAPlainPresetFileIsTakenFromADrop)
+{
+    const auto good = write (scratch.getChildFile ("Good.MORVAPRESET"), presetSetting ("depth", "1.0"));
+    const auto big = write (scratch.getChildFile ("Big.morvapreset"), std::string ((1 << 20) + 1, ' '));
+    const auto folderNamedLikeAPreset = scratch.getChildFile ("x.morvapreset");
+    folderNamedLikeAPreset.createDirectory();
+
+    EXPECT_TRUE (isPresetDrag ({ "/a/b.txt", "/a/c.MorvaPreset" }));
+    EXPECT_FALSE (isPresetDrag ({ "/a/b.txt", "/a/morvapreset" }));
+
+    EXPECT_EQ (pickDroppedPreset ({ "/a/b.txt", good.getFullPathName() }), good);
+    EXPECT_EQ (pickDroppedPreset ({ big.getFullPathName(), good.getFullPathName() }), juce::File())
+        << "the first preset path decides, and it is too large";
+    EXPECT_EQ (pickDroppedPreset ({ folderNamedLikeAPreset.getFullPathName() }), juce::File());
+    EXPECT_EQ (pickDroppedPreset ({ scratch.getChildFile ("Gone.morvapreset").getFullPathName() }), juce::File());
+    EXPECT_EQ (pickDroppedPreset ({ "relative.morvapreset" }), juce::File());
+    EXPECT_EQ (pickDroppedPreset ({}), juce::File());
+}
+
+TEST_F (PresetActionsTest, SavingAsksBeforeReplacingAndTheBoxNeverKeepsAStaleItem)
+{
+    using Next = PresetSaveFlow::Next;
+    struct Save
+    {
+        const char* what;
+        const char* existing;   ///< a file in the User folder beforehand; nullptr: none
+        bool presetLoaded;      ///< a preset was loaded before the save
+        bool confirmed;         ///< the dialog's save button
+        const char* typed;
+        Next afterName;
+        bool replace = true;    ///< the answer to the question, when it is asked
+        Next afterQuestion = Next::finished;
+        juce::String failure {};
+        bool readOnly = false;
+        std::vector<int> shown {}; ///< items the box was set to (0: none)
+    };
+    const auto question = presetText::overwriteMessage ("Vocal A");
+    const std::vector<Save> saves {
+        { "a new name is saved and its item selected", nullptr, true, true, "  Vocal A ", Next::finished, true, Next::finished, {}, false, { 1000 } },
+        { "cancelling rests the box on no item after a preset", nullptr, true, false, "Vocal A", Next::finished, true, Next::finished, {}, false, { 0 } },
+        { "cancelling rests the box on the reset without one", nullptr, false, false, "Vocal A", Next::finished, true, Next::finished, {}, false, { 1 } },
+        { "an existing name asks, and replacing saves", "Vocal A", true, true, "Vocal A", Next::askOverwrite, true, Next::finished, {}, false, { 1000 } },
+        { "an existing name asks, and cancelling rests", "Vocal A", true, true, "Vocal A", Next::askOverwrite, false, Next::finished, {}, false, { 0 } },
+        { "names that become the same file name ask about it", "AB", true, true, "A/B", Next::askOverwrite, true, Next::finished, {}, false, { 1000 } },
+        { "an empty name fails and rests", nullptr, false, true, "  ", Next::showFailure, true, Next::finished, presetText::noNameError(), false, { 1 } },
+        { "a file named only by the extension asks about an empty name, then fails", "", true, true, "", Next::askOverwrite, true, Next::showFailure, presetText::noNameError(), false, { 0 } },
+        { "a failed direct save rests the box", nullptr, true, true, "Vocal A", Next::showFailure, true, Next::finished, presetText::writeError(), true, { 0 } },
+        { "a failed replace rests the box too", "Vocal A", true, true, "Vocal A", Next::askOverwrite, true, Next::showFailure, presetText::writeError(), true, { 0 } },
+    };
+
+    for (const auto& s : saves)
+    {
+        SCOPED_TRACE (s.what);
+        userFolder().deleteRecursively();
+        userFolder().createDirectory();
+        if (s.existing != nullptr)
+            write (userFolder().getChildFile (juce::String (s.existing) + ".morvapreset"), "old");
+        s.presetLoaded ? actions->choose (2000) : actions->choose (PresetMenuModel::fullResetId);
+        const auto nameBefore = stateProperty ("presetName");
+        shownItems.clear();
+
+        PresetSaveFlow flow (*actions);
+        const auto folderMode = s.readOnly ? 0555 : 0755;
+        ::chmod (userFolder().getFullPathName().toRawUTF8(), (mode_t) folderMode);
+        rlimit saved {};
+        getrlimit (RLIMIT_FSIZE, &saved);
+        if (s.readOnly)
+        {
+            // Root may write anyway: then the disk is full.
+            auto none = saved;
+            none.rlim_cur = 0;
+            setrlimit (RLIMIT_FSIZE, &none);
+            signal (SIGXFSZ, SIG_IGN);
+        }
+
+        auto next = flow.nameEntered (s.confirmed, s.typed);
+        EXPECT_EQ (next, s.afterName);
+        if (next == Next::askOverwrite)
+        {
+            if (juce::String (s.typed) == "Vocal A")
+            {
+                EXPECT_EQ (flow.overwriteQuestion(), question);
+            }
+            next = flow.overwriteAnswered (s.replace);
+            EXPECT_EQ (next, s.afterQuestion);
+        }
+
+        setrlimit (RLIMIT_FSIZE, &saved);
+        ::chmod (userFolder().getFullPathName().toRawUTF8(), 0755);
+
+        EXPECT_EQ (flow.failureText(), s.failure);
+        EXPECT_EQ (shownItems, s.shown);
+        const bool saved_ = s.shown == std::vector<int> { 1000 };
+        EXPECT_EQ (stateProperty ("presetName"), saved_ ? juce::String (s.typed).trim() : nameBefore);
+        if (saved_)
+        {
+            EXPECT_TRUE (actions->isPresetLoaded());
+            EXPECT_NE (actions->getMenu().userFileFor (1000).loadFileAsString(), "old");
+        }
+        else if (s.existing != nullptr)
+        {
+            EXPECT_EQ (userFolder().getChildFile (juce::String (s.existing) + ".morvapreset").loadFileAsString(), "old");
+        }
+    }
+}
+
+} // namespace morva::test
+
+namespace morva::test
+{
+TEST_F (PresetTest, TheFolderGoesToTheFileBrowserAsOneArgumentThatNoShellReads)
+{
+    // A stand-in for the desktop's opener that writes down what it was given.
+    const auto bin = scratch.getChildFile ("bin");
+    const auto heard = scratch.getChildFile ("heard.txt");
+    write (bin.getChildFile ("xdg-open"), "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" + heard.getFullPathName().toStdString() + "'\n");
+    ASSERT_EQ (::chmod (bin.getChildFile ("xdg-open").getFullPathName().toRawUTF8(), 0755), 0);
+    const ScopedEnv path ("PATH", (bin.getFullPathName() + ":/usr/bin:/bin").toRawUTF8());
+
+    const auto folder = scratch.getChildFile ("Presets \"$(touch pwned)\" `touch pwned` ; touch pwned");
+    ASSERT_TRUE (folder.createDirectory());
+    ASSERT_TRUE (openInFileBrowser (folder));
+
+    const auto deadline = juce::Time::getMillisecondCounter() + 10000;
+    while (heard.getSize() == 0 && juce::Time::getMillisecondCounter() < deadline)
+        juce::Thread::yield();
+    EXPECT_EQ (heard.loadFileAsString(), "1|" + folder.getFullPathName());
+    EXPECT_FALSE (juce::File::getCurrentWorkingDirectory().getChildFile ("pwned").exists());
+    EXPECT_FALSE (scratch.getChildFile ("pwned").exists());
+
+    EXPECT_FALSE (openInFileBrowser (scratch.getChildFile ("missing")));
+}
+} // namespace morva::test

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace morva
+{
+
+enum class BoundedRead
+{
+    ok,
+    tooLarge,  ///< the file holds more than the bound
+    unreadable ///< missing, not a plain file (a folder, a pipe, a device), or a read failed
+};
+
+/** Reads a whole plain file of at most maxBytes into bytes. Never blocks on a pipe or reads an
+    endless device: the file is opened without waiting and refused unless it is a regular file,
+    and no more than maxBytes + 1 bytes are ever read. */
+BoundedRead readBoundedFile (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& bytes);
+
+} // namespace morva

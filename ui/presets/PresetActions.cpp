@@ -1,0 +1,172 @@
+#include "PresetActions.h"
+
+#include "FactoryPresets.h"
+#include "FolderOpener.h"
+#include "MORVAProcessor.h"
+#include "PresetDrop.h"
+#include "PresetFile.h"
+#include "UserDataFolder.h"
+
+namespace morva
+{
+
+namespace
+{
+const juce::Identifier dravikOriginProperty ("dravikOrigin");
+} // namespace
+
+PresetActions::PresetActions (MORVAProcessor& p)
+    : onOpenFolder ([] (const juce::File& folder) { openInFileBrowser (folder); }),
+      processor (p),
+      lastProgramIndex (p.getCurrentProgram())
+{
+}
+
+void PresetActions::rebuildMenu()
+{
+    menu.rebuild (getUserDataFolder());
+    if (onMenuRebuilt)
+        onMenuRebuilt();
+}
+
+int PresetActions::restingItem() const
+{
+    return PresetMenuModel::restingItem (presetLoaded, processor.getCurrentProgram());
+}
+
+void PresetActions::programChanged (int program)
+{
+    lastProgramIndex = program;
+    presetLoaded = false;
+    stereoFromPreset = true;
+}
+
+void PresetActions::flash()
+{
+    if (onFlash)
+        onFlash();
+}
+
+void PresetActions::choose (int itemId)
+{
+    if (itemId == PresetMenuModel::saveId)
+    {
+        if (onShowSaveDialog)
+            onShowSaveDialog();
+    }
+    else if (itemId == PresetMenuModel::openFolderId)
+        openPresetFolder();
+    else if (itemId == PresetMenuModel::fullResetId)
+        fullReset();
+    else if (itemId >= PresetMenuModel::firstFactoryId)
+    {
+        flash();
+        if (const int row = PresetMenuModel::factoryRowOf (itemId); row >= 0)
+            loadFactoryPreset (row);
+    }
+    else if (itemId >= PresetMenuModel::firstUserId)
+        loadUserPreset (itemId);
+}
+
+void PresetActions::showItem (int itemId)
+{
+    if (onShowItem)
+        onShowItem (itemId);
+}
+
+void PresetActions::openPresetFolder()
+{
+    showItem (restingItem());
+    const auto folder = getUserDataFolder();
+    if (folder.getFullPathName().isNotEmpty() && folder.isDirectory() && onOpenFolder)
+        onOpenFolder (folder);
+}
+
+void PresetActions::fullReset()
+{
+    presetLoaded = false;
+    flash();
+    processor.closeUndoStep ("Preset");
+    processor.setCurrentProgram (0);
+    processor.parameters.copyState(); // the reset's values join its own undo step now
+    if (onPresetLocks)
+        onPresetLocks ({});
+    processor.setVoiceLock();
+    lastProgramIndex = 0;
+    stereoFromPreset = true;
+}
+
+void PresetActions::loadUserPreset (int itemId)
+{
+    flash();
+    // A user preset has no factory origin, even when it then turns out to be unreadable.
+    processor.removeStateProperty (dravikOriginProperty);
+
+    const auto file = menu.userFileFor (itemId);
+    juce::String uiSelect;
+    if (file.getFullPathName().isEmpty()
+        || ! loadPresetFile (processor.parameters, file, &processor.undoManager, &uiSelect))
+        return;
+
+    presetApplied (presetNameOf (file), uiSelect);
+    processor.setVoiceLock();
+}
+
+void PresetActions::loadFactoryPreset (int row)
+{
+    const auto& preset = factoryPresets[(size_t) row];
+    juce::String uiSelect;
+    if (! loadPresetText (processor.parameters, preset.text, preset.name, &processor.undoManager, &uiSelect))
+        return;
+
+    presetApplied (preset.name, uiSelect);
+    processor.setStateProperty (dravikOriginProperty, juce::String (preset.name));
+    processor.setVoiceLock();
+}
+
+void PresetActions::presetApplied (const juce::String& name, const juce::String& uiSelect)
+{
+    presetLoaded = true;
+    stereoFromPreset = true;
+    processor.setPresetName (name);
+    if (onPresetLocks)
+        onPresetLocks (uiSelect);
+}
+
+void PresetActions::loadDroppedPreset (const juce::File& dropped)
+{
+    const auto file = keepDroppedPreset (dropped, getUserPresetFolder());
+    flash();
+
+    juce::String uiSelect;
+    if (loadPresetFile (processor.parameters, file, &processor.undoManager, &uiSelect))
+    {
+        // A dropped file is a user preset from now on, as if chosen from the User bank.
+        processor.removeStateProperty (dravikOriginProperty);
+        presetApplied (presetNameOf (file), uiSelect);
+        processor.setVoiceLock();
+        rebuildMenu();
+    }
+    if (onDropHandled)
+        onDropHandled();
+}
+
+bool PresetActions::savePreset (const juce::String& typedName, juce::String& errorText)
+{
+    if (! savePresetFile (processor.parameters, typedName, errorText))
+        return false;
+    saveUserPreset (typedName);
+    return true;
+}
+
+void PresetActions::saveUserPreset (const juce::String& typedName)
+{
+    rebuildMenu();
+    const auto saved = getUserPresetFolder().getChildFile (presetFileNameFor (typedName));
+    if (const int id = menu.idForUserFile (saved); id != 0)
+        showItem (id);
+    presetLoaded = true;
+    processor.setPresetName (typedName.trim());
+}
+
+} // namespace morva

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "PresetMenuModel.h"
+
+#include <functional>
+
+class MORVAProcessor;
+
+namespace morva
+{
+
+/** What the preset box does: applies a menu choice, a dropped file or a saved name to the
+    processor and keeps the box's menu and the flags the editor shows from. The editor's header
+    owns one and wires its callbacks to the box and the displays; everything runs on the message
+    thread. */
+class PresetActions
+{
+public:
+    explicit PresetActions (MORVAProcessor& processor);
+
+    /** Re-reads the menu from disk (just before the box opens its popup). */
+    void rebuildMenu();
+    const PresetMenuModel& getMenu() const noexcept { return menu; }
+
+    /** The box's choice by item id: the full reset, a factory row, a user file or a command. */
+    void choose (int itemId);
+
+    /** A file dropped on the editor, as picked from the drop (see pickDroppedPreset): kept in
+        the User folder and loaded. */
+    void loadDroppedPreset (const juce::File& dropped);
+
+    /** Saves the current sound under this name (as typed) into the User folder, replacing a
+        preset of the same name, then saveUserPreset; false with the reason on failure. */
+    bool savePreset (const juce::String& typedName, juce::String& errorText);
+
+    /** After a preset was saved under this name (as typed): the menu lists it, the box shows
+        it and the state carries its name. */
+    void saveUserPreset (const juce::String& typedName);
+
+    /** Selects an item in the box without notification (0: none). */
+    void showItem (int itemId);
+
+    /** The box's item after a command that loads no preset (see PresetMenuModel::restingItem). */
+    int restingItem() const;
+
+    /** The editor's refresh saw the host change the program. */
+    void programChanged (int program);
+    /** The user picked a stereo setting: the stereo buttons may show a match again. */
+    void stereoPicked() noexcept { stereoFromPreset = false; }
+
+    bool isPresetLoaded() const noexcept { return presetLoaded; }
+    bool isStereoFromPreset() const noexcept { return stereoFromPreset; }
+    int getLastProgramIndex() const noexcept { return lastProgramIndex; }
+
+    // What the editor does for the box. Each may be left empty.
+    std::function<void()> onFlash;                             ///< the box's short flash
+    std::function<void()> onShowSaveDialog;                    ///< the save command
+    std::function<void (int itemId)> onShowItem;               ///< select without notification; 0 for none
+    std::function<void()> onMenuRebuilt;                       ///< fill the box from getMenu()
+    std::function<void (const juce::String&)> onPresetLocks;   ///< the curve nodes a preset locks
+    std::function<void (const juce::File&)> onOpenFolder;      ///< by default the file browser
+    std::function<void()> onDropHandled;                       ///< repaint after a drop
+
+private:
+    void fullReset();
+    void loadUserPreset (int itemId);
+    void loadFactoryPreset (int row);
+    void openPresetFolder();
+    void presetApplied (const juce::String& name, const juce::String& uiSelect);
+    void flash();
+
+    MORVAProcessor& processor;
+    PresetMenuModel menu;
+    bool presetLoaded = false;
+    bool stereoFromPreset = false;
+    int lastProgramIndex = 0;
+};
+
+} // namespace morva
