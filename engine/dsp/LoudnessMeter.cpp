@@ -91,24 +91,68 @@ void LoudnessMeter::reset() noexcept
 
 void LoudnessMeter::processBlock (const double* a, const double* b, int n) noexcept
 {
-    run (a, b, n);
+    const Feed feed { this, a, b };
+    run (&feed, 1, n);
 }
 
-LANES_INLINE void LoudnessMeter::runLanes (const double* a, const double* b, int n) noexcept
+void LoudnessMeter::processBlocks (const Feed* feeds, int count, int n) noexcept
 {
-    for (int i = 0; i < n; ++i)
-    {
-        const StereoLanes w = kWeighting[1].process (kWeighting[0].process (StereoLanes { a[i], b[i] }));
-        blockSum += w[0] * w[0] + w[1] * w[1];
+    for (int first = 0; first < count; first += maxFeeds)
+        run (feeds + first, std::min (maxFeeds, count - first), n);
+}
 
-        if (++blockFill >= blockLength)
-            closeBlock();
+template <int Count>
+LANES_INLINE void LoudnessMeter::runTogether (const Feed* feeds, int n) noexcept
+{
+    // Each meter's filters and block sum in locals, handed back whenever a block closes.
+    std::array<std::array<Section, 2>, Count> k;
+    std::array<double, Count> sum;
+    std::array<int32_t, Count> fill;
+    for (int j = 0; j < Count; ++j)
+    {
+        k[(std::size_t) j] = feeds[j].meter->kWeighting;
+        sum[(std::size_t) j] = feeds[j].meter->blockSum;
+        fill[(std::size_t) j] = feeds[j].meter->blockFill;
+    }
+
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < Count; ++j)
+        {
+            const auto m = (std::size_t) j;
+            const StereoLanes w = k[m][1].process (k[m][0].process (StereoLanes { feeds[j].a[i], feeds[j].b[i] }));
+            sum[m] += w[0] * w[0] + w[1] * w[1];
+
+            LoudnessMeter& meter = *feeds[j].meter;
+            if (++fill[m] >= meter.blockLength)
+            {
+                meter.blockSum = sum[m];
+                meter.closeBlock();
+                sum[m] = meter.blockSum;
+                fill[m] = meter.blockFill;
+            }
+        }
+
+    for (int j = 0; j < Count; ++j)
+    {
+        feeds[j].meter->kWeighting = k[(std::size_t) j];
+        feeds[j].meter->blockSum = sum[(std::size_t) j];
+        feeds[j].meter->blockFill = fill[(std::size_t) j];
     }
 }
 
-BASELINE_VERSION void LoudnessMeter::run (const double* a, const double* b, int n) noexcept { runLanes (a, b, n); }
+LANES_INLINE void LoudnessMeter::runAny (const Feed* feeds, int count, int n) noexcept
+{
+    if (count == 3)
+        runTogether<3> (feeds, n);
+    else if (count == 2)
+        runTogether<2> (feeds, n);
+    else if (count == 1)
+        runTogether<1> (feeds, n);
+}
+
+BASELINE_VERSION void LoudnessMeter::run (const Feed* feeds, int count, int n) noexcept { runAny (feeds, count, n); }
 #if MORVA_HAS_AVX2_VERSION
-AVX2_VERSION void LoudnessMeter::run (const double* a, const double* b, int n) noexcept { runLanes (a, b, n); }
+AVX2_VERSION void LoudnessMeter::run (const Feed* feeds, int count, int n) noexcept { runAny (feeds, count, n); }
 #endif
 
 double LoudnessMeter::meanOfLastBlocks (int n) const noexcept

@@ -34,6 +34,18 @@ public:
     /** process() on each of n samples of the two channels. */
     void processBlock (const double* a, const double* b, int n) noexcept;
 
+    /** One meter and the block of its two channels. */
+    struct Feed
+    {
+        LoudnessMeter* meter;
+        const double* a;
+        const double* b;
+    };
+
+    /** processBlock() for up to three meters at once, n samples each: every meter computes what
+        it would alone, but their filters' chains run side by side instead of one after the other. */
+    static void processBlocks (const Feed* feeds, int count, int n) noexcept;
+
     /** Mean power of the last min (n, ring count) closed 100 ms blocks, 0 when none. */
     double meanOfLastBlocks (int n) const noexcept;
 
@@ -70,11 +82,14 @@ private:
     std::atomic<float> momentary { silentLufs }, shortTerm { silentLufs }, integrated { silentLufs };
     std::atomic<int32_t> gatedBlocks { 0 };
 
-    BASELINE_VERSION void run (const double* a, const double* b, int n) noexcept;
+    static constexpr int maxFeeds = 3;
+    BASELINE_VERSION static void run (const Feed* feeds, int count, int n) noexcept;
 #if MORVA_HAS_AVX2_VERSION
-    AVX2_VERSION void run (const double* a, const double* b, int n) noexcept;
+    AVX2_VERSION static void run (const Feed* feeds, int count, int n) noexcept;
 #endif
-    LANES_INLINE void runLanes (const double* a, const double* b, int n) noexcept;
+    template <int Count>
+    LANES_INLINE static void runTogether (const Feed* feeds, int n) noexcept;
+    LANES_INLINE static void runAny (const Feed* feeds, int count, int n) noexcept;
 
     // Shelf, then high-pass, both channels in lanes.
     std::array<Section, 2> kWeighting {};

@@ -898,13 +898,16 @@ bool Rack::outputChunk (const BlockPlan& plan, int start, int m) noexcept
             plan.outR[start + i] = (float) r;
     }
 
+    LoudnessMeter::Feed feeds[3];
+    int meters = 0;
     if (plan.realtime)
     {
-        wetMeter.processBlock (wetL.data(), wetR.data(), m);
-        dryMeter.processBlock (dryL.data(), dryR.data(), m);
+        feeds[meters++] = { &wetMeter, wetL.data(), wetR.data() };
+        feeds[meters++] = { &dryMeter, dryL.data(), dryR.data() };
     }
     if (outputMetered)
-        outputMeter.processBlock (meteredL.data(), meteredR.data(), m);
+        feeds[meters++] = { &outputMeter, meteredL.data(), meteredR.data() };
+    LoudnessMeter::processBlocks (feeds, meters, m);
     return nonFinite;
 }
 
