@@ -48,6 +48,24 @@ public:
         }
     }
 
+    /** The bands of one sample in the gain computers' eight lanes: low, mid, high, and the high
+        band again in the spare pair (see BandGainLanes). */
+    template <std::size_t Parts>
+    LANES_INLINE void processInto (StereoLanes x, std::array<E, Parts>& lanes) noexcept
+    {
+        static_assert (Parts * width == 8);
+        const Bands b = process (x);
+        if constexpr (width == 2)
+        {
+            lanes = { b.low, b.mid, b.high, b.high };
+        }
+        else
+        {
+            lanes[0] = __builtin_shufflevector (b.low, b.mid, 0, 1, 2, 3);
+            lanes[1] = __builtin_shufflevector (b.high, b.high, 0, 1, 0, 1);
+        }
+    }
+
     LANES_INLINE Bands process (StereoLanes x) noexcept
     {
         std::array<E, 4 / width> a;

@@ -1,5 +1,7 @@
 #include "CompressorLanes.h"
 
+#include <cstring>
+
 namespace morva::dsp
 {
 
@@ -17,26 +19,22 @@ namespace
         {
             const int m = n - start < chunk ? n - start : chunk;
             for (int i = 0; i < m; ++i)
-            {
-                const auto b = w.split.process (x[start + i]);
-                double* lanes = reinterpret_cast<double*> (w.bands[(std::size_t) i].data());
-                const StereoLanes parts[4] = { b.low, b.mid, b.high, b.high };
-                for (int p = 0; p < 4; ++p)
-                {
-                    lanes[2 * p] = parts[p][0];
-                    lanes[2 * p + 1] = parts[p][1];
-                }
-            }
+                w.split.processInto (x[start + i], w.bands[(std::size_t) i]);
 
             w.gains.process (w.bands.data(), w.gains8.data(), m);
 
             for (int i = 0; i < m; ++i)
             {
-                const double* b = reinterpret_cast<const double*> (w.bands[(std::size_t) i].data());
-                const double* g = reinterpret_cast<const double*> (w.gains8[(std::size_t) i].data());
+                const auto pair = [] (const auto& sample, int k)
+                {
+                    StereoLanes v;
+                    std::memcpy (&v, reinterpret_cast<const double*> (sample.data()) + 2 * k, sizeof (v));
+                    return v;
+                };
+                const auto& b = w.bands[(std::size_t) i];
+                const auto& g = w.gains8[(std::size_t) i];
                 const int s = start + i;
-                x[s] = mixBands<StereoLanes> ({ StereoLanes { b[0], b[1] }, StereoLanes { b[2], b[3] }, StereoLanes { b[4], b[5] } },
-                                              { StereoLanes { g[0], g[1] }, StereoLanes { g[2], g[3] }, StereoLanes { g[4], g[5] } },
+                x[s] = mixBands<StereoLanes> ({ pair (b, 0), pair (b, 1), pair (b, 2) }, { pair (g, 0), pair (g, 1), pair (g, 2) },
                                               ramps.depth[s], ramps.gainLow[s], ramps.gainMid[s], ramps.gainHigh[s],
                                               units.makeUp, readouts[s]);
             }
