@@ -64,6 +64,112 @@ namespace
         return y[index] + (y[index + 1] - y[index]) * fraction;
     }
 
+    /** Both channels' state-variable air bands side by side: each lane does what
+        SmoothedAirBand::process does with its channel's coefficients, which the channels' own
+        objects keep ramping and gliding. */
+    struct SmoothedAirLanes
+    {
+        struct Section
+        {
+            StereoLanes a1, a2, a3, m0, m1, m2;
+        };
+        std::array<Section, SmoothedAirBand::numSections> k, dk;
+        std::array<StereoLanes, SmoothedAirBand::numSections> c1, c2;
+        StereoLanes w0, w1, w2, cut, dw0, dw1, dw2, dcut;
+
+        /** The coefficients in use and their ramp steps, from both channels. */
+        LANES_INLINE void takeCoefficients (const SmoothedAirBand& l, const SmoothedAirBand& r) noexcept
+        {
+            for (std::size_t i = 0; i < SmoothedAirBand::numSections; ++i)
+            {
+                const auto& a = l.sectionStep (i);
+                const auto& b = r.sectionStep (i);
+                dk[i] = { StereoLanes { a.a1, b.a1 }, StereoLanes { a.a2, b.a2 }, StereoLanes { a.a3, b.a3 },
+                          StereoLanes { a.m0, b.m0 }, StereoLanes { a.m1, b.m1 }, StereoLanes { a.m2, b.m2 } };
+            }
+            dw0 = StereoLanes { l.weightsStep()[0], r.weightsStep()[0] };
+            dw1 = StereoLanes { l.weightsStep()[1], r.weightsStep()[1] };
+            dw2 = StereoLanes { l.weightsStep()[2], r.weightsStep()[2] };
+            dcut = StereoLanes { l.cutWeightStep(), r.cutWeightStep() };
+            takeCoefficientsInUse (l, r);
+        }
+
+        /** One ramp step of both channels, as each channel's own ramp takes it. */
+        LANES_INLINE void rampStep() noexcept
+        {
+            for (std::size_t i = 0; i < SmoothedAirBand::numSections; ++i)
+            {
+                k[i].a1 += dk[i].a1;
+                k[i].a2 += dk[i].a2;
+                k[i].a3 += dk[i].a3;
+                k[i].m0 += dk[i].m0;
+                k[i].m1 += dk[i].m1;
+                k[i].m2 += dk[i].m2;
+            }
+            w0 += dw0;
+            w1 += dw1;
+            w2 += dw2;
+            cut += dcut;
+        }
+
+        LANES_INLINE void takeCoefficientsInUse (const SmoothedAirBand& l, const SmoothedAirBand& r) noexcept
+        {
+            for (std::size_t i = 0; i < SmoothedAirBand::numSections; ++i)
+            {
+                const auto& a = l.sectionInUse (i);
+                const auto& b = r.sectionInUse (i);
+                k[i] = { StereoLanes { a.a1, b.a1 }, StereoLanes { a.a2, b.a2 }, StereoLanes { a.a3, b.a3 },
+                         StereoLanes { a.m0, b.m0 }, StereoLanes { a.m1, b.m1 }, StereoLanes { a.m2, b.m2 } };
+            }
+            w0 = StereoLanes { l.weightsInUse()[0], r.weightsInUse()[0] };
+            w1 = StereoLanes { l.weightsInUse()[1], r.weightsInUse()[1] };
+            w2 = StereoLanes { l.weightsInUse()[2], r.weightsInUse()[2] };
+            cut = StereoLanes { l.cutWeightInUse(), r.cutWeightInUse() };
+        }
+
+        LANES_INLINE void load (SmoothedAirBand& l, SmoothedAirBand& r) noexcept
+        {
+            takeCoefficients (l, r);
+            for (std::size_t i = 0; i < SmoothedAirBand::numSections; ++i)
+            {
+                c1[i] = StereoLanes { l.sectionState (i).c1, r.sectionState (i).c1 };
+                c2[i] = StereoLanes { l.sectionState (i).c2, r.sectionState (i).c2 };
+            }
+        }
+
+        LANES_INLINE void store (SmoothedAirBand& l, SmoothedAirBand& r) const noexcept
+        {
+            for (std::size_t i = 0; i < SmoothedAirBand::numSections; ++i)
+            {
+                l.sectionState (i) = { c1[i][0], c2[i][0] };
+                r.sectionState (i) = { c1[i][1], c2[i][1] };
+            }
+        }
+
+        LANES_INLINE StereoLanes section (std::size_t i, StereoLanes x) noexcept
+        {
+            const auto& s = k[i];
+            const StereoLanes v3 = x - c2[i];
+            const StereoLanes band = s.a1 * c1[i] + s.a2 * v3;
+            const StereoLanes low = c2[i] + s.a2 * c1[i] + s.a3 * v3;
+            c1[i] = 2.0 * band - c1[i];
+            c2[i] = 2.0 * low - c2[i];
+            return s.m0 * x + s.m1 * band + s.m2 * low;
+        }
+
+        LANES_INLINE StereoLanes process (StereoLanes x) noexcept
+        {
+            const StereoLanes z0 = section (0, x);
+            const StereoLanes z4 = section (2, section (1, x));
+            StereoLanes z8 = x;
+            for (std::size_t i = 3; i < SmoothedAirBand::numSections; ++i)
+                z8 = section (i, z8);
+            const StereoLanes blend = w0 * z0 + w1 * z4 + w2 * z8;
+            const StereoLanes zero {}, one = splat<StereoLanes> (1.0);
+            return select (cut > zero, select (cut >= one, blend, z0 + (blend - z0) * cut), z0);
+        }
+    };
+
     constexpr double lowCutFrequencyStep = 0.01;
     constexpr double lowCutAmountStep = 0.001;
     constexpr double airFrequencyStep = 0.5;
@@ -249,13 +355,6 @@ void ToneStage::runMono (double* x, int m) noexcept
             x[i] = peak.process (0, x[i]);
 }
 
-void ToneStage::runSmoothedAir (int channel, const double* x, double* out, int m) noexcept
-{
-    auto& band = smoothedAirBand[(std::size_t) channel];
-    for (int i = 0; i < m; ++i)
-        out[i] = band.process (x[i]);
-}
-
 LANES_INLINE void ToneStage::stereoLanes (double* left, double* right, int m) noexcept
 {
     if (lowCutActive)
@@ -275,10 +374,24 @@ LANES_INLINE void ToneStage::stereoLanes (double* left, double* right, int m) no
 
     if (airActive)
     {
-        // The state-variable realisation per channel, by the one plain loop, so both channels
-        // are computed alike whatever machine the lanes are built for.
-        runSmoothedAir (0, left, smoothedRun[0].data(), m);
-        runSmoothedAir (1, right, smoothedRun[1].data(), m);
+        // The state-variable realisation: both channels in lanes, the coefficients taken again
+        // whenever either channel's glide or ramp moved them.
+        SmoothedAirLanes smoothed;
+        smoothed.load (smoothedAirBand[0], smoothedAirBand[1]);
+        for (int i = 0; i < m; ++i)
+        {
+            using Step = SmoothedAirBand::Step;
+            const Step leftStep = smoothedAirBand[0].stepControl();
+            const Step rightStep = smoothedAirBand[1].stepControl();
+            if (leftStep == Step::increment && rightStep == Step::increment)
+                smoothed.rampStep();
+            else if (leftStep != Step::none || rightStep != Step::none)
+                smoothed.takeCoefficients (smoothedAirBand[0], smoothedAirBand[1]);
+            const StereoLanes z = smoothed.process (StereoLanes { left[i], right[i] });
+            smoothedRun[0][(std::size_t) i] = z[0];
+            smoothedRun[1][(std::size_t) i] = z[1];
+        }
+        smoothed.store (smoothedAirBand[0], smoothedAirBand[1]);
 
         SectionLanes<7> air;
         air.load (airBand[0], airBand[1]);

@@ -168,8 +168,8 @@ private:
 
     // A stretch of the block, one channel, each section over the stretch in turn.
     void runMono (double* x, int m) noexcept;
-    // Both channels: the direct-form sections of the low cut, the air band and the peak run side
-    // by side in lanes; the state-variable air band per channel.
+    // Both channels: every section of the low cut, the air band's two realisations and the peak
+    // runs side by side in lanes.
     BASELINE_VERSION void runStereo (double* left, double* right, int m) noexcept;
     BASELINE_VERSION void runPostLowCutStereo (double* left, double* right, int n) noexcept;
 #if MORVA_HAS_AVX2_VERSION
@@ -177,7 +177,6 @@ private:
     AVX2_VERSION void runPostLowCutStereo (double* left, double* right, int n) noexcept;
 #endif
     LANES_INLINE void stereoLanes (double* left, double* right, int m) noexcept;
-    [[gnu::noinline]] void runSmoothedAir (int channel, const double* x, double* out, int m) noexcept;
     LANES_INLINE void postLowCutLanes (double* left, double* right, int n) noexcept;
 };
 
