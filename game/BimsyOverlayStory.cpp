@@ -1,5 +1,5 @@
 // The story's operations as the game core calls them: the scenes read from the stored scripts,
-// the map and the shows in their least form (the scene player is BimsyOverlayScenes.cpp).
+// and the shows in their least form (the scene player is BimsyOverlayScenes.cpp).
 
 #include "BimsyOverlay.h"
 
@@ -48,21 +48,9 @@ juce::String& BimsyOverlay::getScreenshotFolder()
     return folder;
 }
 
-void BimsyOverlay::openMap()
-{
-    story.openMap();
-}
-
 bool BimsyOverlay::hasProgress() const
 {
-    const auto& scenes = story.getScenes();
-    return (! scenes.empty() && story.hasSeen (scenes.front().id)) || rules.hasFirstLapStar();
-}
-
-bool BimsyOverlay::isRouletteStageAhead (int stage) const
-{
-    return stage >= 2 && stage <= game::ProgressRecords::stagesPerLap && story.isUnlockedByRoulette (stage)
-        && stage > rules.getFirstUnclearedStage (false);
+    return isStoryStarted() || rules.hasFirstLapStar();
 }
 
 int BimsyOverlay::getShownStageNumber() const
@@ -70,7 +58,6 @@ int BimsyOverlay::getShownStageNumber() const
     return rules.getShownStageNumber();
 }
 
-void BimsyOverlay::updateRoulette (float) {}
 bool BimsyOverlay::updateEndingIntro (float) { return false; }
 bool BimsyOverlay::updateEndingScene (float) { return false; }
 void BimsyOverlay::updateColourRestore (float) {}
@@ -79,14 +66,11 @@ bool BimsyOverlay::setColourRestorePage (int) { return false; }
 void BimsyOverlay::updateSuperBonusShow (float, float) {}
 
 void BimsyOverlay::handleEndingTap (float, float) {}
-void BimsyOverlay::handleMapTap (float, float) {}
 void BimsyOverlay::handleMemoriesTap (float, float) {}
 void BimsyOverlay::handleShareCardTap (float, float) {}
 
 void BimsyOverlay::startEnding (int, bool) {}
 
-void BimsyOverlay::playStageFromMap (int, int) {}
-int BimsyOverlay::getNextStageOnMapPage() const { return -1; }
 
 int BimsyOverlay::getFirstUnclearedStage() const
 {
@@ -109,7 +93,6 @@ bool BimsyOverlay::isStoryStarted() const
     return story.hasSeen ("story10");
 }
 
-void BimsyOverlay::playPageFlipSe() {}
 void BimsyOverlay::playEndingChimeSe() {}
 
 
