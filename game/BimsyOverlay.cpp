@@ -158,7 +158,7 @@ void BimsyOverlay::tick (float dt)
 bool BimsyOverlay::isTitleScreenIdle() const
 {
     return ! stageMap.state().open && ! story.getEndingIntro().active && ! story.getEndingScene().active
-        && ! getRankingView().open && ! rules.play().practiceMenuOpen;
+        && ! getRankingView().open && ! rules.play().practiceMenuOpen && ! memories.state().open;
 }
 
 void BimsyOverlay::dispatchRemoteTouches()

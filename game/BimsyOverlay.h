@@ -6,6 +6,7 @@
 #include "core/GameRules.h"
 #include "files/GameSaveFiles.h"
 #include "map/MapRoulette.h"
+#include "memories/MemoriesGallery.h"
 #include "map/StageMap.h"
 #include "paint/DemoGeometry.h"
 #include "menus/PauseMenu.h"
@@ -451,6 +452,8 @@ public:
     bool updateEndingScene (float dt);
     void updateColourRestore (float dt);
     void startColourRestore (bool replay);
+    /** The colour-restore show again, from MEMORIES. */
+    void replayColourRestore();
     bool setColourRestorePage (int page);
     void updateSuperBonusShow (float step, float elapsed);
 
@@ -458,6 +461,14 @@ public:
     void handleEndingTap (float x, float y);
     void handleMapTap (float x, float y);
     void handleMemoriesTap (float x, float y);
+    /** MEMORIES: open, its page and the button held (memories/MemoriesGallery.h). */
+    const game::MemoriesState& getMemories() const noexcept { return memories.state(); }
+    /** Opens MEMORIES on its first page with the tap cue (the title's MEMORIES item). */
+    void openMemories();
+    /** The gallery is left for a replay (false) or shown again after it, on the same page. */
+    void setMemoriesOpen (bool shouldBeOpen);
+    /** The whole MEMORIES screen; it also holds the stored page to the pages there are. */
+    void paintMemories (juce::Graphics& g);
     void handleShareCardTap (float x, float y);
 
     /** 1 when stage 256 has a star and its ending was not seen, else 2 for stage 512, else 0. */
@@ -761,6 +772,9 @@ private:
 
     // The menu layers (BimsyOverlayLayers.cpp).
     void paintMapLayer (juce::Graphics& g);
+    void paintMemoriesLayer (juce::Graphics& g);
+    /** The held MEMORIES button let go; true when one was held. */
+    bool releaseMemoriesButton();
     void paintRankingLayer (juce::Graphics& g);
     void paintPracticeLayer (juce::Graphics& g);
     void paintSceneLayer (juce::Graphics& g);
@@ -794,6 +808,7 @@ private:
     game::VolumePopup volumePopup;
     game::PauseMenu pauseMenu;
     game::RankingView rankingView;
+    game::MemoriesGallery memories;
     game::WorldRanking worldRanking;
 
     double lastTimerMs = 0.0;

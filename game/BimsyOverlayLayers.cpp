@@ -13,7 +13,7 @@ using game::BimsyPhase;
 void BimsyOverlay::paintMenuScreens (juce::Graphics& g)
 {
     paintMapLayer (g);
-    // MEMORIES comes with its gallery.
+    paintMemoriesLayer (g);
     paintRankingLayer (g);
     paintPracticeLayer (g);
     paintSceneLayer (g);
@@ -33,6 +33,12 @@ void BimsyOverlay::paintMapLayer (juce::Graphics& g)
     // The share card over the map comes with the card.
     if (stageMap.state().selection >= 0 && ! story.getScenePlay().active && ! roulette.state().active)
         paintStagePopupLayer (g, true);
+}
+
+void BimsyOverlay::paintMemoriesLayer (juce::Graphics& g)
+{
+    if (rules.play().phase == BimsyPhase::title && memories.state().open)
+        paintMemories (g);
 }
 
 void BimsyOverlay::paintRankingLayer (juce::Graphics& g)

@@ -414,6 +414,7 @@ void BimsyOverlay::returnToTitle()
     }
 
     rankingView.close();
+    memories.close();
     rules.abandonRun();
     rules.setPracticeMenuOpen (false);
     story.stopAllScenes();

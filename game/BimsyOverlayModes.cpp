@@ -291,6 +291,11 @@ bool BimsyOverlay::handleTitleScreens (float x, float y)
         pressPractice (x, y);
         return true;
     }
+    if (memories.state().open)
+    {
+        handleMemoriesTap (x, y);
+        return true;
+    }
     return pressTitleMenu (x, y);
 }
 
@@ -316,6 +321,12 @@ bool BimsyOverlay::pressTitleMenu (float x, float y)
 {
     if (hasMemories())
     {
+        const float memoriesY = (float) getTitleStartButtonY();
+        if (x > 70.0f && x < 250.0f && y >= memoriesY - 4.0f && y < memoriesY + 24.0f)
+        {
+            openMemories();
+            return true;
+        }
         const float practiceY = (float) getPracticeItemY();
         if (x > 70.0f && x < 250.0f && y >= practiceY - 4.0f && y < practiceY + 24.0f)
         {

@@ -71,11 +71,11 @@ bool BimsyOverlay::updateEndingIntro (float) { return false; }
 bool BimsyOverlay::updateEndingScene (float) { return false; }
 void BimsyOverlay::updateColourRestore (float) {}
 void BimsyOverlay::startColourRestore (bool) {}
+void BimsyOverlay::replayColourRestore() {}
 bool BimsyOverlay::setColourRestorePage (int) { return false; }
 void BimsyOverlay::updateSuperBonusShow (float, float) {}
 
 void BimsyOverlay::handleEndingTap (float, float) {}
-void BimsyOverlay::handleMemoriesTap (float, float) {}
 void BimsyOverlay::handleShareCardTap (float, float) {}
 
 void BimsyOverlay::startEnding (int, bool) {}

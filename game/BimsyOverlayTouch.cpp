@@ -110,7 +110,7 @@ void BimsyOverlay::touchUp()
         releaseLessonButton();
         return;
     }
-    if (releaseMapButton())
+    if (releaseMemoriesButton() || releaseMapButton())
         return;
     releaseResultsButton();
     if (rankingView.state().open && rules.play().phase == BimsyPhase::title && ! story.getScenePlay().active)

@@ -1,0 +1,88 @@
+// MEMORIES, the title's replay gallery: the overlay's side of it (which scene a row replays and
+// how); its places and pages are game::MemoriesGallery, its picture memories/MemoriesPainter.h.
+
+#include "BimsyOverlay.h"
+
+#include "memories/MemoriesPainter.h"
+
+namespace morva
+{
+using game::BimsyPhase;
+using game::MemoriesGallery;
+
+void BimsyOverlay::openMemories()
+{
+    memories.open();
+    playTapSe();
+}
+
+void BimsyOverlay::setMemoriesOpen (bool shouldBeOpen)
+{
+    shouldBeOpen ? memories.reopen() : memories.close();
+}
+
+void BimsyOverlay::paintMemories (juce::Graphics& g)
+{
+    const auto& list = story.getMemoryScenes();
+    const int count = (int) list.size();
+
+    game::MemoriesLook look;
+    look.page = memories.clampPage (count);
+    look.pages = MemoriesGallery::pageCount (count);
+    for (int i = MemoriesGallery::rowsPerPage * look.page; i < count && (int) look.rows.size() < MemoriesGallery::rowsPerPage; ++i)
+        if (const auto* scene = story.findScene (list[(size_t) i]))
+            look.rows.push_back (game::makeMemoryRow (*scene, getMemoryTitle (list[(size_t) i])));
+        else
+            look.rows.push_back ({});
+
+    const auto& play = rules.play();
+    look.backPressed = memories.state().pressedButton == MemoriesGallery::backButtonId && play.pointerDown
+                    && MemoriesGallery::isOnBackButton ((int) play.pointerX, (int) play.pointerY);
+    game::drawMemories (g, sprites, glyphs, look);
+}
+
+void BimsyOverlay::handleMemoriesTap (float x, float y)
+{
+    const auto& list = story.getMemoryScenes();
+    const auto press = memories.press (x, y, (int) list.size());
+    if (press.kind == MemoriesGallery::Press::pageTurned)
+    {
+        playTapSe();
+        return;
+    }
+    if (press.kind != MemoriesGallery::Press::row)
+        return;
+
+    const int index = list[(size_t) press.listIndex];
+    const auto* scene = story.findScene (index);
+    if (scene == nullptr)
+        return;
+    if (scene->id == "ending")
+    {
+        startEnding (1, true);
+    }
+    else if (scene->id == "color256")
+    {
+        playTapSe();
+        memories.close();
+        replayColourRestore();
+    }
+    else
+    {
+        // The scene plays over the gallery, which shows again on the same page at its end.
+        startScene (index, game::afterNothing, 0, true, false, false);
+    }
+}
+
+bool BimsyOverlay::releaseMemoriesButton()
+{
+    if (memories.state().pressedButton < 0)
+        return false;
+    const auto& play = rules.play();
+    const bool canClose = play.phase == BimsyPhase::title && ! story.getScenePlay().active;
+    if (memories.release ((int) play.pointerX, (int) play.pointerY, canClose))
+        playTapSe();
+    return true;
+}
+
+} // namespace morva
