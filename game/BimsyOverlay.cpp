@@ -136,6 +136,7 @@ void BimsyOverlay::tick (float dt)
         return;
     }
 
+    updateShareCard (dt);
     rules.startFrame (dt, isTitleScreenIdle());
     updateRoulette (dt);
     if (getRankingView().open && rules.play().phase == game::BimsyPhase::title)

@@ -7,6 +7,7 @@
 #include "files/GameSaveFiles.h"
 #include "map/MapRoulette.h"
 #include "memories/MemoriesGallery.h"
+#include "share/ShareCard.h"
 #include "map/StageMap.h"
 #include "paint/DemoGeometry.h"
 #include "menus/PauseMenu.h"
@@ -39,6 +40,7 @@
 namespace morva::game
 {
 struct MapLook;
+struct ShareCardLook;
 }
 
 namespace morva
@@ -379,12 +381,23 @@ public:
     juce::Image makePaletteFadedFrame (int level) const;
     /** The frame's faded copy drawn over the context; nothing at level 0 or below. */
     void drawPaletteFaded (juce::Graphics& g, int level) const;
+    /** The friends-saved card (share/ShareCard.h): open, its look and clocks. */
+    const game::ShareCardState& getShareCard() const noexcept;
+    /** The card is open, the screen allows it, and no pause menu or QR panel covers it. */
     bool isShareCardShowing() const;
+    /** The card's photo, logo and corner at device resolution over the frame in screenArea. */
     void paintShareCard (juce::Graphics& g, juce::Rectangle<float> screenArea);
+    /** The card into a 320 x 480 frame. */
+    void drawShareCard (juce::Graphics& g) const;
+    /** The map in the title phase, or a scene at its friends step or over the map's done pages. */
     bool canShowShareCard() const;
+    /** Closed by its button, Esc or a click: a scene at its friends step ends with it. */
     void closeShareCard();
+    /** Opens with a look other than the last one, with the rising cue. */
     void openShareCard();
+    /** The 960 x 1440 RGB picture the camera saves. */
     juce::Image renderShareCardImage();
+    void playShutterSe();
     bool saveScreenshot (const juce::Image& image, bool reveal);
     /** The folder screenshots go to when set; empty at first. */
     static juce::String& getScreenshotFolder();
@@ -773,6 +786,12 @@ private:
     // The menu layers (BimsyOverlayLayers.cpp).
     void paintMapLayer (juce::Graphics& g);
     void paintMemoriesLayer (juce::Graphics& g);
+    // The share card (BimsyOverlayShare.cpp).
+    game::ShareCardLook makeShareCardLook() const;
+    /** The card's clocks, cues and capture; the first work of a frame. */
+    void updateShareCard (float dt);
+    /** The card goes without a sound when the screen under it changes. */
+    void dismissShareCard();
     /** The held MEMORIES button let go; true when one was held. */
     bool releaseMemoriesButton();
     void paintRankingLayer (juce::Graphics& g);
@@ -809,6 +828,8 @@ private:
     game::PauseMenu pauseMenu;
     game::RankingView rankingView;
     game::MemoriesGallery memories;
+    game::ShareCard shareCard;
+    juce::Image shareOverlayImage;
     game::WorldRanking worldRanking;
 
     double lastTimerMs = 0.0;

@@ -30,9 +30,10 @@ void BimsyOverlay::paintMapLayer (juce::Graphics& g)
     if (rules.play().phase != BimsyPhase::title || ! stageMap.state().open)
         return;
     paintMap (g);
-    // The share card over the map comes with the card.
     if (stageMap.state().selection >= 0 && ! story.getScenePlay().active && ! roulette.state().active)
         paintStagePopupLayer (g, true);
+    if (isShareCardShowing())
+        drawShareCard (g);
 }
 
 void BimsyOverlay::paintMemoriesLayer (juce::Graphics& g)
@@ -70,7 +71,9 @@ void BimsyOverlay::paintSceneLayer (juce::Graphics& g)
     if (! scene.active)
         return;
     paintScene (g);
-    // The share card over a roulette scene's map comes with the card.
+    // At the friends step the scene painter draws the card itself.
+    if (isShareCardShowing() && scene.rouletteMode == 2 && scene.step != 12)
+        drawShareCard (g);
     if (scene.stagePopupOpen && makeMapGeometry().isStage (stageMap.state().selection))
         paintStagePopupLayer (g, ! scene.fromMemories);
 }
@@ -79,7 +82,8 @@ void BimsyOverlay::paintScene (juce::Graphics& g)
 {
     const auto& state = story.getScenePlay();
     game::SceneLook look { state, story.findScene (state.sceneIndex), sprites, glyphs, language, rules.play().gameClock,
-                           getDialogueWindowY(), isShareCardShowing(), [this] (juce::Graphics& mapG) { paintMap (mapG); }, {}, {} };
+                           getDialogueWindowY(), isShareCardShowing(), [this] (juce::Graphics& mapG) { paintMap (mapG); }, {},
+                           [this] (juce::Graphics& cardG) { drawShareCard (cardG); } };
     game::paintScene (g, look);
 }
 

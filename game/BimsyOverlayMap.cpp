@@ -70,7 +70,7 @@ void BimsyOverlay::openMap()
     const bool secondPage = isEndingReached() && story.hasSeen ("map_page2") && getFirstUnclearedStage() > lapLength;
     stageMap.open (secondPage ? 1 : 0);
     playTapSe();
-    closeShareCard();
+    dismissShareCard();
 
     if (! isStoryStarted() || story.hasSeen ("map_roulette") || isEndingReached())
         return;
@@ -294,7 +294,10 @@ bool BimsyOverlay::releaseMapButton()
             closeMap();
             playTapSe();
             return true;
-        case 5: openShareCard(); return true;
+        case 5:
+            if (shareCard.state().transitionTimer <= 0.0f)
+                openShareCard();
+            return true;
         case 2: playFromMapButton(); return true;
         default: return true;
     }

@@ -415,6 +415,7 @@ void BimsyOverlay::returnToTitle()
 
     rankingView.close();
     memories.close();
+    dismissShareCard();
     rules.abandonRun();
     rules.setPracticeMenuOpen (false);
     story.stopAllScenes();

@@ -23,6 +23,7 @@ void BimsyOverlay::startTimeAttack()
     rules.resetLessonState();
     rankingView.close();
     closeMap();
+    dismissShareCard();
     rules.startTimeAttack();
     repaint();
 }
@@ -259,9 +260,9 @@ bool BimsyOverlay::handleRankingKey (const juce::KeyPress& key)
 
 juce::Rectangle<int> BimsyOverlay::getTrophyBounds() const
 {
-    const bool memories = hasMemories();
+    const bool withMemories = hasMemories();
     const bool progress = isStoryStarted() || rules.hasFirstLapStar();
-    const int y = memories ? (progress ? 384 : 356) : (progress ? 328 : 300);
+    const int y = withMemories ? (progress ? 384 : 356) : (progress ? 328 : 300);
     return { 146, y, 28, 26 };
 }
 
@@ -415,6 +416,7 @@ void BimsyOverlay::startLesson (int n)
 {
     story.stopAllScenes();
     closeMap();
+    dismissShareCard();
     rankingView.close();
     pauseMenu.close();
     rules.startLesson (n);

@@ -364,10 +364,6 @@ bool BimsyOverlay::StoryLink::isShareCardOpen() const
     return overlay.isShareCardShowing();
 }
 
-void BimsyOverlay::StoryLink::openShareCard()
-{
-    overlay.openShareCard();
-}
 
 void BimsyOverlay::StoryLink::handleShareCardTap (float x, float y)
 {

@@ -28,16 +28,6 @@ void BimsyOverlay::loadLocalizedScenes()
         story.mergeTranslation (*text);
 }
 
-bool BimsyOverlay::isShareCardShowing() const { return false; }
-void BimsyOverlay::paintShareCard (juce::Graphics&, juce::Rectangle<float>) {}
-void BimsyOverlay::closeShareCard() {}
-void BimsyOverlay::openShareCard() {}
-
-juce::Image BimsyOverlay::renderShareCardImage()
-{
-    return juce::Image (juce::Image::ARGB, 320, 480, true, juce::SoftwareImageType());
-}
-
 bool BimsyOverlay::saveScreenshot (const juce::Image& image, bool reveal)
 {
     const auto& chosen = getScreenshotFolder();
@@ -76,7 +66,6 @@ bool BimsyOverlay::setColourRestorePage (int) { return false; }
 void BimsyOverlay::updateSuperBonusShow (float, float) {}
 
 void BimsyOverlay::handleEndingTap (float, float) {}
-void BimsyOverlay::handleShareCardTap (float, float) {}
 
 void BimsyOverlay::startEnding (int, bool) {}
 

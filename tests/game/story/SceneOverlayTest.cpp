@@ -65,7 +65,12 @@ public:
                 continue;
             const auto* s = game->getStory().findScene (scene().sceneIndex);
             float x = 160.0f, y = 240.0f;
-            if (scene().stagePopupOpen)
+            if (game->isShareCardShowing())
+            {
+                x = 300.0f; // the friends card closes by its button
+                y = 20.0f;
+            }
+            else if (scene().stagePopupOpen)
             {
                 x = y = 10.0f; // outside the stage popup: it closes
             }
