@@ -41,6 +41,7 @@ namespace morva::game
 {
 struct MapLook;
 struct ShareCardLook;
+struct RankingLook;
 }
 
 namespace morva
@@ -795,6 +796,7 @@ private:
     /** The held MEMORIES button let go; true when one was held. */
     bool releaseMemoriesButton();
     void paintRankingLayer (juce::Graphics& g);
+    game::RankingLook makeRankingLook() const;
     void paintPracticeLayer (juce::Graphics& g);
     void paintSceneLayer (juce::Graphics& g);
     void paintPauseLayer (juce::Graphics& g);

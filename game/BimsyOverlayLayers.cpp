@@ -4,6 +4,7 @@
 
 #include "menus/MenuLayers.h"
 #include "menus/MenuPainters.h"
+#include "menus/RankingPainter.h"
 #include "paint/ScenePainter.h"
 
 namespace morva
@@ -45,11 +46,37 @@ void BimsyOverlay::paintMemoriesLayer (juce::Graphics& g)
 void BimsyOverlay::paintRankingLayer (juce::Graphics& g)
 {
     const auto& view = rankingView.state();
-    if (rules.play().phase == BimsyPhase::title && view.open && view.result.open && ! view.nameEntryOpen)
-    {
-        g.fillAll (juce::Colours::white);
+    if (rules.play().phase != BimsyPhase::title || ! view.open)
+        return;
+    g.fillAll (juce::Colours::white);
+    if (view.nameEntryOpen)
+        game::drawNameEntry (g, sprites, glyphs, makeRankingLook());
+    else if (view.result.open)
         drawTimeAttackResult (g);
-    }
+    else
+        game::drawRankingTable (g, sprites, glyphs, makeRankingLook());
+}
+
+game::RankingLook BimsyOverlay::makeRankingLook() const
+{
+    const auto& view = rankingView.state();
+    const auto& play = rules.play();
+    const auto& progress = rules.progress();
+    game::RankingLook look { view, {}, -1, {}, 0, false, false, false, 0.0f, 0.0f, false, 0.0f, 0.0f, 1 };
+    const int board = view.page;
+    look.rows = buildRankingList (board, board == game::timeBoard ? progress.bestTimeAttack : progress.hiScore, look.selfIndex);
+    look.ownName = progress.ownName;
+    look.topCastKind = getTopCastKind();
+    look.worldReady = isWorldBoardReady (board);
+    look.busy = isRankingBusy();
+    look.worldHooks = onWorldConnect != nullptr && onWorldFetch != nullptr && ! suspended;
+    look.playClock = play.gameClock;
+    look.phaseClock = play.phaseClock;
+    look.pointerDown = play.pointerDown;
+    look.pointerX = play.pointerX;
+    look.pointerY = play.pointerY;
+    look.language = language;
+    return look;
 }
 
 void BimsyOverlay::paintPracticeLayer (juce::Graphics& g)

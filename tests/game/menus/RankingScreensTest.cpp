@@ -1,0 +1,176 @@
+// The ranking table and the name entry as the player sees them: rows growing in, the player
+// below the first eight, "--" and "YOU", the END key's colour, and the pictures of both
+// screens for review (artefacts/game/ranking_*.png).
+
+#include "game/ScreenFixture.h"
+
+#include "game/BimsyOverlay.h"
+#include "game/menus/RankingPainter.h"
+#include "game/paint/PixelFonts.h"
+
+#include <gtest/gtest.h>
+
+namespace morva::game::testing
+{
+namespace
+{
+using morva::test::countColour;
+
+constexpr juce::uint32 ink = 0xff111111, light = 0xfff7f7f7;
+
+void keep (const juce::Image& image, const char* name)
+{
+    const auto file = juce::File (MORVA_ARTEFACT_DIR).getChildFile ("game").getChildFile (name);
+    ASSERT_TRUE (file.getParentDirectory().createDirectory());
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    ASSERT_TRUE (out.openedOk());
+    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+}
+
+RankingLook lookOf (const RankingViewState& view)
+{
+    return { view, {}, -1, {}, 2, false, false, false, 0.0f, 0.0f, false, 0.0f, 0.0f, 1 };
+}
+
+juce::Image paint (const RankingLook& look, bool nameEntry)
+{
+    static GlyphFont glyphs;
+    juce::Image frame (juce::Image::ARGB, 320, 480, true, juce::SoftwareImageType());
+    juce::Graphics g (frame);
+    g.fillAll (juce::Colours::white);
+    nameEntry ? drawNameEntry (g, morva::test::storedSprites(), glyphs, look)
+              : drawRankingTable (g, morva::test::storedSprites(), glyphs, look);
+    return frame;
+}
+
+/** The ink of a 5 x 7 text alone on white at the same place. */
+int inkOfText (const juce::String& text, int x, int y, int align, juce::Rectangle<int> area)
+{
+    juce::Image frame (juce::Image::ARGB, 320, 480, true, juce::SoftwareImageType());
+    juce::Graphics g (frame);
+    g.fillAll (juce::Colours::white);
+    drawSmallText (g, text, x, y, 2, ink, align, 0);
+    return countColour (frame, area, ink);
+}
+
+/** Ten world rows ranked 1..10, the player's the last. */
+std::vector<RankingRow> tenRows (int selfValue)
+{
+    std::vector<RankingRow> rows;
+    for (int i = 0; i < 10; ++i)
+        rows.push_back ({ 900000 - 1000 * i, 0, i == 9, i + 1, i < 8 ? i : -1 });
+    rows.back().value = selfValue;
+    return rows;
+}
+} // namespace
+
+TEST (RankingScreens, RowsGrowInAndThePlayerBelowEightTakesTheLastRow)
+{
+    struct Reveal { float clock; int rows; };
+    for (const auto& r : { Reveal { 0.0f, 0 }, Reveal { 0.099f, 0 }, Reveal { 0.1f, 1 }, Reveal { 0.22f, 3 }, Reveal { 0.52f, 8 } })
+        EXPECT_EQ (RankingView::rowsRevealed (r.clock), r.rows) << r.clock;
+
+    EXPECT_EQ (getShownRankingEntry (7, 9, 10), 9);
+    EXPECT_EQ (getShownRankingEntry (7, 3, 10), 7);
+    EXPECT_EQ (getShownRankingEntry (6, 9, 10), 6);
+    EXPECT_EQ (getShownRankingEntry (5, -1, 5), -1);
+
+    RankingViewState view;
+    view.open = true;
+    auto look = lookOf (view);
+    look.rows = tenRows (1234);
+    look.selfIndex = 9;
+    for (const float clock : { 0.05f, 0.22f, 9.0f })
+    {
+        view.clock = clock;
+        const auto frame = paint (look, false);
+        const int rows = std::min (8, RankingView::rowsRevealed (clock));
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ (countColour (frame, { 108, 36 * i + 84, 60, 14 }, ink) + countColour (frame, { 108, 36 * i + 84, 60, 14 }, light) > 0,
+                       i < rows)
+                << "row " << i << " at " << clock;
+    }
+    const auto frame = paint (look, false);
+    EXPECT_GT (countColour (frame, { 8, 36 * 7 + 74, 304, 36 }, ink), 4000) << "the player's dark row is the eighth";
+    EXPECT_EQ (countColour (frame, { 36, 36 * 7 + 84, 26, 14 }, light), inkOfText ("10", 60, 36 * 7 + 84, alignRight, { 36, 36 * 7 + 84, 26, 14 }))
+        << "with the true rank";
+}
+
+TEST (RankingScreens, DashesForNoRankOrValueAndYouForNoName)
+{
+    RankingViewState view;
+    view.open = true;
+    view.clock = 5.0f;
+    auto look = lookOf (view);
+    look.rows = { { 500, 0, false, 0, 0 }, { 0, 0, true, 2, -1 } }; // a rival without a rank; the player without a value
+    look.selfIndex = 1;
+    const auto frame = paint (look, false);
+
+    const juce::Rectangle<int> rank0 { 30, 84, 32, 14 };
+    EXPECT_EQ (countColour (frame, rank0, ink), inkOfText ("--", 60, 84, alignRight, rank0)) << "no rank";
+    const juce::Rectangle<int> value1 { 200, 36 + 84, 108, 14 };
+    EXPECT_EQ (countColour (frame, value1, light), inkOfText ("--", 306, 36 + 84, alignRight, value1)) << "no value";
+    const juce::Rectangle<int> name1 { 106, 36 + 84, 60, 14 };
+    EXPECT_EQ (countColour (frame, name1, light), inkOfText ("YOU", 108, 36 + 84, alignLeft, name1));
+
+    look.ownName = "ABC";
+    const auto named = paint (look, false);
+    EXPECT_EQ (countColour (named, name1, light), inkOfText ("ABC", 108, 36 + 84, alignLeft, name1));
+}
+
+TEST (RankingScreens, TheEndKeyTurnsRedWithTheFirstLetter)
+{
+    RankingViewState view;
+    view.open = true;
+    view.nameEntryOpen = true;
+    const juce::Rectangle<int> endKey { 260, 344, 40, 40 };
+    for (const auto& [name, pale, red] : { std::tuple { "", 20, 0 }, std::tuple { "Q", 0, 20 }, std::tuple { "QRS", 0, 20 } })
+    {
+        view.nameEditText = name;
+        const auto frame = paint (lookOf (view), true);
+        EXPECT_EQ (countColour (frame, endKey, 0xffcccccc) > 0, pale > 0) << "'" << name << "'";
+        EXPECT_EQ (countColour (frame, endKey, 0xffdd2222) > 0, red > 0) << "'" << name << "'";
+    }
+}
+
+TEST (RankingScreens, ThePictures)
+{
+    auto clock = std::make_shared<ManualGameClock>();
+    BimsyOverlay game (GameEnvironment::makeIsolated (clock, 4, { "en" }));
+    game.setSize (352, 480);
+    auto frames = [&] (int n) {
+        for (int i = 0; i < n; ++i)
+        {
+            clock->advanceMs (16.0);
+            game.runFrame();
+        }
+    };
+    frames (200);
+    game.openRankingView();
+    ASSERT_TRUE (game.getRankingView().nameEntryOpen) << "a player without a name is asked for one first";
+    game.handleNameEntryKey (1);
+    game.handleNameEntryKey (8);
+    frames (2);
+    game.renderScreen();
+    const auto entry = game.getFrameImage().createCopy();
+    keep (entry, "name_entry.png");
+    EXPECT_GT (countColour (entry, { 24, 80, 272, 68 }, light), 200) << "the heroine's words";
+    EXPECT_GT (countColour (entry, { 88, 160, 144, 30 }, ink), 100) << "the typed letters";
+    EXPECT_GT (countColour (entry, { 20, 224, 280, 160 }, ink), 500) << "the keys";
+    EXPECT_GT (countColour (entry, { 260, 344, 40, 40 }, 0xffdd2222), 20) << "END in red";
+
+    game.handleNameEntryKey (12);
+    game.handleNameEntryKey (27);
+    ASSERT_FALSE (game.getRankingView().nameEntryOpen);
+    frames (60);
+    game.renderScreen();
+    const auto table = game.getFrameImage().createCopy();
+    keep (table, "ranking_table.png");
+    EXPECT_GT (countColour (table, { 8, 30, 148, 36 }, ink), 3000) << "the HI-SCORE tab is the selected one";
+    for (int i = 0; i < 8; ++i)
+        EXPECT_GT (countColour (table, { 108, 36 * i + 84, 60, 14 }, ink) + countColour (table, { 108, 36 * i + 84, 60, 14 }, light), 10)
+            << "row " << i;
+}
+
+} // namespace morva::game::testing
