@@ -396,6 +396,9 @@ public:
     void closeShareCard();
     /** Opens with a look other than the last one, with the rising cue. */
     void openShareCard();
+    /** The card goes without a sound when the screen under it changes (the map opens, the
+        title comes back, a time attack, a lesson or the ending celebration starts). */
+    void dismissShareCard();
     /** The 960 x 1440 RGB picture the camera saves. */
     juce::Image renderShareCardImage();
     void playShutterSe();
@@ -791,8 +794,7 @@ private:
     game::ShareCardLook makeShareCardLook() const;
     /** The card's clocks, cues and capture; the first work of a frame. */
     void updateShareCard (float dt);
-    /** The card goes without a sound when the screen under it changes. */
-    void dismissShareCard();
+
     /** The held MEMORIES button let go; true when one was held. */
     bool releaseMemoriesButton();
     void paintRankingLayer (juce::Graphics& g);

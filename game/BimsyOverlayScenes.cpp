@@ -361,7 +361,8 @@ juce::String BimsyOverlay::StoryLink::getRivalsText() const
 
 bool BimsyOverlay::StoryLink::isShareCardOpen() const
 {
-    return overlay.isShareCardShowing();
+    // Open, even while a QR panel covers it: the scene at its friends step waits for its close.
+    return overlay.shareCard.state().open;
 }
 
 
