@@ -224,7 +224,9 @@ TEST (ShareCard, TheThreeLooks)
     struct Case { int variant; const char* name; };
     for (const auto& c : { Case { 1, "share_card_1.png" }, Case { 2, "share_card_2.png" }, Case { 3, "share_card_3.png" } })
     {
-        const auto card = cardOf (c.variant);
+        auto card = cardOf (c.variant);
+        if (c.variant == 2)
+            card.toastTimer = 0.5f; // "Saved" shows on the screen, never in the picture
         const auto look = lookOf (card, glyphs);
         juce::Image frame (juce::Image::ARGB, 320, 480, true, juce::SoftwareImageType());
         {
@@ -242,6 +244,8 @@ TEST (ShareCard, TheThreeLooks)
             EXPECT_GT (countColour (frame, { 0, 0, 320, 4 }, 0xffc8321e), 600) << "the list card's red frame";
             EXPECT_GT (countColour (frame, { 240, 180, 70, 250 }, 0xffc8321e), 100) << "the counts in red";
             EXPECT_GT (countColour (frame, { 16, 180, 36, 250 }, 0xfff3ead2), 10);
+            EXPECT_GT (countColour (frame, { 80, 420, 160, 48 }, 0xfff7f7f7), 50) << "the toast";
+            EXPECT_EQ (countColour (picture, { 240, 1260, 480, 144 }, 0xfff7f7f7), 0) << "no toast in the picture";
         }
         else
         {
