@@ -297,3 +297,44 @@ TEST (ShareCard, TheLineArtCardNeverShowsTheColourPhoto)
 }
 
 } // namespace morva::game::testing
+
+namespace morva::game::testing
+{
+TEST (ShareCard, TheWindowPaintsThePhotoAndCornerAtItsOwnResolution)
+{
+    CardGame game;
+    game->setSize (704, 960);
+    game.tap (160.0f, 390.0f);
+    game.frames (30);
+    if (game.card().layout != 1)
+    {
+        // The next look after the list card is a photo card.
+        game.tap (300.0f, 20.0f);
+        game.frames (30);
+        game.tap (160.0f, 390.0f);
+        game.frames (30);
+    }
+    ASSERT_TRUE (game->isShareCardShowing());
+    ASSERT_EQ (game.card().layout, 1);
+
+    const auto shot = game->createComponentSnapshot (game->getLocalBounds(), true, 1.0f);
+    const auto screen = game->getScreenRect();
+    ASSERT_GE (screen.getWidth(), 640);
+    const float s = (float) screen.getWidth() / 320.0f;
+    // The camera's dark cells at device pixels, where the frame's 2 x 2 grid puts them.
+    const auto camera = juce::Rectangle<float> (288.0f, 48.0f, 24.0f, 18.0f) * s + screen.getPosition().toFloat();
+    EXPECT_GT (countColour (shot, camera.toNearestInt(), 0xff111111), 60);
+
+    // The photo from its full-size picture, not the frame's 320-pixel copy stretched: along a
+    // row of its band the device pixels differ from the frame pixel under them.
+    const auto& frame = game->getFrameImage();
+    const int y = screen.getY() + (int) (150.0f * s);
+    int differing = 0, total = 0;
+    for (int x = screen.getX(); x < screen.getRight(); ++x, ++total)
+    {
+        const auto fx = juce::jlimit (0, 319, (int) ((float) (x - screen.getX()) / s));
+        differing += shot.getPixelAt (x, y) != frame.getPixelAt (fx, 150) ? 1 : 0;
+    }
+    EXPECT_GT (differing, total / 8) << differing << " of " << total;
+}
+} // namespace morva::game::testing
