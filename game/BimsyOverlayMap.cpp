@@ -59,7 +59,7 @@ int BimsyOverlay::getArrowStageAt (float x, float y) const
 
 bool BimsyOverlay::isRouletteStageAhead (int stage) const
 {
-    return stage >= 2 && stage <= lapLength && story.isUnlockedByRoulette (stage) && stage > rules.getFirstUnclearedStage (false);
+    return game::isRouletteStageAhead (makeMapProgress(), stage);
 }
 
 //==============================================================================
