@@ -134,6 +134,8 @@ public:
     // What the game's parts hold, for painters, hosts and tests to read.
 
     const game::PlayState& getPlayState() const noexcept { return rules.play(); }
+    /** The state of the game's own generator (the one the play rules draw from). */
+    std::int64_t getGameRandomState() const noexcept { return rules.random().getSeed(); }
     const game::ProgressRecords& getProgress() const noexcept { return rules.progress(); }
     const game::GameStory& getStory() const noexcept { return story; }
     const game::GameSprites& getSprites() const noexcept { return sprites; }
