@@ -676,6 +676,12 @@ private:
         float getStagePopupAge() const override;
         bool isStageOpen (int stageIndex) const override;
         void markSceneSeen() override;
+        void playDemoCue (game::DemoCue cue, int value) override;
+        juce::String getUiText (int row) const override;
+        int getTextWidth (const juce::String& line) const override;
+        int getCaptionWidth (const juce::StringArray& lines) const override;
+        juce::Rectangle<int> getDemoAgainBox() const override;
+        bool isMemoriesScreenOpen() const override;
 
         BimsyOverlay& overlay;
     };
