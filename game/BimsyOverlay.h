@@ -401,6 +401,8 @@ public:
     void paintMenuScreens (juce::Graphics& g);
     /** One frame of the playing scene. */
     void paintScene (juce::Graphics& g);
+    /** The playing demo scene's whole frame (paint/DemoPainter.h). */
+    void drawDemoScene (juce::Graphics& g);
 
     //==============================================================================
     // The stage map and its roulette (BimsyOverlayMap.cpp; the map's state is game::StageMap,
