@@ -4,8 +4,10 @@
 
 #include <functional>
 
-/** The help overlay over the editor: fades in, and out again on its close button or Escape, then
-    tells its owner. */
+/** The help sheet over the whole editor, "HOW TO MORVA": every mouse and key gesture in two
+    columns under headings, in the editor's language (read at every paint). It fades in, stays
+    until its close button or a plain Escape, fades out, then tells its owner. While it is open
+    no key reaches the editor. */
 class ShortcutOverlay : public juce::Component,
                         private juce::Timer
 {
@@ -28,6 +30,7 @@ public:
 
 private:
     void timerCallback() override;
+    void paintRows (juce::Graphics&, juce::Rectangle<int> panel) const;
 
     juce::TextButton closeButton;
     bool closing = false;
