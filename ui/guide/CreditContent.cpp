@@ -320,10 +320,26 @@ bool CreditContent::keyPressed (const juce::KeyPress& key)
 }
 
 //==============================================================================
+juce::String CreditContent::formatBuildDate (const juce::String& compilerDate)
+{
+    static const juce::StringArray months { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
+    const auto parts = juce::StringArray::fromTokens (compilerDate, " ", {});
+    juce::StringArray fields;
+    for (const auto& p : parts)
+        if (p.isNotEmpty())
+            fields.add (p);
+    const int month = fields.size() == 3 ? months.indexOf (fields[0]) + 1 : 0;
+    const int day = fields.size() == 3 && fields[1].containsOnly ("0123456789") ? fields[1].getIntValue() : 0;
+    const bool yearOk = fields.size() == 3 && fields[2].length() == 4 && fields[2].containsOnly ("0123456789");
+    if (month < 1 || day < 1 || day > 31 || ! yearOk)
+        return {};
+    return fields[2] + "-" + juce::String (month).paddedLeft ('0', 2) + "-" + juce::String (day).paddedLeft ('0', 2);
+}
+
 juce::String CreditContent::versionLine()
 {
     return text ("credits.edition") + " v" + JucePlugin_VersionString + juce::String::fromUTF8 ("  \xc2\xb7  ")
-           + juce::Time::getCompilationDate().formatted ("%Y-%m-%d");
+           + formatBuildDate (__DATE__);
 }
 
 void CreditContent::paint (juce::Graphics& g)

@@ -61,6 +61,9 @@ public:
 
     /** The version line: the edition, the version and the build date as year-month-day. */
     static juce::String versionLine();
+    /** A compiler's date ("Oct 19 2026", "Oct  9 2026") as year-month-day with two-digit month
+        and day ("2026-10-19"); empty when it is not such a date. */
+    static juce::String formatBuildDate (const juce::String& compilerDate);
 
 private:
     class ThemeList;

@@ -26,7 +26,7 @@ PreparedText prepare (const juce::String& text, float fontHeight, juce::Colour c
     s.setLineSpacing ((lineSpacingFactor - 1.0f) * fontHeight);
 
     const auto font = look::sansFont (fontHeight, bold);
-    const auto rewritten = toWindowsShortcutText (text);
+    const auto rewritten = guideDisplayText (text);
     int length = 0;
     juce::String segment;
     const auto flushSegment = [&]
@@ -66,7 +66,7 @@ std::vector<juce::Rectangle<float>> locateFlames (const juce::TextLayout& layout
                 {
                     const auto& glyph = run->glyphs.getReference (0);
                     const float h = fontHeight * 1.08f;
-                    const float w = h * 0.78f;
+                    const float w = juce::jmin (h * 0.78f, glyph.width);
                     const float x = line.lineOrigin.x + glyph.anchor.x + 0.5f * (glyph.width - w);
                     const float baseline = line.lineOrigin.y + glyph.anchor.y;
                     flames.emplace_back (x, baseline + 0.14f * fontHeight - h, w, h);
@@ -74,6 +74,11 @@ std::vector<juce::Rectangle<float>> locateFlames (const juce::TextLayout& layout
     return flames;
 }
 } // namespace
+
+juce::String guideDisplayText (const juce::String& text)
+{
+    return toWindowsShortcutText (text);
+}
 
 void drawGuideText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area, float fontHeight,
                     juce::Colour colour, bool bold, float lineSpacingFactor)

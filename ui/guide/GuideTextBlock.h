@@ -8,6 +8,9 @@
 */
 namespace morva::guide
 {
+/** The text as the guidance shows it: shortcuts in their Windows form. */
+juce::String guideDisplayText (const juce::String& text);
+
 /** Draws the text in the area (nothing falls outside its width; lines below its bottom are
     still drawn). lineSpacingFactor 1 is the font's own spacing; 1.6 adds 0.6 font heights. */
 void drawGuideText (juce::Graphics&, const juce::String& text, juce::Rectangle<float> area, float fontHeight,

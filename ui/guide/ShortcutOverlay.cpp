@@ -15,9 +15,11 @@ int currentLanguage() { return juce::jlimit (0, 4, loadLanguageIndex()); }
 
 ShortcutOverlay::ShortcutOverlay()
 {
+    closeButton.setLookAndFeel (&buttonLook);
     closeButton.setButtonText (morva::guide::guideText ("help.close", currentLanguage()));
     closeButton.setColour (juce::TextButton::buttonColourId, juce::Colours::transparentBlack);
     closeButton.setColour (juce::TextButton::textColourOffId, colours::buttonText());
+    closeButton.setColour (juce::ComboBox::outlineColourId, colours::buttonText().withAlpha (0.4f));
     closeButton.setWantsKeyboardFocus (false);
     closeButton.onClick = [this] { beginClosing(); };
     addAndMakeVisible (closeButton);
@@ -25,6 +27,11 @@ ShortcutOverlay::ShortcutOverlay()
     setWantsKeyboardFocus (true);
     setAlpha (0.0f);
     startTimer (16);
+}
+
+ShortcutOverlay::~ShortcutOverlay()
+{
+    closeButton.setLookAndFeel (nullptr);
 }
 
 void ShortcutOverlay::beginClosing()

@@ -13,6 +13,7 @@ class ShortcutOverlay : public juce::Component,
 {
 public:
     ShortcutOverlay();
+    ~ShortcutOverlay() override;
 
     juce::TextButton& getCloseButton() noexcept { return closeButton; }
     bool isClosing() const noexcept { return closing; }
@@ -32,6 +33,8 @@ private:
     void timerCallback() override;
     void paintRows (juce::Graphics&, juce::Rectangle<int> panel) const;
 
+    // The close button is a plain framework button, not one of the rack's plates.
+    juce::LookAndFeel_V4 buttonLook;
     juce::TextButton closeButton;
     bool closing = false;
     float level = 0.0f;
