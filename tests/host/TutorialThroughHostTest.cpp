@@ -200,8 +200,8 @@ TEST_F (TutorialThroughHostTest, AFullTourWithItsDemonstrationsLeavesEveryParame
     window.reset();
     letThePlugInRun (100);
     window = EditorWindow::open (host->instance());
-    letThePlugInRun (600);
-    EXPECT_GT (brightnessOf (trimPlate), 0.5f);
+    ASSERT_NE (window, nullptr);
+    EXPECT_TRUE (settleUntil ([this] { return brightnessOf (trimPlate) > 0.5f; })) << "the tour came back";
 }
 
 TEST_F (TutorialThroughHostTest, ClosingTheEditorInTheMiddleOfTheTourLeavesEveryParameterAsItWas)
