@@ -412,3 +412,27 @@ TEST_F (OverlayTest, HoveringTheTitleLogoOpensTheCreditsAndLeavingClosesThem)
     }
     EXPECT_FALSE (isOpen());
 }
+
+TEST_F (OverlayTest, AClickOnTheTitleLogoOpensTheCreditsAndWithAltStartsTheTour)
+{
+    const auto logo = editor->getLayoutRect ("titleLogo").toFloat().getCentre();
+    pointer->click (logo);
+    deliverPostedMessages();
+    ASSERT_TRUE (editor->getCredits().isOpen());
+    EXPECT_EQ (editor->getTutorial().getOverlay(), nullptr);
+
+    // Alt on the logo: the open page goes, the tour comes, and only one of it.
+    pointer->holdKeys (juce::ModifierKeys::altModifier);
+    pointer->click (logo);
+    deliverPostedMessages();
+    EXPECT_FALSE (editor->getCredits().isOpen());
+    auto* tour = editor->getTutorial().getOverlay();
+    ASSERT_NE (tour, nullptr);
+    editor->startTutorial (false);
+    EXPECT_EQ (editor->getTutorial().getOverlay(), tour) << "a second tour is refused";
+    pointer->holdKeys ({});
+
+    tour->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+    deliverPostedMessages();
+    EXPECT_EQ (editor->getTutorial().getOverlay(), nullptr);
+}
