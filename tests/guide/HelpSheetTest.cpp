@@ -22,7 +22,7 @@ std::vector<int> columnsOf (const std::vector<juce::Point<int>>& places, juce::R
 TEST (HelpSheet, PanelAndColumnsAtEveryHeight)
 {
     const auto rows = morva::guide::makeHelpRows (1);
-    for (int h : { 845, 760, 719, 640, 560, 480 })
+    for (int h : { 845, 760, 720, 719, 690, 640, 560, 480, 300 })
     {
         SCOPED_TRACE ("height " + std::to_string (h));
         const auto panel = morva::guide::helpPanel (980, h);
@@ -35,27 +35,33 @@ TEST (HelpSheet, PanelAndColumnsAtEveryHeight)
         EXPECT_EQ (panel.getRight() - close.getRight(), 20);
         EXPECT_EQ (panel.getBottom() - close.getBottom(), 14);
 
-        const auto places = morva::guide::layoutHelpRows (rows, panel);
-        const auto columns = columnsOf (places, panel);
-        const int limit = panel.getBottom() - 52;
+        // Laid out in the panel (or a taller one when the rows need it), one move to the second
+        // column, no heading left alone at the first column's foot.
+        const auto fit = morva::guide::fitHelpRows (rows, panel);
+        const auto& places = fit.places;
         ASSERT_EQ (places.size(), rows.size());
-        EXPECT_TRUE (std::is_sorted (columns.begin(), columns.end())) << "one move to the second column";
+        const auto columns = columnsOf (places, panel);
+        EXPECT_TRUE (std::is_sorted (columns.begin(), columns.end()));
+        EXPECT_EQ (columns.back(), 1);
+        for (size_t i = 0; i + 1 < rows.size(); ++i)
+            if (columns[i] == 0 && columns[i + 1] == 1)
+                EXPECT_FALSE (rows[i].heading) << "a heading left alone at the first column's foot";
+
+        // As drawn, every row lies inside the panel, under the title and above the close
+        // button's 12-pixel margin, in both columns.
+        const auto rowsArea = juce::Rectangle<int>::leftTopRightBottom (panel.getX(), panel.getY() + 46, panel.getRight(), close.getY() - 12).toFloat();
         for (size_t i = 0; i < rows.size(); ++i)
         {
-            // The first column keeps above the limit, a heading with room for rows under it.
-            if (columns[i] == 0)
-                EXPECT_LE (places[i].y + (rows[i].heading ? 79 : 19), limit) << "row " << i + 1;
-            if (i + 1 < rows.size() && columns[i] == 0 && columns[i + 1] == 1)
-                EXPECT_FALSE (rows[i].heading) << "a heading left alone at the first column's foot";
+            const auto drawn = juce::Rectangle<float> ((float) places[i].x, (float) places[i].y, 370.0f, (float) morva::guide::helpRowAdvance (rows[i])).transformedBy (fit.transform);
+            EXPECT_TRUE (rowsArea.expanded (0.5f).contains (drawn)) << "row " << i + 1 << " at " << drawn.toString();
         }
-        EXPECT_EQ (places[0], juce::Point<int> (panel.getX() + 24, panel.getY() + 46));
 
+        // At the editor's full heights the rows fit as they are; only below 720 do they shrink.
         if (h >= 720)
-        {
-            // At the editor's heights every row fits: the second column ends above the limit too.
-            const auto& last = rows.back();
-            EXPECT_LE (places.back().y + morva::guide::helpRowAdvance (last), limit);
-        }
+            EXPECT_TRUE (fit.transform.isIdentity());
+        else
+            EXPECT_LE (fit.scale, 1.0f);
+        EXPECT_EQ (places[0], juce::Point<int> (panel.getX() + 24, panel.getY() + 46));
     }
 }
 

@@ -58,4 +58,25 @@ std::vector<juce::Point<int>> layoutHelpRows (const std::vector<HelpRow>& rows, 
     }
     return places;
 }
+
+HelpRowsFit fitHelpRows (const std::vector<HelpRow>& rows, juce::Rectangle<int> panel)
+{
+    // In a short window (folded rows) the second column would run over the close button and out
+    // of the panel: the rows shrink instead, all together, so that they keep their columns.
+    constexpr int rowsTop = 46, rowsFoot = 52;
+    auto tall = panel;
+    auto places = layoutHelpRows (rows, tall);
+    const auto fits = [&] { return rows.empty() || places.back().y + helpRowAdvance (rows.back()) <= tall.getBottom() - rowsFoot; };
+    while (! fits() && tall.getHeight() < 4000)
+    {
+        tall.setHeight (tall.getHeight() + 2);
+        places = layoutHelpRows (rows, tall);
+    }
+
+    if (tall.getHeight() == panel.getHeight())
+        return { std::move (places), {}, 1.0f };
+
+    const float scale = (float) juce::jmax (1, panel.getHeight() - rowsTop - rowsFoot) / (float) (tall.getHeight() - rowsTop - rowsFoot);
+    return { std::move (places), juce::AffineTransform::scale (scale, scale, (float) panel.getCentreX(), (float) (panel.getY() + rowsTop)), scale };
+}
 } // namespace morva::guide

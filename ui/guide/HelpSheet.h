@@ -34,4 +34,15 @@ std::vector<juce::Point<int>> layoutHelpRows (const std::vector<HelpRow>&, juce:
 
 /** How far a row moves the next one down. */
 inline int helpRowAdvance (const HelpRow& row) { return row.heading ? 22 : 19; }
+
+/** The rows as the sheet draws them: laid out in a panel tall enough for both columns to end
+    above the close button, then scaled by `transform` about the rows' top centre into the real
+    one. Where the rows fit, that is the real panel and the identity (scale 1). */
+struct HelpRowsFit
+{
+    std::vector<juce::Point<int>> places;
+    juce::AffineTransform transform;
+    float scale = 1.0f;
+};
+HelpRowsFit fitHelpRows (const std::vector<HelpRow>&, juce::Rectangle<int> panel);
 } // namespace morva::guide

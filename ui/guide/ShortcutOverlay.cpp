@@ -94,7 +94,10 @@ void ShortcutOverlay::paint (juce::Graphics& g)
 void ShortcutOverlay::paintRows (juce::Graphics& g, juce::Rectangle<int> panel) const
 {
     const auto rows = morva::guide::makeHelpRows (currentLanguage());
-    const auto places = morva::guide::layoutHelpRows (rows, panel);
+    const auto fit = morva::guide::fitHelpRows (rows, panel);
+    const auto& places = fit.places;
+    juce::Graphics::ScopedSaveState state (g);
+    g.addTransform (fit.transform);
     const auto headingFont = morva::look::sansFont (10.0f, true);
     const auto keyFont = morva::look::sansFont (10.0f, true);
     const auto descriptionFont = morva::look::sansFont (11.0f);
