@@ -341,3 +341,52 @@ TEST_F (TourFlowTest, DuringTheMissionTheRealFaderTakesTheMouseAndNothingElseDoe
     pointer->click (centreOf (editor->getTrimRow().getPowerButton()));
     EXPECT_EQ (plain ("trim_on") > 0.5f, trimOn);
 }
+
+TEST_F (TourFlowTest, EveryTargetHoldsTheControlsItPointsAt)
+{
+    // A spotlight that misses its control shows the user the wrong thing: each target must
+    // hold what its bubble talks about, inside the rack the overlay covers.
+    startTour();
+    auto& tour = editor->getTutorial();
+    const auto areaOf = [this] (juce::Component& c) { return editor->getLocalArea (&c, c.getLocalBounds()); };
+    using morva::TutTarget;
+
+    struct Case
+    {
+        TutTarget target;
+        const char* what;
+        std::vector<juce::Component*> controls;
+    };
+    const Case cases[] {
+        { TutTarget::trim, "the trim row's switch and lamp", { &editor->getTrimRow().getPowerButton(), &editor->getTrimRow().getLamp() } },
+        { TutTarget::eq, "the tone row's switch", { &editor->getToneRow().getPowerButton() } },
+        { TutTarget::multiband, "the band knobs", { &editor->getCompressorRow().getGainKnob (0), &editor->getCompressorRow().getGainKnob (2) } },
+        { TutTarget::stereo, "the stereo row's switch", { &editor->getStereoRow().getPowerButton() } },
+        { TutTarget::limiter, "the limiter row's switch and lamp", { &editor->getLimiterRow().getPowerButton(), &editor->getLimiterRow().getLamp() } },
+        { TutTarget::duzur, "the DUZUR! fader", { &editor->getCompressorRow().getDepthFader() } },
+        { TutTarget::fireWatch, "the DUZUR! fader", { &editor->getCompressorRow().getDepthFader() } },
+        { TutTarget::power, "every power switch",
+          { &editor->getTrimRow().getPowerButton(), &editor->getToneRow().getPowerButton(), &editor->getCompressorRow().getPowerButton(),
+            &editor->getStereoRow().getPowerButton(), &editor->getLimiterRow().getPowerButton() } },
+        { TutTarget::undoRedo, "undo and redo", { &editor->getHeader().getUndoButton(), &editor->getHeader().getRedoButton() } },
+        { TutTarget::autoTrim, "the AUTO TRIM lamp", { &editor->getTrimRow().getLamp() } },
+        { TutTarget::autoDuzur, "the AUTO DUZUR! lamp", { &editor->getCompressorRow().getLamp() } },
+        { TutTarget::autoPilot, "the AUTO PILOT lamp", { &editor->getLimiterRow().getLamp() } },
+    };
+
+    const auto rack = tour.getOverlay()->getBounds();
+    for (const auto& c : cases)
+    {
+        const auto bounds = tour.getTargetBounds (c.target);
+        EXPECT_FALSE (bounds.isEmpty()) << c.what;
+        EXPECT_TRUE (rack.contains (bounds)) << c.what << " at " << bounds.toString();
+        for (auto* control : c.controls)
+            EXPECT_TRUE (bounds.contains (areaOf (*control))) << c.what << ": " << areaOf (*control).toString() << " outside " << bounds.toString();
+    }
+
+    // The walk's five units follow each other down the rack without overlapping.
+    const TutTarget units[] { TutTarget::trim, TutTarget::eq, TutTarget::multiband, TutTarget::stereo, TutTarget::limiter };
+    for (size_t i = 1; i < std::size (units); ++i)
+        EXPECT_LE (tour.getTargetBounds (units[i - 1]).getBottom(), tour.getTargetBounds (units[i]).getY()) << i;
+    EXPECT_TRUE (tour.getTargetBounds (TutTarget::none).isEmpty());
+}
