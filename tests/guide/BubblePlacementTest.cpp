@@ -4,6 +4,10 @@
 #include "GuideFixture.h"
 
 #include "ui/guide/BubblePlacement.h"
+#include "ui/guide/GuideTextBlock.h"
+#include "ui/guide/TourSteps.h"
+#include "ui/guide/TutorialPainter.h"
+#include "ui/look/TextFunctions.h"
 
 using morva::test::GuideTest;
 
@@ -76,4 +80,31 @@ TEST_F (GuideTest, EveryStepsBubbleStaysInsideTheRackAndOffItsTarget)
         tour.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
         morva::test::deliverPostedMessages();
     }
+}
+
+TEST (BubblePlacement, EveryTitleStaysOnItsLineLeftOfTheCommentToggle)
+{
+    // The title has a one-line box above the body: a second line would run into the body, and
+    // the comment toggle sits in the bubble's top-right corner. Long titles get a smaller font
+    // instead; titles that fit keep the full 16 pixels.
+    constexpr int bubbleWidth = 430;
+    const auto glyphWidth = [] (const juce::String& text, float height)
+    {
+        juce::GlyphArrangement glyphs;
+        glyphs.addLineOfText (morva::look::sansFont (height, true), morva::guide::guideDisplayText (text), 0.0f, 0.0f);
+        return glyphs.getBoundingBox (0, -1, true).getWidth();
+    };
+
+    for (int language = 0; language < 5; ++language)
+        for (const auto& step : morva::makeTourSteps (language))
+        {
+            SCOPED_TRACE (step.title);
+            const bool toggle = step.comment.isNotEmpty();
+            const float room = (float) (bubbleWidth - 40 - (toggle ? 28 : 0));
+            const float font = morva::TutorialPainter::bubbleTitleFont (step.title, bubbleWidth, toggle);
+            EXPECT_GE (font, 11.0f) << "still readable";
+            EXPECT_LE (glyphWidth (step.title, font), room + 0.5f);
+            if (glyphWidth (step.title, 16.0f) < room - 8.0f)
+                EXPECT_FLOAT_EQ (font, 16.0f);
+        }
 }

@@ -100,6 +100,22 @@ float measureGuideText (const juce::String& text, float width, float fontHeight,
     return layout.getHeight();
 }
 
+int countGuideTextLines (const juce::String& text, float width, float fontHeight, bool bold)
+{
+    const auto prepared = prepare (text, fontHeight, juce::Colours::black, bold, 1.0f);
+    juce::TextLayout layout;
+    layout.createLayout (prepared.string, width);
+    return layout.getNumLines();
+}
+
+float oneLineFontHeight (const juce::String& text, float width, float fontHeight, float minimumHeight, bool bold)
+{
+    for (float h = fontHeight; h > minimumHeight; h -= 0.5f)
+        if (countGuideTextLines (text, width, h, bold) <= 1)
+            return h;
+    return minimumHeight;
+}
+
 std::vector<juce::Rectangle<float>> guideTextFlames (const juce::String& text, float width, float fontHeight, float lineSpacingFactor, bool bold)
 {
     const auto prepared = prepare (text, fontHeight, juce::Colours::black, bold, lineSpacingFactor);

@@ -19,6 +19,13 @@ void drawGuideText (juce::Graphics&, const juce::String& text, juce::Rectangle<f
 /** The height the text takes when laid out at this width (unbounded height). */
 float measureGuideText (const juce::String& text, float width, float fontHeight, float lineSpacingFactor, bool bold = false);
 
+/** How many lines the text takes when laid out at this width. */
+int countGuideTextLines (const juce::String& text, float width, float fontHeight, bool bold = false);
+
+/** The largest font height from fontHeight down to minimumHeight (in half-pixel steps) at which
+    the text stays on one line of this width; minimumHeight when none does. */
+float oneLineFontHeight (const juce::String& text, float width, float fontHeight, float minimumHeight, bool bold = false);
+
 /** Where the flames of a laid-out text stand, relative to the area's top left (for tests). */
 std::vector<juce::Rectangle<float>> guideTextFlames (const juce::String& text, float width, float fontHeight, float lineSpacingFactor,
                                                      bool bold = false);

@@ -17,6 +17,11 @@ namespace colours = guide::colours;
 
 constexpr float titleFont = 16.0f, bodyFont = 13.5f;
 constexpr float titleSpacing = 1.3f, bodySpacing = 1.6f;
+constexpr float smallestTitleFont = 11.0f;
+// The comment toggle sits 40 pixels from the bubble's right edge; the title stops 8 before it.
+constexpr int toggleRoom = 28;
+
+int titleWidthIn (int bubbleWidth, bool besideToggle) { return juce::jmax (bubbleWidth - 40 - (besideToggle ? toggleRoom : 0), 0); }
 
 float clamp01 (float v) { return juce::jlimit (0.0f, 1.0f, v); }
 float smoothStep (float s) { return s * s * (3.0f - 2.0f * s); }
@@ -80,7 +85,7 @@ void TutorialPainter::paintMission()
     // The bubble keeps the instruction's size whatever hint it shows.
     const auto bubble = placeBubble (spot, title, instruction);
     scene.setBubble (bubble);
-    drawBubble (bubble, spot, title, hint, colours::bodyText());
+    drawBubble (bubble, spot, title, hint, colours::bodyText(), false);
 
     if (! spot.isEmpty())
     {
@@ -206,7 +211,8 @@ void TutorialPainter::paintStepBubble()
     const auto anchor = scene.getAnchor().isEmpty() ? scene.getSpotlight() : scene.getAnchor();
     const auto bubble = placeBubble (anchor, step.title, text);
     scene.setBubble (bubble);
-    drawBubble (bubble, scene.getSpotlight(), step.title, text, showComment ? colours::commentText() : colours::bodyText());
+    drawBubble (bubble, scene.getSpotlight(), step.title, text, showComment ? colours::commentText() : colours::bodyText(),
+                step.comment.isNotEmpty());
     drawFinger();
 }
 
@@ -267,8 +273,14 @@ juce::Rectangle<int> TutorialPainter::placeBubble (juce::Rectangle<int> anchor, 
     return guide::placeBubble (anchor, guide::bubbleHeightFor (noTexts, measured), area.getWidth(), area.getHeight());
 }
 
+float TutorialPainter::bubbleTitleFont (const juce::String& title, int bubbleWidth, bool besideToggle)
+{
+    // A wrapped title's second line would run into the body below its one-line box.
+    return guide::oneLineFontHeight (title, (float) titleWidthIn (bubbleWidth, besideToggle), titleFont, smallestTitleFont, true);
+}
+
 void TutorialPainter::drawBubble (juce::Rectangle<int> bubble, juce::Rectangle<int> target, const juce::String& title,
-                                  const juce::String& text, juce::Colour textColour)
+                                  const juce::String& text, juce::Colour textColour, bool besideToggle)
 {
     const float alpha = bubbleAlpha (now, flow.getPhaseStartMs());
     if (alpha <= 0.0f)
@@ -282,9 +294,11 @@ void TutorialPainter::drawBubble (juce::Rectangle<int> bubble, juce::Rectangle<i
     const int titleHeight = juce::jmin (inner, 26);
     const int rest = inner - titleHeight;
     const int gap = juce::jmin (rest, 10);
-    const juce::Rectangle<float> titleBox ((float) bubble.getX() + 20.0f, (float) bubble.getY() + 18.0f, (float) innerWidth, (float) titleHeight);
+    const juce::Rectangle<float> titleBox ((float) bubble.getX() + 20.0f, (float) bubble.getY() + 18.0f,
+                                           (float) titleWidthIn (bubble.getWidth(), besideToggle), (float) titleHeight);
     const juce::Rectangle<float> bodyBox (titleBox.getX(), titleBox.getBottom() + (float) gap, (float) innerWidth, (float) (rest - gap));
-    guide::drawGuideText (g, title, titleBox, titleFont, colours::readableHeading(), true, titleSpacing);
+    guide::drawGuideText (g, title, titleBox, bubbleTitleFont (title, bubble.getWidth(), besideToggle), colours::readableHeading(), true,
+                          titleSpacing);
     guide::drawGuideText (g, text, bodyBox, bodyFont, textColour, false, bodySpacing);
 
     if (alpha < 1.0f)

@@ -20,6 +20,10 @@ public:
 
     void paint();
 
+    /** A bubble title's font height: 16 pixels, smaller where the title would wrap, so that it
+        stays on its one line, left of the comment toggle when the step has one. */
+    static float bubbleTitleFont (const juce::String& title, int bubbleWidth, bool besideToggle);
+
     /** Bubble opacity: 0 until 700 ms after the phase clock restarted, 1 from 940 ms. */
     static float bubbleAlpha (juce::uint32 nowMs, juce::uint32 phaseStartMs);
 
@@ -37,7 +41,7 @@ private:
     void coverHole (juce::Rectangle<int> target, float amount);
     juce::Rectangle<int> placeBubble (juce::Rectangle<int> anchor, const juce::String& title, const juce::String& body) const;
     void drawBubble (juce::Rectangle<int> bubble, juce::Rectangle<int> target, const juce::String& title, const juce::String& text,
-                     juce::Colour textColour);
+                     juce::Colour textColour, bool besideToggle);
     void drawSpeechBubble (juce::Rectangle<int> bubble, juce::Rectangle<int> target);
     void drawSparks (juce::uint32 elapsedMs);
     void drawFinger();
