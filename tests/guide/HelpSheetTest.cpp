@@ -4,6 +4,7 @@
 #include "GuideFixture.h"
 
 #include "ui/guide/HelpSheet.h"
+#include "ui/look/TextFunctions.h"
 
 using morva::test::GuideTest;
 
@@ -63,6 +64,30 @@ TEST (HelpSheet, PanelAndColumnsAtEveryHeight)
             EXPECT_LE (fit.scale, 1.0f);
         EXPECT_EQ (places[0], juce::Point<int> (panel.getX() + 24, panel.getY() + 46));
     }
+}
+
+TEST (HelpSheet, EveryRowReadsWholeInEveryLanguage)
+{
+    // A key or description wider than its box, even narrowed, ends in an ellipsis: what the
+    // gesture does is lost. Measured with the glyphs' own widths, apart from the drawing.
+    const auto widthOf = [] (const juce::String& text, float height, bool bold)
+    {
+        juce::GlyphArrangement glyphs;
+        glyphs.addLineOfText (morva::look::sansFont (height, bold), text, 0.0f, 0.0f);
+        return glyphs.getBoundingBox (0, -1, true).getWidth();
+    };
+    for (int language = 0; language < 5; ++language)
+        for (const auto& row : morva::guide::makeHelpRows (language))
+        {
+            SCOPED_TRACE ("language " + std::to_string (language) + ": " + row.text.toStdString());
+            if (row.heading)
+            {
+                EXPECT_LE (widthOf (row.text, 10.0f, true), 370.0f);
+                continue;
+            }
+            EXPECT_LE (widthOf (row.text, 10.0f, true) * morva::guide::helpTextSqueeze, 138.0f);
+            EXPECT_LE (widthOf (row.description, 11.0f, false) * morva::guide::helpTextSqueeze, 212.0f) << row.description;
+        }
 }
 
 TEST_F (GuideTest, TheSheetBelow720PixelsFollowsItsShorterPanel)

@@ -32,6 +32,10 @@ juce::Rectangle<int> helpCloseButton (juce::Rectangle<int> panel);
     bottom (a heading needs room for itself and three rows). */
 std::vector<juce::Point<int>> layoutHelpRows (const std::vector<HelpRow>&, juce::Rectangle<int> panel);
 
+/** A key or description a little too wide for its box is narrowed down to this much of its
+    width before it is shortened with an ellipsis: the whole text reads better than a cut one. */
+inline constexpr float helpTextSqueeze = 0.85f;
+
 /** How far a row moves the next one down. */
 inline int helpRowAdvance (const HelpRow& row) { return row.heading ? 22 : 19; }
 

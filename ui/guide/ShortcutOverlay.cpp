@@ -118,9 +118,10 @@ void ShortcutOverlay::paintRows (juce::Graphics& g, juce::Rectangle<int> panel) 
         g.fillRoundedRectangle (juce::Rectangle<float> ((float) p.x, (float) p.y + 2.0f, 150.0f, 16.0f), 3.0f);
         g.setColour (colours::chipText());
         g.setFont (keyFont);
-        g.drawText (row.text, juce::Rectangle<int> (p.x + 6, p.y + 2, 138, 16), juce::Justification::centredLeft, true);
+        g.drawFittedText (row.text, juce::Rectangle<int> (p.x + 6, p.y + 2, 138, 16), juce::Justification::centredLeft, 1, morva::guide::helpTextSqueeze);
         g.setColour (colours::bodyText());
         g.setFont (descriptionFont);
-        g.drawText (row.description, juce::Rectangle<int> (p.x + 158, p.y + 2, 212, 16), juce::Justification::centredLeft, true);
+        g.drawFittedText (row.description, juce::Rectangle<int> (p.x + 158, p.y + 2, 212, 16), juce::Justification::centredLeft, 1,
+                          morva::guide::helpTextSqueeze);
     }
 }
