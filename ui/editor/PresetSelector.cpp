@@ -14,7 +14,12 @@
 PresetSelector::PresetSelector (juce::Component& e, MORVAProcessor& p, const EditorClock& c, SpectrumDisplay& s, StereoRow& st)
     : editor (e), processor (p), clock (c), spectrum (s), stereo (st), actions (p)
 {
-    actions.onFlash = [this] { flash(); };
+    actions.onFlash = [this]
+    {
+        flash();
+        // The preset chosen may carry the name already shown, while the box rests on no item.
+        nameToFollow = true;
+    };
     actions.onMenuRebuilt = [this] { fillBox(); };
     actions.onShowItem = [this] (int id) { box.setSelectedId (id, juce::dontSendNotification); };
     actions.onPresetLocks = [this] (const juce::String& locks) { spectrum.setPresetLocks (locks); };
@@ -99,10 +104,11 @@ void PresetSelector::followProgram()
 void PresetSelector::followPresetName()
 {
     const auto name = processor.parameters.state.getProperty ("presetName").toString();
-    if (name == shownName)
+    if (name == shownName && ! nameToFollow)
         return;
 
     shownName = name;
+    nameToFollow = false;
     if (const int id = actions.getMenu().idForPresetName (name); id != 0)
         box.setSelectedId (id, juce::dontSendNotification);
     else

@@ -73,5 +73,6 @@ private:
     // Declared after the box: the actions fill it and select in it.
     morva::PresetActions actions;
     juce::String shownName;
+    bool nameToFollow = false;
     juce::uint32 flashUntilMs = 0;
 };
