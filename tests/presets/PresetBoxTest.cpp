@@ -135,24 +135,27 @@ TEST_F (PresetBoxTest, ChoosingTheShownPresetAgainShowsItAfterTheBoxRested)
 
 TEST_F (PresetBoxTest, TheArrowsWalkRoundTheResetTheFactoryRowsAndTheUserFiles)
 {
+    write (userFolder().getChildFile ("Broken.morvapreset"), "<MORVAPreset");
     write (userFolder().getChildFile ("Mine.morvapreset"), depthPreset ("33"));
     presets().rebuildMenu();
-    const int mine = presets().getActions().getMenu().idForPresetName ("Mine");
-    ASSERT_EQ (mine, 1000);
+    ASSERT_EQ (presets().getActions().getMenu().idForPresetName ("Broken"), 1000);
+    ASSERT_EQ (presets().getActions().getMenu().idForPresetName ("Mine"), 1001);
 
     struct Step
     {
         const char* what;
         bool down;
         int id;
-        const char* presetName;
+        const char* presetName; ///< the name in the state afterwards
     };
     const Step steps[] {
         { "down from the reset to the first factory row", true, 2000, "[Anime]_Vo_Lead" },
         { "up to the reset", false, 1, "MORVA Full Reset" },
-        { "up from the reset round to the last user file", false, 1000, "Mine" },
-        { "up to the last factory row", false, 2029, "[TRAP]_MASTER" },
-        { "down to the user file", true, 1000, "Mine" },
+        { "up from the reset round to the last user file", false, 1001, "Mine" },
+        { "up to a file that cannot be read: nothing loads, the box stays on it", false, 1000, "Mine" },
+        { "up past it to the last factory row", false, 2029, "[TRAP]_MASTER" },
+        { "down to the unreadable file", true, 1000, "[TRAP]_MASTER" },
+        { "down past it", true, 1001, "Mine" },
         { "down round to the reset", true, 1, "MORVA Full Reset" },
     };
     for (const auto& s : steps)

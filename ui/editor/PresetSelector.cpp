@@ -14,15 +14,16 @@
 PresetSelector::PresetSelector (juce::Component& e, MORVAProcessor& p, const EditorClock& c, SpectrumDisplay& s, StereoRow& st)
     : editor (e), processor (p), clock (c), spectrum (s), stereo (st), actions (p)
 {
-    actions.onFlash = [this]
-    {
-        flash();
-        // The preset chosen may carry the name already shown, while the box rests on no item.
-        nameToFollow = true;
-    };
+    actions.onFlash = [this] { flash(); };
     actions.onMenuRebuilt = [this] { fillBox(); };
     actions.onShowItem = [this] (int id) { box.setSelectedId (id, juce::dontSendNotification); };
-    actions.onPresetLocks = [this] (const juce::String& locks) { spectrum.setPresetLocks (locks); };
+    actions.onPresetLocks = [this] (const juce::String& locks)
+    {
+        // Handed on by every preset applied. Its name may be the one already shown while the
+        // box rests on no item: the refresh finds its item all the same.
+        spectrum.setPresetLocks (locks);
+        nameToFollow = true;
+    };
     actions.onStereoFromPreset = [this] { stereo.awaitVoicingChoice(); };
     actions.onShowSaveDialog = [this] { showSaveDialog(); };
     actions.onDropHandled = [this] { editor.repaint(); };
