@@ -54,6 +54,7 @@ BimsyOverlay::BimsyOverlay (game::GameEnvironment environment)
     setOpaque (false);
 
     language = game::chooseGameLanguage (env.preferredLanguages);
+    story.setLanguage (language);
     loadSprites();
     glyphs = game::GlyphFont (language, game::GlyphRasteriser::forStoredTypeface (sprites.pixelTypeface()));
 

@@ -349,9 +349,9 @@ public:
     void releaseHolds();
 
     //==============================================================================
-    // Story and presentation. The script, texts, fonts, frame and fades are there; choosing
-    // and playing scenes, the shows and the screens of each phase come later: for now no scene
-    // is ever due, no show runs and the frame shows the paper with the effects.
+    // Story and presentation. The script, texts, fonts, frame and fades, the choice of scenes
+    // and the scene player are there (BimsyOverlayScenes.cpp); the shows, the map and the
+    // screens of each phase come later.
 
     /** The scene list: the base script with the game language's translation laid over it. */
     void loadScenes();
@@ -381,9 +381,17 @@ public:
     /** The folder screenshots go to when set; empty at first. */
     static juce::String& getScreenshotFolder();
 
+    /** Queues the playing scene's song from a song time, `waitSeconds` from now, with the beat
+        loop's origin tied to it; nothing unless sound may play and a song runs. */
     void queueSceneSong (float songSeconds, float waitSeconds);
+    /** Seconds of the playing scene's song time; negative before it begins. */
     float getSceneSeconds() const;
+    /** Every layer that can cover the play field, in its order: map, MEMORIES, rankings,
+        PRACTICE list, the playing scene, stage-code entry, phone invitation, QR panel, pause
+        menu (BimsyOverlayLayers.cpp). */
     void paintMenuScreens (juce::Graphics& g);
+    /** One frame of the playing scene. */
+    void paintScene (juce::Graphics& g);
 
     void openMap();
     bool hasProgress() const;
@@ -410,11 +418,29 @@ public:
     void handleMemoriesTap (float x, float y);
     void handleShareCardTap (float x, float y);
 
+    /** 1 when stage 256 has a star and its ending was not seen, else 2 for stage 512, else 0. */
+    int getPendingEnding() const;
     bool startPendingEnding();
     void startEnding (int variant, bool fromMemories);
+    /** Plays scene `index`; afterAction (game::SceneAfterAction) says what follows its end. */
     void startScene (int index, int afterAction, int stage, bool fromMemories, bool keepSong, bool replay);
-    int pickSceneForStage (int stage, bool before) const;
+    /** Ends the playing scene: its seen keys, the resume stage, then its after-action. */
+    void endScene();
+    /** The playing scene counts as seen; its keys are saved (a replay records nothing). */
+    void markSceneSeen();
+    /** The scene due before or after a stage, or -1; a pick from the random pool draws from
+        the scene generator. */
+    int pickSceneForStage (int stage, bool before);
     void beginSceneExit();
+    /** The play button of the stage popup over a roulette scene's done pages. */
+    void playStageFromScenePopup (int stageIndex);
+    bool isScenePageComplete() const { return story.getScenePlayer().isPageComplete(); }
+    /** The row text of a scene in MEMORIES. */
+    juce::String getMemoryTitle (int sceneIndex) const;
+    /** The sum of the eight friends-saved tallies. */
+    juce::int64 getTotalFriendsSaved() const;
+    /** The stages (indexes) the map roulette may open now: the first group that has any. */
+    std::vector<int> getRouletteCandidates() const;
     void playStageFromMap (int index, int lap);
     int getNextStageOnMapPage() const;
     int getFirstUnclearedStage() const;
@@ -582,6 +608,43 @@ private:
         BimsyOverlay& overlay;
     };
 
+    /** The scene player's view of the world: each call goes to the part that owns it. */
+    struct StoryLink final : game::SceneHost
+    {
+        explicit StoryLink (BimsyOverlay& owner) noexcept : overlay (owner) {}
+
+        bool isSoundAllowed() const override;
+        void queueNotes (const game::SceneNotes& notes, bool music) override;
+        void playCue (game::SceneCue cue) override;
+        game::ChipControl& chip() override;
+        void queueSceneSong (double fromSongTime, double delay) override;
+        double getHiResMs() const override;
+        juce::String getRivalsText() const override;
+        bool isShareCardOpen() const override;
+        void openShareCard() override;
+        void handleShareCardTap (float x, float y) override;
+        game::RouletteView getRoulette() const override;
+        void startSceneRoulette (bool replay) override;
+        game::MapGeometry getMapGeometry() const override;
+        void pressMapButton (int id) override;
+        void openStagePopup (int stageIndex) override;
+        void closeStagePopup() override;
+        float getStagePopupAge() const override;
+        bool isStageOpen (int stageIndex) const override;
+        void markSceneSeen() override;
+
+        BimsyOverlay& overlay;
+    };
+
+    game::SelectionFacts makeSelectionFacts() const;
+    void performSceneRequest (game::SceneRequest request);
+    /** The resume stage after a scene that leads to the title. */
+    void updateResumeAfterScene (int afterStage);
+    void runAfterAction (int action, int afterStage);
+    /** A scene song cut off by the pause menu or silence is queued again from where it is. */
+    void resumeSceneSongSound();
+    void queueStoryNotes (const game::SceneNotes& notes, bool music);
+
     void dispatchRemoteTouches();
     void handleTitleTouch (float x, float y);
     void pressPlayScreens (float x, float y);
@@ -636,6 +699,12 @@ private:
     void updateRemoteOffer (float dt);
     bool mayOfferRemote() const;
     void paintPhoneLayers (juce::Graphics& g);
+    // The menu layers (BimsyOverlayLayers.cpp).
+    void paintMapLayer (juce::Graphics& g);
+    void paintRankingLayer (juce::Graphics& g);
+    void paintPracticeLayer (juce::Graphics& g);
+    void paintSceneLayer (juce::Graphics& g);
+    void paintPauseLayer (juce::Graphics& g);
 
     game::GameEnvironment env;
     bool windowMode = false, suspended = false;
@@ -655,6 +724,7 @@ private:
     game::GameSaveFiles files;
     game::ChipLog rulesChip;
     RulesLink rulesLink { *this };
+    StoryLink storyLink { *this };
     game::GameRules rules;
     game::GameStory story;
     game::GlyphFont glyphs;

@@ -73,7 +73,7 @@ void BimsyOverlay::onSoundSwitchedOn (bool wasSilent, bool asMusic)
     const auto& play = rules.play();
     const bool superShow = play.superBonusShow && play.bonusShowTimer > 0.0f;
     const auto& ending = story.getEndingScene();
-    const bool sceneSong = story.getScenePlay().active && story.getScenePlay().songPlaying;
+    const bool sceneSong = story.getScenePlay().active && story.getScenePlay().songActive;
 
     if (wasSilent)
     {
@@ -112,7 +112,7 @@ void BimsyOverlay::onSoundSwitchedOn (bool wasSilent, bool asMusic)
         }
         if (sceneSong && ! isMenuOpen())
         {
-            queueSceneSong (getSceneSeconds(), 0.0f);
+            resumeSceneSongSound();
             return;
         }
     }
@@ -238,8 +238,10 @@ void BimsyOverlay::openMenu()
     // Everything that plays stands still under the menu.
     rulesChip.setBeatLoop (false);
     const auto& play = rules.play();
-    const bool showRunning = play.bonusShowTimer > 0.0f || (story.getScenePlay().active && story.getScenePlay().songPlaying)
+    const bool showRunning = play.bonusShowTimer > 0.0f || (story.getScenePlay().active && story.getScenePlay().songActive)
                           || story.getEndingIntro().active || story.getColourRestore().active || story.getEndingScene().active;
+    if (story.getScenePlay().active && story.getScenePlay().songActive)
+        story.holdSceneSong (nowMs());
     if (showRunning)
         rulesChip.clearQueuedEvents();
     repaint();
@@ -262,6 +264,12 @@ void BimsyOverlay::closeMenu()
     {
         playCountUpSe();
     }
+    if (story.getScenePlay().active && story.getScenePlay().songActive)
+    {
+        // The song goes on from where the menu stopped it: no time passes for it.
+        story.resumeSceneSong (nowMs());
+        resumeSceneSongSound();
+    }
     rules.resumeKingAfterMenu();
     rulesChip.setBeatLoop (shouldChipRunAfterMenu());
     repaint();
@@ -273,7 +281,7 @@ bool BimsyOverlay::shouldChipRunAfterMenu() const
     if (story.getEndingIntro().active)
         return false;
     if (story.getColourRestore().active)
-        return story.getScenePlay().songPlaying;
+        return story.getScenePlay().songActive;
     if (const auto& ending = story.getEndingScene(); ending.active)
         return ending.clock >= 5.3f && (ending.songMark < 0.0f || ending.clock < ending.songMark + 5.7f);
     if (play.phase == BimsyPhase::play && (play.gulpTimer > 0.0f || play.bonusShowTimer > 0.0f))
@@ -286,7 +294,7 @@ bool BimsyOverlay::shouldChipRunAfterMenu() const
         case BimsyPhase::clear: return play.timeAttack && song;
         case BimsyPhase::deal:
         case BimsyPhase::play: return true;
-        default: return story.getScenePlay().active && story.getScenePlay().beatRunning;
+        default: return story.getScenePlay().active && story.getScenePlay().beatOn;
     }
 }
 

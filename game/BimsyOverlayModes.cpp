@@ -443,25 +443,4 @@ void BimsyOverlay::drawLessonArrow (juce::Graphics& g, int x, int y)
     game::LessonGuide::drawArrow (g, rules.play(), x, y);
 }
 
-//==============================================================================
-// The layers of these modes over the frame.
-
-void BimsyOverlay::paintMenuScreens (juce::Graphics& g)
-{
-    if (rules.play().phase == BimsyPhase::title && rankingView.state().open && rankingView.state().result.open
-        && ! rankingView.state().nameEntryOpen)
-    {
-        g.fillAll (juce::Colours::white);
-        drawTimeAttackResult (g);
-    }
-    paintPhoneLayers (g);
-    if (isMenuOpen())
-    {
-        game::drawPauseMenu (g, getMenuButtons(), pauseMenu.getPressed(), rules.play().timeAttack, nowMs());
-        if (onGameEvent != nullptr)
-            drawVibrationSwitch (g, pauseMenu.getPressed() == game::PauseMenu::vibrationRow);
-        drawLessonOverlay (g, true);
-    }
-}
-
 } // namespace morva

@@ -126,7 +126,8 @@ bool BimsyOverlay::RulesLink::isRouletteStageAhead (int stage) const
 
 bool BimsyOverlay::RulesLink::isStoryReplayRunning() const
 {
-    return false; // no colour-restore replay or MEMORIES scene can run yet
+    // A MEMORIES replay; the colour-restore replay comes with its show.
+    return overlay.story.getScenePlay().active && overlay.story.getScenePlay().fromMemories;
 }
 
 void BimsyOverlay::RulesLink::setEndingFinale (int)

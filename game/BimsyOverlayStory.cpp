@@ -1,5 +1,5 @@
-// The story's operations as the game core calls them: the scenes are read from the stored
-// scripts; choosing and playing them come later, so no scene is ever due and no show runs.
+// The story's operations as the game core calls them: the scenes read from the stored scripts,
+// the map and the shows in their least form (the scene player is BimsyOverlayScenes.cpp).
 
 #include "BimsyOverlay.h"
 
@@ -29,7 +29,6 @@ void BimsyOverlay::loadLocalizedScenes()
 
 bool BimsyOverlay::isShareCardShowing() const { return false; }
 void BimsyOverlay::paintShareCard (juce::Graphics&, juce::Rectangle<float>) {}
-bool BimsyOverlay::canShowShareCard() const { return false; }
 void BimsyOverlay::closeShareCard() {}
 void BimsyOverlay::openShareCard() {}
 
@@ -48,9 +47,6 @@ juce::String& BimsyOverlay::getScreenshotFolder()
     static juce::String folder;
     return folder;
 }
-
-void BimsyOverlay::queueSceneSong (float, float) {}
-float BimsyOverlay::getSceneSeconds() const { return 0.0f; }
 
 void BimsyOverlay::openMap()
 {
@@ -74,33 +70,6 @@ int BimsyOverlay::getShownStageNumber() const
     return rules.getShownStageNumber();
 }
 
-bool BimsyOverlay::goToStage (int stage, bool quickStart)
-{
-    if (rules.play().timeAttack)
-    {
-        rules.seedForTimeAttackStage (stage);
-        rules.enterStage (stage, quickStart);
-        return false;
-    }
-
-    if (! isRouletteStageAhead (stage) && ! rules.play().replayFromMap)
-    {
-        rules.setResumeStage (stage);
-        saveStoryProgress();
-    }
-
-    if (const int scene = pickSceneForStage (stage, true); scene >= 0)
-    {
-        story.setQuickStartAfterScene (quickStart);
-        startScene (scene, 3, stage, false, false, false);
-        return true;
-    }
-
-    rules.enterStage (stage, quickStart);
-    return false;
-}
-
-bool BimsyOverlay::updateScene (float) { return false; }
 void BimsyOverlay::updateRoulette (float) {}
 bool BimsyOverlay::updateEndingIntro (float) { return false; }
 bool BimsyOverlay::updateEndingScene (float) { return false; }
@@ -109,40 +78,19 @@ void BimsyOverlay::startColourRestore (bool) {}
 bool BimsyOverlay::setColourRestorePage (int) { return false; }
 void BimsyOverlay::updateSuperBonusShow (float, float) {}
 
-void BimsyOverlay::handleSceneTap (float, float) {}
 void BimsyOverlay::handleEndingTap (float, float) {}
 void BimsyOverlay::handleMapTap (float, float) {}
 void BimsyOverlay::handleMemoriesTap (float, float) {}
 void BimsyOverlay::handleShareCardTap (float, float) {}
 
-bool BimsyOverlay::startPendingEnding() { return false; }
 void BimsyOverlay::startEnding (int, bool) {}
-void BimsyOverlay::startScene (int, int, int, bool, bool, bool) {}
 
-int BimsyOverlay::pickSceneForStage (int stage, bool before) const
-{
-    return story.pickSceneForStage (stage, before);
-}
-
-void BimsyOverlay::beginSceneExit() {}
 void BimsyOverlay::playStageFromMap (int, int) {}
 int BimsyOverlay::getNextStageOnMapPage() const { return -1; }
 
 int BimsyOverlay::getFirstUnclearedStage() const
 {
     return rules.getFirstUnclearedStage (isEndingReached());
-}
-
-bool BimsyOverlay::hasMemories() const
-{
-    std::vector<int> scenes;
-    return ! getMemoryScenes (scenes).empty();
-}
-
-std::vector<int>& BimsyOverlay::getMemoryScenes (std::vector<int>& out) const
-{
-    out.clear();
-    return out;
 }
 
 int BimsyOverlay::getTitleStartButtonY() const

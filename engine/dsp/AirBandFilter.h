@@ -48,6 +48,9 @@ public:
     const std::array<double, 3>& getWeights() const noexcept { return weights; }
     /** True when the output is the weighted blend (a cut with some slope), false when it is the shelf. */
     bool usesCutBlend() const noexcept { return blendCut; }
+    /** Section i (0 the shelf, 1 and 2 the fourth-order cascade, 3 to 6 the eighth-order one),
+        for loops that run both channels' sections side by side. */
+    Biquad& section (int i) noexcept { return i == 0 ? shelf : (i < 3 ? cascade4[(std::size_t) (i - 1)] : cascade8[(std::size_t) (i - 3)]); }
 
 private:
     Biquad shelf;

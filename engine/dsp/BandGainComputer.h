@@ -143,20 +143,6 @@ struct BandGainComputer
         return gain;
     }
 
-    /** Clears a gate factor that has decayed to nothing, so it never turns denormal. */
-    void clearTinyStates() noexcept
-    {
-        gateFactor = select (gateFactor < splat<V> (1.0e-15), splat<V> (0.0), gateFactor);
-    }
-
-private:
-    static constexpr double powerFloor = 1.0e-30;
-    static constexpr double gateFadeDb = 16.0;
-    static constexpr double powerDbPerLn = 4.3429448190325175; // 10 / ln 10
-    static constexpr double nepersPerDb = 0.11512925464970229; // ln 10 / 20
-
-    static V powerDb (V power) noexcept { return splat<V> (powerDbPerLn) * fastLog (power); }
-
     // The constants spread across the lanes, with the thresholds in dB (taken through the
     // same logarithm as the detectors, so a detector resting on a threshold gives exactly 0 dB)
     // and the power bounds of the gate's fade (its threshold, and 16 dB under it where the
@@ -166,6 +152,26 @@ private:
         V floor, ceiling, floorDb, ceilingDb, downRatio, upRatio, attack, release;
         V gateThreshold, gateRelease, gateSmoothing, maxGainDb, gateStartPower, gateEndPower;
     };
+
+    const Spread& spread() const noexcept { return lanes; }
+
+    static constexpr double powerFloor = 1.0e-30;
+    static constexpr double gateFadeDb = 16.0;
+    static constexpr double nepersPerDb = 0.11512925464970229; // ln 10 / 20
+
+    /** Level in dB of a power, per lane, as the detectors read it. */
+    template <typename W>
+    LANES_INLINE static W powerDb (W power) noexcept { return splat<W> (powerDbPerLn) * fastLog (power); }
+
+    /** Clears a gate factor that has decayed to nothing, so it never turns denormal. */
+    void clearTinyStates() noexcept
+    {
+        gateFactor = select (gateFactor < splat<V> (1.0e-15), splat<V> (0.0), gateFactor);
+    }
+
+private:
+    static constexpr double powerDbPerLn = 4.3429448190325175; // 10 / ln 10
+
     Spread lanes {};
 
     void spreadConstants() noexcept

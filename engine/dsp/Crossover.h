@@ -51,6 +51,11 @@ public:
         highB.clearTinyStates();
     }
 
+    /** The sections in the order the signal meets them: low-pass A and B, high-pass A and B
+        (for loops that run them in wider lanes). */
+    LaneBiquad<V>& lowSection (int i) noexcept { return i == 0 ? lowA : lowB; }
+    LaneBiquad<V>& highSection (int i) noexcept { return i == 0 ? highA : highB; }
+
 private:
     LaneBiquad<V> lowA, lowB, highA, highB;
 };

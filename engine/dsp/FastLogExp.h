@@ -11,7 +11,7 @@ namespace morva::dsp
 
 /** ln x for positive, finite, normal x. */
 template <typename V>
-inline V fastLog (V x) noexcept
+LANES_INLINE V fastLog (V x) noexcept
 {
     // x = 2^k m with m in [sqrt(1/2), sqrt(2)). The exponent field of bits - bits (sqrt(1/2))
     // is k in twelve-bit two's complement; it is turned into a double without an integer
@@ -43,7 +43,7 @@ inline V fastLog (V x) noexcept
 
 /** e^y; y is held within +-700. */
 template <typename V>
-inline V fastExp (V y) noexcept
+LANES_INLINE V fastExp (V y) noexcept
 {
     y = laneMin (laneMax (y, splat<V> (-700.0)), splat<V> (700.0));
 

@@ -22,7 +22,7 @@ InterSamplePeakDetector::InterSamplePeakDetector() noexcept
     for (int j = 1; j < factor; ++j)
     {
         double sum = 0.0;
-        std::array<double, tapsPerPhase> taps {};
+        std::array<double, tapsPerPhase> window {};
         for (int t = 0; t < tapsPerPhase; ++t)
         {
             // Sample s + k with k = t - (lag - 1) weighs into the point s + j / factor.
@@ -30,22 +30,21 @@ InterSamplePeakDetector::InterSamplePeakDetector() noexcept
             const double x = (double) m / factor;
             const double r = (double) m / half;
             const double w = besselI0 (kaiserBeta * std::sqrt (std::fmax (0.0, 1.0 - r * r))) / windowNorm;
-            taps[(size_t) t] = std::sin (pi * x) / (pi * x) * w;
-            sum += taps[(size_t) t];
+            window[(size_t) t] = std::sin (pi * x) / (pi * x) * w;
+            sum += window[(size_t) t];
         }
-        // Each phase passes a constant exactly.
+        // Each phase passes a constant exactly. Stored newest first, as the filters read them.
+        std::array<double, tapsPerPhase> phase {};
         for (int t = 0; t < tapsPerPhase; ++t)
-        {
-            const double c = taps[(size_t) t] / sum;
-            phases[(size_t) (j - 1)][(size_t) t] = Pair { c, c };
-        }
+            phase[(size_t) (tapsPerPhase - 1 - t)] = window[(size_t) t] / sum;
+        taps[(size_t) (j - 1)] = spreadTaps (phase);
     }
 
     // A parabola's vertex lies at most a quarter above the largest of its three points (the
     // crest condition bounds how far the curve can bend), and no point exceeds the input's peak
     // by more than a phase's sum of magnitudes.
     double largestSum = 1.0;
-    for (const auto& phase : phases)
+    for (const auto& phase : taps)
     {
         double sum = 0.0;
         for (const auto& c : phase)
@@ -57,92 +56,90 @@ InterSamplePeakDetector::InterSamplePeakDetector() noexcept
     reset();
 }
 
-const InterSamplePeakDetector::Pair* InterSamplePeakDetector::store (Pair x) noexcept
+void InterSamplePeakDetector::reset() noexcept
 {
-    if (fill == historyLength)
-    {
-        for (int j = 0; j < older; ++j)
-            history[(size_t) j] = history[(size_t) (historyLength - older + j)];
-        fill = older;
-    }
-    history[(size_t) fill] = x;
-    // x[t] is tap t's sample: the interval starts at x[lag - 1], the next sample is x[lag].
-    return history.data() + fill++ - older;
-}
-
-InterSamplePeakDetector::Pair InterSamplePeakDetector::interpolate (const Pair* x, int phase) const noexcept
-{
-    const auto& p = phases[(size_t) (phase - 1)];
-    Pair a = {}, b = {};
-    constexpr int halfTaps = tapsPerPhase / 2;
-    for (int t = 0; t < halfTaps; ++t)
-    {
-        a += p[(size_t) t] * x[t];
-        b += p[(size_t) (t + halfTaps)] * x[t + halfTaps];
-    }
-    return a + b;
+    history.reset();
+    lastPoint = Pair {};
 }
 
 void InterSamplePeakDetector::skipBlock (const double* left, const double* right, int n) noexcept
 {
-    const Pair* x = nullptr;
-    for (int i = 0; i < n; ++i)
-        x = store (Pair { left[i], right[i] });
-    if (x != nullptr)
-        lastPoint = interpolate (x, factor - 1);
-}
-
-void InterSamplePeakDetector::reset() noexcept
-{
-    history = {};
-    fill = older;
-    lastPoint = Pair {};
+    for (int start = 0; start < n; start += stretch)
+    {
+        const int m = n - start < stretch ? n - start : stretch;
+        history.append (left + start, right + start, m);
+    }
+    if (n > 0)
+    {
+        // The point the next interval starts from, as a reading of the newest sample leaves it.
+        double unusedLeft = 0.0, unusedRight = 0.0;
+        read (history.newest(), 1, &unusedLeft, &unusedRight);
+    }
 }
 
 void InterSamplePeakDetector::processBlock (const double* left, const double* right, int n, double* peakLeft, double* peakRight) noexcept
 {
-    const auto& p1 = phases[0];
-    const auto& p2 = phases[1];
-    const auto& p3 = phases[2];
-
-    for (int i = 0; i < n; ++i)
+    for (int start = 0; start < n; start += stretch)
     {
-        const Pair* x = store (Pair { left[i], right[i] });
+        const int m = n - start < stretch ? n - start : stretch;
+        const double* first = history.append (left + start, right + start, m);
+        read (first, m, peakLeft + start, peakRight + start);
+    }
+}
 
-        Pair a1 = {}, b1 = {}, a2 = {}, b2 = {}, a3 = {}, b3 = {};
-        constexpr int halfTaps = tapsPerPhase / 2;
-        for (int t = 0; t < halfTaps; ++t)
-        {
-            a1 += p1[(size_t) t] * x[t];
-            b1 += p1[(size_t) (t + halfTaps)] * x[t + halfTaps];
-            a2 += p2[(size_t) t] * x[t];
-            b2 += p2[(size_t) (t + halfTaps)] * x[t + halfTaps];
-            a3 += p3[(size_t) t] * x[t];
-            b3 += p3[(size_t) (t + halfTaps)] * x[t + halfTaps];
-        }
+template <typename E>
+LANES_INLINE void InterSamplePeakDetector::readPeaks (const double* first, int n, double* peakLeft, double* peakRight) noexcept
+{
+    using Fir = PairFir<E>;
+    constexpr int points = factor - 1;
+    // Interpolated points of each interval, after the previous interval's last point.
+    alignas (32) std::array<std::array<double, 2 * (stretch + 2)>, points> grid;
+    grid[points - 1][0] = lastPoint[0];
+    grid[points - 1][1] = lastPoint[1];
+    Fir::template run<tapsPerPhase> (first, n, taps.data(), { grid[0].data() + 2, grid[1].data() + 2, grid[2].data() + 2 });
+    lastPoint = Pair { grid[points - 1][(size_t) (2 * n)], grid[points - 1][(size_t) (2 * n + 1)] };
 
-        // The grid from the previous interval's last point to the next sample.
-        const Pair g[factor + 2] = { lastPoint, x[lag - 1], a1 + b1, a2 + b2, a3 + b3, x[lag] };
-        lastPoint = g[factor];
+    const E zero {}, one = splat<E> (1.0), minusOne = splat<E> (-1.0);
+    for (int i = 0; i < n; i += Fir::samplesPerVector)
+    {
+        // The grid from the previous interval's last point to the sample after the interval.
+        const auto at = [i] (const auto& row) { return Fir::load (row.data() + 2 + 2 * i); };
+        const E g[factor + 2] = { Fir::load (grid[points - 1].data() + 2 * i), Fir::load (first + 2 * (i - lag)),
+                                  at (grid[0]), at (grid[1]), at (grid[2]), Fir::load (first + 2 * (i - lag + 1)) };
 
-        Pair peak = {};
+        E peak = zero;
         for (int k = 1; k <= factor; ++k)
         {
             // Fold the crest's sign away, then the vertex of the parabola through the point and
             // its neighbours when the point is a crest (its curvature c is then not positive).
-            const Pair sign = g[k] < 0.0 ? Pair { -1.0, -1.0 } : Pair { 1.0, 1.0 };
-            const Pair a = sign * g[k - 1], m = sign * g[k], b = sign * g[k + 1];
-            const Pair c = a + b - 2.0 * m;
-            const auto crest = (m >= a) & (m >= b) & (c < 0.0);
-            const Pair d = b - a;
-            const Pair safeC = crest ? c : Pair { -1.0, -1.0 };
-            const Pair vertex = crest ? m - d * d / (8.0 * safeC) : m;
-            peak = peak > vertex ? peak : vertex;
+            const E sign = select (g[k] < zero, minusOne, one);
+            const E a = sign * g[k - 1], m = sign * g[k], b = sign * g[k + 1];
+            const E c = a + b - 2.0 * m;
+            const auto crest = (m >= a) & (m >= b) & (c < zero);
+            const E d = b - a;
+            const E safeC = select (crest, c, minusOne);
+            const E vertex = select (crest, m - d * d / (8.0 * safeC), m);
+            peak = laneMax (peak, vertex);
         }
 
-        peakLeft[i] = peak[0];
-        peakRight[i] = peak[1];
+        for (int s = 0; s < Fir::samplesPerVector && i + s < n; ++s)
+        {
+            peakLeft[i + s] = peak[2 * s];
+            peakRight[i + s] = peak[2 * s + 1];
+        }
     }
 }
+
+BASELINE_VERSION void InterSamplePeakDetector::read (const double* first, int n, double* peakLeft, double* peakRight) noexcept
+{
+    readPeaks<StereoLanes> (first, n, peakLeft, peakRight);
+}
+
+#if MORVA_HAS_AVX2_VERSION
+AVX2_VERSION void InterSamplePeakDetector::read (const double* first, int n, double* peakLeft, double* peakRight) noexcept
+{
+    readPeaks<FourLanes> (first, n, peakLeft, peakRight);
+}
+#endif
 
 } // namespace morva::dsp

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "PairFir.h"
+#include "WideLoop.h"
+
 #include <array>
 #include <cstddef>
 
@@ -14,7 +17,8 @@ namespace morva::dsp
     low near the top of the band; a ceiling held on this reading holds for any reconstruction.
 
     The peak reported for an input sample belongs to the interval that starts lag samples before
-    it. The two channels run side by side in vector lanes. It never allocates. */
+    it. The two channels run side by side in vector lanes, and with AVX2 two samples at a time.
+    It never allocates. */
 class InterSamplePeakDetector
 {
 public:
@@ -40,22 +44,26 @@ public:
 
     /** Tap k (0 .. tapsPerPhase - 1) of phase j (1 .. factor - 1): the weight of the sample
         k - lag + 1 steps after the interval's start in the point j / factor into it. */
-    double coefficient (int phase, int tap) const noexcept { return phases[(std::size_t) (phase - 1)][(std::size_t) tap][0]; }
+    double coefficient (int phase, int tap) const noexcept { return taps[(std::size_t) (phase - 1)][(std::size_t) (tapsPerPhase - 1 - tap)][0]; }
 
 private:
     using Pair = double __attribute__ ((vector_size (16))); // left, right
+    using PhaseTable = std::array<SpreadTaps<tapsPerPhase>, factor - 1>;
+    static constexpr int stretch = 64;
 
-    static constexpr int historyLength = 256;
-    static constexpr int older = tapsPerPhase - 1;
-
-    const Pair* store (Pair x) noexcept; // the new sample's window, as taps 0 .. tapsPerPhase - 1
-    Pair interpolate (const Pair* x, int phase) const noexcept;
-
-    std::array<std::array<Pair, tapsPerPhase>, factor - 1> phases {};
+    // taps[j - 1][k]: the weight of the sample k steps before the newest in the point j / factor
+    // into the interval that starts lag - 1 steps before the newest.
+    PhaseTable taps {};
     double bound = 1.0;
-    alignas (16) std::array<Pair, historyLength> history {};
-    int fill = older;
+    PairHistory<tapsPerPhase - 1> history;
     Pair lastPoint {}; // the last interpolated point of the previous interval
+
+    BASELINE_VERSION void read (const double* first, int n, double* peakLeft, double* peakRight) noexcept;
+#if MORVA_HAS_AVX2_VERSION
+    AVX2_VERSION void read (const double* first, int n, double* peakLeft, double* peakRight) noexcept;
+#endif
+    template <typename E>
+    void readPeaks (const double* first, int n, double* peakLeft, double* peakRight) noexcept;
 };
 
 } // namespace morva::dsp

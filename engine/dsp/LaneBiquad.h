@@ -16,7 +16,7 @@ struct LaneBiquad
     V b0 = splat<V> (1.0), b1 = splat<V> (0.0), b2 = splat<V> (0.0), a1 = splat<V> (0.0), a2 = splat<V> (0.0);
     V x1 = splat<V> (0.0), x2 = splat<V> (0.0), y1 = splat<V> (0.0), y2 = splat<V> (0.0);
 
-    inline V process (V x) noexcept
+    LANES_INLINE V process (V x) noexcept
     {
         const V y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
         x2 = x1;

@@ -1,5 +1,7 @@
 #include "LoudnessMeter.h"
 
+#include "Biquad.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -32,7 +34,7 @@ void LoudnessMeter::prepare (double fs) noexcept
     blockLength = (int32_t) std::lround (0.1 * sampleRate);
 
     // K-weighting from its analogue prototypes, so every rate gets the same curve.
-    Section shelf;
+    Biquad shelf;
     {
         const double K = std::tan (5284.078578647628 / sampleRate);
         const double Q = 0.7071752369554196;
@@ -46,7 +48,7 @@ void LoudnessMeter::prepare (double fs) noexcept
         shelf.a2 = (1.0 - K / Q + K * K) / D;
     }
 
-    Section highPass;
+    Biquad highPass;
     {
         const double K = std::tan (119.8061151453059 / sampleRate);
         const double Q = 0.5003270373238773;
@@ -58,14 +60,21 @@ void LoudnessMeter::prepare (double fs) noexcept
         highPass.a2 = (1.0 - K / Q + K * K) / D;
     }
 
-    kWeighting = { shelf, highPass, shelf, highPass };
+    for (auto [lanes, design] : { std::pair { &kWeighting[0], &shelf }, std::pair { &kWeighting[1], &highPass } })
+    {
+        lanes->b0 = splat<StereoLanes> (design->b0);
+        lanes->b1 = splat<StereoLanes> (design->b1);
+        lanes->b2 = splat<StereoLanes> (design->b2);
+        lanes->a1 = splat<StereoLanes> (design->a1);
+        lanes->a2 = splat<StereoLanes> (design->a2);
+    }
     reset();
 }
 
 void LoudnessMeter::reset() noexcept
 {
     for (auto& s : kWeighting)
-        s.s1 = s.s2 = 0.0;
+        s.s1 = s.s2 = StereoLanes {};
 
     blockFill = 0;
     blockSum = 0.0;
@@ -80,15 +89,71 @@ void LoudnessMeter::reset() noexcept
     integrated.store (silentLufs, std::memory_order_relaxed);
 }
 
-void LoudnessMeter::process (double a, double b) noexcept
+void LoudnessMeter::processBlock (const double* a, const double* b, int n) noexcept
 {
-    const double wa = kWeighting[1].process (kWeighting[0].process (a));
-    const double wb = kWeighting[3].process (kWeighting[2].process (b));
-    blockSum += wa * wa + wb * wb;
-
-    if (++blockFill >= blockLength)
-        closeBlock();
+    const Feed feed { this, a, b };
+    run (&feed, 1, n);
 }
+
+void LoudnessMeter::processBlocks (const Feed* feeds, int count, int n) noexcept
+{
+    for (int first = 0; first < count; first += maxFeeds)
+        run (feeds + first, std::min (maxFeeds, count - first), n);
+}
+
+template <int Count>
+LANES_INLINE void LoudnessMeter::runTogether (const Feed* feeds, int n) noexcept
+{
+    // Each meter's filters and block sum in locals, handed back whenever a block closes.
+    std::array<std::array<Section, 2>, Count> k;
+    std::array<double, Count> sum;
+    std::array<int32_t, Count> fill;
+    for (int j = 0; j < Count; ++j)
+    {
+        k[(std::size_t) j] = feeds[j].meter->kWeighting;
+        sum[(std::size_t) j] = feeds[j].meter->blockSum;
+        fill[(std::size_t) j] = feeds[j].meter->blockFill;
+    }
+
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < Count; ++j)
+        {
+            const auto m = (std::size_t) j;
+            const StereoLanes w = k[m][1].process (k[m][0].process (StereoLanes { feeds[j].a[i], feeds[j].b[i] }));
+            sum[m] += w[0] * w[0] + w[1] * w[1];
+
+            LoudnessMeter& meter = *feeds[j].meter;
+            if (++fill[m] >= meter.blockLength)
+            {
+                meter.blockSum = sum[m];
+                meter.closeBlock();
+                sum[m] = meter.blockSum;
+                fill[m] = meter.blockFill;
+            }
+        }
+
+    for (int j = 0; j < Count; ++j)
+    {
+        feeds[j].meter->kWeighting = k[(std::size_t) j];
+        feeds[j].meter->blockSum = sum[(std::size_t) j];
+        feeds[j].meter->blockFill = fill[(std::size_t) j];
+    }
+}
+
+LANES_INLINE void LoudnessMeter::runAny (const Feed* feeds, int count, int n) noexcept
+{
+    if (count == 3)
+        runTogether<3> (feeds, n);
+    else if (count == 2)
+        runTogether<2> (feeds, n);
+    else if (count == 1)
+        runTogether<1> (feeds, n);
+}
+
+BASELINE_VERSION void LoudnessMeter::run (const Feed* feeds, int count, int n) noexcept { runAny (feeds, count, n); }
+#if MORVA_HAS_AVX2_VERSION
+AVX2_VERSION void LoudnessMeter::run (const Feed* feeds, int count, int n) noexcept { runAny (feeds, count, n); }
+#endif
 
 double LoudnessMeter::meanOfLastBlocks (int n) const noexcept
 {

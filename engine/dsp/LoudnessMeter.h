@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Lanes.h"
+#include "WideLoop.h"
+
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -9,8 +12,9 @@ namespace morva::dsp
 
 /** Loudness after ITU-R BS.1770-4 / EBU R128 for a pair of channels: momentary (400 ms),
     short-term (3 s) and gated integrated loudness, all in LUFS and -100 while there is nothing
-    to show. The audio thread feeds it sample by sample; the three readings and the gated block
-    count are atomics that any thread may read. */
+    to show. The audio thread feeds it sample by sample or in blocks, the two channels side by
+    side in vector lanes; the three readings and the gated block count are atomics that any
+    thread may read. */
 class LoudnessMeter
 {
 public:
@@ -25,7 +29,22 @@ public:
     void reset() noexcept;
 
     /** One sample of both channels (the right one 0 for a single channel). */
-    void process (double a, double b) noexcept;
+    void process (double a, double b) noexcept { processBlock (&a, &b, 1); }
+
+    /** process() on each of n samples of the two channels. */
+    void processBlock (const double* a, const double* b, int n) noexcept;
+
+    /** One meter and the block of its two channels. */
+    struct Feed
+    {
+        LoudnessMeter* meter;
+        const double* a;
+        const double* b;
+    };
+
+    /** processBlock() for up to three meters at once, n samples each: every meter computes what
+        it would alone, but their filters' chains run side by side instead of one after the other. */
+    static void processBlocks (const Feed* feeds, int count, int n) noexcept;
 
     /** Mean power of the last min (n, ring count) closed 100 ms blocks, 0 when none. */
     double meanOfLastBlocks (int n) const noexcept;
@@ -39,15 +58,15 @@ public:
     int32_t getBlockLength() const noexcept { return blockLength; }
 
 private:
-    /** One K-weighting section, transposed direct form II. */
+    /** One K-weighting section of both channels, transposed direct form II. */
     struct Section
     {
-        double b0 = 1.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;
-        double s1 = 0.0, s2 = 0.0;
+        StereoLanes b0 = splat<StereoLanes> (1.0), b1 {}, b2 {}, a1 {}, a2 {};
+        StereoLanes s1 {}, s2 {};
 
-        double process (double x) noexcept
+        LANES_INLINE StereoLanes process (StereoLanes x) noexcept
         {
-            const double y = b0 * x + s1;
+            const StereoLanes y = b0 * x + s1;
             s1 = b1 * x - a1 * y + s2;
             s2 = b2 * x - a2 * y;
             return y;
@@ -63,8 +82,17 @@ private:
     std::atomic<float> momentary { silentLufs }, shortTerm { silentLufs }, integrated { silentLufs };
     std::atomic<int32_t> gatedBlocks { 0 };
 
-    // Shelf and high-pass for the first channel, then the same two for the second.
-    std::array<Section, 4> kWeighting {};
+    static constexpr int maxFeeds = 3;
+    BASELINE_VERSION static void run (const Feed* feeds, int count, int n) noexcept;
+#if MORVA_HAS_AVX2_VERSION
+    AVX2_VERSION static void run (const Feed* feeds, int count, int n) noexcept;
+#endif
+    template <int Count>
+    LANES_INLINE static void runTogether (const Feed* feeds, int n) noexcept;
+    LANES_INLINE static void runAny (const Feed* feeds, int count, int n) noexcept;
+
+    // Shelf, then high-pass, both channels in lanes.
+    std::array<Section, 2> kWeighting {};
     double sampleRate = 48000.0;
     int32_t blockLength = 4800;
     int32_t blockFill = 0;

@@ -41,6 +41,8 @@ public:
         spectrum display evaluates them to draw the curve. */
     const std::array<Biquad, 4>& getSections() const noexcept { return sections; }
     int getBlendIndex() const noexcept { return index; }
+    /** Section i, for loops that run both channels' sections side by side. */
+    Biquad& section (int i) noexcept { return sections[(std::size_t) i]; }
     double getBlendFraction() const noexcept { return fraction; }
 
 private:

@@ -36,7 +36,7 @@ void MeterPeakDetector::design() noexcept
         const double m = (double) j - (double) (taps - 1) / 2.0;
         const double x = m * pi / (double) factor;
         const double c = std::sin (x) / x * 0.5 * (1.0 - std::cos (2.0 * pi * (double) j / (double) (taps - 1)));
-        phases[(std::size_t) (phase - 1)][(std::size_t) (j / factor)] = Pair { c, c };
+        phases[(std::size_t) (phase - 1)][(std::size_t) (j / factor)] = { c, c, c, c };
     }
 
     bound = 1.0;
@@ -50,60 +50,65 @@ void MeterPeakDetector::design() noexcept
     bound *= 1.0 + 1.0e-9;
 }
 
-const MeterPeakDetector::Pair* MeterPeakDetector::store (Pair x) noexcept
-{
-    if (fill == historyLength)
-    {
-        for (int j = 0; j < older; ++j)
-            history[(std::size_t) j] = history[(std::size_t) (historyLength - older + j)];
-        fill = older;
-    }
-    history[(std::size_t) fill] = x;
-    return history.data() + fill++;
-}
-
 void MeterPeakDetector::skipBlock (const double* left, const double* right, int n) noexcept
 {
-    for (int i = 0; i < n; ++i)
-        store (Pair { left[i], right[i] });
+    for (int start = 0; start < n; start += stretch)
+    {
+        const int m = n - start < stretch ? n - start : stretch;
+        history.append (left + start, right + start, m);
+    }
 }
 
 void MeterPeakDetector::reset() noexcept
 {
-    history = {};
-    fill = older;
+    history.reset();
 }
 
 void MeterPeakDetector::processBlock (const double* left, const double* right, int n, double* peakLeft, double* peakRight) noexcept
 {
-    // Phase 0 is the sample half the filter back.
-    const int centre = factor > 1 ? (taps - 1) / 2 / factor : 0;
-
-    for (int i = 0; i < n; ++i)
+    for (int start = 0; start < n; start += stretch)
     {
-        const Pair* x = store (Pair { left[i], right[i] }); // x[-k]: the input k samples back
-
-        const auto magnitude = [] (Pair v) { return v < 0.0 ? -v : v; };
-        Pair peak = magnitude (x[-centre]);
-        for (int p = 0; p < factor - 1; ++p)
-        {
-            const auto& h = phases[(std::size_t) p];
-            Pair a = {}, b = {};
-            int k = 0;
-            for (; k + 1 < phaseTaps; k += 2)
-            {
-                a += h[(std::size_t) k] * x[-k];
-                b += h[(std::size_t) (k + 1)] * x[-(k + 1)];
-            }
-            if (k < phaseTaps)
-                a += h[(std::size_t) k] * x[-k];
-            const Pair m = magnitude (a + b);
-            peak = peak > m ? peak : m;
-        }
-
-        peakLeft[i] = peak[0];
-        peakRight[i] = peak[1];
+        const int m = n - start < stretch ? n - start : stretch;
+        const double* first = history.append (left + start, right + start, m);
+        read (first, m, peakLeft + start, peakRight + start);
     }
 }
+
+template <typename E>
+LANES_INLINE void MeterPeakDetector::readPeaks (const double* first, int n, double* peakLeft, double* peakRight) noexcept
+{
+    using Fir = PairFir<E>;
+    alignas (32) std::array<std::array<double, 2 * stretch + 2>, maxFactor - 1> points;
+    if (factor == 4)
+        Fir::template run<taps / 4> (first, n, phases.data(), { points[0].data(), points[1].data(), points[2].data() });
+    else if (factor == 2)
+        Fir::template run<taps / 2> (first, n, phases.data(), { points[0].data() });
+
+    // Phase 0 is the sample half the filter back.
+    const int centre = factor > 1 ? (taps - 1) / 2 / factor : 0;
+    for (int i = 0; i < n; i += Fir::samplesPerVector)
+    {
+        E peak = laneAbs (Fir::load (first + 2 * (i - centre)));
+        for (int p = 0; p < factor - 1; ++p)
+            peak = laneMax (peak, laneAbs (Fir::load (points[(std::size_t) p].data() + 2 * i)));
+        for (int s = 0; s < Fir::samplesPerVector && i + s < n; ++s)
+        {
+            peakLeft[i + s] = peak[2 * s];
+            peakRight[i + s] = peak[2 * s + 1];
+        }
+    }
+}
+
+BASELINE_VERSION void MeterPeakDetector::read (const double* first, int n, double* peakLeft, double* peakRight) noexcept
+{
+    readPeaks<StereoLanes> (first, n, peakLeft, peakRight);
+}
+
+#if MORVA_HAS_AVX2_VERSION
+AVX2_VERSION void MeterPeakDetector::read (const double* first, int n, double* peakLeft, double* peakRight) noexcept
+{
+    readPeaks<FourLanes> (first, n, peakLeft, peakRight);
+}
+#endif
 
 } // namespace morva::dsp

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "PairFir.h"
+#include "WideLoop.h"
+
 #include <array>
 #include <cstddef>
 
@@ -14,7 +17,7 @@ namespace morva::dsp
 
     For each input pair it returns, per channel, the largest magnitude among the points the meter
     interpolates around the input six (or twelve, at twice the rate) samples back. Both channels
-    run side by side in vector lanes. It never allocates. */
+    run side by side in vector lanes, and with AVX2 two samples at a time. It never allocates. */
 class MeterPeakDetector
 {
 public:
@@ -40,23 +43,25 @@ public:
     int getFactor() const noexcept { return factor; }
 
 private:
-    using Pair = double __attribute__ ((vector_size (16))); // left, right
-
     static constexpr int maxFactor = 4;
     static constexpr int maxPhaseTaps = taps / 2; // phase 1 at twice the rate
-    static constexpr int historyLength = 256;
-    static constexpr int older = maxPhaseTaps - 1;
+    static constexpr int stretch = 64;
 
     void design() noexcept;
-    const Pair* store (Pair x) noexcept;
 
     int factor = maxFactor;
     int phaseTaps = taps / maxFactor;
     double bound = 1.0;
-    // Phases 1 to factor - 1; phase 0 only passes the centre sample.
-    std::array<std::array<Pair, maxPhaseTaps>, maxFactor - 1> phases {};
-    alignas (16) std::array<Pair, historyLength> history {};
-    int fill = older;
+    // Phases 1 to factor - 1, newest sample first; phase 0 only passes the centre sample.
+    std::array<SpreadTaps<maxPhaseTaps>, maxFactor - 1> phases {};
+    PairHistory<maxPhaseTaps - 1> history;
+
+    BASELINE_VERSION void read (const double* first, int n, double* peakLeft, double* peakRight) noexcept;
+#if MORVA_HAS_AVX2_VERSION
+    AVX2_VERSION void read (const double* first, int n, double* peakLeft, double* peakRight) noexcept;
+#endif
+    template <typename E>
+    void readPeaks (const double* first, int n, double* peakLeft, double* peakRight) noexcept;
 };
 
 } // namespace morva::dsp

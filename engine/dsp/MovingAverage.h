@@ -17,6 +17,7 @@ public:
     void prepare (int length)
     {
         ring.assign ((size_t) (length > 0 ? length : 1), 0.0);
+        size = (int) ring.size();
         lengthAsDouble = (double) ring.size();
         inverseLength = 1.0 / lengthAsDouble;
         reset (0.0);
@@ -33,19 +34,20 @@ public:
 
     double process (double x) noexcept
     {
-        sum += x - ring[(size_t) position];
-        ring[(size_t) position] = x;
-        if (++position == (int) ring.size())
+        double* const r = ring.data();
+        sum += x - r[position];
+        r[position] = x;
+        if (++position == size)
             position = 0;
         return std::equal_to<double>() (sum, lengthAsDouble) ? 1.0 : sum * inverseLength;
     }
 
-    int length() const noexcept { return (int) ring.size(); }
+    int length() const noexcept { return size; }
 
 private:
     std::vector<double> ring;
     double sum = 0.0, lengthAsDouble = 1.0, inverseLength = 1.0;
-    int position = 0;
+    int position = 0, size = 1;
 };
 
 } // namespace morva::dsp

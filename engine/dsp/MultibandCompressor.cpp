@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace morva::dsp
 {
@@ -112,6 +113,71 @@ void MultibandCompressor<V>::clearTinyStates() noexcept
     crossoverC.clearTinyStates();
     for (auto& c : computers)
         c.clearTinyStates();
+}
+
+template <typename V>
+void MultibandCompressor<V>::processInOrder (V* x, int n, const double* depth, const double* gainLow, const double* gainMid,
+                                             const double* gainHigh, BandReadouts* readouts) noexcept
+{
+    std::array<std::array<V, chunk>, numBands> band, gain;
+
+    for (int start = 0; start < n; start += chunk)
+    {
+        const int m = n - start < chunk ? n - start : chunk;
+
+        for (int i = 0; i < m; ++i)
+        {
+            const auto a = crossoverA.process (x[start + i]);
+            const auto b = crossoverB.process (a.high);
+            const auto c = crossoverC.process (a.low);
+            band[low][(size_t) i] = c.low + c.high;
+            band[mid][(size_t) i] = b.low;
+            band[high][(size_t) i] = b.high;
+        }
+
+        for (std::size_t k = 0; k < numBands; ++k)
+        {
+            auto& computer = computers[k];
+            for (int i = 0; i < m; ++i)
+                gain[k][(size_t) i] = computer.process (band[k][(size_t) i]);
+        }
+
+        for (int i = 0; i < m; ++i)
+        {
+            const auto j = (size_t) i;
+            const int s = start + i;
+            x[s] = mixBands<V> ({ band[low][j], band[mid][j], band[high][j] }, { gain[low][j], gain[mid][j], gain[high][j] },
+                                depth[s], gainLow[s], gainMid[s], gainHigh[s], makeUp, readouts[s]);
+        }
+        magnitude = readouts[start + m - 1].magnitude;
+    }
+}
+
+template <typename V>
+void MultibandCompressor<V>::processBlock (V* x, int n, const double* depth, const double* gainLow,
+                                                     const double* gainMid, const double* gainHigh,
+                                                     BandReadouts* readouts) noexcept
+{
+    if constexpr (! std::is_same_v<V, StereoLanes>)
+    {
+        processInOrder (x, n, depth, gainLow, gainMid, gainHigh, readouts);
+    }
+    else
+    {
+        // The warm-up's jumps run sample by sample, as process() runs them.
+        int warm = 0;
+        for (const auto& c : computers)
+            warm = std::max (warm, (int) c.warmupLeft);
+        const int first = std::min (warm, n);
+        if (first > 0)
+            processInOrder (x, first, depth, gainLow, gainMid, gainHigh, readouts);
+        if (first == n)
+            return;
+
+        lanes.process ({ crossoverA, crossoverB, crossoverC, computers, makeUp }, x + first, n - first,
+                       { depth + first, gainLow + first, gainMid + first, gainHigh + first }, readouts + first);
+        magnitude = readouts[n - 1].magnitude;
+    }
 }
 
 template class MultibandCompressor<double>;

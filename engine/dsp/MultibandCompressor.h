@@ -1,6 +1,8 @@
 #pragma once
 
 #include "BandGainComputer.h"
+#include "CompressorLanes.h"
+#include "CompressorReadouts.h"
 #include "Crossover.h"
 
 #include <array>
@@ -73,65 +75,15 @@ public:
         return dry + depth * (wet - dry);
     }
 
-    /** What one sample of processBlock() leaves for the meters: per band, the gain computer's
-        linear gain and the band sample's magnitude, per lane. */
-    struct BandReadouts
-    {
-        std::array<V, numBands> gain, magnitude;
-
-        double getBandGain (int channel, int band) const noexcept { return lane (gain[(std::size_t) band], channel); }
-        double getBandMagnitude (int channel, int band) const noexcept { return lane (magnitude[(std::size_t) band], channel); }
-    };
+    /** What one sample of processBlock() leaves for the meters. */
+    using BandReadouts = CompressorReadouts<V>;
 
     /** process() on each of n samples of x in place, with depth and band gains per sample; the
-        readouts of sample i go to readouts[i]. The crossovers run first over the whole run, then
-        each gain computer over its band, then the mix: every state still sees the same values
-        in the same order, but no loop waits on the others' chains. */
+        readouts of sample i go to readouts[i]. Every state sees the same values in the same
+        order as with process(); two channels run their crossovers' sections and their three gain
+        computers side by side in wide lanes. */
     void processBlock (V* x, int n, const double* depth, const double* gainLow, const double* gainMid,
-                       const double* gainHigh, BandReadouts* readouts) noexcept
-    {
-        constexpr int chunk = 64;
-        std::array<std::array<V, chunk>, numBands> band, gain;
-
-        for (int start = 0; start < n; start += chunk)
-        {
-            const int m = n - start < chunk ? n - start : chunk;
-
-            for (int i = 0; i < m; ++i)
-            {
-                const auto a = crossoverA.process (x[start + i]);
-                const auto b = crossoverB.process (a.high);
-                const auto c = crossoverC.process (a.low);
-                band[low][(size_t) i] = c.low + c.high;
-                band[mid][(size_t) i] = b.low;
-                band[high][(size_t) i] = b.high;
-            }
-
-            for (std::size_t k = 0; k < numBands; ++k)
-            {
-                auto& computer = computers[k];
-                for (int i = 0; i < m; ++i)
-                    gain[k][(size_t) i] = computer.process (band[k][(size_t) i]);
-            }
-
-            for (int i = 0; i < m; ++i)
-            {
-                const auto j = (size_t) i;
-                const V lowBand = band[low][j], midBand = band[mid][j], highBand = band[high][j];
-                auto& r = readouts[start + i];
-                r.magnitude = { laneAbs (lowBand), laneAbs (midBand), laneAbs (highBand) };
-                r.gain = { gain[low][j], gain[mid][j], gain[high][j] };
-
-                const V l = lowBand * gainLow[start + i];
-                const V mm = midBand * gainMid[start + i];
-                const V h = highBand * gainHigh[start + i];
-                const V dry = l + mm + h;
-                const V wet = gain[low][j] * l * makeUp[low] + gain[mid][j] * mm * makeUp[mid] + gain[high][j] * h * makeUp[high];
-                x[start + i] = dry + depth[start + i] * (wet - dry);
-            }
-            magnitude = readouts[start + m - 1].magnitude;
-        }
-    }
+                       const double* gainHigh, BandReadouts* readouts) noexcept;
 
     /** Last linear gain of a band's gain computer, per lane (meters). */
     V getBandGain (int band) const noexcept { return computers[(std::size_t) band].gain; }
@@ -147,6 +99,14 @@ public:
     void clearTinyStates() noexcept;
 
 private:
+    static constexpr int chunk = 64;
+
+    /** processBlock() one unit after the other: the crossovers over a stretch, then each gain
+        computer over its band, then the mix. For one channel, and for the gain computers'
+        warm-up. */
+    void processInOrder (V* x, int n, const double* depth, const double* gainLow, const double* gainMid,
+                         const double* gainHigh, BandReadouts* readouts) noexcept;
+
     Crossover<V> crossoverA; // low split
     Crossover<V> crossoverB; // high split
     Crossover<V> crossoverC; // high split again: the low band's matching all-pass
@@ -156,6 +116,7 @@ private:
     std::array<double, numBands> makeUp { 1.0, 1.0, 1.0 };
     std::array<V, numBands> magnitude {};
     std::array<double, numBands> upwardOffsetDb {};
+    CompressorLanes lanes; // the two-channel loop in wide lanes
 
     void designSplits() noexcept;
 };

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "PairFir.h"
+#include "WideLoop.h"
+
 #include <array>
 #include <cstddef>
 
@@ -10,7 +13,8 @@ namespace morva::dsp
     input, shapes the interpolated points above the knee towards the ceiling with a tanh curve,
     and adds the band-limited difference back to the input delayed by 32 samples, so inter-sample
     peaks are clipped without the aliasing of a clipper at the base rate. The two channels are
-    independent; they are run side by side in vector lanes. It never allocates. */
+    independent; they run side by side in vector lanes, and the filters take many samples at a
+    time (two a vector in the AVX2 version). It never allocates. */
 class OversampledClipper
 {
 public:
@@ -30,51 +34,58 @@ public:
     /** process() on each of n stereo samples in place, knee[i] the knee of sample i. */
     void processBlock (double* left, double* right, int n, double ceiling, const double* knee, bool clipping) noexcept;
 
-    /** Whether the exact screen skips the interpolation wherever it proves that no point can
-        reach the knee (on by default; off runs it wherever the plain peak bound allows). The
-        output is the same either way. */
+    /** Whether the interpolation is skipped over stretches where the input's peak proves that no
+        point can reach the knee (on by default; off interpolates every stretch while clipping).
+        The output is the same either way. */
     void setScreening (bool on) noexcept { screening = on; }
 
     /** Tap t of the interpolation and decimation low-pass. */
     double coefficient (int t) const noexcept { return h[(size_t) t]; }
 
 private:
-    using Pair = double __attribute__ ((vector_size (16))); // left, right
-
     static constexpr int centre = (taps - 1) / 2;
-
-    /** False only when no interpolated point around x (x[-k] the input k samples back) can
-        exceed limit. */
-    bool mayReachKnee (const Pair* x, double limit) const noexcept;
-    static constexpr int ringLength = 256;
     static constexpr int phaseTaps = 32; // non-zero taps of phases 1 to 3
-    // The newest inputs in a straight run, oldest first, so the taps read consecutive entries;
-    // when the run reaches the end, the last olderSamples move back to the start.
-    static constexpr int olderSamples = phaseTaps - 1;
-    static constexpr int historyLength = 256;
+    static constexpr int stretch = 64;
+
+    /** One stretch of at most `stretch` samples. */
+    void processStretch (double* left, double* right, int n, double ceiling, const double* knee, bool clipping) noexcept;
+    /** Steps of a stretch: the peak screen, the corrections, and their band-limited sum. */
+    bool screenStretch (const double* first, int n, double ceiling, const double* knee) noexcept;
+    void correct (const double* first, int n, double ceiling, const double* knee, bool clipping, bool interpolating) noexcept;
+
+    BASELINE_VERSION void interpolate (const double* first, int n) noexcept;
+    BASELINE_VERSION void decimate (int n) noexcept;
+#if MORVA_HAS_AVX2_VERSION
+    AVX2_VERSION void interpolate (const double* first, int n) noexcept;
+    AVX2_VERSION void decimate (int n) noexcept;
+#endif
+    template <typename E>
+    void interpolateWith (const double* first, int n) noexcept;
+    template <typename E>
+    void decimateWith (int n) noexcept;
 
     std::array<double, taps> h {};
-    // Phases 1 to 3 of h: polyphase[j - 1][i] = h[j + 4 i]. Every fourth tap of h (phase 0)
-    // is zero apart from the centre, so phase 0 is the centre tap alone.
-    std::array<std::array<double, phaseTaps>, factor - 1> polyphase {};
-    // The same taps spread across both lanes, so the products need no shuffles.
-    std::array<std::array<Pair, phaseTaps>, factor - 1> polyphasePairs {};
-
-    // The screen: the middle taps of each phase summed exactly, and the sum of the magnitudes of
-    // the others (times the factor), which bounds what the outer samples can add.
-    static constexpr int screenFirst = 12, screenLast = 19;
-    std::array<Pair, factor - 1> outerWeight {};
+    // Phases 1 to 3 of h, newest sample first: phase j's tap i is h[j + 4 i]. Every fourth tap of
+    // h (phase 0) is zero apart from the centre, so phase 0 is the centre tap alone.
+    std::array<SpreadTaps<phaseTaps>, factor - 1> phases {};
+    double interpolationBound = 1.0;
     bool screening = true;
 
-    alignas (16) std::array<Pair, historyLength> history {};
-    alignas (16) std::array<Pair, 2 * ringLength> corrections {}; // newest first, kept twice over
-    alignas (16) std::array<Pair, delaySamples> delay {};
-    int historyFill = olderSamples, ringPosition = 0, delayPosition = 0;
-    double interpolationBound = 1.0;
+    PairHistory<delaySamples> history; // also the delay: the input 32 samples back
+    // The corrections of each of the four points of a sample, one history per point: the
+    // decimating filter reads the 32 samples before the current one (and the centre's point of
+    // the 16th), which its histories keep before each stretch.
+    std::array<PairHistory<phaseTaps>, factor> corrections;
     double historyPeak = 0.0;
     int historyPeakAge = 0;
     int runOut = 0;
-    int quietRun = ringLength; // four-times samples since the last non-zero correction
+    int sinceCorrection = phaseTaps + 1; // samples since the last one with a non-zero correction
+
+    // A stretch's working values.
+    alignas (32) std::array<std::array<double, 2 * stretch + 2>, factor> points {};
+    alignas (32) std::array<std::array<double, 2 * stretch + 2>, factor> pointCorrections {};
+    alignas (32) std::array<std::array<double, 2 * stretch + 2>, factor> sums {};
+    std::array<bool, stretch> mayClip {}, sounding {};
 };
 
 } // namespace morva::dsp

@@ -734,10 +734,12 @@ void Rack::toneChunk (const BlockPlan& plan, int m) noexcept
     double* const L = chunkL.data();
     double* const R = chunkR.data();
     tone.processBlock (L, R, m, plan.outputs);
-    if (plan.outputs == 1)
-        std::copy (L, L + m, R);
     for (int i = 0; i < m; ++i)
+    {
+        if (plan.outputs == 1)
+            R[i] = L[i];
         toneTap[(std::size_t) i] = (float) (0.5 * (L[i] + R[i]));
+    }
     trimFifo.push (trimTap.data(), m);
     toneFifo.push (toneTap.data(), m);
     if (plan.bandListenActive)
@@ -749,22 +751,37 @@ void Rack::toneChunk (const BlockPlan& plan, int m) noexcept
 
 void Rack::compressChunk (const BlockPlan& plan, int m) noexcept
 {
-    // The band meters follow every sample the compressor processed.
+    // The band meters follow every sample the compressor processed: their gains are collected
+    // as it runs and summed up after, so the divisions of the movement run side by side.
     const int C = plan.outputs;
-    compressor.processBlock (chunkL.data(), chunkR.data(), m, C, [this, C] (const CompressorStage::Readouts& c) noexcept
+    int frames = 0;
+    compressor.processBlock (chunkL.data(), chunkR.data(), m, C, [this, C, &frames] (const CompressorStage::Readouts& c) noexcept
     {
         for (int b = 0; b < 3; ++b)
         {
             double g = c.getBandGain (0, b);
             if (C == 2)
                 g = 0.5 * (g + c.getBandGain (1, b));
-            bandGainSum[(std::size_t) b] += g;
+            bandGains[(std::size_t) b][(std::size_t) frames + 1] = g;
             bandPeak[(std::size_t) b] = std::max (bandPeak[(std::size_t) b], c.getBandMagnitude (0, b));
-            auto& previous = previousBandGain[(std::size_t) b];
-            bandMovement[(std::size_t) b] += std::abs (g - previous) * 8.6859 / std::max (previous, 1.0e-6);
-            previous = g;
         }
+        ++frames;
     });
+
+    for (std::size_t b = 0; b < 3; ++b)
+    {
+        auto& gains = bandGains[b];
+        gains[0] = previousBandGain[b];
+        for (int i = 1; i <= frames; ++i)
+            bandMoves[(std::size_t) i] = std::abs (gains[(std::size_t) i] - gains[(std::size_t) i - 1]) * 8.6859
+                                       / std::max (gains[(std::size_t) i - 1], 1.0e-6);
+        for (int i = 1; i <= frames; ++i)
+        {
+            bandGainSum[b] += gains[(std::size_t) i];
+            bandMovement[b] += bandMoves[(std::size_t) i];
+        }
+        previousBandGain[b] = gains[(std::size_t) frames];
+    }
 }
 
 void Rack::stereoChunk (const BlockPlan& plan, int m) noexcept
@@ -840,27 +857,32 @@ bool Rack::outputChunk (const BlockPlan& plan, int start, int m) noexcept
 {
     // Output gain, fade-in, band-listen, meters, compare; true when a sample was not finite.
     const bool stereoOut = plan.outputs == 2;
+    const bool outputMetered = plan.ceilingGain > 1.0e-6;
     bool nonFinite = false;
     for (int i = 0; i < m; ++i)
     {
+        const auto j = (std::size_t) i;
         const double fade = fadeIn.next();
-        double l = chunkL[(std::size_t) i] * outputGain * fade;
-        double r = chunkR[(std::size_t) i] * outputGain * fade;
+        double l = chunkL[j] * outputGain * fade;
+        double r = chunkR[j] * outputGain * fade;
 
         if (plan.bandListenActive)
         {
-            l = bandListen.process (0, sourceL[(std::size_t) i]) * fade;
-            r = bandListen.process (1, sourceR[(std::size_t) i]) * fade;
+            l = bandListen.process (0, sourceL[j]) * fade;
+            r = bandListen.process (1, sourceR[j]) * fade;
         }
 
-        if (plan.realtime)
+        // What the three meters take, fed to them after the chunk.
+        wetL[j] = l;
+        wetR[j] = stereoOut ? r : 0.0;
+        const int index = plan.dryStart + start + i - compare.getDelay();
+        dryL[j] = dryHistory.leftAt (index);
+        dryR[j] = stereoOut ? dryHistory.rightAt (index) : 0.0;
+        if (outputMetered)
         {
-            wetMeter.process (l, stereoOut ? r : 0.0);
-            const int index = plan.dryStart + start + i - compare.getDelay();
-            dryMeter.process (dryHistory.leftAt (index), stereoOut ? dryHistory.rightAt (index) : 0.0);
+            meteredL[j] = l / plan.ceilingGain;
+            meteredR[j] = stereoOut ? r / plan.ceilingGain : 0.0;
         }
-        if (plan.ceilingGain > 1.0e-6)
-            outputMeter.process (l / plan.ceilingGain, stereoOut ? r / plan.ceilingGain : 0.0);
 
         outputPeak = std::max (outputPeak, std::max (std::abs (l), std::abs (r)));
         compare.process (l, r, start + i, plan.dryStart, dryHistory);
@@ -875,6 +897,17 @@ bool Rack::outputChunk (const BlockPlan& plan, int start, int m) noexcept
         if (plan.outR != nullptr)
             plan.outR[start + i] = (float) r;
     }
+
+    LoudnessMeter::Feed feeds[3];
+    int meters = 0;
+    if (plan.realtime)
+    {
+        feeds[meters++] = { &wetMeter, wetL.data(), wetR.data() };
+        feeds[meters++] = { &dryMeter, dryL.data(), dryR.data() };
+    }
+    if (outputMetered)
+        feeds[meters++] = { &outputMeter, meteredL.data(), meteredR.data() };
+    LoudnessMeter::processBlocks (feeds, meters, m);
     return nonFinite;
 }
 

@@ -12,6 +12,7 @@ void SlidingMin::prepare (int windowLength)
         size *= 2;
 
     entries.assign ((size_t) size, Entry { 1.0, 0 });
+    slots = entries.data();
     mask = size - 1;
     reset();
 }

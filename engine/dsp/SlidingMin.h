@@ -12,6 +12,18 @@ namespace morva::dsp
 class SlidingMin
 {
 public:
+    SlidingMin() = default;
+    SlidingMin (const SlidingMin& other) { *this = other; }
+    SlidingMin& operator= (const SlidingMin& other)
+    {
+        entries = other.entries;
+        slots = entries.empty() ? nullptr : entries.data();
+        mask = other.mask;
+        head = other.head;
+        count = other.count;
+        return *this;
+    }
+
     /** Sizes the queue for windows of up to windowLength indices. Not for the audio thread. */
     void prepare (int windowLength);
 
@@ -27,7 +39,7 @@ public:
         while (count > 0 && at (count - 1).value >= value)
             --count;
 
-        if (count == (int) entries.size())
+        if (count == mask + 1)
             dropFront(); // cannot happen within the prepared window; kept as a guard
 
         at (count) = { value, index };
@@ -37,7 +49,7 @@ public:
             dropFront();
     }
 
-    double minimum() const noexcept { return count > 0 ? entries[(size_t) head].value : 1.0; }
+    double minimum() const noexcept { return count > 0 ? slots[head].value : 1.0; }
     int size() const noexcept { return count; }
     int capacity() const noexcept { return (int) entries.size(); }
 
@@ -48,8 +60,8 @@ private:
         std::int64_t index;
     };
 
-    Entry& at (int i) noexcept { return entries[(size_t) ((head + i) & mask)]; }
-    const Entry& at (int i) const noexcept { return entries[(size_t) ((head + i) & mask)]; }
+    Entry& at (int i) noexcept { return slots[(head + i) & mask]; }
+    const Entry& at (int i) const noexcept { return slots[(head + i) & mask]; }
 
     void dropFront() noexcept
     {
@@ -58,6 +70,7 @@ private:
     }
 
     std::vector<Entry> entries;
+    Entry* slots = nullptr; // entries' storage, reached without the vector on every push
     int mask = 0, head = 0, count = 0;
 };
 

@@ -37,13 +37,36 @@ public:
 
     void clearTinyStates() noexcept;
 
+    /** How the control of one sample moved the coefficients in use. */
+    enum class Step
+    {
+        none,      // unchanged
+        increment, // each moved by its increment (coefficientStep)
+        replaced   // set anew: a glide step began a ramp, or a ramp ended on its targets
+    };
+
+    /** The control process() runs before filtering a sample: a glide step when one is due, then
+        a ramp step. */
+    inline Step stepControl() noexcept
+    {
+        Step step = Step::none;
+        if (rampLeft == 0 && glidePending)
+        {
+            glideStep();
+            step = Step::replaced;
+        }
+        if (rampLeft > 0)
+        {
+            rampStep();
+            if (step == Step::none)
+                step = rampLeft == 0 ? Step::replaced : Step::increment;
+        }
+        return step;
+    }
+
     inline double process (double x) noexcept
     {
-        if (rampLeft == 0 && glidePending)
-            glideStep();
-
-        if (rampLeft > 0)
-            rampStep();
+        stepControl();
 
         // The cascades run even while unused, so a cut that starts finds them warm.
         const double z0 = states[0].process (current.sections[0], x);
@@ -65,9 +88,20 @@ public:
     double getTargetFrequency() const noexcept { return targetFrequency; }
     bool isGliding() const noexcept { return glidePending || rampLeft > 0; }
 
-private:
     // Section 0 is the shelf, 1-2 the fourth-order cascade, 3-6 the eighth-order cascade.
     static constexpr std::size_t numSections = 7;
+
+    /** What process() filters with, for loops that run both channels side by side. */
+    const TptCoefficients& sectionInUse (std::size_t i) const noexcept { return current.sections[i]; }
+    /** What each ramp step adds to the coefficients in use. */
+    const TptCoefficients& sectionStep (std::size_t i) const noexcept { return increment.sections[i]; }
+    const std::array<double, 3>& weightsStep() const noexcept { return increment.weights; }
+    double cutWeightStep() const noexcept { return increment.cutWeight; }
+    const std::array<double, 3>& weightsInUse() const noexcept { return current.weights; }
+    double cutWeightInUse() const noexcept { return current.cutWeight; }
+    TptState& sectionState (std::size_t i) noexcept { return states[i]; }
+
+private:
 
     struct CoefficientSet
     {

@@ -1,5 +1,7 @@
 #include "StereoStage.h"
 
+#include "LaneBiquad.h"
+
 #include "DspMath.h"
 
 #include <algorithm>
@@ -7,6 +9,30 @@
 
 namespace morva::dsp
 {
+
+namespace
+{
+    LaneBiquad<StereoLanes> joinSections (const Biquad& a, const Biquad& b) noexcept
+    {
+        LaneBiquad<StereoLanes> s;
+        s.b0 = StereoLanes { a.b0, b.b0 };
+        s.b1 = StereoLanes { a.b1, b.b1 };
+        s.b2 = StereoLanes { a.b2, b.b2 };
+        s.a1 = StereoLanes { a.a1, b.a1 };
+        s.a2 = StereoLanes { a.a2, b.a2 };
+        s.x1 = StereoLanes { a.x1, b.x1 };
+        s.x2 = StereoLanes { a.x2, b.x2 };
+        s.y1 = StereoLanes { a.y1, b.y1 };
+        s.y2 = StereoLanes { a.y2, b.y2 };
+        return s;
+    }
+
+    void splitSections (const LaneBiquad<StereoLanes>& s, Biquad& a, Biquad& b) noexcept
+    {
+        a.x1 = s.x1[0], a.x2 = s.x2[0], a.y1 = s.y1[0], a.y2 = s.y2[0];
+        b.x1 = s.x1[1], b.x2 = s.x2[1], b.y1 = s.y1[1], b.y2 = s.y2[1];
+    }
+}
 
 namespace
 {
@@ -109,6 +135,16 @@ void StereoStage::processBlock (double* left, double* right, int n) noexcept
 {
     if (n <= 0)
         return;
+    run (left, right, n);
+}
+
+BASELINE_VERSION void StereoStage::run (double* left, double* right, int n) noexcept { runSamples (left, right, n); }
+#if MORVA_HAS_AVX2_VERSION
+AVX2_VERSION void StereoStage::run (double* left, double* right, int n) noexcept { runSamples (left, right, n); }
+#endif
+
+LANES_INLINE void StereoStage::runSamples (double* left, double* right, int n) noexcept
+{
     if (requestedMode != currentMode)
         setVoicing (requestedMode);
 
@@ -125,7 +161,10 @@ void StereoStage::processBlock (double* left, double* right, int n) noexcept
     const double phaseStep = lfoStep / sampleRate;
     double fast = envFast, slow = envSlow, comp = sideComp;
     double lw = liftWidth, lg = liftGain;
-    Biquad sa = sheenA, sb = sheenB, ba = bodyA, bb = bodyB, pr = presence;
+    // The body and sheen paths both start from the delayed mid: their sections run side by side
+    // (body in lane 0, sheen in lane 1), each as it would alone.
+    LaneBiquad<StereoLanes> first = joinSections (bodyA, sheenA), second = joinSections (bodyB, sheenB);
+    Biquad pr = presence;
 
     for (int k = 0; k < n; ++k)
     {
@@ -160,15 +199,15 @@ void StereoStage::processBlock (double* left, double* right, int n) noexcept
             const int32_t next = i + 1 == length ? 0 : i + 1;
             const double d = f * line[next] + (1.0 - f) * line[i];
 
-            const double b = bb.process (ba.process (d));
-            const double h = sb.process (sa.process (d));
-            double e = pr.process (h + bodyMix * b);
+            const StereoLanes bh = second.process (first.process (StereoLanes { d, d }));
+            double e = pr.process (bh[1] + bodyMix * bh[0]);
 
             if (! std::isfinite (e))
             {
                 e = 0.0;
-                for (Biquad* section : { &sa, &sb, &ba, &bb, &pr })
-                    section->reset();
+                first.reset();
+                second.reset();
+                pr.reset();
             }
 
             pseudo = std::max (0.0, cs) * synthGain * clampValue (e, -4.0, 4.0);
@@ -221,10 +260,8 @@ void StereoStage::processBlock (double* left, double* right, int n) noexcept
     sideComp = comp;
     liftWidth = lw;
     liftGain = lg;
-    sheenA = sa;
-    sheenB = sb;
-    bodyA = ba;
-    bodyB = bb;
+    splitSections (first, bodyA, sheenA);
+    splitSections (second, bodyB, sheenB);
     presence = pr;
 }
 

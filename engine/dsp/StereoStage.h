@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Biquad.h"
+#include "Lanes.h"
+#include "WideLoop.h"
 
 #include <cstdint>
 #include <vector>
@@ -49,6 +51,12 @@ public:
 
 private:
     void clearSections() noexcept;
+
+    BASELINE_VERSION void run (double* left, double* right, int n) noexcept;
+#if MORVA_HAS_AVX2_VERSION
+    AVX2_VERSION void run (double* left, double* right, int n) noexcept;
+#endif
+    LANES_INLINE void runSamples (double* left, double* right, int n) noexcept;
 
     std::vector<double> delayLine;
     int32_t delayLength = 0, delayWrite = 0;

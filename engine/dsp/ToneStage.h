@@ -6,6 +6,8 @@
 #include "VuvirEdePeak.h"
 
 #include <algorithm>
+#include "WideLoop.h"
+
 #include <array>
 #include <cstddef>
 
@@ -72,18 +74,7 @@ public:
         stage is off. */
     inline void process (double& left, double& right, int numChannels) noexcept
     {
-        if (! on)
-            return;
-
-        if (airActive)
-        {
-            crossfade = crossfadeTarget > crossfade ? std::min (crossfade + crossfadeStep, crossfadeTarget)
-                                                    : std::max (crossfade - crossfadeStep, crossfadeTarget);
-        }
-
-        left = processChannel (0, left);
-        if (numChannels > 1)
-            right = processChannel (1, right);
+        processBlock (&left, &right, 1, numChannels);
     }
 
     /** process() on each sample frame of a block. With no section working (the default: low
@@ -109,31 +100,10 @@ public:
                 }
             }
 
-            for (int ch = 0; ch < (numChannels > 1 ? 2 : 1); ++ch)
-            {
-                const auto c = (std::size_t) ch;
-                double* const x = (ch == 0 ? left : right) + start;
-
-                if (lowCutActive)
-                    for (int i = 0; i < m; ++i)
-                        x[i] = lowCutPre[c].process (x[i]);
-
-                if (airActive)
-                {
-                    for (int i = 0; i < m; ++i)
-                    {
-                        // Both realisations always run, so the cross-fade meets two settled filters.
-                        const double a = airBand[c].process (x[i]);
-                        const double b = smoothedAirBand[c].process (x[i]);
-                        const double f = crossfadeRun[(std::size_t) i];
-                        x[i] = f <= 0.0 ? a : (f >= 1.0 ? b : a + (b - a) * f);
-                    }
-                }
-
-                if (peak.isProcessing())
-                    for (int i = 0; i < m; ++i)
-                        x[i] = peak.process (ch, x[i]);
-            }
+            if (numChannels > 1)
+                runStereo (left + start, right + start, m);
+            else
+                runMono (left + start, m);
         }
     }
 
@@ -143,24 +113,19 @@ public:
         if (! lowCutActive)
             return;
 
-        for (int ch = 0; ch < (numChannels > 1 ? 2 : 1); ++ch)
+        if (numChannels > 1)
         {
-            double* const x = ch == 0 ? left : right;
-            auto& filter = lowCutPost[(std::size_t) ch];
-            for (int i = 0; i < n; ++i)
-                x[i] = filter.process (x[i]);
+            runPostLowCutStereo (left, right, n);
+            return;
         }
+        for (int i = 0; i < n; ++i)
+            left[i] = lowCutPost[0].process (left[i]);
     }
 
     /** The second low cut, after the compressor: same frequency and slope, own state. */
     inline void processPostLowCut (double& left, double& right, int numChannels) noexcept
     {
-        if (! lowCutActive)
-            return;
-
-        left = lowCutPost[0].process (left);
-        if (numChannels > 1)
-            right = lowCutPost[1].process (right);
+        processPostLowCutBlock (&left, &right, 1, numChannels);
     }
 
     bool isOn() const noexcept { return on; }
@@ -196,29 +161,23 @@ private:
 
     static constexpr int chunk = 64;
     std::array<double, chunk> crossfadeRun {};
-
-    inline double processChannel (int ch, double x) noexcept
-    {
-        const auto c = (std::size_t) ch;
-        if (lowCutActive)
-            x = lowCutPre[c].process (x);
-
-        if (airActive)
-        {
-            // Both realisations always run, so the cross-fade meets two settled filters.
-            const double a = airBand[c].process (x);
-            const double b = smoothedAirBand[c].process (x);
-            x = crossfade <= 0.0 ? a : (crossfade >= 1.0 ? b : a + (b - a) * crossfade);
-        }
-
-        if (peak.isProcessing())
-            x = peak.process (ch, x);
-
-        return x;
-    }
+    std::array<std::array<double, chunk>, maxChannels> smoothedRun {};
 
     void clearAllStates() noexcept;
     void clearTinyStates() noexcept;
+
+    // A stretch of the block, one channel, each section over the stretch in turn.
+    void runMono (double* x, int m) noexcept;
+    // Both channels: every section of the low cut, the air band's two realisations and the peak
+    // runs side by side in lanes.
+    BASELINE_VERSION void runStereo (double* left, double* right, int m) noexcept;
+    BASELINE_VERSION void runPostLowCutStereo (double* left, double* right, int n) noexcept;
+#if MORVA_HAS_AVX2_VERSION
+    AVX2_VERSION void runStereo (double* left, double* right, int m) noexcept;
+    AVX2_VERSION void runPostLowCutStereo (double* left, double* right, int n) noexcept;
+#endif
+    LANES_INLINE void stereoLanes (double* left, double* right, int m) noexcept;
+    LANES_INLINE void postLowCutLanes (double* left, double* right, int n) noexcept;
 };
 
 } // namespace morva::dsp

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "PairFir.h"
+#include "WideLoop.h"
+
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -11,7 +14,7 @@ namespace morva::dsp
     of ITU-R BS.1770-4 Annex 2, each channel on its own. For each input pair it returns, per
     channel, the largest magnitude among the sample itself and the four points interpolated from
     the newest twelve samples (those lag the input by about six samples). The two channels run
-    side by side in vector lanes. */
+    side by side in vector lanes, and with AVX2 two samples at a time. */
 class TruePeakDetector
 {
 public:
@@ -23,36 +26,21 @@ public:
         double left, right;
     };
 
-    void reset() noexcept
-    {
-        history = {};
-        fill = older;
-    }
+    void reset() noexcept { history.reset(); }
 
     Peaks process (double left, double right) noexcept
     {
-        const Pair peak = push (Pair { left, right });
-        return { peak[0], peak[1] };
+        Peaks p {};
+        processBlock (&left, &right, 1, &p.left, &p.right);
+        return p;
     }
 
     /** process() on each of n pairs, the peaks written to peakLeft and peakRight. */
-    void processBlock (const double* left, const double* right, int n, double* peakLeft, double* peakRight) noexcept
-    {
-        for (int i = 0; i < n; ++i)
-        {
-            const Pair peak = push (Pair { left[i], right[i] });
-            peakLeft[i] = peak[0];
-            peakRight[i] = peak[1];
-        }
-    }
+    void processBlock (const double* left, const double* right, int n, double* peakLeft, double* peakRight) noexcept;
 
     /** Takes n pairs into the history without reading them, for stretches whose peaks are known
         to stay low (see readingBound). */
-    void skipBlock (const double* left, const double* right, int n) noexcept
-    {
-        for (int i = 0; i < n; ++i)
-            store (Pair { left[i], right[i] });
-    }
+    void skipBlock (const double* left, const double* right, int n) noexcept;
 
     /** No peak can exceed the largest magnitude of the last taps inputs by more than this. */
     static constexpr double readingBound() noexcept
@@ -72,34 +60,6 @@ public:
     static double coefficient (int phase, int tap) noexcept { return coefficients[(size_t) tap][(size_t) phase]; }
 
 private:
-    using Pair = double __attribute__ ((vector_size (16))); // left, right
-
-    static Pair magnitude (Pair v) noexcept { return v < 0.0 ? -v : v; }
-
-    /** The peak for the newest sample h[0], the sample k steps before it at h[k * step]. One
-        chain per phase and third of the taps: the result sits on the limiter's critical path,
-        so short chains matter more than the number of additions. */
-    static Pair peakAt (const Pair* h, int step) noexcept
-    {
-        Pair a[phases] = {}, b[phases] = {}, c[phases] = {};
-        constexpr int third = taps / 3;
-        for (int i = 0; i < third; ++i)
-            for (int k = 0; k < phases; ++k)
-            {
-                a[k] += pairs[(size_t) i][(size_t) k] * h[i * step];
-                b[k] += pairs[(size_t) (i + third)][(size_t) k] * h[(i + third) * step];
-                c[k] += pairs[(size_t) (i + 2 * third)][(size_t) k] * h[(i + 2 * third) * step];
-            }
-
-        Pair peak = magnitude (h[0]);
-        for (int k = 0; k < phases; ++k)
-        {
-            const Pair m = magnitude (a[k] + (b[k] + c[k]));
-            peak = peak > m ? peak : m;
-        }
-        return peak;
-    }
-
     // Stored tap by tap, the four phases side by side.
     static constexpr std::array<std::array<double, phases>, taps> coefficients {{
         {{  0.0017089843750, -0.0291748046875, -0.0189208984375, -0.0083007812500 }},
@@ -116,37 +76,28 @@ private:
         {{ -0.0083007812500, -0.0189208984375, -0.0291748046875,  0.0017089843750 }},
     }};
 
-    // The same, each spread across both lanes, so the products need no shuffles.
-    using PairTable = std::array<std::array<Pair, phases>, taps>;
-    static constexpr PairTable pairs = []
+    // The same, phase by phase, spread across vector lanes.
+    using PhaseTable = std::array<SpreadTaps<taps>, phases>;
+    static constexpr PhaseTable byPhase = []
     {
-        PairTable t {};
-        for (int i = 0; i < taps; ++i)
-            for (int k = 0; k < phases; ++k)
-                t[(size_t) i][(size_t) k] = Pair { coefficients[(size_t) i][(size_t) k], coefficients[(size_t) i][(size_t) k] };
+        PhaseTable t {};
+        for (int k = 0; k < phases; ++k)
+        {
+            std::array<double, taps> phase {};
+            for (int i = 0; i < taps; ++i)
+                phase[(size_t) i] = coefficients[(size_t) i][(size_t) k];
+            t[(size_t) k] = spreadTaps (phase);
+        }
         return t;
     }();
 
-    // The newest samples in a straight run, oldest first, so the taps read consecutive
-    // entries; when the run reaches the end, the last taps - 1 move back to the start.
-    static constexpr int older = taps - 1;
-    static constexpr int historyLength = 256;
-    alignas (16) std::array<Pair, historyLength> history {};
-    int fill = older; // where the next sample goes
+    static constexpr int stretch = 64;
+    PairHistory<taps - 1> history;
 
-    const Pair* store (Pair x) noexcept
-    {
-        if (fill == historyLength)
-        {
-            for (int j = 0; j < older; ++j)
-                history[(size_t) j] = history[(size_t) (historyLength - older + j)];
-            fill = older;
-        }
-        history[(size_t) fill] = x;
-        return history.data() + fill++;
-    }
-
-    Pair push (Pair x) noexcept { return peakAt (store (x), -1); }
+    BASELINE_VERSION void read (const double* first, int n, double* peakLeft, double* peakRight) noexcept;
+#if MORVA_HAS_AVX2_VERSION
+    AVX2_VERSION void read (const double* first, int n, double* peakLeft, double* peakRight) noexcept;
+#endif
 };
 
 } // namespace morva::dsp

@@ -448,19 +448,14 @@ bool TruePeakLimiter::finalPeaksStayLow (int count, double c) noexcept
         quietRun = 0;
     }
 
+    // Branch-free: on real material loud and quiet samples alternate unpredictably.
     bool low = quietRun >= screenWindow - 1;
     for (int i = 0; i < count; ++i)
     {
         const auto j = (size_t) i;
-        if (std::max (std::fabs (stageL[j]), std::fabs (stageR[j])) > threshold)
-        {
-            quietRun = 0;
-            low = false;
-        }
-        else if (quietRun < screenWindow)
-        {
-            ++quietRun;
-        }
+        const bool loud = std::max (std::fabs (stageL[j]), std::fabs (stageR[j])) > threshold;
+        low = low && ! loud;
+        quietRun = loud ? 0 : std::min (quietRun + 1, screenWindow);
     }
     return low;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Lanes.h"
+
 #include <array>
 #include <cstddef>
 
@@ -44,6 +46,35 @@ public:
     double getQ() const noexcept { return q; }
 
     void clearTinyStates() noexcept;
+
+    /** Both channels' sample in the two lanes of x, as process() on each (transposed direct
+        form II); the states are taken from the channels and handed back by the caller around a
+        stretch (loadLanes, storeLanes). */
+    struct Lanes
+    {
+        StereoLanes b0, b1, b2, a1, a2, s1, s2;
+
+        LANES_INLINE StereoLanes process (StereoLanes x) noexcept
+        {
+            const StereoLanes y = b0 * x + s1;
+            s1 = b1 * x - a1 * y + s2;
+            s2 = b2 * x - a2 * y;
+            return y;
+        }
+    };
+
+    Lanes loadLanes() const noexcept
+    {
+        const auto spread = [] (double v) { return StereoLanes { v, v }; };
+        return { spread (b0), spread (b1), spread (b2), spread (a1), spread (a2),
+                 StereoLanes { states[0].s1, states[1].s1 }, StereoLanes { states[0].s2, states[1].s2 } };
+    }
+
+    void storeLanes (const Lanes& l) noexcept
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            states[(std::size_t) ch] = { l.s1[ch], l.s2[ch] };
+    }
 
 private:
     struct State

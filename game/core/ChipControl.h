@@ -42,6 +42,8 @@ public:
     virtual void setBeatLayers (int layers) = 0;
     virtual void setBeatFever (bool fever) = 0;
     virtual void setBeatDrumsOnly (bool drumsOnly) = 0;
+    /** The beat loop's step 0 falls `delay` seconds from now (negative: in the past). */
+    virtual void setBeatOrigin (double delay) = 0;
     /** The song level of all four voices, 0..15. */
     virtual void setTrackVolumes (int level) = 0;
     /** Starts or renews the ticking tone; 0 stops it. */

@@ -9,10 +9,10 @@ namespace morva::game
 
 std::string ChipCall::describe() const
 {
-    static constexpr std::array<const char*, 15> names { "startBgm",      "stopSong",      "setBeatLoop",      "setResultLoop",
+    static constexpr std::array<const char*, 16> names { "startBgm",      "stopSong",      "setBeatLoop",      "setResultLoop",
                                                          "setSongSpeed",  "setSongDrive",  "setSongLayers",    "setBeatLayers",
-                                                         "setBeatFever",  "setBeatDrumsOnly", "setTrackVolumes", "setTickerTone",
-                                                         "queueTone",     "reserveVoices", "clearQueuedEvents" };
+                                                         "setBeatFever",  "setBeatDrumsOnly", "setBeatOrigin", "setTrackVolumes",
+                                                         "setTickerTone", "queueTone",     "reserveVoices", "clearQueuedEvents" };
     std::ostringstream out;
     out << names[(size_t) op];
     if (op == Op::queueTone)
@@ -115,6 +115,13 @@ void ChipLog::setBeatDrumsOnly (bool drumsOnly)
     keep (ChipCall::Op::setBeatDrumsOnly, drumsOnly ? 1.0 : 0.0);
     if (behind != nullptr)
         behind->setBeatDrumsOnly (drumsOnly);
+}
+
+void ChipLog::setBeatOrigin (double delay)
+{
+    keep (ChipCall::Op::setBeatOrigin, delay);
+    if (behind != nullptr)
+        behind->setBeatOrigin (delay);
 }
 
 void ChipLog::setTrackVolumes (int level)

@@ -23,6 +23,7 @@ struct ChipCall
         setBeatLayers,
         setBeatFever,
         setBeatDrumsOnly,
+        setBeatOrigin,
         setTrackVolumes,
         setTickerTone,
         queueTone,
@@ -74,6 +75,7 @@ public:
     void setBeatLayers (int layers) override;
     void setBeatFever (bool fever) override;
     void setBeatDrumsOnly (bool drumsOnly) override;
+    void setBeatOrigin (double delay) override;
     void setTrackVolumes (int level) override;
     void setTickerTone (double frequency) override;
     void queueTone (const ChipTone& tone) override;

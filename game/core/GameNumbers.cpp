@@ -87,4 +87,9 @@ std::string formatWithCommas (std::uint64_t value)
     return out;
 }
 
+std::string formatWithCommasCapped (std::int64_t value, std::int64_t cap)
+{
+    return formatWithCommas ((std::uint64_t) std::clamp (value, (std::int64_t) 0, std::max (cap, (std::int64_t) 0)));
+}
+
 } // namespace morva::game

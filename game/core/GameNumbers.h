@@ -33,4 +33,7 @@ int getGaugeSegments (std::int64_t value, std::int64_t max) noexcept;
 /** Decimal digits with a comma before every group of three from the right. */
 std::string formatWithCommas (std::uint64_t value);
 
+/** The value held to 0..cap, with its commas (the cards and pages cap their big numbers). */
+std::string formatWithCommasCapped (std::int64_t value, std::int64_t cap);
+
 } // namespace morva::game

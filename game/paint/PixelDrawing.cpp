@@ -1,5 +1,7 @@
 #include "PixelDrawing.h"
 
+#include "screen/ScreenPoint.h"
+
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -210,7 +212,7 @@ int getSceneButtonAt (float x, float y) noexcept
 {
     if (! std::isfinite (x) || ! std::isfinite (y))
         return -1;
-    const auto xi = (int) juce::jlimit (-100000.0f, 100000.0f, x), yi = (int) juce::jlimit (-100000.0f, 100000.0f, y);
+    const int xi = toScreenPixel (x), yi = toScreenPixel (y);
     struct Button { int id, cx, cy; };
     static constexpr Button buttons[] { { 6, 80, 390 }, { 5, 160, 390 }, { 2, 240, 390 } };
     for (const auto& b : buttons)

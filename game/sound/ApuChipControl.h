@@ -24,6 +24,7 @@ public:
     void setBeatLayers (int layers) override { chip.setBeatLayers (layers); }
     void setBeatFever (bool fever) override { chip.setBeatFever (fever); }
     void setBeatDrumsOnly (bool drumsOnly) override { chip.setBeatDrumsOnly (drumsOnly); }
+    void setBeatOrigin (double delay) override { chip.setBeatOrigin (delay); }
     void setTrackVolumes (int level) override;
     void setTickerTone (double frequency) override { chip.setTickerTone (frequency); }
     void queueTone (const ChipTone& tone) override;

@@ -28,9 +28,9 @@ void GameStory::mergeTranslation (const juce::String& translationText)
 
 bool GameStory::restScenePlayIfLost()
 {
-    if (scenePlay.sceneIndex < (int) scenes.size())
+    if (player.state().sceneIndex < (int) scenes.size())
         return false;
-    scenePlay = {};
+    player.reset();
     return true;
 }
 
@@ -59,14 +59,49 @@ bool GameStory::isUnlockedByRoulette (int stage) const noexcept
     return std::find (unlockedStages.begin(), unlockedStages.end(), stage) != unlockedStages.end();
 }
 
-int GameStory::pickSceneForStage (int /*stage*/, bool /*before*/) const
+int GameStory::pickSceneForStage (int stage, bool before, const SelectionFacts& facts)
 {
-    return -1;
+    return game::pickSceneForStage (scenes, seenScenes, lastPooledScene, facts, stage, before, random);
+}
+
+void GameStory::markSceneSeen()
+{
+    game::markSceneSeen (scenes, player.state(), { seenScenes, lastPooledScene });
+}
+
+const StoryScene* GameStory::findScene (int index) const noexcept
+{
+    return index >= 0 && index < (int) scenes.size() ? &scenes[(size_t) index] : nullptr;
+}
+
+SceneRequest GameStory::startScene (int index, int afterAction, int stage, int currentStage, bool fromMemories,
+                                    std::int64_t friendsTotal, SceneHost& host)
+{
+    const auto* scene = findScene (index);
+    if (scene == nullptr)
+        return {};
+    return player.start (*scene, index, afterAction, stage, currentStage, fromMemories, friendsTotal, host);
+}
+
+SceneRequest GameStory::updateScene (float dt, SceneHost& host)
+{
+    return player.update (findScene (player.state().sceneIndex), dt, host);
+}
+
+SceneRequest GameStory::tapScene (float x, float y, SceneHost& host)
+{
+    return player.tap (findScene (player.state().sceneIndex), x, y, host);
+}
+
+void GameStory::selectMapStage (int stageIndex, float playClock) noexcept
+{
+    mapSelection = stageIndex;
+    popupOpenedAt = playClock;
 }
 
 void GameStory::stopAllScenes()
 {
-    scenePlay = {};
+    player.reset();
     endingIntro = {};
     endingScene = {};
 }

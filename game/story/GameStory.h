@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ScenePlayer.h"
+#include "SceneSelection.h"
 #include "StoryRecords.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -13,8 +15,8 @@ namespace morva::game
     roulette opened, and the state of the scene player, the map and the shows. The overlay
     asks it what to play and feeds it frames and taps; painters read its records.
 
-    The scenes are read from the script; choosing and playing them comes later, so for now no
-    scene is ever due and no show ever runs. */
+    The scene player (ScenePlayer) plays one scene at a time; the choice of a scene and its
+    seen keys are SceneSelection's. The shows (endings, colour restore) do not run yet. */
 class GameStory
 {
 public:
@@ -46,10 +48,31 @@ public:
     const std::vector<int>& getUnlockedStages() const noexcept { return unlockedStages; }
     bool isUnlockedByRoulette (int stage) const noexcept;
 
-    /** Index of the scene due before (true) or after (false) a stage, or -1. */
-    int pickSceneForStage (int stage, bool before) const;
+    /** Index of the scene due before (true) or after (false) a stage, or -1; a random pick of
+        the pool draws from the scene generator. */
+    int pickSceneForStage (int stage, bool before, const SelectionFacts& facts);
+    bool isPoolStage (int stage) const { return game::isPoolStage (scenes, stage); }
+    /** The playing scene's seen keys go into the seen list (a replay adds none). */
+    void markSceneSeen();
+    std::vector<int> getMemoryScenes() const { return game::getMemoryScenes (scenes, seenScenes); }
+    /** The scene at an index, or null. */
+    const StoryScene* findScene (int index) const noexcept;
 
-    const ScenePlayState& getScenePlay() const noexcept { return scenePlay; }
+    //==============================================================================
+    // The scene player.
+
+    const ScenePlayState& getScenePlay() const noexcept { return player.state(); }
+    const ScenePlayer& getScenePlayer() const noexcept { return player; }
+    void setLanguage (int language) noexcept { player.setLanguage (language); }
+    SceneRequest startScene (int index, int afterAction, int stage, int currentStage, bool fromMemories,
+                             std::int64_t friendsTotal, SceneHost& host);
+    SceneRequest updateScene (float dt, SceneHost& host);
+    SceneRequest tapScene (float x, float y, SceneHost& host);
+    void beginSceneExit (SceneHost& host) { player.beginExit (host); }
+    /** No scene playing. */
+    void resetScene() { player.reset(); }
+    void holdSceneSong (double hiResMs) { player.holdSong (hiResMs); }
+    void resumeSceneSong (double hiResMs) { player.resumeSong (hiResMs); }
     const EndingIntroState& getEndingIntro() const noexcept { return endingIntro; }
     const ColourRestoreState& getColourRestore() const noexcept { return colourRestore; }
     const EndingSceneState& getEndingScene() const noexcept { return endingScene; }
@@ -63,6 +86,11 @@ public:
     void openMap() noexcept { mapOpen = true; }
     void closeMap() noexcept { mapOpen = mapPopupOpen = false; }
     void closeMapPopup() noexcept { mapPopupOpen = false; }
+    /** The stage whose popup shows (-1 none) and the play clock when it opened. */
+    int getMapSelection() const noexcept { return mapSelection; }
+    float getPopupOpenedAt() const noexcept { return popupOpenedAt; }
+    void selectMapStage (int stageIndex, float playClock) noexcept;
+    void clearMapSelection() noexcept { mapSelection = -1; }
 
     /** Every scene and show stopped, as a return to the title leaves them. */
     void stopAllScenes();
@@ -83,7 +111,7 @@ private:
     juce::StringArray seenScenes;
     std::vector<int> unlockedStages;
     juce::String lastPooledScene;
-    ScenePlayState scenePlay;
+    ScenePlayer player;
     EndingIntroState endingIntro;
     ColourRestoreState colourRestore;
     juce::Image colourRestoreImage;
@@ -91,6 +119,8 @@ private:
     EndingSceneState endingScene;
     bool endingPending = false;
     bool mapOpen = false, mapPopupOpen = false;
+    int mapSelection = -1;
+    float popupOpenedAt = 0.0f;
     bool quickStartAfterScene = false;
     juce::Random random;
 };

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <array>
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -69,19 +71,80 @@ struct SceneCaption
     juce::StringArray lines;
 };
 
-/** The scene player's state; the default is "no scene running". */
+/** A member of a gathering's cast and the place it stands on. */
+struct CastSlot
+{
+    int castKind = -1;
+    bool present = false;          ///< standing on stage (or walking on)
+    float entranceClock = 99.0f;   ///< seconds since its entrance began; 99: not moving
+    float entranceSeconds = 0.7f;  ///< how long its entrance lasts
+};
+
+/** The scene player's state; the default is "no scene running". The scene player writes it,
+    the page layout fills its page and song fields, the painters read it. */
 struct ScenePlayState
 {
     bool active = false;
+    bool fromMemories = false;      ///< a replay: nothing marked seen, no roulette, no card, no after-action
     int sceneIndex = -1;            ///< into the scene list
+    int step = 0;                   ///< 0 entrance .. 12 friends card (ScenePlayer)
+    int answerRight = -1;           ///< the answer: 0 left (yes), 1 right (no)
+    int sceneStage = 0;             ///< the stage the seen keys of a repeating scene name
     int rouletteMode = 0;           ///< 0 none, 1 the map roulette spins, 2 done= pages over the map
     int rouletteStage = -1;         ///< stage index (0-based) the roulette opened
+    std::int64_t friendsTotal = 0;  ///< friends saved when the scene began: {N} on its pages
+    bool stagePopupOpen = false;    ///< the opened stage's popup shows over the map
+    bool stagePopupShown = false;   ///< it was opened at least once in this scene
+
+    // The cast.
+    int mainCast = -1;
+    int partnerCast = -1;
+    int speakerCast = -1;
+    bool walkIn = false;            ///< the cast walks in instead of the big name card
     bool gather = false;            ///< three or more charas: the low two-line window
-    bool songPlaying = false;
-    float pausedSongSeconds = 0.0f; ///< remembered when the pause menu opens
-    double songOriginMs = 0.0;      ///< moved when the pause menu closes
-    bool beatRunning = false;
-    bool beatHeldOff = false;
+    std::array<CastSlot, 8> slots {};
+    int slotCount = 0;
+    float planesClock = -1.0f, hopClock = -1.0f, whistleClock = -1.0f; ///< page effects; -1 off
+    int whistleSlot = -1, planesSlot = -1;
+
+    // The page and its song.
+    int pageCounter = 0;            ///< pages begun so far
+    int pageSong = -1;              ///< the song line of this page; -1 none
+    float pageClock = 9.0f;         ///< since the page began (9 when the speaker stayed)
+    std::vector<int> noteStarts, noteLengths, noteKeys; ///< eighth notes from song time 0; MIDI keys
+    std::vector<int> songPageMarks; ///< where each page's part begins, then where the last ends
+    int songFirstPage = -1;
+    std::vector<int> revealCounts;  ///< characters shown once each note of this page has begun
+    std::vector<float> noteTimes;   ///< song seconds at which this page's notes begin
+    float songEnd = 0.0f;           ///< song seconds at which this page's part ends
+    float songClock = 0.0f;
+    double clockOrigin = 0.0;       ///< high-resolution ms at song time 0
+    bool songActive = false;        ///< a scene song runs
+    bool singing = false;           ///< this page is sung
+    float pausedSongSeconds = 0.0f; ///< song time when the pause menu opened
+
+    // Clocks and the window.
+    float stepClock = 0.0f;
+    float sceneClock = 0.0f;
+    juce::StringArray pageLines;    ///< the window's lines: the old page's still scrolling, then this page's
+    std::vector<int> pageLineInfo;  ///< per line: 1 indented by one cell, else 0
+    juce::StringArray pendingPages;
+    int windowRows = 0;             ///< lines already in the window when this page began: they scroll away
+    int pageChars = 0;              ///< code points of this page
+    float revealed = 0.0f;          ///< characters shown
+    float holdDelay = 0.0f;         ///< before typing starts
+    float openDelay = 0.0f;         ///< before the window scrolls
+    float windowOpen = 0.0f;        ///< rows scrolled so far
+    float typeTick = 0.0f;
+    float doneClock = 0.0f, doneClock2 = 0.0f; ///< since the page became complete
+    bool askPage = false;
+    bool closingPage = false;       ///< the answer page that ends the scene
+    bool answered = false;
+    bool beatOn = false;            ///< this scene started the beat loop
+    bool pageStarted = false;
+    int afterAction = 0;            ///< what ending the scene does (ScenePlayer.h)
+    int afterStage = 0;
+
     int demoKind = 0;               ///< the demo shown: 1 stack, 2 chain, 3 king, 4 time; 0 none
     std::vector<SceneCaption> captions; ///< the demo's captions in time order
     int captionWidth = 0;           ///< the first caption's bubble width: centred captions align to it

@@ -376,3 +376,55 @@ TEST (Rack, TheTrimsSafetyLimiterStartsWithoutAllocating)
     }
     EXPECT_EQ (allocations.count(), 0u);
 }
+
+TEST (Rack, EveryUnitWorkingGivesTheSameOutputForEveryBlockSize)
+{
+    // The hot loops take stretches of a block in vector lanes (and with AVX2 several samples a
+    // vector): how the audio is cut into blocks must not change a bit of the output, with every
+    // unit working and the limiter driven hard, in stereo and with different channels.
+    RackParameters p;
+    p.trim_mode = 0.0f;
+    p.eq_freq = 40.0f;
+    p.eq_air_freq = 9000.0f;
+    p.eq_air_gain = -2.0f;
+    p.eq_air_slope = 0.4f;
+    p.gp_on = 1.0f;
+    p.gp_freq = 2500.0f;
+    p.gp_gain = 2.0f;
+    p.depth = 60.0f;
+    p.st_width = 30.0f;
+    p.st_focus = 20.0f;
+    p.lim_gain = 12.0f;
+
+    const int n = 24000;
+    const auto left = morva::test::makePinkNoise (n, 0.3, 71);
+    const auto drums = morva::test::makeDrumHits (n, fs, 0.6, 72);
+
+    const auto render = [&] (const std::vector<int>& lengths)
+    {
+        morva::PublishedValues published;
+        auto rack = std::make_unique<Rack> (published);
+        rack->prepare (fs, p);
+        TransportState transport;
+        std::vector<float> outL ((size_t) n), outR ((size_t) n);
+        for (int i = 0; i < n; ++i)
+        {
+            outL[(size_t) i] = (float) left[(size_t) i];
+            outR[(size_t) i] = (float) (0.5 * left[(size_t) i] + drums[(size_t) i]);
+        }
+        for (int start = 0, k = 0; start < n; ++k)
+        {
+            const int m = std::min (lengths[(size_t) k % lengths.size()], n - start);
+            float* channels[2] = { outL.data() + start, outR.data() + start };
+            rack->processBlock (channels, 2, 2, 2, m, p, transport, 1000, rack->getLatency());
+            start += m;
+        }
+        return std::make_pair (outL, outR);
+    };
+
+    const auto reference = render ({ 512 });
+    EXPECT_GT (peakOf (reference.first), 0.1f);
+    const auto odd = render ({ 1, 3, 64, 65, 255, 256, 257, 1000, 7, 2048 });
+    EXPECT_EQ (odd.first, reference.first);
+    EXPECT_EQ (odd.second, reference.second);
+}

@@ -1,38 +1,38 @@
-// The whole default rack: how many seconds of stereo audio at 48 kHz one core renders per second.
+// The whole rack: how many seconds of stereo audio at 48 kHz one core renders per second, with
+// a new instance's settings and with every unit working and the limiter driven 12 dB. The same
+// work, counted in instructions, is tools/bench/rack_instructions.
 
-#include "BenchSignals.h"
-#include "Rack.h"
+#include "RackPrograms.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 namespace
 {
-void Rack_DefaultProgram (benchmark::State& state)
+void Rack (benchmark::State& state, const char* program)
 {
     constexpr int block = 512;
-    const double fs = morva::bench::sampleRate;
+    const double fs = 48000.0;
     const int secondLength = (int) fs;
 
     morva::PublishedValues published;
     morva::dsp::Rack rack (published);
     morva::dsp::RackParameters parameters;
-    parameters.depth = (float) state.range (0); // 0: the default program; 60: the compressor working
+    morva::bench::rackProgram (program, parameters);
     rack.prepare (fs, parameters);
 
-    const morva::bench::NoiseBlock noise (secondLength, 0.2);
+    const morva::bench::PinkMaterial material (secondLength);
     std::vector<float> left (block), right (block), drain (8192);
     morva::dsp::TransportState transport;
-    transport.realtime = false;
+    transport.realtime = true; // a host playing live: the loudness meters of the compare run too
 
     for (auto _ : state)
     {
         for (int pos = 0; pos + block <= secondLength; pos += block)
         {
-            for (int i = 0; i < block; ++i)
-            {
-                left[(size_t) i] = (float) noise.left[(size_t) (pos + i)];
-                right[(size_t) i] = (float) noise.right[(size_t) (pos + i)];
-            }
+            std::copy_n (material.left.begin() + pos, block, left.begin());
+            std::copy_n (material.right.begin() + pos, block, right.begin());
             float* channels[2] = { left.data(), right.data() };
             rack.processBlock (channels, 2, 2, 2, block, parameters, transport, 1, rack.getLatency());
             // The editor would drain the spectrum streams.
@@ -46,5 +46,6 @@ void Rack_DefaultProgram (benchmark::State& state)
     state.counters["x_realtime"] = benchmark::Counter ((double) state.iterations() * (secondLength / block * block) / fs,
                                                        benchmark::Counter::kIsRate);
 }
-BENCHMARK (Rack_DefaultProgram)->Arg (0)->Arg (60)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (Rack, default_program, "default")->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (Rack, every_unit_driven, "driven")->Unit (benchmark::kMillisecond);
 } // namespace

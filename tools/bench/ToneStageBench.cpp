@@ -30,18 +30,15 @@ namespace
         return s;
     }
 
+    // A block as the rack drives it: both low cuts' passes included.
     void processBlock (ToneStage& t, const ToneStageSettings& s, const double* inL, const double* inR,
                        double* outL, double* outR)
     {
         t.updateBlock (s);
-        for (int i = 0; i < blockSize; ++i)
-        {
-            double l = inL[i], r = inR[i];
-            t.process (l, r, 2);
-            t.processPostLowCut (l, r, 2);
-            outL[i] = l;
-            outR[i] = r;
-        }
+        std::copy (inL, inL + blockSize, outL);
+        std::copy (inR, inR + blockSize, outR);
+        t.processBlock (outL, outR, blockSize, 2);
+        t.processPostLowCutBlock (outL, outR, blockSize, 2);
     }
 }
 

@@ -35,8 +35,21 @@ void validate (const RenderRequest& request)
         check (request.windowSize->x >= 1 && request.windowSize->y >= 1 && request.windowSize->x <= RenderRequest::largestWindow
                    && request.windowSize->y <= RenderRequest::largestWindow,
                "windows are 1..4096 pixels each way");
+    for (const auto& tap : request.taps)
+        check (std::isfinite (tap.time) && tap.time >= 0.0 && tap.time <= RenderRequest::longestTime && std::isfinite (tap.x)
+                   && std::isfinite (tap.y),
+               "taps come at a time of 0.." + juce::String (RenderRequest::longestTime) + " s at a finite point");
     for (const auto& p : request.popups)
         check (std::isfinite (p.x) && std::isfinite (p.y) && std::isfinite (p.life) && p.life > 0.0f, "popups need a place and a life");
+}
+
+int findScene (const BimsyOverlay& overlay, const juce::String& id)
+{
+    const auto& scenes = overlay.getStory().getScenes();
+    for (size_t i = 0; i < scenes.size(); ++i)
+        if (scenes[i].id == id)
+            return (int) i;
+    throw std::invalid_argument (("no scene \"" + id + "\" in the story").toStdString());
 }
 
 double parseNumber (const juce::String& text, const juce::String& option)
@@ -71,11 +84,16 @@ std::vector<RenderedFrame> renderFrames (const RenderRequest& request)
         overlay.mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), overlay.getSoundButtonRect().getCentre().toFloat(),
                                              {}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &overlay, &overlay, juce::Time(),
                                              overlay.getSoundButtonRect().getCentre().toFloat(), juce::Time(), 1, false));
+    if (request.scene.isNotEmpty())
+        overlay.startScene (findScene (overlay, request.scene), game::afterNothing, 1, true, false, false);
     for (const auto& p : request.popups)
         overlay.addPopupText (p.uiTextRow >= 0 ? overlay.getUiText (p.uiTextRow) : p.text, p.x, p.y, p.colour, p.life);
 
     auto times = request.times;
     std::sort (times.begin(), times.end());
+    auto taps = request.taps;
+    std::sort (taps.begin(), taps.end(), [] (const auto& a, const auto& b) { return a.time < b.time; });
+    size_t nextTap = 0;
 
     std::vector<RenderedFrame> frames;
     double elapsedMs = 0.0;
@@ -87,6 +105,11 @@ std::vector<RenderedFrame> renderFrames (const RenderRequest& request)
             elapsedMs += frameMs;
             if (request.pauseAt && ! overlay.isMenuOpen() && elapsedMs >= *request.pauseAt * 1000.0)
                 overlay.openMenu();
+            for (; nextTap < taps.size() && taps[nextTap].time * 1000.0 <= elapsedMs; ++nextTap)
+            {
+                overlay.touchDown (taps[nextTap].x, taps[nextTap].y);
+                overlay.touchUp();
+            }
             overlay.runFrame();
         }
         if (request.windowSize)
@@ -136,6 +159,17 @@ RenderRequest parseCommandLine (const juce::StringArray& args, juce::File& outFo
             request.lesson = (int) parseNumber (value(), option);
         else if (option == "--pause-at")
             request.pauseAt = parseNumber (value(), option);
+        else if (option == "--scene")
+            request.scene = value();
+        else if (option == "--tap")
+        {
+            const auto parts = juce::StringArray::fromTokens (value(), ":", {});
+            check (parts.size() == 1 || parts.size() == 3, "--tap takes TIME or TIME:X:Y");
+            RenderRequest::Tap tap { parseNumber (parts[0], option) };
+            if (parts.size() == 3)
+                tap = { tap.time, (float) parseNumber (parts[1], option), (float) parseNumber (parts[2], option) };
+            request.taps.push_back (tap);
+        }
         else if (option == "--volume")
             request.volumePopup = true;
         else if (option == "--music" || option == "--effects")

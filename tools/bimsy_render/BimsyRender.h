@@ -21,6 +21,12 @@ struct RenderRequest
         float life = 1.6f;
     };
 
+    struct Tap
+    {
+        double time = 0.0;        ///< seconds of game time
+        float x = 160.0f, y = 240.0f;
+    };
+
     juce::String language { "en" };
     std::int64_t seed = 1;
     std::optional<int> phase;          ///< entered first (0 title .. 7 results)
@@ -30,6 +36,8 @@ struct RenderRequest
     std::optional<int> lesson;         ///< a practice lesson started at once (0..4)
     std::optional<double> pauseAt;     ///< the pause menu opens at this time
     bool volumePopup = false;          ///< the sound button's popup opens at time 0
+    juce::String scene;                ///< a story scene (by id) replayed from time 0, as MEMORIES does
+    std::vector<Tap> taps;             ///< touches (down and up) at these times
     int musicLevel = 10, effectsLevel = 10;
     bool musicOn = false, effectsOn = false;
     /** When set, the whole window of that size is rendered: the screen, the icon strip and the

@@ -252,8 +252,13 @@ public:
         // Long enough for a dozen stages, the game over and the way back to the title.
         for (int frame = 0; frame < 60 * 60 * 12 && ! allDone(); ++frame)
         {
-            steer();
-            finger.act();
+            if (overlay.getStory().getScenePlay().active)
+                readScene();
+            else
+            {
+                steer();
+                finger.act();
+            }
             clock->advanceMs (frameMs);
             overlay.runFrame();
             capture();
@@ -294,6 +299,22 @@ private:
             tapAt (120.0f, 390.0f); // TITLE
         else if (p.phase == BimsyPhase::results && p.results.codeShown && codeFramesDone())
             tapAt (160.0f, 240.0f); // puts the code away
+    }
+
+    /** The story's scenes between the stages are read at a steady pace: a tap every 0.1 s,
+        the left answer to a question. */
+    void readScene()
+    {
+        const auto& scene = overlay.getStory().getScenePlay();
+        if (++sceneFrames % 6 != 0)
+            return;
+        const auto* record = overlay.getStory().findScene (scene.sceneIndex);
+        if (scene.step == 4 && record != nullptr && record->quitMode == 3)
+            tapAt (160.0f, 430.0f);
+        else if (scene.step == 4)
+            tapAt (80.0f, 50.0f);
+        else
+            tapAt (160.0f, 240.0f);
     }
 
     bool codeFramesDone() const
@@ -349,6 +370,7 @@ private:
     std::shared_ptr<game::ManualGameClock> clock;
     BimsyOverlay overlay;
     Finger finger;
+    int sceneFrames = 0;
     std::vector<Moment> moments;
     TourResult result;
 };

@@ -109,6 +109,7 @@ TEST (GameRules, ATimeAttackStageIsDealtFromItsOwnSeed)
     RulesHarness a (111, 4), b (999, 4);
     a.rules.seedForTimeAttackStage (3);
     b.rules.seedForTimeAttackStage (3);
+    EXPECT_EQ (a.rules.random().getSeed(), 26092903) << "stage + 26092900, whatever the game's own seed";
     for (int i = 0; i < 20; ++i)
         EXPECT_EQ (a.rules.random().nextInt (1000), b.rules.random().nextInt (1000));
 }

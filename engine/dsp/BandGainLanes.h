@@ -1,0 +1,161 @@
+#pragma once
+
+#include "BandGainComputer.h"
+
+#include <array>
+#include <cstddef>
+
+namespace morva::dsp
+{
+
+/** The compressor's three gain computers of both channels side by side in eight lanes (low,
+    mid and high, left and right, and a spare pair that shadows the high band), run over a
+    stretch of band samples in four passes: the detectors, which recur from sample to sample but
+    cost little; the logarithms, which depend on the detectors alone; the gate weight's
+    smoothing, which recurs again; and the gains with their exponentials. Each lane computes what
+    BandGainComputer::process computes, in the same order; the passes only keep the expensive
+    parts off the chains that recur. E is the machine's vector: the eight lanes are held as as
+    many E as they need.
+
+    For computers past their warm-up. load() takes constants and states, store() hands the
+    states back. */
+template <typename E>
+class BandGainLanes
+{
+public:
+    static constexpr int lanes = 8;
+    static constexpr int parts = lanes / LaneTraits<E>::count;
+    static constexpr int maxLength = 64;
+    using Computer = BandGainComputer<StereoLanes>;
+
+    /** Eight lanes of one sample. */
+    using Sample = std::array<E, parts>;
+
+    void load (const std::array<Computer, 3>& computers) noexcept;
+    void store (std::array<Computer, 3>& computers) const noexcept;
+
+    /** The gains of n (<= maxLength) samples of the three bands (lanes as above). */
+    LANES_INLINE void process (const Sample* band, Sample* gain, int n) noexcept
+    {
+        detect (band, n);
+        readLevels (n);
+        smoothGate (n);
+        computeGains (gain, n);
+    }
+
+private:
+    using Constants = BandGainComputer<E>::Spread;
+    std::array<Constants, parts> k {};
+    Sample downDetector {}, upDetector {}, gateDetector {}, gateFactor {}, lastGain {};
+
+    alignas (64) std::array<Sample, maxLength> down {}, up {}, gate {}, over {}, under {}, weight {};
+
+    // 1. The three detectors: attack on a rise, release on a fall. The parts' chains run
+    // interleaved, so each waits less on its own.
+    LANES_INLINE void detect (const Sample* band, int n) noexcept
+    {
+        const E zero {};
+        Sample g = gateDetector, d = downDetector, u = upDetector;
+        for (int i = 0; i < n; ++i)
+            for (std::size_t q = 0; q < parts; ++q)
+            {
+                const auto& c = k[q];
+                const E s = band[i][q];
+                const E p = s * s + splat<E> (Computer::powerFloor);
+                E e = p - g[q];
+                g[q] += laneMax (e, zero) * c.attack + laneMin (e, zero) * c.gateRelease;
+                e = p - d[q];
+                d[q] = laneMax (d[q] + laneMax (e, zero) * c.attack + laneMin (e, zero) * c.release, c.floor);
+                e = p - u[q];
+                u[q] = laneMin (u[q] + laneMax (e, zero) * c.attack + laneMin (e, zero) * c.release, c.ceiling);
+                gate[(std::size_t) i][q] = g[q];
+                down[(std::size_t) i][q] = d[q];
+                up[(std::size_t) i][q] = u[q];
+            }
+        gateDetector = g;
+        downDetector = d;
+        upDetector = u;
+    }
+
+    // 2. What the detectors read in dB, and the gate's weight before smoothing. A channel's gate
+    // takes the weight of the fade whenever either channel of its band is in the fade, as the
+    // two-lane computer does. A logarithm that no sample of the stretch uses is not taken: a
+    // lane's value does not depend on whether its neighbours needed theirs.
+    LANES_INLINE void readLevels (int n) noexcept
+    {
+        const E zero {}, one = splat<E> (1.0);
+        for (int q = 0; q < parts; ++q)
+        {
+            const auto& c = k[(std::size_t) q];
+            auto anyOver = c.floor < zero, anyUnder = anyOver, anyFade = anyOver;
+            for (int i = 0; i < n; ++i)
+            {
+                const auto j = (std::size_t) i;
+                anyOver |= down[j][(std::size_t) q] > c.floor;
+                anyUnder |= up[j][(std::size_t) q] < c.ceiling;
+                anyFade |= gate[j][(std::size_t) q] + splat<E> (Computer::powerFloor) < c.gateStartPower;
+            }
+
+            for (int i = 0; i < n; ++i)
+            {
+                const auto j = (std::size_t) i;
+                const E dn = down[j][(std::size_t) q];
+                over[j][(std::size_t) q] = anyLane (anyOver) ? select (dn > c.floor, Computer::powerDb (dn) - c.floorDb, zero) : zero;
+                if (anyLane (anyUnder))
+                    under[j][(std::size_t) q] = c.ceilingDb - Computer::powerDb (up[j][(std::size_t) q]);
+                weight[j][(std::size_t) q] = anyLane (anyFade) ? fadeWeight (gate[j][(std::size_t) q], c) : one;
+            }
+        }
+    }
+
+    LANES_INLINE static E fadeWeight (E gateLevel, const Constants& c) noexcept
+    {
+        const E zero {}, one = splat<E> (1.0);
+        const E gatePower = gateLevel + splat<E> (Computer::powerFloor);
+        const auto inFade = gatePower < c.gateStartPower;
+        auto bandInFade = inFade;
+        if constexpr (LaneTraits<E>::count == 2)
+            bandInFade = inFade | __builtin_shufflevector (inFade, inFade, 1, 0);
+        else
+            bandInFade = inFade | __builtin_shufflevector (inFade, inFade, 1, 0, 3, 2);
+        E w = one - (c.gateThreshold - Computer::powerDb (gatePower)) * splat<E> (1.0 / Computer::gateFadeDb);
+        w = laneMin (laneMax (w, zero), one);
+        return select (bandInFade, select (gatePower <= c.gateEndPower, zero, w * w), one);
+    }
+
+    // 3. The weight falls smoothly and rises at once.
+    LANES_INLINE void smoothGate (int n) noexcept
+    {
+        Sample f = gateFactor;
+        for (int i = 0; i < n; ++i)
+            for (std::size_t q = 0; q < parts; ++q)
+            {
+                E& v = weight[(std::size_t) i][q];
+                f[q] = select (v < f[q], f[q] + (v - f[q]) * k[q].gateSmoothing, v);
+                v = f[q];
+            }
+        gateFactor = f;
+    }
+
+    // 4. Upward lift while the gate lets it, less the downward reduction, as a linear gain.
+    LANES_INLINE void computeGains (Sample* gain, int n) noexcept
+    {
+        const E zero {};
+        for (int i = 0; i < n; ++i)
+            for (int q = 0; q < parts; ++q)
+            {
+                const auto j = (std::size_t) i;
+                const auto& c = k[(std::size_t) q];
+                const E v = weight[j][(std::size_t) q];
+                // under holds what the last stretch that needed it left where no lane is under.
+                const E lift = select ((v > zero) & (up[j][(std::size_t) q] < c.ceiling), under[j][(std::size_t) q], zero);
+                const E g = lift * c.upRatio * v - over[j][(std::size_t) q] * c.downRatio;
+                gain[i][(std::size_t) q] = select (g == zero, splat<E> (1.0),
+                                                   fastExp (laneMin (g, c.maxGainDb) * splat<E> (Computer::nepersPerDb)));
+            }
+        if (n > 0)
+            lastGain = gain[n - 1];
+    }
+};
+
+} // namespace morva::dsp

@@ -1,0 +1,142 @@
+#pragma once
+
+#include "Crossover.h"
+#include "LaneBiquad.h"
+
+#include <array>
+
+namespace morva::dsp
+{
+
+/** The compressor's three crossovers of both channels, their twelve sections run as four wide
+    sections: the first split's low-pass and high-pass side by side (four lanes), then the
+    second and third splits, which take the first split's high and low parts, side by side
+    (eight lanes). Each lane does the arithmetic of its own section exactly as the section alone
+    would; only more of them run in one instruction. E is the machine's vector: the four and
+    eight lanes are held as as many E as they need.
+
+    load() takes coefficients and states from the crossovers, store() hands the states back, so
+    the crossovers stay the one home of the filter state between blocks. */
+template <typename E>
+class BandSplitLanes
+{
+public:
+    static constexpr int width = LaneTraits<E>::count;
+
+    struct Bands
+    {
+        StereoLanes low, mid, high;
+    };
+
+    /** a splits low from the rest, b splits the rest into mid and high, c is b's all-pass for
+        the low band. */
+    void load (Crossover<StereoLanes>& a, Crossover<StereoLanes>& b, Crossover<StereoLanes>& c) noexcept
+    {
+        for (int i = 0; i < 2; ++i)
+        {
+            join (splitA[(std::size_t) i], { &a.lowSection (i), &a.highSection (i) });
+            join (splitBC[(std::size_t) i], { &b.lowSection (i), &b.highSection (i), &c.lowSection (i), &c.highSection (i) });
+        }
+    }
+
+    void store (Crossover<StereoLanes>& a, Crossover<StereoLanes>& b, Crossover<StereoLanes>& c) const noexcept
+    {
+        for (int i = 0; i < 2; ++i)
+        {
+            part (splitA[(std::size_t) i], { &a.lowSection (i), &a.highSection (i) });
+            part (splitBC[(std::size_t) i], { &b.lowSection (i), &b.highSection (i), &c.lowSection (i), &c.highSection (i) });
+        }
+    }
+
+    /** The bands of one sample in the gain computers' eight lanes: low, mid, high, and the high
+        band again in the spare pair (see BandGainLanes). */
+    template <std::size_t Parts>
+    LANES_INLINE void processInto (StereoLanes x, std::array<E, Parts>& lanes) noexcept
+    {
+        static_assert (Parts * width == 8);
+        const Bands b = process (x);
+        if constexpr (width == 2)
+        {
+            lanes = { b.low, b.mid, b.high, b.high };
+        }
+        else
+        {
+            lanes[0] = __builtin_shufflevector (b.low, b.mid, 0, 1, 2, 3);
+            lanes[1] = __builtin_shufflevector (b.high, b.high, 0, 1, 0, 1);
+        }
+    }
+
+    LANES_INLINE Bands process (StereoLanes x) noexcept
+    {
+        std::array<E, 4 / width> a;
+        if constexpr (width == 2)
+            a = { x, x };
+        else
+            a = { E { x[0], x[1], x[0], x[1] } };
+        run (splitA[0], a);
+        run (splitA[1], a);
+
+        // The second split takes the first's high part, the third its low part.
+        std::array<E, 8 / width> bc;
+        if constexpr (width == 2)
+            bc = { a[1], a[1], a[0], a[0] };
+        else
+            bc = { E { a[0][2], a[0][3], a[0][2], a[0][3] }, E { a[0][0], a[0][1], a[0][0], a[0][1] } };
+        run (splitBC[0], bc);
+        run (splitBC[1], bc);
+
+        if constexpr (width == 2)
+            return { bc[2] + bc[3], bc[0], bc[1] };
+        else
+            return { StereoLanes { bc[1][0], bc[1][1] } + StereoLanes { bc[1][2], bc[1][3] },
+                     StereoLanes { bc[0][0], bc[0][1] }, StereoLanes { bc[0][2], bc[0][3] } };
+    }
+
+private:
+    template <std::size_t N>
+    using Sections = std::array<LaneBiquad<E>, N>;
+
+    std::array<Sections<4 / width>, 2> splitA;  // first, then second section of the first split
+    std::array<Sections<8 / width>, 2> splitBC; // the same of the second and third splits
+
+    template <std::size_t N>
+    LANES_INLINE static void run (Sections<N>& s, std::array<E, N>& x) noexcept
+    {
+        for (std::size_t k = 0; k < N; ++k)
+            x[k] = s[k].process (x[k]);
+    }
+
+    // Two-lane section j of a group sits in lanes 2 j and 2 j + 1.
+    template <std::size_t N, std::size_t J>
+    static void join (Sections<N>& wide, LaneBiquad<StereoLanes>* const (&narrow)[J]) noexcept
+    {
+        for (std::size_t j = 0; j < J; ++j)
+        {
+            const LaneBiquad<StereoLanes>& s = *narrow[j];
+            auto& w = wide[2 * j / width];
+            const int at = (int) (2 * j) % width;
+            E* const fields[] = { &w.b0, &w.b1, &w.b2, &w.a1, &w.a2, &w.x1, &w.x2, &w.y1, &w.y2 };
+            const StereoLanes values[] = { s.b0, s.b1, s.b2, s.a1, s.a2, s.x1, s.x2, s.y1, s.y2 };
+            for (int f = 0; f < 9; ++f)
+                for (int ch = 0; ch < 2; ++ch)
+                    (*fields[f])[at + ch] = values[f][ch];
+        }
+    }
+
+    template <std::size_t N, std::size_t J>
+    static void part (const Sections<N>& wide, LaneBiquad<StereoLanes>* const (&narrow)[J]) noexcept
+    {
+        for (std::size_t j = 0; j < J; ++j)
+        {
+            LaneBiquad<StereoLanes>& s = *narrow[j];
+            const auto& w = wide[2 * j / width];
+            const int at = (int) (2 * j) % width;
+            s.x1 = StereoLanes { w.x1[at], w.x1[at + 1] };
+            s.x2 = StereoLanes { w.x2[at], w.x2[at + 1] };
+            s.y1 = StereoLanes { w.y1[at], w.y1[at + 1] };
+            s.y2 = StereoLanes { w.y2[at], w.y2[at + 1] };
+        }
+    }
+};
+
+} // namespace morva::dsp

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "BandGainLanes.h"
+#include "BandSplitLanes.h"
+#include "CompressorReadouts.h"
+#include "WideLoop.h"
+
+#include <array>
+
+namespace morva::dsp
+{
+
+/** The two-channel compressor's sample loop with its crossovers' sections and its three gain
+    computers in wide lanes (BandSplitLanes, BandGainLanes): the same arithmetic per channel,
+    more of it per instruction. The units stay where they live; each call takes their states and
+    hands them back. */
+class CompressorLanes
+{
+public:
+    struct Units
+    {
+        Crossover<StereoLanes>& a;
+        Crossover<StereoLanes>& b;
+        Crossover<StereoLanes>& c;
+        std::array<BandGainComputer<StereoLanes>, 3>& computers;
+        const std::array<double, 3>& makeUp;
+    };
+
+    /** Depth and band gains, one value per sample. */
+    struct Ramps
+    {
+        const double* depth;
+        const double* gainLow;
+        const double* gainMid;
+        const double* gainHigh;
+    };
+
+    /** n samples of x in place, the readouts of sample i to readouts[i]; every gain computer
+        past its warm-up. */
+    void process (Units units, StereoLanes* x, int n, Ramps ramps, CompressorReadouts<StereoLanes>* readouts) noexcept;
+
+private:
+    template <typename E>
+    struct Work
+    {
+        BandSplitLanes<E> split;
+        BandGainLanes<E> gains;
+        alignas (64) std::array<typename BandGainLanes<E>::Sample, BandGainLanes<E>::maxLength> bands {}, gains8 {};
+    };
+
+    Work<StereoLanes> narrow;
+    Work<FourLanes> wide;
+    BASELINE_VERSION void run (Units units, StereoLanes* x, int n, Ramps ramps, CompressorReadouts<StereoLanes>* readouts) noexcept;
+#if MORVA_HAS_AVX2_VERSION
+    AVX2_VERSION void run (Units units, StereoLanes* x, int n, Ramps ramps, CompressorReadouts<StereoLanes>* readouts) noexcept;
+#endif
+};
+
+} // namespace morva::dsp

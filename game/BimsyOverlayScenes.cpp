@@ -1,0 +1,436 @@
+// The scene player's side of the overlay: which scene is due, starting and ending a scene with
+// its after-action, the way into a stage, the endings waiting, and the scene's view of the
+// world (StoryLink): its sounds on the game's chip, the map and the share card.
+
+#include "BimsyOverlay.h"
+
+#include "core/CastNames.h"
+#include "core/ProgressRules.h"
+#include "story/SceneSong.h"
+
+#include <numeric>
+#include <optional>
+
+namespace morva
+{
+using game::BimsyPhase;
+
+namespace
+{
+constexpr int lapLength = game::ProgressRecords::stagesPerLap;
+
+/** The stage after a scene that leads to the title: 0 once a lap is complete. */
+int stageAfter (int stage) noexcept
+{
+    return stage == lapLength || stage >= 2 * lapLength ? 0 : stage + 1;
+}
+} // namespace
+
+//==============================================================================
+// Choosing scenes.
+
+game::SelectionFacts BimsyOverlay::makeSelectionFacts() const
+{
+    const auto& play = rules.play();
+    return { play.timeAttack, play.lesson.lessonMode, play.replayFromMap, getTotalFriendsSaved(),
+             ! getRouletteCandidates().empty() };
+}
+
+int BimsyOverlay::pickSceneForStage (int stage, bool before)
+{
+    return story.pickSceneForStage (stage, before, makeSelectionFacts());
+}
+
+juce::int64 BimsyOverlay::getTotalFriendsSaved() const
+{
+    const auto& tallies = rules.progress().rescueTallies;
+    return std::accumulate (tallies.begin(), tallies.end(), (std::int64_t) 0,
+                            [] (std::int64_t sum, std::int64_t t) { return game::addSaturating (sum, t); });
+}
+
+std::vector<int> BimsyOverlay::getRouletteCandidates() const
+{
+    // The roulette opens stages far ahead, the late part of the map first; never a hundredth.
+    struct Group
+    {
+        int first, last;
+    };
+    static constexpr Group groups[] { { 201, 241 }, { 101, 199 }, { 2, 99 } };
+    const auto& progress = rules.progress();
+    const int stageCount = (int) sprites.mapPiecePoints().size();
+    std::vector<int> candidates;
+    for (const auto& group : groups)
+    {
+        for (int j = group.first; j <= group.last; ++j)
+            if (j % 100 != 0 && j <= stageCount && progress.stageStars[(size_t) j - 1] <= 0 && ! isStageOpen (j - 1, 1))
+                candidates.push_back (j - 1);
+        if (! candidates.empty())
+            break;
+    }
+    return candidates;
+}
+
+std::vector<int>& BimsyOverlay::getMemoryScenes (std::vector<int>& out) const
+{
+    out = story.getMemoryScenes();
+    return out;
+}
+
+bool BimsyOverlay::hasMemories() const
+{
+    return ! story.getMemoryScenes().empty();
+}
+
+juce::String BimsyOverlay::getMemoryTitle (int sceneIndex) const
+{
+    const auto* scene = story.findScene (sceneIndex);
+    return scene != nullptr ? game::getMemoryTitle (*scene) : juce::String();
+}
+
+void BimsyOverlay::markSceneSeen()
+{
+    const auto& play = story.getScenePlay();
+    if (play.fromMemories || story.findScene (play.sceneIndex) == nullptr)
+        return;
+    story.markSceneSeen();
+    saveStoryProgress();
+}
+
+//==============================================================================
+// Playing a scene.
+
+void BimsyOverlay::startScene (int index, int afterAction, int stage, bool fromMemories, bool, bool)
+{
+    performSceneRequest (story.startScene (index, afterAction, stage, rules.play().stageNumber, fromMemories,
+                                           getTotalFriendsSaved(), storyLink));
+    repaint();
+}
+
+bool BimsyOverlay::updateScene (float dt)
+{
+    if (! story.getScenePlay().active)
+        return false;
+    performSceneRequest (story.updateScene (dt, storyLink));
+    return true;
+}
+
+void BimsyOverlay::handleSceneTap (float x, float y)
+{
+    performSceneRequest (story.tapScene (x, y, storyLink));
+}
+
+void BimsyOverlay::beginSceneExit()
+{
+    story.beginSceneExit (storyLink);
+}
+
+float BimsyOverlay::getSceneSeconds() const
+{
+    return story.getScenePlayer().getSceneSeconds (nowMs());
+}
+
+void BimsyOverlay::performSceneRequest (game::SceneRequest request)
+{
+    switch (request.kind)
+    {
+        case game::SceneRequest::Kind::none: return;
+        case game::SceneRequest::Kind::endScene: endScene(); return;
+        case game::SceneRequest::Kind::playStageFromPopup: playStageFromScenePopup (request.stageIndex); return;
+    }
+}
+
+void BimsyOverlay::endScene()
+{
+    const auto ended = story.getScenePlay();
+    const auto* scene = story.findScene (ended.sceneIndex);
+    // An ask scene was marked when its question was answered.
+    if (scene == nullptr || scene->ask.isEmpty() || scene->isDemo())
+        markSceneSeen();
+    if (ended.rouletteMode > 0)
+        story.clearMapSelection();
+
+    story.resetScene();
+    rulesChip.clearQueuedEvents();
+    rulesChip.setBeatDrumsOnly (false);
+    rulesChip.setBeatLoop (false);
+    if (ended.demoKind >= 1)
+        rulesChip.setBeatFever (false);
+
+    if (ended.fromMemories)
+        return;
+    if (ended.afterAction == game::afterTitle || ended.afterAction == game::afterTitleAndMap)
+        updateResumeAfterScene (ended.afterStage);
+    runAfterAction (ended.afterAction, ended.afterStage);
+    repaint();
+}
+
+void BimsyOverlay::updateResumeAfterScene (int afterStage)
+{
+    int stage = afterStage >= 1 ? afterStage : rules.play().stageNumber;
+    stage = isRouletteStageAhead (stage) ? rules.progress().resumeStage : stageAfter (stage);
+    if (isRouletteStageAhead (stage) || rules.play().replayFromMap)
+        return;
+    const int before = rules.progress().resumeStage;
+    rules.setResumeStage (stage);
+    if (rules.progress().resumeStage != before && ! suspended)
+        saveStoryProgress();
+}
+
+void BimsyOverlay::runAfterAction (int action, int afterStage)
+{
+    const int stage = rules.play().stageNumber;
+    switch (action)
+    {
+        case game::afterTitle:
+        case game::afterTitleAndMap:
+            rules.takeBestScore();
+            saveHiScore (false);
+            story.closeMap();
+            rules.leaveResultsForTitle (true);
+            titleTapBlockedUntil = nowMs() + 400.0;
+            if (action == game::afterTitleAndMap)
+                openMap();
+            return;
+        case game::afterNextSceneOrStage:
+        case game::afterNextSceneOrResults:
+            // The scenes due after a stage follow one another, in the order they are picked.
+            if (const int next = pickSceneForStage (stage, false); next >= 0)
+                startScene (next, action, 0, false, false, false);
+            else if (action == game::afterNextSceneOrStage)
+                goToStage (stage + 1, false);
+            else
+                setPhase ((int) BimsyPhase::results);
+            return;
+        case game::afterEnterStage:
+            goToStage (afterStage, story.getQuickStartAfterScene());
+            return;
+        default:
+            return;
+    }
+}
+
+void BimsyOverlay::playStageFromScenePopup (int stageIndex)
+{
+    const auto& play = rules.play();
+    if (! isRouletteStageAhead (play.stageNumber) && ! play.replayFromMap)
+    {
+        const int before = rules.progress().resumeStage;
+        rules.setResumeStage (stageAfter (play.stageNumber));
+        if (rules.progress().resumeStage != before && ! suspended)
+            saveStoryProgress();
+    }
+    markSceneSeen();
+    if (! play.replayFromMap && rules.takeBestScore())
+        saveHiScore (false);
+
+    story.resetScene();
+    story.clearMapSelection();
+    rulesChip.clearQueuedEvents();
+    rulesChip.setBeatDrumsOnly (false);
+    rulesChip.setBeatLoop (false);
+    playStageFromMap (stageIndex, 1);
+}
+
+bool BimsyOverlay::goToStage (int stage, bool quickStart)
+{
+    if (rules.play().timeAttack)
+    {
+        // Every time attack deals the same boards, and no scene comes between its stages.
+        rules.seedForTimeAttackStage (stage);
+        rules.enterStage (stage, quickStart);
+        return false;
+    }
+
+    if (! isRouletteStageAhead (stage) && ! rules.play().replayFromMap)
+    {
+        const int before = rules.progress().resumeStage;
+        rules.setResumeStage (stage);
+        if (rules.progress().resumeStage != before && ! suspended)
+            saveStoryProgress();
+    }
+
+    if (const int scene = pickSceneForStage (stage, true); scene >= 0)
+    {
+        story.setQuickStartAfterScene (quickStart);
+        startScene (scene, game::afterEnterStage, stage, false, false, false);
+        return true;
+    }
+
+    rules.enterStage (stage, quickStart);
+    return false;
+}
+
+//==============================================================================
+// Endings waiting.
+
+int BimsyOverlay::getPendingEnding() const
+{
+    const auto& stars = rules.progress().stageStars;
+    if (stars[lapLength - 1] > 0 && ! story.hasSeen ("ending"))
+        return 1;
+    if (stars[2 * lapLength - 1] > 0 && ! story.hasSeen ("ending2"))
+        return 2;
+    return 0;
+}
+
+bool BimsyOverlay::startPendingEnding()
+{
+    const int variant = getPendingEnding();
+    if (variant == 0)
+        return false;
+    story.closeMapPopup();
+    story.clearMapSelection();
+    startEnding (variant, false);
+    return true;
+}
+
+bool BimsyOverlay::canShowShareCard() const
+{
+    const auto& play = story.getScenePlay();
+    return (story.isMapOpen() && rules.play().phase == BimsyPhase::title)
+        || (play.active && (play.step == 12 || play.rouletteMode == 2));
+}
+
+//==============================================================================
+// The scene's song and sounds on the game's chip.
+
+void BimsyOverlay::queueSceneSong (float songSeconds, float waitSeconds)
+{
+    const auto& play = story.getScenePlay();
+    if (! isSoundAllowed() || ! play.songActive)
+        return;
+    auto& chip = sound.chip();
+    const BimsyApu::ScopedLock hold (chip.getLock());
+    BimsyApu::MusicTagGuard music (chip);
+    chip.setBeatOrigin (game::getSongBeatOrigin (songSeconds, waitSeconds));
+    for (const auto& note : game::makeSceneSongNotes (play, songSeconds, waitSeconds))
+        chip.queueEvent (note.voice, note.event, note.delay);
+}
+
+void BimsyOverlay::resumeSceneSongSound()
+{
+    const float t = getSceneSeconds();
+    queueSceneSong (std::max (0.0f, t), std::max (0.0f, -t));
+}
+
+void BimsyOverlay::queueStoryNotes (const game::SceneNotes& notes, bool music)
+{
+    if (! isSoundAllowed())
+        return;
+    auto& chip = sound.chip();
+    const BimsyApu::ScopedLock hold (chip.getLock());
+    std::optional<BimsyApu::MusicTagGuard> musicSide;
+    if (music)
+        musicSide.emplace (chip);
+    for (const auto& note : notes)
+        chip.queueEvent (note.voice, note.event, note.delay);
+}
+
+//==============================================================================
+// StoryLink: the scene player's view of the overlay.
+
+bool BimsyOverlay::StoryLink::isSoundAllowed() const
+{
+    return overlay.isSoundAllowed();
+}
+
+void BimsyOverlay::StoryLink::queueNotes (const game::SceneNotes& notes, bool music)
+{
+    overlay.queueStoryNotes (notes, music);
+}
+
+void BimsyOverlay::StoryLink::playCue (game::SceneCue cue)
+{
+    switch (cue)
+    {
+        case game::SceneCue::tap: overlay.playTapSe(); return;
+        case game::SceneCue::click: overlay.playClickSe(); return;
+        case game::SceneCue::sweep: overlay.playSweepSe(); return;
+        case game::SceneCue::noiseTick: overlay.playNoiseTickSe(); return;
+        case game::SceneCue::rise: overlay.playRiseSe(); return;
+    }
+}
+
+game::ChipControl& BimsyOverlay::StoryLink::chip()
+{
+    return overlay.rulesChip;
+}
+
+void BimsyOverlay::StoryLink::queueSceneSong (double fromSongTime, double delay)
+{
+    overlay.queueSceneSong ((float) fromSongTime, (float) delay);
+}
+
+double BimsyOverlay::StoryLink::getHiResMs() const
+{
+    return overlay.nowMs();
+}
+
+juce::String BimsyOverlay::StoryLink::getRivalsText() const
+{
+    // "Everyone in the world" only while a host serves world rankings.
+    const bool world = overlay.onWorldConnect != nullptr && overlay.onWorldFetch != nullptr && ! overlay.suspended;
+    return overlay.getUiText (world ? 46 : 47);
+}
+
+bool BimsyOverlay::StoryLink::isShareCardOpen() const
+{
+    return overlay.isShareCardShowing();
+}
+
+void BimsyOverlay::StoryLink::openShareCard()
+{
+    overlay.openShareCard();
+}
+
+void BimsyOverlay::StoryLink::handleShareCardTap (float x, float y)
+{
+    overlay.handleShareCardTap (x, y);
+}
+
+game::RouletteView BimsyOverlay::StoryLink::getRoulette() const
+{
+    return {}; // the map's roulette does not spin yet
+}
+
+void BimsyOverlay::StoryLink::startSceneRoulette (bool)
+{
+}
+
+game::MapGeometry BimsyOverlay::StoryLink::getMapGeometry() const
+{
+    const auto& sprites = overlay.sprites;
+    return { &sprites.mapPiecePoints(), sprites.mapPiece().getWidth(), sprites.mapPiece().getHeight() };
+}
+
+void BimsyOverlay::StoryLink::pressMapButton (int)
+{
+    // The map's bottom buttons act at touch-up, with the map.
+}
+
+void BimsyOverlay::StoryLink::openStagePopup (int stageIndex)
+{
+    overlay.story.selectMapStage (stageIndex, overlay.rules.play().gameClock);
+}
+
+void BimsyOverlay::StoryLink::closeStagePopup()
+{
+    overlay.story.clearMapSelection();
+}
+
+float BimsyOverlay::StoryLink::getStagePopupAge() const
+{
+    return overlay.rules.play().gameClock - overlay.story.getPopupOpenedAt();
+}
+
+bool BimsyOverlay::StoryLink::isStageOpen (int stageIndex) const
+{
+    return overlay.isStageOpen (stageIndex, 1);
+}
+
+void BimsyOverlay::StoryLink::markSceneSeen()
+{
+    overlay.markSceneSeen();
+}
+
+} // namespace morva

@@ -1,0 +1,223 @@
+#include "ScenePage.h"
+
+#include "SceneCast.h"
+#include "SceneSong.h"
+#include "core/CastNames.h"
+#include "core/GameNumbers.h"
+
+#include <algorithm>
+
+namespace morva::game
+{
+namespace
+{
+constexpr juce::juce_wchar openingQuote = 0x300C;
+
+int effectiveSpeaker (const ScenePlayState& s, int speaker) noexcept
+{
+    return speaker >= 0 ? speaker : s.mainCast;
+}
+
+/** Step 3: which page of the script this is, and who says it. Done, answer and ask pages have
+    no speaker and no song. */
+void assignSpeaker (ScenePlayState& s, const StoryScene& scene)
+{
+    if (s.rouletteMode != 0 || s.answered || s.pageCounter >= scene.pages.size())
+    {
+        s.pageSong = -1;
+        ++s.pageCounter;
+        s.speakerCast = -1;
+        return;
+    }
+    s.pageSong = s.pageCounter++;
+    const auto id = s.pageSong < scene.speakers.size() ? scene.speakers[s.pageSong].trim() : juce::String();
+    s.speakerCast = s.mainCast >= 0 ? findCastKind (id) : -1;
+}
+
+void appendLines (ScenePlayState& s, const juce::StringArray& lines, bool hangingIndent)
+{
+    for (int i = 0; i < lines.size(); ++i)
+    {
+        s.pageLines.add (lines[i]);
+        s.pageLineInfo.push_back (hangingIndent && i > 0 ? 1 : 0);
+        s.pageChars += lines[i].length();
+    }
+}
+
+/** Step 8: a gathering's speaker who is not on stage yet walks on; the page waits for it. */
+void bringOnSpeaker (ScenePlayState& s, SceneHost& host)
+{
+    const int kind = effectiveSpeaker (s, s.speakerCast);
+    const int slot = findSlotOfKind (s, kind);
+    if (slot < 0 || s.slots[(size_t) slot].present)
+        return;
+    auto& member = s.slots[(size_t) slot];
+    member.present = true;
+    member.entranceClock = 0.0f;
+    s.holdDelay = s.openDelay = std::max (s.holdDelay, member.entranceSeconds + 0.1f);
+    if (host.isSoundAllowed())
+        host.queueNotes (makeArrivalSound (castIds[(size_t) kind]), false);
+}
+
+/** Step 9: the page's effect in a gathering. */
+void runPageEffect (ScenePlayState& s, const StoryScene& scene, SceneHost& host)
+{
+    const auto fx = s.pageSong < scene.fx.size() ? scene.fx[s.pageSong].trim() : juce::String();
+    const int slot = findSlotOfKind (s, effectiveSpeaker (s, s.speakerCast));
+    if (fx == "planes")
+    {
+        s.planesClock = 0.0f;
+        s.planesSlot = slot;
+        if (host.isSoundAllowed())
+            host.queueNotes (makePlanesSound(), false);
+    }
+    else if (fx == "allhop")
+    {
+        s.hopClock = 0.0f;
+        if (host.isSoundAllowed())
+            host.queueNotes (makeAllHopFanfare(), true);
+    }
+    else if (fx == "whistle")
+    {
+        s.whistleClock = 0.0f;
+        s.whistleSlot = slot;
+        if (host.isSoundAllowed())
+            host.queueNotes (makeWhistleSound(), false);
+    }
+}
+
+bool isInsideRunningSong (const ScenePlayState& s) noexcept
+{
+    return s.songActive && s.songFirstPage >= 0 && s.pageSong >= s.songFirstPage
+        && s.pageSong - s.songFirstPage + 1 < (int) s.songPageMarks.size();
+}
+
+/** Step 10: a song that begins on this page is parsed and queued. */
+void startSong (ScenePlayState& s, const StoryScene& scene, SceneHost& host)
+{
+    auto song = parseSceneSong (scene, s.pageSong);
+    s.noteStarts = std::move (song.starts);
+    s.noteLengths = std::move (song.lengths);
+    s.noteKeys = std::move (song.keys);
+    s.songPageMarks = std::move (song.pageMarks);
+    s.songFirstPage = s.pageSong;
+    s.songActive = ! s.noteStarts.empty();
+    s.songClock = -0.96f;
+    // With the chip's own 0.02 s lead, song time 0 sounds 0.98 s after the page began.
+    s.clockOrigin = host.getHiResMs() + 980.0;
+    if (s.songActive)
+        host.queueSceneSong (0.0, 0.96);
+}
+
+/** Step 11: the part of the song this page sings, and when its characters show. */
+void timeSungPage (ScenePlayState& s, const juce::StringArray& lines, int language)
+{
+    s.holdDelay = s.openDelay = 0.0f;
+    const int j = s.pageSong - s.songFirstPage;
+    const int m0 = s.songPageMarks[(size_t) j], m1 = s.songPageMarks[(size_t) j + 1];
+    s.noteTimes.clear();
+    for (int start : s.noteStarts)
+        if (start >= m0 && start < m1)
+            s.noteTimes.push_back ((float) (eighthNoteSeconds * start));
+    s.songEnd = (float) (eighthNoteSeconds * m1);
+    s.revealCounts = computeRevealCounts (lines, language, (int) s.noteTimes.size());
+}
+} // namespace
+
+juce::String fillPagePlaceholders (const juce::String& text, std::int64_t friendsTotal, const juce::String& rivals)
+{
+    if (! text.containsChar ('{'))
+        return text;
+    const juce::String total (formatWithCommasCapped (friendsTotal, 9999999));
+    return text.replace ("{N}", total).replace ("{n}", total).replace ("{RIVALS}", rivals);
+}
+
+juce::StringArray splitPageLines (const juce::String& text)
+{
+    juce::StringArray lines;
+    if (text.isEmpty())
+        return lines;
+    juce::String line;
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+    {
+        const auto c = *p;
+        if (c == '\r' || c == '\n')
+        {
+            lines.add (line);
+            line.clear();
+            if (c == '\r' && p[1] == '\n')
+                ++p;
+        }
+        else
+        {
+            line += juce::String::charToString (c);
+        }
+    }
+    lines.add (line);
+    return lines;
+}
+
+void beginScenePage (ScenePlayState& s, const StoryScene& scene, int language, SceneHost& host)
+{
+    if (s.pendingPages.isEmpty())
+        return;
+
+    // 1, 2: the text and its lines.
+    const auto text = fillPagePlaceholders (s.pendingPages[0], s.friendsTotal, host.getRivalsText());
+    s.pendingPages.remove (0);
+    const auto lines = splitPageLines (text);
+    const bool opensWithQuote = ! lines.isEmpty() && text[0] == openingQuote;
+
+    // 3, 4: the speaker, and whether a two-member scene or a gathering changed speaker.
+    const int previousSpeaker = s.speakerCast;
+    assignSpeaker (s, scene);
+    const bool speakerChanged = s.pageStarted && (s.partnerCast >= 0 || s.gather)
+                             && effectiveSpeaker (s, previousSpeaker) != effectiveSpeaker (s, s.speakerCast);
+
+    // 5, 6: a sung page, a new speaker or a gathering gets a fresh window; spoken pages of
+    // one speaker keep adding to the same one, which scrolls.
+    const bool sung = s.pageSong >= 0 && s.pageSong < scene.songs.size() && scene.songs[s.pageSong].isNotEmpty();
+    if (s.pageStarted && (speakerChanged || sung || s.singing || s.gather))
+    {
+        s.pageLines.clear();
+        s.pageLineInfo.clear();
+        s.windowOpen = 0.0f;
+    }
+    s.pageClock = s.pageStarted && ! speakerChanged ? 9.0f : 0.0f;
+    s.windowRows = s.pageLines.size();
+    s.pageChars = 0;
+    appendLines (s, lines, opensWithQuote);
+    s.revealed = 0.0f;
+
+    // 7: delays and flags.
+    if (s.pageStarted)
+    {
+        s.holdDelay = 0.1f;
+        s.openDelay = s.windowRows == 0 ? 0.1f : 0.1f + 1.0f / 15.0f;
+    }
+    else
+    {
+        s.holdDelay = s.openDelay = 0.0f;
+    }
+    s.pageStarted = true;
+    s.doneClock = s.doneClock2 = 0.0f;
+    s.askPage = scene.ask.isNotEmpty() && ! s.answered && s.pendingPages.isEmpty();
+    s.closingPage = s.answered;
+    s.singing = sung;
+
+    // 8, 9: a gathering's arrivals and effects.
+    if (s.gather && s.pageSong >= 0)
+    {
+        bringOnSpeaker (s, host);
+        runPageEffect (s, scene, host);
+    }
+
+    // 10, 11: the song.
+    if (! sung)
+        return;
+    if (! isInsideRunningSong (s))
+        startSong (s, scene, host);
+    timeSungPage (s, lines, language);
+}
+
+} // namespace morva::game
