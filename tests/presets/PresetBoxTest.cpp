@@ -244,6 +244,12 @@ TEST_F (PresetBoxTest, PictureOfTheOpenPresetMenu)
     file.deleteFile();
     juce::FileOutputStream out (file);
     juce::PNGImageFormat().writeImageToStream (shot, out);
+
+    // Escape closes it without a choice.
+    menu->getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
+    pump();
+    EXPECT_FALSE (box().isPopupActive());
+    EXPECT_EQ (stateProperty ("presetName"), juce::String ("[POPS]_MASTER"));
 }
 
 } // namespace morva::test

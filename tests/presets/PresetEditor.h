@@ -28,6 +28,7 @@ protected:
     void TearDown() override
     {
         juce::PopupMenu::dismissAllActiveMenus();
+        pump();
         while (auto* modal = juce::Component::getCurrentlyModalComponent())
             modal->exitModalState (0);
         pump();
@@ -43,6 +44,9 @@ protected:
         window = std::make_unique<TestWindow> (editor->getWidth(), editor->getHeight());
         window->addAndMakeVisible (*editor);
         editor->setTopLeftPosition (0, 0);
+        // The window has the desktop's focus, as after a user's click under a window manager: a
+        // popup menu closes itself when its application is not the one in front.
+        window->getPeer()->grabFocus();
         pump();
         pointer = std::make_unique<FakePointer> (*window);
     }

@@ -52,6 +52,13 @@ protected:
         alert.getPeer()->handleKeyPress (juce::KeyPress (keyCode));
         pump();
     }
+    /** A click on one of an alert's buttons, through the alert's window. */
+    static void clickButton (juce::AlertWindow& alert, int buttonIndex)
+    {
+        FakePointer onAlert (alert);
+        onAlert.click (alert.getButton (buttonIndex)->getBounds().getCentre().toFloat());
+        pump();
+    }
 
     /** Chooses the save item in the preset box's popup and types a name into the dialog. */
     juce::AlertWindow* openDialogAndType (const juce::String& name)
@@ -96,7 +103,7 @@ TEST_F (SaveDialogTest, ReturnSavesAndTheQuestionGuardsAnExistingPreset)
     tick();
     EXPECT_EQ (box().getSelectedId(), savedId) << "the refresh finds the saved name where the save put it";
 
-    // The same name again: a question first, and Escape keeps the old file.
+    // The same name again: a question first, and its cancel button keeps the old file.
     const auto firstText = saved.loadFileAsString();
     processor->parameters.getParameter ("depth")->setValueNotifyingHost (0.75f);
     dialog = openDialogAndType (juce::String::fromUTF8 ("ボーカル A"));
@@ -108,7 +115,7 @@ TEST_F (SaveDialogTest, ReturnSavesAndTheQuestionGuardsAnExistingPreset)
     EXPECT_EQ (messageOf (*question), presetText::overwriteMessage (juce::String::fromUTF8 ("ボーカル A")));
     EXPECT_EQ (question->getButton (0)->getButtonText(), presetText::replaceButton());
     EXPECT_EQ (question->getButton (1)->getButtonText(), presetText::cancelButton());
-    press (*question, juce::KeyPress::escapeKey);
+    clickButton (*question, 1);
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
     EXPECT_EQ (saved.loadFileAsString(), firstText);
     EXPECT_EQ (box().getSelectedId(), 0) << "after a preset the box rests on no item";
