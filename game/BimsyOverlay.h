@@ -91,6 +91,9 @@ public:
     /** A game in another world; an isolated environment gives a game without device, server,
         file writes or timer. */
     explicit BimsyOverlay (game::GameEnvironment environment);
+    /** A game like `lookAlike` that shares its decoded pictures instead of loading its own
+        (the map's hidden preview game). */
+    BimsyOverlay (game::GameEnvironment environment, const BimsyOverlay& lookAlike);
     ~BimsyOverlay() override;
 
     //==============================================================================
@@ -138,6 +141,8 @@ public:
     // What the game's parts hold, for painters, hosts and tests to read.
 
     const game::PlayState& getPlayState() const noexcept { return rules.play(); }
+    /** The state of the game's own generator (the one the play rules draw from). */
+    std::int64_t getGameRandomState() const noexcept { return rules.random().getSeed(); }
     const game::ProgressRecords& getProgress() const noexcept { return rules.progress(); }
     const game::GameStory& getStory() const noexcept { return story; }
     const game::GameSprites& getSprites() const noexcept { return sprites; }
@@ -417,6 +422,8 @@ public:
     void paintMenuScreens (juce::Graphics& g);
     /** One frame of the playing scene. */
     void paintScene (juce::Graphics& g);
+    /** The playing demo scene's whole frame (paint/DemoPainter.h). */
+    void drawDemoScene (juce::Graphics& g);
 
     //==============================================================================
     // The stage map and its roulette (BimsyOverlayMap.cpp; the map's state is game::StageMap,
@@ -679,6 +686,9 @@ private:
     };
 
     /** The scene player's view of the world: each call goes to the part that owns it. */
+    /** Loads its own pictures, or shares those it is handed. */
+    BimsyOverlay (game::GameEnvironment environment, const game::GameSprites* sharedSprites);
+
     struct StoryLink final : game::SceneHost
     {
         explicit StoryLink (BimsyOverlay& owner) noexcept : overlay (owner) {}
@@ -702,6 +712,12 @@ private:
         float getStagePopupAge() const override;
         bool isStageOpen (int stageIndex) const override;
         void markSceneSeen() override;
+        void playDemoCue (game::DemoCue cue, int value) override;
+        juce::String getUiText (int row) const override;
+        int getTextWidth (const juce::String& line) const override;
+        int getCaptionWidth (const juce::StringArray& lines) const override;
+        juce::Rectangle<int> getDemoAgainBox() const override;
+        bool isMemoriesScreenOpen() const override;
 
         BimsyOverlay& overlay;
     };

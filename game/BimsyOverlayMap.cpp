@@ -59,7 +59,7 @@ int BimsyOverlay::getArrowStageAt (float x, float y) const
 
 bool BimsyOverlay::isRouletteStageAhead (int stage) const
 {
-    return stage >= 2 && stage <= lapLength && story.isUnlockedByRoulette (stage) && stage > rules.getFirstUnclearedStage (false);
+    return game::isRouletteStageAhead (makeMapProgress(), stage);
 }
 
 //==============================================================================
@@ -340,7 +340,7 @@ juce::Image BimsyOverlay::makeStagePreview (int stage)
         // A game like this one, reading the same files, that opens, starts, writes and times
         // nothing; suspended before it runs a frame.
         previewOverlay = std::make_unique<BimsyOverlay> (
-            game::GameEnvironment::makeIsolated (env.clock, env.seed, env.preferredLanguages, env.dataFolder));
+            game::GameEnvironment::makeIsolated (env.clock, env.seed, env.preferredLanguages, env.dataFolder), *this);
         previewOverlay->setSuspended (true);
     }
     auto& preview = *previewOverlay;

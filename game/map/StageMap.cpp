@@ -45,6 +45,11 @@ int MapProgress::firstUncleared (int lap) const noexcept
     return lapLength - 1;
 }
 
+bool isRouletteStageAhead (const MapProgress& progress, int stage)
+{
+    return stage >= 2 && stage <= lapLength && progress.isUnlocked (stage) && stage - 1 > progress.firstUncleared (1);
+}
+
 bool isStagePlayable (const MapProgress& progress, int index, int page)
 {
     const int lap = page == 1 ? 2 : 1;

@@ -47,6 +47,9 @@ struct MapProgress
     int firstUncleared (int lap) const noexcept;
 };
 
+/** A stage (number) the roulette opened that lies beyond the first lap's first stage without
+    a star: playing it moves neither the resume stage nor the story. */
+bool isRouletteStageAhead (const MapProgress& progress, int stage);
 /** The popup's play button may start this stage index of a page: the lap is open, and a
     stage past the first one without a star only when the roulette opened it. */
 bool isStagePlayable (const MapProgress& progress, int index, int page);
