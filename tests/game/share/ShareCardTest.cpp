@@ -318,6 +318,7 @@ TEST (ShareCard, TheWindowPaintsThePhotoAndCornerAtItsOwnResolution)
     ASSERT_EQ (game.card().layout, 1);
 
     const auto shot = game->createComponentSnapshot (game->getLocalBounds(), true, 1.0f);
+    keep (shot, "share_card_window.png");
     const auto screen = game->getScreenRect();
     ASSERT_GE (screen.getWidth(), 640);
     const float s = (float) screen.getWidth() / 320.0f;
