@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using morva::BimsyOverlay;
 using morva::game::GameEnvironment;
 using morva::game::ManualGameClock;
@@ -178,6 +181,43 @@ TEST_F (Screenshots, FoldersThatCannotBeWrittenFailAndLeaveNothing)
     EXPECT_EQ (morva::game::saveScreenshot (screenPicture(), juce::File ("/proc"), someSecond), juce::File());
     EXPECT_EQ (morva::game::saveScreenshot (juce::Image(), pictures.getChildFile ("Empty"), someSecond), juce::File());
 
+    EXPECT_TRUE (revealed.isEmpty());
+}
+
+TEST_F (Screenshots, AWriteCutShortLeavesNoPartialPicture)
+{
+    // A disk that fills after 4 KiB: the picture is larger, so its write fails part way.
+    struct FileSizeLimit
+    {
+        FileSizeLimit()
+        {
+            ::getrlimit (RLIMIT_FSIZE, &saved);
+            auto limit = saved;
+            limit.rlim_cur = 4096;
+            ::setrlimit (RLIMIT_FSIZE, &limit);
+            std::signal (SIGXFSZ, SIG_IGN);
+        }
+        ~FileSizeLimit()
+        {
+            ::setrlimit (RLIMIT_FSIZE, &saved);
+            std::signal (SIGXFSZ, SIG_DFL);
+        }
+        rlimit saved {};
+    };
+
+    auto game = makeGame (pictures);
+    juce::Image noisy (juce::Image::RGB, 960, 1440, false, juce::SoftwareImageType());
+    juce::Random random (7);
+    for (int y = 0; y < 1440; ++y)
+        for (int x = 0; x < 960; ++x)
+            noisy.setPixelAt (x, y, juce::Colour ((juce::uint32) random.nextInt() | 0xff000000u));
+    bool saved = true;
+    {
+        FileSizeLimit diskFull;
+        saved = game->saveScreenshot (noisy, true);
+    }
+    EXPECT_FALSE (saved);
+    EXPECT_TRUE (namesIn (pictures.getChildFile ("Bimsy")).isEmpty()) << "neither the picture nor its hidden part";
     EXPECT_TRUE (revealed.isEmpty());
 }
 
