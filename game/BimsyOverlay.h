@@ -405,12 +405,44 @@ public:
 
     bool updateScene (float dt);
     void updateRoulette (float dt);
-    bool updateEndingIntro (float dt);
     bool updateEndingScene (float dt);
-    void updateColourRestore (float dt);
+
+    //==============================================================================
+    // The shows (BimsyOverlayShows.cpp; the story runs their timelines, paint/ draws them).
+
+    /** One frame of the ending celebration; false when it is not running. */
+    bool updateEndingIntro (float dt);
+    /** The ending scene after the celebration (variant 1 or 2). */
+    void startEndingScene (bool fromMemories, int variant);
+    /** The ending counts as seen: "ending" or "ending2", and after the first lap CONTINUE goes
+        on at stage 257. Nothing for a replay or a suspended game. */
+    void markEndingSeen (int variant, bool fromMemories);
+    /** The ending is over: back to the title (or to MEMORIES after a replay). */
+    void closeEnding (int variant, bool fromMemories);
+    int getEndingPictureDrop() const;
+    int getEndingFlickerState (int part) const;
+    void drawEndingCelebration (juce::Graphics& g) const;
+    /** The stage map's picture in 14-pixel cells (paint/StagePicture.h). */
+    void drawStagePicture (juce::Graphics& g, int left, int top, int bounce, bool eyesClosed, const int sparkleState[2],
+                           int dropY, int fadeLevel, int highlightIndex, int highlightLift) const;
+
     void startColourRestore (bool replay);
+    /** From MEMORIES: stage 256 set up grey, then the show from its lead-in. */
+    void replayColourRestore();
+    /** One frame of the colour-restore show; false when it is not running. */
+    bool updateColourRestore (float dt);
     bool setColourRestorePage (int page);
-    void updateSuperBonusShow (float step, float elapsed);
+    void finishColourRestore();
+    void markColourRestoreSeen();
+    /** How high a friend hops as its colours come back (even px). */
+    int getColourRestoreHop (int pieceId) const;
+    void drawColourRestore (juce::Graphics& g) const;
+
+    /** The dots of the Super King POS show's big word in the game's glyph font. (The show's
+        timeline runs in the rules, core/SuperBonusShow.h, beside the score and the generator
+        it draws from.) */
+    game::BonusTextLayout getBonusTextDots() const;
+    void drawSuperBonusShow (juce::Graphics& g, float t) const;
 
     void handleSceneTap (float x, float y);
     void handleEndingTap (float x, float y);
@@ -583,8 +615,7 @@ private:
         void stageSetUp (float spriteSaturation) override;
         void phaseEntered (game::BimsyPhase previous, game::BimsyPhase entered) override;
         double getHiResMs() const override;
-        void updateSuperBonusShow (float step, float elapsed) override;
-        void clearSuperBonusShow() override;
+        game::BonusTextLayout getBonusTextLayout() const override;
         std::string getSuperKingText() const override;
         int getKingTipStage() const override;
         bool isRouletteStageAhead (int stage) const override;
@@ -635,6 +666,29 @@ private:
 
         BimsyOverlay& overlay;
     };
+
+    /** The shows' view of the world: the chip, the cues and the host's events. */
+    struct ShowLink final : game::ShowHost
+    {
+        explicit ShowLink (BimsyOverlay& owner) noexcept : overlay (owner) {}
+
+        bool isSoundAllowed() const override;
+        void queueNotes (const game::SceneNotes& notes, bool music) override;
+        void playCue (game::ShowCue cue, int value) override;
+        game::ChipControl& chip() override;
+        void sendGameEvent (int code, float value) override;
+
+        BimsyOverlay& overlay;
+    };
+
+    game::StagePicture getStagePicture() const;
+    /** The game under the celebration goes back to the title. */
+    void putTitleBeneathCelebration();
+    /** The close mark of a celebration replayed from MEMORIES. */
+    void skipEndingCelebration();
+    /** The title after a show replayed from MEMORIES (the gallery comes back there). */
+    void returnToMemories();
+    bool handleShowTouch (float x, float y);
 
     game::SelectionFacts makeSelectionFacts() const;
     void performSceneRequest (game::SceneRequest request);
@@ -725,6 +779,7 @@ private:
     game::ChipLog rulesChip;
     RulesLink rulesLink { *this };
     StoryLink storyLink { *this };
+    ShowLink showLink { *this };
     game::GameRules rules;
     game::GameStory story;
     game::GlyphFont glyphs;

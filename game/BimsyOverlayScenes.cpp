@@ -280,6 +280,7 @@ bool BimsyOverlay::startPendingEnding()
         return false;
     story.closeMapPopup();
     story.clearMapSelection();
+    story.setEndingFinale (0);
     startEnding (variant, false);
     return true;
 }

@@ -1,5 +1,6 @@
 // The story's operations as the game core calls them: the scenes read from the stored scripts,
-// the map and the shows in their least form (the scene player is BimsyOverlayScenes.cpp).
+// the map in its least form (the scene player is BimsyOverlayScenes.cpp, the shows
+// BimsyOverlayShows.cpp).
 
 #include "BimsyOverlay.h"
 
@@ -71,19 +72,12 @@ int BimsyOverlay::getShownStageNumber() const
 }
 
 void BimsyOverlay::updateRoulette (float) {}
-bool BimsyOverlay::updateEndingIntro (float) { return false; }
 bool BimsyOverlay::updateEndingScene (float) { return false; }
-void BimsyOverlay::updateColourRestore (float) {}
-void BimsyOverlay::startColourRestore (bool) {}
-bool BimsyOverlay::setColourRestorePage (int) { return false; }
-void BimsyOverlay::updateSuperBonusShow (float, float) {}
 
 void BimsyOverlay::handleEndingTap (float, float) {}
 void BimsyOverlay::handleMapTap (float, float) {}
 void BimsyOverlay::handleMemoriesTap (float, float) {}
 void BimsyOverlay::handleShareCardTap (float, float) {}
-
-void BimsyOverlay::startEnding (int, bool) {}
 
 void BimsyOverlay::playStageFromMap (int, int) {}
 int BimsyOverlay::getNextStageOnMapPage() const { return -1; }
@@ -110,7 +104,6 @@ bool BimsyOverlay::isStoryStarted() const
 }
 
 void BimsyOverlay::playPageFlipSe() {}
-void BimsyOverlay::playEndingChimeSe() {}
 
 
 } // namespace morva

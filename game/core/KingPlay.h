@@ -2,6 +2,7 @@
 
 #include "KingQueue.h"
 #include "Scoring.h"
+#include "SuperBonusShow.h"
 
 namespace morva::game
 {
@@ -36,6 +37,9 @@ public:
     void updateCharge (float dt);
     void updateGulp (float dt);
 
+    /** The Super King POS show begins (a gulp that saved every friend left begins it). */
+    void startSuperBonusShow() { startSuperShow(); }
+
     /** A host that rumbles is told the rumble stopped, once the King is no longer held. */
     void flushRumbleStop (bool menuOpen);
 
@@ -55,6 +59,7 @@ private:
     PlayContext& ctx;
     KingQueue& queue;
     Scoring& score;
+    SuperBonusShow superShow { ctx };
 };
 
 } // namespace morva::game

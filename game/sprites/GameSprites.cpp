@@ -130,6 +130,15 @@ void GameSprites::loadMarksAndMap()
     mapPieceGreyImage = adjustImageSaturation (mapPieceImage, 0.0f);
     mapPointList = findOpaquePixels (mapPieceImage);
 
+    static constexpr int smallWidths[] { 7, 5, 3, 1, 1 }, bigWidths[] { 28, 22, 14, 6, 2 };
+    const auto small = makeMedalPixelImage();
+    const auto& gold = medalImages[medalGold];
+    for (int i = 0; i < 5; ++i)
+    {
+        spinFrames[(size_t) i] = makeSpinFrame (small, 7, smallWidths[i]);
+        spinFrames[(size_t) i + 5] = gold.isValid() ? makeSpinFrame (gold, 28, bigWidths[i]) : juce::Image();
+    }
+
     starImages = { gif ("star_blue"), gif ("star_orange"), gif ("star_pink") };
     for (auto& star : starImages)
         clearKeyColour (star, juce::Colours::white);
@@ -185,6 +194,23 @@ juce::Image GameSprites::kingFrame (bool air) const { return kingFrames[air ? 1 
 juce::Image GameSprites::heroine (int frame) const { return at (heroineImages, frame); }
 juce::Image GameSprites::smallMark (int index) const { return at (smallMarks, index); }
 juce::Image GameSprites::medal (int index) const { return at (medalImages, index); }
+juce::Image GameSprites::spinFrame (int index) const { return at (spinFrames, index); }
+
+juce::Image GameSprites::turnedSprite (int sprite, int scale, int angle) const
+{
+    juce::Image source;
+    switch (sprite)
+    {
+        case turnedPeek: source = peekImage; break;
+        case turnedPosAir: source = stackFrames[stackAir]; break;
+        case turnedPosGround: source = stackFrames[stackGround]; break;
+        case turnedHeroine1: source = heroineImages[0]; break;
+        case turnedHeroine2: source = heroineImages[1]; break;
+        default: return {};
+    }
+    return turnedSprites.get (source, sprite, scale, angle);
+}
+
 juce::Image GameSprites::star (int colour) const { return at (starImages, colour); }
 juce::Image GameSprites::shareBackground (int index) const { return at (shareBackgrounds, index); }
 

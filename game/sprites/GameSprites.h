@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ShowSprites.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
@@ -64,6 +66,17 @@ public:
     /** Every fully opaque pixel of the map piece, row by row. */
     const std::vector<juce::Point<int>>& mapPiecePoints() const noexcept { return mapPointList; }
 
+    /** The spinning medals of the colour-restore show: 0-4 the small medal at widths 7, 5, 3,
+        1, 1; 5-9 the big gold medal at widths 28, 22, 14, 6, 2 (null without its picture). */
+    juce::Image spinFrame (int index) const;
+
+    /** The sprites the Super King POS show turns: the big pos peeking, in the air, on the
+        ground, and the heroine's two frames. */
+    enum TurnedSprite { turnedPeek, turnedPosAir, turnedPosGround, turnedHeroine1, turnedHeroine2, numTurnedSprites };
+    /** A sprite turned by `angle` degrees at `scale` screen pixels per sprite pixel, drawn at
+        twice its size; made once and kept for the life of the sprites. Message thread. */
+    juce::Image turnedSprite (int sprite, int scale, int angle) const;
+
     juce::Image star (int colour) const;            ///< 0 blue, 1 orange, 2 pink
     const juce::Image& logoClean() const noexcept { return logoCleanImage; }
     const juce::Image& logoGrey() const noexcept { return logoGreyImage; }
@@ -99,6 +112,8 @@ private:
     std::array<juce::Image, 3> smallMarks, starImages;
     std::array<juce::Image, numMedals> medalImages;
     juce::Image mapPieceImage, mapPieceGreyImage;
+    std::array<juce::Image, 10> spinFrames;
+    mutable RotatedSpriteCache turnedSprites;
     std::array<juce::uint32, 48> smallMarkCellColours {};
     std::array<int, castKinds> standingTopRows {};
     std::vector<juce::Point<int>> mapPointList;

@@ -102,7 +102,7 @@ void GameStory::selectMapStage (int stageIndex, float playClock) noexcept
 void GameStory::stopAllScenes()
 {
     player.reset();
-    endingIntro = {};
+    celebration.stop();
     endingScene = {};
 }
 
@@ -115,9 +115,7 @@ void GameStory::enterTitle()
 
 void GameStory::enterStage()
 {
-    colourRestore = {};
-    colourRestoreImage = {};
-    colourRestoreIndex = -1;
+    colourRestore.stop();
 }
 
 } // namespace morva::game

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ColourRestoreShow.h"
+#include "EndingCelebration.h"
 #include "ScenePlayer.h"
 #include "SceneSelection.h"
 #include "StoryRecords.h"
@@ -16,7 +18,9 @@ namespace morva::game
     asks it what to play and feeds it frames and taps; painters read its records.
 
     The scene player (ScenePlayer) plays one scene at a time; the choice of a scene and its
-    seen keys are SceneSelection's. The shows (endings, colour restore) do not run yet. */
+    seen keys are SceneSelection's. The ending celebration (EndingCelebration) and the
+    colour-restore show (ColourRestoreShow) run their own timelines; the ending scene does
+    not run yet. */
 class GameStory
 {
 public:
@@ -73,13 +77,42 @@ public:
     void resetScene() { player.reset(); }
     void holdSceneSong (double hiResMs) { player.holdSong (hiResMs); }
     void resumeSceneSong (double hiResMs) { player.resumeSong (hiResMs); }
-    const EndingIntroState& getEndingIntro() const noexcept { return endingIntro; }
-    const ColourRestoreState& getColourRestore() const noexcept { return colourRestore; }
+    const EndingIntroState& getEndingIntro() const noexcept { return celebration.state(); }
+    const ColourRestoreState& getColourRestore() const noexcept { return colourRestore.state(); }
     const EndingSceneState& getEndingScene() const noexcept { return endingScene; }
-    /** The picture the colour-restore show captured, and its index (-1 none). */
-    const juce::Image& getColourRestoreImage() const noexcept { return colourRestoreImage; }
-    int getColourRestoreIndex() const noexcept { return colourRestoreIndex; }
     bool isEndingPending() const noexcept { return endingPending; }
+    /** The medals a lap's last stage held before the clear that reached its ending: the
+        celebration's finale. The start of a pending ending and the map's play set it to 0. */
+    void setEndingFinale (int stars) noexcept { endingFinale = stars; }
+    int getEndingFinale() const noexcept { return endingFinale; }
+
+    //==============================================================================
+    // The shows.
+
+    void startEndingCelebration (int variant, bool fromMemories, int lastStageMedals, ShowHost& host)
+    {
+        celebration.start (variant, fromMemories, lastStageMedals, host);
+    }
+    CelebrationStep updateEndingCelebration (float dt, const StagePicture& picture, ShowHost& host)
+    {
+        return celebration.update (dt, picture, host);
+    }
+    bool isEndingCloseTap (float x, float y) const noexcept { return celebration.isCloseTap (x, y); }
+    void stopEndingCelebration() { celebration.stop(); }
+
+    void startColourRestore (bool replay, const std::vector<Piece>& pieces, ShowHost& host)
+    {
+        colourRestore.start (replay, scenes, pieces, host);
+    }
+    ColourRestoreStep updateColourRestore (float dt, int language, ShowHost& host)
+    {
+        return colourRestore.update (dt, scenes, language, host);
+    }
+    void tapColourRestore (float x, float y, ShowHost& host) { colourRestore.tap (x, y, scenes, host); }
+    bool setColourRestorePage (int page) { return colourRestore.setPage (page, scenes); }
+    /** Once per show: true when "color256" is to be marked seen now (never for a replay). */
+    bool takeColourRestoreSeenMark() noexcept { return colourRestore.takeSeenMark(); }
+    void stopColourRestore() { colourRestore.stop(); }
 
     bool isMapOpen() const noexcept { return mapOpen; }
     bool isMapPopupOpen() const noexcept { return mapPopupOpen; }
@@ -112,12 +145,11 @@ private:
     std::vector<int> unlockedStages;
     juce::String lastPooledScene;
     ScenePlayer player;
-    EndingIntroState endingIntro;
-    ColourRestoreState colourRestore;
-    juce::Image colourRestoreImage;
-    int colourRestoreIndex = -1;
+    EndingCelebration celebration;
+    ColourRestoreShow colourRestore;
     EndingSceneState endingScene;
     bool endingPending = false;
+    int endingFinale = 0;
     bool mapOpen = false, mapPopupOpen = false;
     int mapSelection = -1;
     float popupOpenedAt = 0.0f;

@@ -150,26 +150,60 @@ struct ScenePlayState
     int captionWidth = 0;           ///< the first caption's bubble width: centred captions align to it
 };
 
-/** The ending celebration. */
+/** A particle of a show: the celebration's burst keeps an ARGB colour in `colour`, the
+    colour-restore show and the ending scene a rainbow index. */
+struct ShowParticle
+{
+    float x = 0.0f, y = 0.0f;
+    float vx = 0.0f, vy = 0.0f; ///< px/s
+    float age = 0.0f, life = 0.0f;
+    std::uint32_t colour = 0;
+};
+
+/** The ending celebration: 13 s over the stage picture before the ending scene. */
 struct EndingIntroState
 {
     bool active = false;
-    float timer = 0.0f; ///< seconds since the celebration started
+    float timer = 0.0f;             ///< seconds since the start
+    int variant = 1;                ///< 1 after the first lap, 2 after the second
+    int finaleVariant = 0;          ///< the medals the lap's last stage held before this clear, 0..3
+    bool fromMemories = false;
+    std::vector<ShowParticle> particles;
+    std::uint64_t randomState = 512; ///< its own generator: every celebration bursts alike
 };
 
-/** The colour-restore show. */
+/** A friend whose colours come back at a time of the colour-restore show. */
+struct ColourRestoreArrival
+{
+    int pieceId = 0;
+    float time = 0.0f; ///< seconds on the show's timer
+};
+
+/** The colour-restore show: stage 256's grey world gets its colours back. */
 struct ColourRestoreState
 {
-    /** A friend whose colours come back at a time of the show. */
-    struct PieceRestore
-    {
-        int pieceId = 0;
-        float start = -1.0f; ///< show seconds; below 0: not yet
-    };
-
     bool active = false;
-    float timer = 0.0f;                 ///< seconds into the show
-    std::vector<PieceRestore> pieces;   ///< first match counts
+    bool replay = false;                 ///< started from MEMORIES
+    float timer = 0.0f;                  ///< the show proper begins when it crosses 0
+    std::vector<ColourRestoreArrival> arrivals; ///< in order of arrival
+    float lastArrivalTime = 0.0f;        ///< 5.85 when there is none
+    int countShown = 0;                  ///< the medal count already ticked
+    float lastCountTickTime = -1.0f;
+    bool markedSeen = false;
+    std::vector<ShowParticle> sparks;    ///< colour: a rainbow index
+    float windowTime = -1.0f;            ///< when the dialogue window was called
+    float windowCloseTime = -1.0f;
+    int windowStep = 0;                  ///< 0 none, 1 opening, 2 pages, 3 closing, 4 closed
+    float windowStepTime = 0.0f;
+    int sceneIndex = -1;                 ///< the "color256" scene
+    int pageIndex = -1;
+    int totalChars = 0;
+    int maxLines = 3;                    ///< the most lines of any page, 1..4: the window's height
+    juce::StringArray pageLines;         ///< at most four
+    float pageTime = 0.0f;
+    float typedChars = 0.0f;
+    float endTime = -1.0f;               ///< when a replay was asked to close
+    std::uint64_t randomState = 256017;  ///< its own generator
 };
 
 /** The ending dialogue scene. */
