@@ -48,28 +48,6 @@ juce::int64 BimsyOverlay::getTotalFriendsSaved() const
                             [] (std::int64_t sum, std::int64_t t) { return game::addSaturating (sum, t); });
 }
 
-std::vector<int> BimsyOverlay::getRouletteCandidates() const
-{
-    // The roulette opens stages far ahead, the late part of the map first; never a hundredth.
-    struct Group
-    {
-        int first, last;
-    };
-    static constexpr Group groups[] { { 201, 241 }, { 101, 199 }, { 2, 99 } };
-    const auto& progress = rules.progress();
-    const int stageCount = (int) sprites.mapPiecePoints().size();
-    std::vector<int> candidates;
-    for (const auto& group : groups)
-    {
-        for (int j = group.first; j <= group.last; ++j)
-            if (j % 100 != 0 && j <= stageCount && progress.stageStars[(size_t) j - 1] <= 0 && ! isStageOpen (j - 1, 1))
-                candidates.push_back (j - 1);
-        if (! candidates.empty())
-            break;
-    }
-    return candidates;
-}
-
 std::vector<int>& BimsyOverlay::getMemoryScenes (std::vector<int>& out) const
 {
     out = story.getMemoryScenes();
@@ -147,7 +125,10 @@ void BimsyOverlay::endScene()
     if (scene == nullptr || scene->ask.isEmpty() || scene->isDemo())
         markSceneSeen();
     if (ended.rouletteMode > 0)
-        story.clearMapSelection();
+    {
+        roulette.reset();
+        stageMap.closePopup();
+    }
 
     story.resetScene();
     rulesChip.clearQueuedEvents();
@@ -185,7 +166,7 @@ void BimsyOverlay::runAfterAction (int action, int afterStage)
         case game::afterTitleAndMap:
             rules.takeBestScore();
             saveHiScore (false);
-            story.closeMap();
+            closeMap();
             rules.leaveResultsForTitle (true);
             titleTapBlockedUntil = nowMs() + 400.0;
             if (action == game::afterTitleAndMap)
@@ -223,8 +204,11 @@ void BimsyOverlay::playStageFromScenePopup (int stageIndex)
     if (! play.replayFromMap && rules.takeBestScore())
         saveHiScore (false);
 
+    roulette.reset();
     story.resetScene();
-    story.clearMapSelection();
+    stageMap.closePopup();
+    stageMap.setCursor (-1);
+    previewOverlay.reset();
     rulesChip.clearQueuedEvents();
     rulesChip.setBeatDrumsOnly (false);
     rulesChip.setBeatLoop (false);
@@ -278,9 +262,10 @@ bool BimsyOverlay::startPendingEnding()
     const int variant = getPendingEnding();
     if (variant == 0)
         return false;
-    story.closeMapPopup();
-    story.clearMapSelection();
-    story.setEndingFinale (0);
+    stageMap.closePopup();
+    stageMap.setCursor (-1);
+    previewOverlay.reset();
+    rulesLink.setEndingFinale (0);
     startEnding (variant, false);
     return true;
 }
@@ -288,7 +273,7 @@ bool BimsyOverlay::startPendingEnding()
 bool BimsyOverlay::canShowShareCard() const
 {
     const auto& play = story.getScenePlay();
-    return (story.isMapOpen() && rules.play().phase == BimsyPhase::title)
+    return (stageMap.state().open && rules.play().phase == BimsyPhase::title)
         || (play.active && (play.step == 12 || play.rouletteMode == 2));
 }
 
@@ -391,37 +376,41 @@ void BimsyOverlay::StoryLink::handleShareCardTap (float x, float y)
 
 game::RouletteView BimsyOverlay::StoryLink::getRoulette() const
 {
-    return {}; // the map's roulette does not spin yet
+    const auto& r = overlay.roulette.state();
+    return { r.active, r.settled, r.settleClock, r.targetStage };
 }
 
 void BimsyOverlay::StoryLink::startSceneRoulette (bool)
 {
+    overlay.startSceneRoulette();
 }
 
 game::MapGeometry BimsyOverlay::StoryLink::getMapGeometry() const
 {
-    const auto& sprites = overlay.sprites;
-    return { &sprites.mapPiecePoints(), sprites.mapPiece().getWidth(), sprites.mapPiece().getHeight() };
+    return overlay.makeMapGeometry();
 }
 
-void BimsyOverlay::StoryLink::pressMapButton (int)
+void BimsyOverlay::StoryLink::pressMapButton (int id)
 {
-    // The map's bottom buttons act at touch-up, with the map.
+    // It acts at touch-up, when the finger lifts on it.
+    overlay.stageMap.pressButton (id);
 }
 
 void BimsyOverlay::StoryLink::openStagePopup (int stageIndex)
 {
-    overlay.story.selectMapStage (stageIndex, overlay.rules.play().gameClock);
+    auto& map = overlay.stageMap;
+    map.setCursor (-1);
+    map.openPopup (stageIndex, true, overlay.makeStagePreview (stageIndex + 1), overlay.rules.play().gameClock);
 }
 
 void BimsyOverlay::StoryLink::closeStagePopup()
 {
-    overlay.story.clearMapSelection();
+    overlay.stageMap.closePopup();
 }
 
 float BimsyOverlay::StoryLink::getStagePopupAge() const
 {
-    return overlay.rules.play().gameClock - overlay.story.getPopupOpenedAt();
+    return overlay.rules.play().gameClock - overlay.stageMap.state().popupOpenedAt;
 }
 
 bool BimsyOverlay::StoryLink::isStageOpen (int stageIndex) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SceneNotes.h"
+#include "map/MapGeometry.h"
 #include "core/ChipControl.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -27,16 +28,6 @@ struct RouletteView
     bool settled = false;
     float settleClock = 0.0f;
     int target = -1; ///< the stage index it opens
-};
-
-/** The stage map as the done pages of a roulette scene lie over it: the cells of the map
-    picture (one per stage, in stage order) and its size in cells. */
-struct MapGeometry
-{
-    const std::vector<juce::Point<int>>* cells = nullptr;
-    int columns = 0, rows = 0;
-
-    int stageCount() const noexcept { return cells != nullptr ? (int) cells->size() : 0; }
 };
 
 /** The world around a playing scene: the chip, the clock, and the game's map, share card

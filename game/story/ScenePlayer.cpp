@@ -145,6 +145,26 @@ void ScenePlayer::beginExit (SceneHost& host)
     host.playCue (SceneCue::sweep);
 }
 
+void ScenePlayer::pressDonePageButton (int button, SceneHost& host)
+{
+    switch (button)
+    {
+        case 5: host.openShareCard(); return;
+        case 6:
+            host.playCue (SceneCue::click);
+            s.afterAction = afterTitle;
+            beginExit (host);
+            return;
+        case 2:
+            host.playCue (SceneCue::click);
+            if (! (s.afterAction == afterEnterStage && s.afterStage > 0))
+                s.afterAction = afterNextSceneOrStage;
+            beginExit (host);
+            return;
+        default: return;
+    }
+}
+
 bool ScenePlayer::isNameCardScene() const noexcept
 {
     return s.mainCast >= 0 && ! s.walkIn && ! s.gather;
