@@ -485,6 +485,9 @@ public:
         it draws from.) */
     game::BonusTextLayout getBonusTextDots() const;
     void drawSuperBonusShow (juce::Graphics& g, float t) const;
+    /** The Super King POS show starts as a gulp that saved every friend left starts it (for
+        tools and tests that show it without playing up to it). */
+    void startSuperBonusShow();
 
     void handleSceneTap (float x, float y);
     void handleEndingTap (float x, float y);

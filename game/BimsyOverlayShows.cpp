@@ -297,4 +297,10 @@ void BimsyOverlay::drawSuperBonusShow (juce::Graphics& g, float t) const
     game::drawSuperBonusShow (g, makeView(), t);
 }
 
+void BimsyOverlay::startSuperBonusShow()
+{
+    rules.startSuperBonusShow();
+    repaint();
+}
+
 } // namespace morva
