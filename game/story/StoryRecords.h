@@ -202,7 +202,8 @@ struct ColourRestoreState
     juce::StringArray pageLines;         ///< at most four
     float pageTime = 0.0f;
     float typedChars = 0.0f;
-    float endTime = -1.0f;               ///< when a replay was asked to close
+    bool closing = false;                ///< a replay was asked to close, at endTime
+    float endTime = -1.0f;               ///< when a replay was asked to close (may be in its lead-in, below 0)
     std::uint64_t randomState = 256017;  ///< its own generator
 };
 
