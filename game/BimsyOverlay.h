@@ -134,6 +134,8 @@ public:
     // What the game's parts hold, for painters, hosts and tests to read.
 
     const game::PlayState& getPlayState() const noexcept { return rules.play(); }
+    /** The state of the game's own generator (the one the play rules draw from). */
+    std::int64_t getGameRandomState() const noexcept { return rules.random().getSeed(); }
     const game::ProgressRecords& getProgress() const noexcept { return rules.progress(); }
     const game::GameStory& getStory() const noexcept { return story; }
     const game::GameSprites& getSprites() const noexcept { return sprites; }
@@ -708,6 +710,12 @@ private:
         float getStagePopupAge() const override;
         bool isStageOpen (int stageIndex) const override;
         void markSceneSeen() override;
+        void playDemoCue (game::DemoCue cue, int value) override;
+        juce::String getUiText (int row) const override;
+        int getTextWidth (const juce::String& line) const override;
+        int getCaptionWidth (const juce::StringArray& lines) const override;
+        juce::Rectangle<int> getDemoAgainBox() const override;
+        bool isMemoriesScreenOpen() const override;
 
         BimsyOverlay& overlay;
     };

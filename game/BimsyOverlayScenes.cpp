@@ -5,6 +5,7 @@
 #include "BimsyOverlay.h"
 
 #include "core/CastNames.h"
+#include "core/KingPlay.h"
 #include "core/ProgressRules.h"
 #include "story/SceneSong.h"
 
@@ -421,6 +422,67 @@ bool BimsyOverlay::StoryLink::isStageOpen (int stageIndex) const
 void BimsyOverlay::StoryLink::markSceneSeen()
 {
     overlay.markSceneSeen();
+}
+
+void BimsyOverlay::StoryLink::playDemoCue (game::DemoCue cue, int value)
+{
+    using game::DemoCue;
+    using game::GameCue;
+    auto& cues = overlay.sound.cues();
+    switch (cue)
+    {
+        case DemoCue::tick: overlay.rulesLink.playCue (GameCue::tick, 0); return;
+        case DemoCue::grab: overlay.rulesLink.playCue (GameCue::grab, 0); return;
+        case DemoCue::release: overlay.rulesLink.playCue (GameCue::release, 0); return;
+        case DemoCue::pos: overlay.rulesLink.playCue (GameCue::pos, 0); return;
+        case DemoCue::chain: overlay.rulesLink.playCue (GameCue::chain, value); return;
+        case DemoCue::drumRoll: overlay.rulesLink.playCue (GameCue::drumRoll, 0); return;
+        case DemoCue::starBonus: overlay.rulesLink.playCue (GameCue::starBonus, 0); return;
+        case DemoCue::fever: overlay.rulesLink.playCue (GameCue::fever, 0); return;
+        case DemoCue::timeBonus: overlay.rulesLink.playCue (GameCue::timeBonus, 0); return;
+        case DemoCue::count: overlay.rulesLink.playCue (GameCue::count, value); return;
+        case DemoCue::thud:
+            overlay.rulesChip.reserveVoices (0.5);
+            for (const auto& tone : game::makeKingThudTones())
+                overlay.rulesChip.queueTone (tone);
+            return;
+        case DemoCue::clearJingle:
+            for (const auto& tone : game::makeKingClearJingleTones())
+                overlay.rulesChip.queueTone (tone);
+            return;
+        case DemoCue::cascade:
+        {
+            const std::vector<double> delays { 0.0, 0.08, 0.16, 0.24, 0.32, 0.4, 0.48, 0.56 };
+            cues.playCascadeSe (delays, 1.11);
+            return;
+        }
+    }
+}
+
+juce::String BimsyOverlay::StoryLink::getUiText (int row) const
+{
+    return overlay.getUiText (row);
+}
+
+int BimsyOverlay::StoryLink::getTextWidth (const juce::String& line) const
+{
+    return overlay.getPixelTextWidth (line, 1);
+}
+
+int BimsyOverlay::StoryLink::getCaptionWidth (const juce::StringArray& lines) const
+{
+    return overlay.getCaptionWidth (lines);
+}
+
+juce::Rectangle<int> BimsyOverlay::StoryLink::getDemoAgainBox() const
+{
+    const auto menu = overlay.getDemoMenuLayout();
+    return { menu.againX, menu.againY, menu.againW, menu.againH };
+}
+
+bool BimsyOverlay::StoryLink::isMemoriesScreenOpen() const
+{
+    return false; // the MEMORIES screen is not built yet
 }
 
 } // namespace morva

@@ -45,6 +45,7 @@ public:
 
     /** The game's random generator; every draw of the rules comes from it in a fixed order. */
     GameRandom& random() noexcept { return rng; }
+    const GameRandom& random() const noexcept { return rng; }
     Board& board() noexcept { return theBoard; }
 
     //==============================================================================

@@ -45,6 +45,23 @@ TEST (MapScreenshots, TheFirstPageWithMedalsOfEveryCount)
     EXPECT_EQ (at (image, game.cellCentre (100)), unlit);
     EXPECT_EQ (game->getNextStageOnMapPage(), 60);
     EXPECT_EQ (game->getArrowStages(), (std::vector<int> { 60, 240 }));
+
+    // Each cell's colour rises from its bottom by its medals; the rest stays unlit.
+    struct Probe
+    {
+        int stage, colouredRows;
+    };
+    for (const auto& probe : std::vector<Probe> { { 12, 4 }, { 13, 10 }, { 11, 14 }, { 100, 0 } })
+    {
+        const auto centre = game.cellCentre (probe.stage - 1);
+        const int x = (int) centre.x, top = (int) centre.y - 7;
+        int unlitRows = 0;
+        for (int y = top; y < top + 14; ++y)
+            unlitRows += image.getPixelAt (x, y).getARGB() == unlit ? 1 : 0;
+        EXPECT_EQ (14 - unlitRows, probe.colouredRows) << "stage " << probe.stage;
+        if (probe.colouredRows > 0)
+            EXPECT_NE (image.getPixelAt (x, top + 13).getARGB(), unlit) << "stage " << probe.stage << " fills from its bottom";
+    }
 }
 
 TEST (MapScreenshots, APageTurning)
@@ -109,4 +126,39 @@ TEST (MapScreenshots, AStagePopupWithItsPreview)
     EXPECT_TRUE (game.map().popupWithoutPreview) << "the next stage asks about a new stage";
     game.seconds (0.3);
     keepArtefact (game.render(), "game/map/popup_new_stage.png");
+}
+
+TEST (MapScreenshots, ThePopupZoomGrowsFromTheCellToThePopup)
+{
+    auto records = storyBegun();
+    records.star (1, 5, 2);
+    MapGame game (records);
+    game->openMap();
+    game.seconds (0.5);
+    game.tapStage (2);
+    ASSERT_EQ (game.map().selection, 2);
+
+    const auto cell = game.cellCentre (2).translated (-7.0f, -7.0f).toInt();
+    struct Case
+    {
+        float t;
+        juce::Rectangle<int> outer;
+    };
+    for (const auto& c : std::vector<Case> { { 0.0f, { cell.x, cell.y, 14, 14 } }, { 1.0f, { 48, 40, 224, 360 } } })
+    {
+        juce::Image image (juce::Image::ARGB, 320, 480, true);
+        {
+            juce::Graphics g (image);
+            g.fillAll (juce::Colour (white));
+            game->drawPopupZoom (g, c.t);
+        }
+        const auto& r = c.outer;
+        constexpr juce::uint32 black = 0xff000000, light = 0xfff2f2f2;
+        EXPECT_EQ (morva::test::inkBounds (image, juce::Colour (white)), r) << c.t;
+        EXPECT_EQ (image.getPixelAt (r.getX(), r.getY()).getARGB(), black) << c.t;
+        EXPECT_EQ (image.getPixelAt (r.getX() + 3, r.getBottom() - 4).getARGB(), black) << c.t;
+        EXPECT_EQ (image.getPixelAt (r.getX() + 4, r.getY() + 4).getARGB(), light) << c.t;
+        EXPECT_EQ (image.getPixelAt (r.getRight() - 5, r.getBottom() - 6).getARGB(), light) << c.t;
+        EXPECT_EQ (image.getPixelAt (r.getX() + 6, r.getY() + 6).getARGB(), white) << c.t << ": hollow";
+    }
 }

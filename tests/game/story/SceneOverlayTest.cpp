@@ -73,6 +73,14 @@ public:
             {
                 y = (float) game->getDialogueWindowY() + 60.0f; // the done pages' window over the map
             }
+            else if (scene().demoKind == 4 && scene().step == 7 && scene().demoClock >= 10.1f)
+            {
+                y = 20.0f; // the time demo waits for a tap on its clock
+            }
+            else if (scene().demoKind >= 1 && scene().step == 8)
+            {
+                y = 470.0f; // clear of "again" on the end menu
+            }
             else if (scene().step == 4)
             {
                 const bool single = s != nullptr && s->quitMode == 3;
