@@ -1,7 +1,7 @@
 // Pictures of the three shows for review (artefacts/game/shows/), each played through a whole
 // game on a clock the test moves: the ending celebration, the colour-restore show of stage 256
 // with its window, and the Super King POS show; each picture with the marks it must show, and
-// the game events each show sends in order; and a replayed celebration closed by its mark.
+// the game events each show sends in order; and the replays from MEMORIES closed by their marks.
 
 #include "../map/MapGame.h"
 
@@ -249,4 +249,30 @@ TEST (ShowScreenshots, AReplayedCelebrationClosesByItsMarkBackToTheTitle)
     EXPECT_EQ (s.game.play().phase, BimsyPhase::title);
     EXPECT_EQ (s.game.play().score, 0);
     EXPECT_FALSE (s.game->getStory().hasSeen ("ending")) << "a replay marks nothing";
+}
+
+TEST (ShowScreenshots, AColourRestoreReplayFadesInClosesByItsMarkAndMarksNothing)
+{
+    ShowGame s (MapRecords {});
+    s.game->replayColourRestore();
+    const auto& show = s.game->getStory().getColourRestore();
+    ASSERT_TRUE (show.active);
+    EXPECT_TRUE (show.replay);
+    EXPECT_EQ (s.game.play().stageNumber, 256);
+
+    // The lead-in fades in from black over its first 0.4 s.
+    ASSERT_TRUE (s.runUntil ([&] { return show.timer >= -1.55f; }));
+    const auto dark = s.game.render();
+    ASSERT_TRUE (s.runUntil ([&] { return show.timer >= -1.0f; }));
+    const auto clear = s.game.render();
+    EXPECT_GT (count (dark, screen, black), count (clear, screen, black) + 320 * 100);
+
+    ASSERT_TRUE (s.runUntil ([&] { return show.timer >= 1.0f; }));
+    s.game.tap (300, 20);
+    ASSERT_TRUE (s.runUntil ([&] { return ! show.active; }));
+    EXPECT_NEAR (show.timer, 0.0f, 0.001f) << "the record is back to its default";
+    EXPECT_EQ (s.game.play().phase, BimsyPhase::title);
+    EXPECT_FALSE (s.game->getStory().hasSeen ("color256"));
+    ASSERT_FALSE (s.events.empty());
+    EXPECT_EQ (s.events.front(), 9) << "the show proper began at 0 s";
 }
