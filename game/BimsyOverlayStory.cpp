@@ -72,9 +72,7 @@ int BimsyOverlay::getShownStageNumber() const
 }
 
 void BimsyOverlay::updateRoulette (float) {}
-bool BimsyOverlay::updateEndingScene (float) { return false; }
 
-void BimsyOverlay::handleEndingTap (float, float) {}
 void BimsyOverlay::handleMapTap (float, float) {}
 void BimsyOverlay::handleMemoriesTap (float, float) {}
 void BimsyOverlay::handleShareCardTap (float, float) {}
