@@ -155,3 +155,60 @@ TEST (EndingScreenshots, TheScreenshotHoldsTheSceneAloneThreeTimesLarger)
 }
 
 } // namespace morva::game::testing
+
+namespace morva::game::testing
+{
+TEST (EndingScreenshots, TheCameraWritesTheSceneIntoThePicturesFolder)
+{
+    const auto pictures = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("morva_pictures", "");
+    auto clock = std::make_shared<ManualGameClock>();
+    auto env = GameEnvironment::makeIsolated (clock, 7, { "en" });
+    env.picturesFolder = pictures;
+    env.localTime = [] { return juce::Time (2026, 11, 12, 13, 45, 1); };
+    int revealed = 0;
+    env.revealFile = [&revealed] (const juce::File&) { ++revealed; };
+    BimsyOverlay game (env);
+    game.startEndingScene (false, 1);
+    const auto& scene = game.getStory().getEndingScene();
+    const auto frame = [&] {
+        clock->advanceMs (1000.0 / 60.0);
+        game.runFrame();
+    };
+    while (scene.clock < 8.0f)
+        frame();
+
+    game.touchDown (256.0f, 20.0f); // the camera
+    game.touchUp();
+    EXPECT_GE (scene.screenshotTimer, 0.0f);
+    game.renderScreen();
+    EXPECT_EQ (game.getFrameImage().getPixelAt (100, 200).getARGB(), 0xffffffffu) << "the shutter's flash";
+    for (int n = 0; n < 12; ++n)
+        frame();
+
+    const auto files = pictures.getChildFile ("Bimsy").findChildFiles (juce::File::findFiles, false, "*.png");
+    ASSERT_EQ (files.size(), 1);
+    EXPECT_EQ (files[0].getFileName(), "Bimsy_261212_134501.png");
+    const auto saved = juce::ImageFileFormat::loadFrom (files[0]);
+    EXPECT_EQ (saved.getWidth(), 960);
+    EXPECT_EQ (saved.getHeight(), 1440);
+    EXPECT_EQ (saved.getPixelAt (3 * 160, 3 * 250).getARGB(), 0xff004058u) << "the hill";
+    EXPECT_EQ (revealed, 0) << "the ending's picture is not shown in a file browser";
+    EXPECT_GE (scene.noticeTimer, 0.0f) << "the Saved toast";
+    game.renderScreen();
+    EXPECT_GT (count (game.getFrameImage(), { 80, 120, 160, 48 }, [] (juce::Colour c) { return c.getARGB() == 0xfff7f7f7; }), 30)
+        << "the toast's text";
+
+    // Without a pictures folder nothing is written and no toast shows.
+    BimsyOverlay nowhere (GameEnvironment::makeIsolated (clock, 7, { "en" }));
+    nowhere.startEndingScene (false, 1);
+    nowhere.touchDown (256.0f, 20.0f);
+    nowhere.touchUp();
+    for (int n = 0; n < 12; ++n)
+    {
+        clock->advanceMs (1000.0 / 60.0);
+        nowhere.runFrame();
+    }
+    EXPECT_LT (nowhere.getStory().getEndingScene().noticeTimer, 0.0f);
+    pictures.deleteRecursively();
+}
+} // namespace morva::game::testing
