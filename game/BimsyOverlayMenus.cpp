@@ -283,7 +283,7 @@ bool BimsyOverlay::shouldChipRunAfterMenu() const
     if (story.getColourRestore().active)
         return story.getScenePlay().songActive;
     if (const auto& ending = story.getEndingScene(); ending.active)
-        return ending.clock >= 5.3f && (ending.finaleBarTime < 0.0f || ending.clock < ending.finaleBarTime + 10.5f);
+        return ending.clock >= 5.3f && (ending.finaleBarTime < 0.0f || ending.clock < ending.finaleBarTime + 5.7f);
     if (play.phase == BimsyPhase::play && (play.gulpTimer > 0.0f || play.bonusShowTimer > 0.0f))
         return false;
     const bool song = rulesChip.isSongPlaying();
