@@ -12,6 +12,8 @@
 
 #include <array>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace morva::game
 {
@@ -61,6 +63,35 @@ juce::uint32 darkened (juce::uint32 argb, float factor) noexcept
 bool blinksOff (float t) noexcept
 {
     return ((int) std::floor (20.0f * t) & 1) == 0;
+}
+
+/** The window's bubble at a size, drawn once and kept: stretching and tinting the nine-slice
+    picture anew costs more than the rest of the scene's frame. Message thread. */
+juce::Image bubblePicture (const juce::Image& bubble, int width, int height, bool tint)
+{
+    using Key = std::tuple<const void*, int, int, bool>;
+    static std::map<Key, std::pair<juce::Image, juce::Image>> pictures; // the source kept with its picture
+    const Key key { bubble.getPixelData().get(), width, height, tint };
+    if (const auto found = pictures.find (key); found != pictures.end())
+        return found->second.second;
+    if (pictures.size() > 16)
+        pictures.clear();
+    juce::Image picture (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+    {
+        juce::Graphics g (picture);
+        g.setColour (juce::Colours::black);
+        drawBubbleFrame (g, bubble, 0, 0, width, height, tint);
+    }
+    pictures.emplace (key, std::make_pair (bubble, picture));
+    return picture;
+}
+
+void drawBubble (juce::Graphics& g, const juce::Image& bubble, int x, int y, int width, int height, bool tint)
+{
+    if (! bubble.isValid() || width <= 0 || height <= 0)
+        return;
+    g.setColour (juce::Colours::black);
+    g.drawImageAt (bubblePicture (bubble, width, height, tint), x, y);
 }
 
 /** The seven thank-you colours' five. */
@@ -374,7 +405,9 @@ void drawEndingFrontCrowd (juce::Graphics& g, const EndingLook& look)
             if (h >= 1.0f && n / 2 - 3 * (n / 6) == 1)
             {
                 u = cycle < 0.5f ? std::sin (2.0f * pi * cycle) * 26.0f : 0.0f;
-                figure = cycle > 0.12f && cycle < 0.38f ? look.sprites.posAirTurned() : look.sprites.stackFrame (GameSprites::stackAir);
+                figure = cycle > 0.12f && cycle < 0.38f
+                             ? look.sprites.posAirTurned()
+                             : look.sprites.stackFrame (u > 2.0f ? GameSprites::stackAir : GameSprites::stackGround);
             }
         }
         const juce::Graphics::ScopedSaveState keep (g);
@@ -453,15 +486,14 @@ void drawEndingTextWindow (juce::Graphics& g, const EndingLook& look)
     const auto& s = look.scene;
     if (! s.windowOpen || s.pageIndex < 0 || s.pageState == S::parade)
         return;
-    g.setColour (juce::Colours::black);
     const auto& bubble = look.sprites.bubble();
     if (s.windowAge < 0.035f)
-        drawBubbleFrame (g, bubble, 20, 342, 280, 62, true);
+        drawBubble (g, bubble, 20, 342, 280, 62, true);
     else if (s.windowAge < 0.07f)
-        drawBubbleFrame (g, bubble, 28, 334, 264, 58, true);
+        drawBubble (g, bubble, 28, 334, 264, 58, true);
     else
     {
-        drawBubbleFrame (g, bubble, 36, 328, 248, 144, true);
+        drawBubble (g, bubble, 36, 328, 248, 144, true);
         drawWindowText (g, look);
     }
     g.setColour (juce::Colours::black);
@@ -499,7 +531,7 @@ void drawEndingOverlay (juce::Graphics& g, const EndingLook& look, bool closeRea
     {
         const auto text = getUiText (27, look.language);
         const int width = evenDown ((float) std::max (getPixelTextWidth (look.glyphs, text, 2) + 48, 160));
-        drawBubbleFrame (g, look.sprites.bubble(), evenDown ((float) (320 - width) / 2.0f), 120, width, 48, false);
+        drawBubble (g, look.sprites.bubble(), evenDown ((float) (320 - width) / 2.0f), 120, width, 48, false);
         drawPixelText (g, look.glyphs, text, 160, 132, light, 2);
     }
     g.setColour (juce::Colours::black);
