@@ -157,7 +157,7 @@ void BimsyOverlay::tick (float dt)
 
 bool BimsyOverlay::isTitleScreenIdle() const
 {
-    return ! story.isMapOpen() && ! story.getEndingIntro().active && ! story.getEndingScene().active
+    return ! stageMap.state().open && ! story.getEndingIntro().active && ! story.getEndingScene().active
         && ! getRankingView().open && ! rules.play().practiceMenuOpen;
 }
 

@@ -5,6 +5,8 @@
 #include "core/ChipLog.h"
 #include "core/GameRules.h"
 #include "files/GameSaveFiles.h"
+#include "map/MapRoulette.h"
+#include "map/StageMap.h"
 #include "paint/DemoGeometry.h"
 #include "menus/PauseMenu.h"
 #include "menus/RankingView.h"
@@ -32,6 +34,11 @@
 #include <memory>
 #include <span>
 #include <vector>
+
+namespace morva::game
+{
+struct MapLook;
+}
 
 namespace morva
 {
@@ -127,6 +134,8 @@ public:
     // What the game's parts hold, for painters, hosts and tests to read.
 
     const game::PlayState& getPlayState() const noexcept { return rules.play(); }
+    /** The state of the game's own generator (the one the play rules draw from). */
+    std::int64_t getGameRandomState() const noexcept { return rules.random().getSeed(); }
     const game::ProgressRecords& getProgress() const noexcept { return rules.progress(); }
     const game::GameStory& getStory() const noexcept { return story; }
     const game::GameSprites& getSprites() const noexcept { return sprites; }
@@ -393,7 +402,42 @@ public:
     /** One frame of the playing scene. */
     void paintScene (juce::Graphics& g);
 
+    //==============================================================================
+    // The stage map and its roulette (BimsyOverlayMap.cpp; the map's state is game::StageMap,
+    // the spin game::MapRoulette, the painter map/MapPainter.h).
+
+    const game::StageMapState& getStageMap() const noexcept { return stageMap.state(); }
+    const game::RouletteState& getRoulette() const noexcept { return roulette.state(); }
+    /** The picture of the open popup's stage. */
+    const juce::Image& getStagePopupPreview() const noexcept { return stageMap.getPreview(); }
+    /** Opens the map with the tap cue; the first opening after the story began spins the
+        roulette towards stage 241 while it is there to open. */
     void openMap();
+    /** The map closes and its preview game goes. */
+    void closeMap();
+    std::vector<int> getAllRouletteCandidates() const;
+    /** The stage a roulette would open, or -1 (game::pickRouletteStage). */
+    int pickRouletteStage (bool preferFirst, bool allGroups);
+    /** A spin towards a stage index (a replay opens and marks nothing). */
+    void startRoulette (bool replay, int target);
+    /** The playing scene's roulette, 0.45 s from now. */
+    void startSceneRoulette();
+    bool isPageEndingSeen (int page) const;
+    std::vector<int> getArrowStages() const;
+    int getArrowStageAt (float x, float y) const;
+    bool isMapPageSliding() const;
+    /** The page arrows answer: the ending reached, the map alone on the title. */
+    bool canTurnMapPage() const;
+    void setMapPage (int page);
+    /** The board of a stage (1..512) right after its deal, as a hidden second game renders it;
+        empty when it has no frame. */
+    juce::Image makeStagePreview (int stage);
+    /** The hidden game that renders previews, while it exists. */
+    const BimsyOverlay* getPreviewGame() const noexcept { return previewOverlay.get(); }
+    void paintMap (juce::Graphics& g);
+    void drawPopupZoom (juce::Graphics& g, float t);
+    void drawStagePopup (juce::Graphics& g, bool showPlay);
+
     bool hasProgress() const;
     bool isRouletteStageAhead (int stage) const;
     int getShownStageNumber() const;
@@ -433,7 +477,7 @@ public:
     int getEndingPictureDrop() const;
     int getEndingFlickerState (int part) const;
     void drawEndingCelebration (juce::Graphics& g) const;
-    /** The stage map's picture in 14-pixel cells (paint/StagePicture.h). */
+    /** The stage map's picture in 14-pixel cells (map/StagePicture.h). */
     void drawStagePicture (juce::Graphics& g, int left, int top, int bounce, bool eyesClosed, const int sparkleState[2],
                            int dropY, int fadeLevel, int highlightIndex, int highlightLift) const;
 
@@ -454,6 +498,9 @@ public:
         it draws from.) */
     game::BonusTextLayout getBonusTextDots() const;
     void drawSuperBonusShow (juce::Graphics& g, float t) const;
+    /** The Super King POS show starts as a gulp that saved every friend left starts it (for
+        tools and tests that show it without playing up to it). */
+    void startSuperBonusShow();
 
     void handleSceneTap (float x, float y);
     void handleEndingTap (float x, float y);
@@ -674,6 +721,12 @@ private:
         float getStagePopupAge() const override;
         bool isStageOpen (int stageIndex) const override;
         void markSceneSeen() override;
+        void playDemoCue (game::DemoCue cue, int value) override;
+        juce::String getUiText (int row) const override;
+        int getTextWidth (const juce::String& line) const override;
+        int getCaptionWidth (const juce::StringArray& lines) const override;
+        juce::Rectangle<int> getDemoAgainBox() const override;
+        bool isMemoriesScreenOpen() const override;
 
         BimsyOverlay& overlay;
     };
@@ -791,6 +844,24 @@ private:
     void updateRemoteOffer (float dt);
     bool mayOfferRemote() const;
     void paintPhoneLayers (juce::Graphics& g);
+    // The map's side of the overlay (BimsyOverlayMap.cpp).
+    game::MapProgress makeMapProgress() const;
+    game::MapGeometry makeMapGeometry() const;
+    game::RouletteGroups makeRouletteGroups() const;
+    void runMapTap (const game::MapTap& tap);
+    void openStagePopup (int index, int stageNumber, bool withPreview);
+    /** A stage played from the map: the map closes, no pending start, score 0, the page's
+        ending flag, the main song, then the stage. */
+    void startStageFromMap (int stageNumber, int page);
+    /** The map's bottom button acts at touch-up when the finger lifts on it; true when one
+        was held. */
+    bool releaseMapButton();
+    void playFromMapButton();
+    void settleRoulette();
+    void finishRoulette();
+    game::MapLook makeMapLook() const;
+    void paintStagePopupLayer (juce::Graphics& g, bool showPlay);
+
     // The menu layers (BimsyOverlayLayers.cpp).
     void paintMapLayer (juce::Graphics& g);
     void paintRankingLayer (juce::Graphics& g);
@@ -806,6 +877,8 @@ private:
     game::FrameRing frames;
     game::GameSprites sprites;
     game::GameSound sound;
+    game::StageMap stageMap;
+    game::MapRoulette roulette;
     std::unique_ptr<BimsyOverlay> previewOverlay;
     RemoteTouchQueue remoteTouches;
     // After the queue it fills: it goes (and joins its threads) first.

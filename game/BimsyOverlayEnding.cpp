@@ -190,7 +190,7 @@ void BimsyOverlay::closeEnding()
         if (rules.progress().resumeStage != before && ! suspended)
             saveStoryProgress();
     }
-    story.closeMap();
+    closeMap();
     rules.leaveResultsForTitle (false);
     rules.startTitleCountUp();
     titleTapBlockedUntil = nowMs() + 600.0;

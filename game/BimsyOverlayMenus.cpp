@@ -417,11 +417,10 @@ void BimsyOverlay::returnToTitle()
     rules.abandonRun();
     rules.setPracticeMenuOpen (false);
     story.stopAllScenes();
-    story.closeMap();
+    closeMap();
     pauseMenu.close();
     hidePhoneQr();
     remoteOffer.dismiss();
-    previewOverlay.reset();
     touchTracker = {};
 
     setPhase ((int) BimsyPhase::title);

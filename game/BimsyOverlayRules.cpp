@@ -238,7 +238,7 @@ void BimsyOverlay::handleTitleTouch (float x, float y)
     }
     if (isTitleTapBlocked())
         return;
-    if (story.isMapOpen())
+    if (stageMap.state().open)
     {
         isShareCardShowing() ? handleShareCardTap (x, y) : handleMapTap (x, y);
         return;

@@ -7,7 +7,7 @@
 
 #include "paint/ColourRestorePainter.h"
 #include "paint/EndingCelebrationPainter.h"
-#include "paint/StagePicture.h"
+#include "map/StagePicture.h"
 #include "paint/SuperBonusPainter.h"
 #include "story/ShowNotes.h"
 #include "text/BonusText.h"
@@ -83,7 +83,7 @@ bool BimsyOverlay::handleShowTouch (float x, float y)
 void BimsyOverlay::returnToMemories()
 {
     // The gallery reopens on the title, with the taps of the show's last moment held back.
-    story.closeMap();
+    closeMap();
     rules.leaveResultsForTitle (true);
     titleTapBlockedUntil = nowMs() + 400.0;
 }
@@ -116,8 +116,10 @@ bool BimsyOverlay::updateEndingIntro (float dt)
 
 void BimsyOverlay::putTitleBeneathCelebration()
 {
-    story.closeMap();
-    story.clearMapSelection();
+    closeMap();
+    stageMap.setCursor (-1);
+    stageMap.closePopup();
+    stageMap.pressButton (-1);
     rules.leaveResultsForTitle (true);
 }
 
@@ -149,8 +151,9 @@ void BimsyOverlay::drawStagePicture (juce::Graphics& g, int left, int top, int b
                                      const int sparkleState[2], int dropY, int fadeLevel, int highlightIndex,
                                      int highlightLift) const
 {
-    game::drawStagePicture (g, getStagePicture(), { left, top, bounce, eyesClosed, { sparkleState[0], sparkleState[1] }, dropY,
-                                                    fadeLevel, highlightIndex, highlightLift });
+    const game::StagePicturePose pose { bounce, eyesClosed, { sparkleState[0], sparkleState[1] }, dropY,
+                                        fadeLevel, highlightIndex, highlightLift };
+    game::drawStagePicture (g, sprites.mapPiece(), sprites.mapPiecePoints(), left, top, pose);
 }
 
 void BimsyOverlay::playEndingChimeSe()
@@ -171,8 +174,9 @@ void BimsyOverlay::startColourRestore (bool replay)
 
 void BimsyOverlay::replayColourRestore()
 {
-    story.closeMap();
+    closeMap();
     story.resetScene();
+    roulette.reset();
     rulesChip.clearQueuedEvents();
     rulesChip.stopSong();
     rulesChip.setBeatLoop (false);
@@ -250,6 +254,12 @@ game::BonusTextLayout BimsyOverlay::getBonusTextDots() const
 void BimsyOverlay::drawSuperBonusShow (juce::Graphics& g, float t) const
 {
     game::drawSuperBonusShow (g, makeView(), t);
+}
+
+void BimsyOverlay::startSuperBonusShow()
+{
+    rules.startSuperBonusShow();
+    repaint();
 }
 
 } // namespace morva

@@ -1,6 +1,6 @@
-// The story's operations as the game core calls them: the scenes read from the stored scripts,
-// the map in its least form (the scene player is BimsyOverlayScenes.cpp, the shows
-// BimsyOverlayShows.cpp).
+// The story's operations as the game core calls them, read from the stored scripts (the map
+// and its roulette are BimsyOverlayMap.cpp, the shows BimsyOverlayShows.cpp, the scene player
+// BimsyOverlayScenes.cpp).
 
 #include "BimsyOverlay.h"
 
@@ -58,21 +58,9 @@ juce::String& BimsyOverlay::getScreenshotFolder()
     return folder;
 }
 
-void BimsyOverlay::openMap()
-{
-    story.openMap();
-}
-
 bool BimsyOverlay::hasProgress() const
 {
-    const auto& scenes = story.getScenes();
-    return (! scenes.empty() && story.hasSeen (scenes.front().id)) || rules.hasFirstLapStar();
-}
-
-bool BimsyOverlay::isRouletteStageAhead (int stage) const
-{
-    return stage >= 2 && stage <= game::ProgressRecords::stagesPerLap && story.isUnlockedByRoulette (stage)
-        && stage > rules.getFirstUnclearedStage (false);
+    return isStoryStarted() || rules.hasFirstLapStar();
 }
 
 int BimsyOverlay::getShownStageNumber() const
@@ -80,14 +68,8 @@ int BimsyOverlay::getShownStageNumber() const
     return rules.getShownStageNumber();
 }
 
-void BimsyOverlay::updateRoulette (float) {}
-
-void BimsyOverlay::handleMapTap (float, float) {}
 void BimsyOverlay::handleMemoriesTap (float, float) {}
 void BimsyOverlay::handleShareCardTap (float, float) {}
-
-void BimsyOverlay::playStageFromMap (int, int) {}
-int BimsyOverlay::getNextStageOnMapPage() const { return -1; }
 
 int BimsyOverlay::getFirstUnclearedStage() const
 {
@@ -109,8 +91,5 @@ bool BimsyOverlay::isStoryStarted() const
 {
     return story.hasSeen ("story10");
 }
-
-void BimsyOverlay::playPageFlipSe() {}
-
 
 } // namespace morva

@@ -108,6 +108,8 @@ void BimsyOverlay::touchUp()
         releaseLessonButton();
         return;
     }
+    if (releaseMapButton())
+        return;
     releaseResultsButton();
     if (rankingView.state().open && rules.play().phase == BimsyPhase::title && ! story.getScenePlay().active)
     {

@@ -45,6 +45,7 @@ public:
 
     /** The game's random generator; every draw of the rules comes from it in a fixed order. */
     GameRandom& random() noexcept { return rng; }
+    const GameRandom& random() const noexcept { return rng; }
     Board& board() noexcept { return theBoard; }
 
     //==============================================================================
@@ -96,6 +97,14 @@ public:
     void setTimeAttack (bool running);
     /** The stage is replayed from the map: it changes no record. */
     void setReplayFromMap (bool replaying);
+    /** A stage picked on the map: a pending CONTINUE or stage code is dropped, the score starts
+        at 0, and a stage of a finished page is a replay. */
+    void prepareStageFromMap (bool finishedPage);
+    /** A hidden game that shows a stage's board takes the shown game's time limit and best
+        score, with a score of 0. */
+    void copyForPreview (float timeLimit, std::int64_t hiScore);
+    /** Every landed piece stands fully grown (a preview stops its deal just before its end). */
+    void growLandedPieces() noexcept;
     /** A time-attack run begins at stage 1, dealt from its fixed seed, with the main song. */
     void startTimeAttack();
     /** What a time-attack run ended with. */

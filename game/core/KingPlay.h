@@ -7,6 +7,11 @@
 namespace morva::game
 {
 
+/** The thud of a King POS landing, and the little tune of a stage cleared by a King: the
+    tones as queued (the thud wants the voices reserved for 0.5 s first). */
+std::vector<ChipTone> makeKingThudTones();
+std::vector<ChipTone> makeKingClearJingleTones();
+
 /** The King POS in play: its landing, the charge while the player holds it, the gulp that
     follows, and the bonus shows a gulp starts (the ordinary one, and the Super King POS show
     when a gulp saves every friend left). */

@@ -303,7 +303,7 @@ int getLeadFadeLevel (const ColourRestoreState& show)
     const float t = show.timer;
     if (t < -1.2f)
         return std::clamp (4 - (int) std::floor ((t + 1.6f) / 0.1f), 1, 4);
-    if (show.endTime >= 0.0f)
+    if (show.closing)
         return std::clamp (1 + (int) std::floor ((t - show.endTime) / 0.1f), 1, 4);
     return 0;
 }
@@ -329,7 +329,7 @@ void drawColourRestore (juce::Graphics& g, const juce::Image& frame, const GameV
         g.fillAll (juce::Colours::white);
     drawWindow (g, view, show);
 
-    if (show.replay && show.endTime < 0.0f && t >= -1.2f && sprites.smallMarkWhite().isValid())
+    if (show.replay && ! show.closing && t >= -1.2f && sprites.smallMarkWhite().isValid())
     {
         const float clock = view.play.gameClock;
         drawChibiPos (g, sprites.smallMarkCells(), 294, 10 - idleHopOffset (clock), light, light, clock, 0);

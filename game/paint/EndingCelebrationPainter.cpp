@@ -3,8 +3,9 @@
 #include "PaletteFade.h"
 #include "PixelDrawing.h"
 #include "RoundButton.h"
-#include "StagePicture.h"
+#include "PixelMedal.h"
 #include "TimeCurves.h"
+#include "map/StagePicture.h"
 #include "sprites/GameSprites.h"
 #include "story/EndingCelebration.h"
 #include "story/GameStory.h"
@@ -19,7 +20,6 @@ namespace
 constexpr int cell = 14;
 constexpr std::array<juce::uint32, 7> ringColours { 0xffe40058, 0xfff87858, 0xfff8b800, 0xff58d854,
                                                     0xff3cbcfc, 0xff0078f8, 0xff9878f8 };
-constexpr std::array<int, 4> starFillHeights { 0, 4, 10, 14 };
 constexpr float ringsStart = 2.6f, ringGap = 0.7f, ringSpeed = 380.0f, ringWidth = 98.0f;
 constexpr float medalLands = 2.1f, lifeBegins = 5.6f, eyesOpen = 7.2f, launch = 11.2f;
 
@@ -194,7 +194,7 @@ void drawEndingCelebration (juce::Graphics& g, const GameView& view)
     const StagePicture picture { &view.sprites.mapPiece(), &view.sprites.mapPiecePoints() };
     const int count = picture.cellCount();
     const int lastStage = count > 0 ? std::min (count - 1, ProgressRecords::stagesPerLap - 1) : -1;
-    const int left = getStagePictureLeft (picture);
+    const int left = getStagePictureLeft (view.sprites.mapPiece());
     const int drop = getEndingPictureDrop (t);
     float centreX = 0.0f, centreY = 0.0f;
     if (lastStage >= 0)
@@ -212,15 +212,13 @@ void drawEndingCelebration (juce::Graphics& g, const GameView& view)
     }
     else if (const int launchOffset = getLaunchOffset (t); launchOffset > -9000)
     {
-        StagePictureLook look;
-        look.left = left;
-        look.top = drop + 4;
-        look.bounce = getBounce (t);
-        look.eyesClosed = areEyesClosed (t);
-        look.sparkles = { getEndingFlickerState (t, 0), getEndingFlickerState (t, 1) };
-        look.dropY = launchOffset;
-        look.fadeLevel = level;
-        drawStagePicture (g, picture, look);
+        StagePicturePose pose;
+        pose.bounce = getBounce (t);
+        pose.eyesClosed = areEyesClosed (t);
+        pose.sparkles = { getEndingFlickerState (t, 0), getEndingFlickerState (t, 1) };
+        pose.dropY = launchOffset;
+        pose.fadeLevel = level;
+        drawStagePicture (g, view.sprites.mapPiece(), view.sprites.mapPiecePoints(), left, drop + 4, pose);
     }
     drawMedalDrop (g, frame);
     drawParticles (g, frame);

@@ -121,7 +121,7 @@ ColourRestoreStep ColourRestoreShow::update (float dt, const std::vector<StorySc
     const float t = t0 + dt;
     record.timer = t;
 
-    if (record.endTime >= 0.0f)
+    if (record.closing)
     {
         step.finish = t >= record.endTime + 0.45f;
         return step;
@@ -258,7 +258,10 @@ void ColourRestoreShow::runWindow (float dt, float, float t, const std::vector<S
     if (r.windowCloseTime >= 0.0f && t >= r.windowCloseTime + 0.4f)
     {
         if (r.replay)
+        {
+            r.closing = true;
             r.endTime = t;
+        }
         else
             step.finish = true;
     }
@@ -270,9 +273,11 @@ void ColourRestoreShow::tap (float x, float y, const std::vector<StoryScene>& sc
     if (! r.active)
         return;
     const int ix = toScreenPixel (x), iy = toScreenPixel (y);
-    if (r.replay && r.endTime < 0.0f && r.timer >= -1.2f && ix >= 278 && ix < 320 && iy >= 0 && iy < 42)
+    // A close in the lead-in has a time below 0: the flag, not the time, says it was asked for.
+    if (r.replay && ! r.closing && r.timer >= -1.2f && ix >= 278 && ix < 320 && iy >= 0 && iy < 42)
     {
         host.playCue (ShowCue::tap, 0);
+        r.closing = true;
         r.endTime = r.timer;
         return;
     }

@@ -59,6 +59,14 @@ bool GameStory::isUnlockedByRoulette (int stage) const noexcept
     return std::find (unlockedStages.begin(), unlockedStages.end(), stage) != unlockedStages.end();
 }
 
+bool GameStory::unlockStage (int stage)
+{
+    if (isUnlockedByRoulette (stage))
+        return false;
+    unlockedStages.push_back (stage);
+    return true;
+}
+
 int GameStory::pickSceneForStage (int stage, bool before, const SelectionFacts& facts)
 {
     return game::pickSceneForStage (scenes, seenScenes, lastPooledScene, facts, stage, before, random);
@@ -91,12 +99,6 @@ SceneRequest GameStory::updateScene (float dt, SceneHost& host)
 SceneRequest GameStory::tapScene (float x, float y, SceneHost& host)
 {
     return player.tap (findScene (player.state().sceneIndex), x, y, host);
-}
-
-void GameStory::selectMapStage (int stageIndex, float playClock) noexcept
-{
-    mapSelection = stageIndex;
-    popupOpenedAt = playClock;
 }
 
 void GameStory::stopAllScenes()

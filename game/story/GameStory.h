@@ -15,13 +15,13 @@ namespace morva::game
 {
 
 /** The story: the scene list read from the script, the scenes already seen, the stages the
-    roulette opened, and the state of the scene player, the map and the shows. The overlay
+    roulette opened, and the state of the scene player and the shows. The overlay
     asks it what to play and feeds it frames and taps; painters read its records.
 
     The scene player (ScenePlayer) plays one scene at a time; the choice of a scene and its
     seen keys are SceneSelection's. The ending celebration (EndingCelebration) and the
     colour-restore show (ColourRestoreShow) and the ending scene (EndingScene) run their own
-    timelines. */
+    timelines. The map and its roulette are parts of their own (map/). */
 class GameStory
 {
 public:
@@ -52,6 +52,8 @@ public:
     bool hasSeen (const juce::String& key) const { return seenScenes.contains (key); }
     const std::vector<int>& getUnlockedStages() const noexcept { return unlockedStages; }
     bool isUnlockedByRoulette (int stage) const noexcept;
+    /** A stage (number) the roulette opened; true when it was not opened before. */
+    bool unlockStage (int stage);
 
     /** Index of the scene due before (true) or after (false) a stage, or -1; a random pick of
         the pool draws from the scene generator. */
@@ -74,6 +76,11 @@ public:
     SceneRequest updateScene (float dt, SceneHost& host);
     SceneRequest tapScene (float x, float y, SceneHost& host);
     void beginSceneExit (SceneHost& host) { player.beginExit (host); }
+    SceneRequest pressDonePageButton (int button, SceneHost& host)
+    {
+        player.pressDonePageButton (button, host);
+        return {};
+    }
     /** No scene playing. */
     void resetScene() { player.reset(); }
     void holdSceneSong (double hiResMs) { player.holdSong (hiResMs); }
@@ -127,17 +134,6 @@ public:
     void markEndingSceneSeen (EndingSceneHost& host) { endingScene.markSeen (host); }
     void stopEndingScene() { endingScene.stop(); }
 
-    bool isMapOpen() const noexcept { return mapOpen; }
-    bool isMapPopupOpen() const noexcept { return mapPopupOpen; }
-    void openMap() noexcept { mapOpen = true; }
-    void closeMap() noexcept { mapOpen = mapPopupOpen = false; }
-    void closeMapPopup() noexcept { mapPopupOpen = false; }
-    /** The stage whose popup shows (-1 none) and the play clock when it opened. */
-    int getMapSelection() const noexcept { return mapSelection; }
-    float getPopupOpenedAt() const noexcept { return popupOpenedAt; }
-    void selectMapStage (int stageIndex, float playClock) noexcept;
-    void clearMapSelection() noexcept { mapSelection = -1; }
-
     /** Every scene and show stopped, as a return to the title leaves them. */
     void stopAllScenes();
     /** The title resets: no ending pending, no colour-restore show. */
@@ -163,9 +159,6 @@ private:
     EndingScene endingScene;
     bool endingPending = false;
     int endingFinale = 0;
-    bool mapOpen = false, mapPopupOpen = false;
-    int mapSelection = -1;
-    float popupOpenedAt = 0.0f;
     bool quickStartAfterScene = false;
     juce::Random random;
 };

@@ -149,4 +149,35 @@ SceneNotes makeWhistleSound()
     return notes;
 }
 
+//==============================================================================
+SceneNotes makeRouletteStepNote (int stepIndex)
+{
+    return { makeSceneTone (pulse0, stepIndex % 2 == 1 ? 988.0 : 1175.0, 0.0, 0.03, 0.05f, 0.25f, false) };
+}
+
+SceneNotes makeRouletteFanfare()
+{
+    SceneNotes notes;
+    for (int i = 0; i < 3; ++i)
+    {
+        notes.push_back (makeSceneTone (pulse0, 1568.0, 0.18 * i, 0.06, 0.06f, 0.25f, true));
+        notes.push_back (makeSceneTone (pulse0, 2093.0, 0.18 * i + 0.07, 0.08, 0.06f, 0.25f, true));
+    }
+    notes.push_back (makeSceneTone (triangle, 98.0, 0.0, 0.16, 0.1f, 0.5f, false));
+    notes.push_back (makeSceneNoise (0.0, 0.1, 0.08f, 0.25f, false));
+    return notes;
+}
+
+SceneNotes makePageFlipSound()
+{
+    auto slide = makeSceneTone (triangle, 1320.0, 0.0, 0.1, 0.05f, 0.5f, true);
+    slide.event.glideFrequency = 660.0;
+    return { slide, makeSceneTone (pulse1, 1760.0, 0.11, 0.05, 0.04f, 0.125f, false) };
+}
+
+SceneNotes makeDemoTryNote()
+{
+    return { makeSceneTone (pulse0, 1760.0, 0.0, 0.045, 0.06f, 0.25f, false) };
+}
+
 } // namespace morva::game

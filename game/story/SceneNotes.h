@@ -48,6 +48,14 @@ SceneNotes makePlanesSound();
 SceneNotes makeAllHopFanfare();
 SceneNotes makeWhistleSound();
 
+/** The map's sounds: a roulette step (stepIndex: the step's number, odd ones lower), the
+    fanfare when it settles, a page turn. */
+SceneNotes makeRouletteStepNote (int stepIndex);
+SceneNotes makeRouletteFanfare();
+SceneNotes makePageFlipSound();
+/** The time demo's note when the try tap has been seen through. */
+SceneNotes makeDemoTryNote();
+
 /** The frequency of a MIDI key: 440 x 2^((key - 69) / 12). */
 double midiKeyFrequency (int key) noexcept;
 

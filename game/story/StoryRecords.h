@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/GameRandom.h"
+#include "core/PlayRecords.h"
+
 #include <juce_core/juce_core.h>
 
 #include <array>
@@ -66,10 +69,25 @@ struct SceneCaption
 {
     float time = 0.0f;     ///< seconds into the demo at which it shows
     int placement = 0;     ///< 1 top, 2 bottom, 3 upper middle, else centred
+    int placementBefore = 0; ///< where a moving bubble comes from
     bool moveOnly = false; ///< it only moves the bubble that shows
     bool isEnd = false;    ///< the end caption, with the menu row on its last line
     juce::StringArray lines;
+    int charCount = 0;     ///< its reading length: the demo holds until it has been read
 };
+
+/** A star of a demo's falling shower. */
+struct DemoStar
+{
+    float x = 0.0f, y = 0.0f;
+    float speed = 0.0f;  ///< px/s downwards
+    float angle = 0.0f;  ///< its sway's phase (rad)
+    int colour = 0;      ///< 0..5
+    int size = 2;        ///< 2 or 3 px
+};
+
+/** Every showing of a demo draws its particles and stars from this seed, so they repeat. */
+inline constexpr std::int64_t demoRandomSeed = 260924;
 
 /** A member of a gathering's cast and the place it stands on. */
 struct CastSlot
@@ -146,8 +164,26 @@ struct ScenePlayState
     int afterStage = 0;
 
     int demoKind = 0;               ///< the demo shown: 1 stack, 2 chain, 3 king, 4 time; 0 none
-    std::vector<SceneCaption> captions; ///< the demo's captions in time order
+    int demoBg = 0;                 ///< 0 auto (dark while the fever runs), 1 white, 2 black
+    float demoClock = 0.0f;         ///< demo seconds
+    float demoPrevClock = 0.0f;     ///< before the last advance
+    float captionClock = 0.0f;      ///< seconds the current caption has been readable
+    float endClock = 0.0f;          ///< seconds in the end menu
+    float starSpawn = 0.0f;         ///< the shower's spawn accumulator
+    int captionIndex = -1;
+    int menuChoice = -1;            ///< 1: "again" was tapped
     int captionWidth = 0;           ///< the first caption's bubble width: centred captions align to it
+    bool feverOn = false;           ///< the beat's fever variant is on for the demo
+    bool beatOriginSet = false;
+    bool replayed = false;          ///< restarted with "again"
+    bool tryPressed = false;        ///< time demo: the try area was tapped
+    float tryWaitClock = 0.0f;      ///< time demo: seconds waited for that tap
+    float tryFlashClock = -1.0f;    ///< time demo: seconds since it; -1 none
+    bool tryDone = false;
+    std::vector<SceneCaption> captions; ///< the demo's captions in time order
+    std::vector<GameEffect> demoEffects; ///< the demo's own particles and popups
+    std::vector<DemoStar> demoStars;
+    GameRandom demoRandom { demoRandomSeed };
 };
 
 /** A particle of a show: the celebration's burst keeps an ARGB colour in `colour`, the
@@ -202,7 +238,8 @@ struct ColourRestoreState
     juce::StringArray pageLines;         ///< at most four
     float pageTime = 0.0f;
     float typedChars = 0.0f;
-    float endTime = -1.0f;               ///< when a replay was asked to close
+    bool closing = false;                ///< a replay was asked to close, at endTime
+    float endTime = -1.0f;               ///< when a replay was asked to close (may be in its lead-in, below 0)
     std::uint64_t randomState = 256017;  ///< its own generator
 };
 

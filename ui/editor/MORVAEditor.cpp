@@ -143,8 +143,7 @@ void MORVAEditor::timerCallback()
     trim.tickInputMeter();
     for (auto* row : powerSwitches)
         row->followSwitch();
-    if (presets.followProgram())
-        stereo.awaitVoicingChoice();
+    presets.followProgram();
     presets.followPresetName();
     header.tickUndo();
     repaint();

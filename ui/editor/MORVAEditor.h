@@ -116,6 +116,7 @@ public:
     void rebuildPresetMenu() { presets.rebuildMenu(); }
     void handlePresetMenuChoice (int itemId) { presets.handleChoice (itemId); }
     void flashPresetBox() { presets.flash(); }
+    void showSavePresetDialog() { presets.showSaveDialog(); }
     void startTutorial (bool fromSettings);
     void restoreTutorialSnapshot() { tutorial.restoreSnapshot(); }
     void showCredit (int pageIndex, bool anchored) { credits.show (pageIndex, anchored); }
@@ -200,7 +201,7 @@ private:
     RackBackground background { folding, { &trim, &stereo, &tone, &compressor, &limiter } };
 
     HeaderBar header { *this, processor, params, presets };
-    PresetSelector presets { *this, processor, clock };
+    PresetSelector presets { *this, processor, clock, tone.getSpectrum(), stereo };
     TutorialHost tutorial { *this, processor };
     CreditsCallout credits { *this, clock, pointer, footer };
     CoffeeBreakHost coffee { *this, footer };
