@@ -473,7 +473,6 @@ public:
     juce::Image renderEndingScreenshot() const;
     void drawEndingScene (juce::Graphics& g) const;
     void drawEndingButtons (juce::Graphics& g) const;
-    void playShutterSe();
     int getEndingPictureDrop() const;
     int getEndingFlickerState (int part) const;
     void drawEndingCelebration (juce::Graphics& g) const;

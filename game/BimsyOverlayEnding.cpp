@@ -102,7 +102,7 @@ void BimsyOverlay::EndingLink::recordEndingSeen (int variant)
 
 void BimsyOverlay::EndingLink::playShutter()
 {
-    overlay.playShutterSe();
+    overlay.queueStoryNotes (game::makeShutterSound(), false);
 }
 
 int BimsyOverlay::EndingLink::getTextWidth (const juce::String& line) const
@@ -212,11 +212,6 @@ void BimsyOverlay::drawEndingButtons (juce::Graphics& g) const
 juce::Image BimsyOverlay::renderEndingScreenshot() const
 {
     return game::renderEndingScreenshot (makeView());
-}
-
-void BimsyOverlay::playShutterSe()
-{
-    queueStoryNotes (game::makeShutterSound(), false);
 }
 
 } // namespace morva

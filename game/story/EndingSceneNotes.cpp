@@ -65,7 +65,7 @@ SceneNotes makeRocketLaunch()
 
 SceneNotes makeShutterSound()
 {
-    return { makeSceneNoise (0.0, 0.025, 0.07f, 1.6f), makeSceneNoise (0.07, 0.035, 0.05f, 1.2f) };
+    return { makeSceneNoise (0.0, 0.03, 0.09f, 2.0f), makeSceneNoise (0.07, 0.05, 0.08f, 1.2f) };
 }
 
 int getEndingChordAt (float songTime) noexcept
