@@ -144,6 +144,38 @@ TEST (EndingScene, PageStatesFollowOneAnotherFromTheDropsToTheThankYou)
     }
 }
 
+TEST (EndingScene, ItsSoundsClimbWithTheDropsAndBoomWithTheFinale)
+{
+    EndingRun run;
+    run.host.soundAllowed = true;
+    run.runTo (5.0f);
+    std::vector<double> ticks;
+    int chimes = 0;
+    for (const auto& [notes, music] : run.host.queued)
+    {
+        EXPECT_FALSE (music);
+        if (notes.size() == 1 && notes[0].voice == 0)
+            ticks.push_back (notes[0].event.frequency);
+        chimes += notes.size() == 3 && notes[0].voice == 1 ? 1 : 0;
+    }
+    ASSERT_EQ (ticks.size(), 45u) << "a tick for every drop";
+    EXPECT_NEAR (ticks.front(), 660.0, 1e-6);
+    for (size_t i = 1; i < ticks.size(); ++i)
+        EXPECT_NEAR (ticks[i] / ticks[i - 1], std::pow (2.0, 1.0 / 24.0), 1e-9) << "a quarter tone higher each";
+    EXPECT_EQ (chimes, 9) << "a chime as each player gets its colours";
+
+    ASSERT_TRUE (run.runUntil ([] (const S& s) { return s.thankYouTime >= 0.0f; }, 80.0f));
+    const auto& boom = run.host.queued.back().first;
+    ASSERT_EQ (boom.size(), 2u);
+    EXPECT_EQ (boom[0].voice, 2);
+    EXPECT_DOUBLE_EQ (boom[0].event.frequency, 55.0) << "the big boom's low note";
+    // The light, the kick's burst and the thank-you tell the host.
+    ASSERT_GE (run.host.events.size(), 3u);
+    EXPECT_EQ (run.host.events.front(), 23);
+    EXPECT_EQ (run.host.events.back(), 23);
+    EXPECT_NE (std::find (run.host.events.begin(), run.host.events.end(), 26), run.host.events.end());
+}
+
 TEST (EndingScene, EveryPlayerGetsItsColoursBackAtItsFifthDropBeforeTheLight)
 {
     EndingRun run;
