@@ -87,6 +87,9 @@ public:
     /** A game in another world; an isolated environment gives a game without device, server,
         file writes or timer. */
     explicit BimsyOverlay (game::GameEnvironment environment);
+    /** A game like `lookAlike` that shares its decoded pictures instead of loading its own
+        (the map's hidden preview game). */
+    BimsyOverlay (game::GameEnvironment environment, const BimsyOverlay& lookAlike);
     ~BimsyOverlay() override;
 
     //==============================================================================
@@ -401,6 +404,8 @@ public:
     void paintMenuScreens (juce::Graphics& g);
     /** One frame of the playing scene. */
     void paintScene (juce::Graphics& g);
+    /** The playing demo scene's whole frame (paint/DemoPainter.h). */
+    void drawDemoScene (juce::Graphics& g);
 
     //==============================================================================
     // The stage map and its roulette (BimsyOverlayMap.cpp; the map's state is game::StageMap,
@@ -697,6 +702,9 @@ private:
     };
 
     /** The scene player's view of the world: each call goes to the part that owns it. */
+    /** Loads its own pictures, or shares those it is handed. */
+    BimsyOverlay (game::GameEnvironment environment, const game::GameSprites* sharedSprites);
+
     struct StoryLink final : game::SceneHost
     {
         explicit StoryLink (BimsyOverlay& owner) noexcept : overlay (owner) {}

@@ -4,6 +4,7 @@
 
 #include "menus/MenuLayers.h"
 #include "menus/MenuPainters.h"
+#include "paint/DemoPainter.h"
 #include "paint/ScenePainter.h"
 
 namespace morva
@@ -73,8 +74,14 @@ void BimsyOverlay::paintScene (juce::Graphics& g)
 {
     const auto& state = story.getScenePlay();
     game::SceneLook look { state, story.findScene (state.sceneIndex), sprites, glyphs, language, rules.play().gameClock,
-                           getDialogueWindowY(), isShareCardShowing(), [this] (juce::Graphics& mapG) { paintMap (mapG); }, {}, {} };
+                           getDialogueWindowY(), isShareCardShowing(), [this] (juce::Graphics& mapG) { paintMap (mapG); },
+                           [this] (juce::Graphics& demoG) { drawDemoScene (demoG); }, {} };
     game::paintScene (g, look);
+}
+
+void BimsyOverlay::drawDemoScene (juce::Graphics& g)
+{
+    game::drawDemoScene (g, { story.getScenePlay(), sprites, glyphs, rules.play().gameClock });
 }
 
 void BimsyOverlay::paintPauseLayer (juce::Graphics& g)

@@ -337,7 +337,7 @@ juce::Image BimsyOverlay::makeStagePreview (int stage)
         // A game like this one, reading the same files, that opens, starts, writes and times
         // nothing; suspended before it runs a frame.
         previewOverlay = std::make_unique<BimsyOverlay> (
-            game::GameEnvironment::makeIsolated (env.clock, env.seed, env.preferredLanguages, env.dataFolder));
+            game::GameEnvironment::makeIsolated (env.clock, env.seed, env.preferredLanguages, env.dataFolder), *this);
         previewOverlay->setSuspended (true);
     }
     auto& preview = *previewOverlay;

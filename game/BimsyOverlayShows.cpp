@@ -97,7 +97,8 @@ void BimsyOverlay::startEnding (int variant, bool fromMemories)
         return;
     story.startEndingCelebration (variant, fromMemories, story.getEndingFinale(), showLink);
     releaseHolds();
-    if (! fromMemories && rules.takeBestScore())
+    // A replay and a stage replayed from a finished map page keep the best score as it was.
+    if (! fromMemories && ! rules.play().replayFromMap && rules.takeBestScore())
         saveHiScore (false);
     repaint();
 }

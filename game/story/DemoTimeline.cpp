@@ -535,7 +535,7 @@ void DemoTimeline::runKingMarks (float from, float to)
         cue (DemoCue::tick);
     if (crossed (from, to, 3.6f))
         cue (DemoCue::grab);
-    for (const auto [mark, x, y] : { std::tuple { 4.9f, 150.0f, 242.0f }, std::tuple { 5.35f, 164.0f, 308.0f } })
+    for (const auto& [mark, x, y] : { std::tuple { 4.9f, 150.0f, 242.0f }, std::tuple { 5.35f, 164.0f, 308.0f } })
         if (crossed (from, to, mark))
         {
             cue (DemoCue::pos);

@@ -40,7 +40,7 @@ std::vector<SceneCaption> buildDemoCaptions (int kind, const StoryScene& scene, 
 class DemoTimeline
 {
 public:
-    DemoTimeline (ScenePlayState& state, SceneHost& host) noexcept : s (state), host (host) {}
+    DemoTimeline (ScenePlayState& state, SceneHost& sceneHost) noexcept : s (state), host (sceneHost) {}
 
     /** Inside the scene's start: kind, look, captions, a quiet chip and the sweep cue. */
     void setUp (const StoryScene& scene, const DemoCaptionText& text);

@@ -361,6 +361,14 @@ void MORVAEditor::creditSizeChanged()
     zoom.reloadStoredScale();
 }
 
+void MORVAEditor::creditLanguageChanged()
+{
+    // Every text of the editor reads the language when it is drawn: the tip that shows takes
+    // the new one at once, the rest at the repaint.
+    hover.refreshText();
+    repaint();
+}
+
 void MORVAEditor::creditTutorialRequested()
 {
     juce::Component::SafePointer<MORVAEditor> safe (this);

@@ -135,7 +135,9 @@ TEST_F (DemoRun, ALongCaptionHoldsTheDemoUntilItHasBeenRead)
         const float spent = runUntilDemoTime (4.2f);
         EXPECT_NEAR (spent, c.expectedSeconds, 2.5f * frame) << c.pair;
         if (c.expectedSeconds > 2.0f)
+        {
             EXPECT_NEAR (state().demoPrevClock, 4.199f, 0.001f) << "held just before the next caption";
+        }
     }
 }
 
@@ -255,8 +257,10 @@ TEST_F (DemoRun, BeatFeverAndTheStarShowerFollowTheDemoClock)
         EXPECT_EQ (! state().demoStars.empty(), c.stars) << c.demo << " at " << c.t;
         EXPECT_LE (state().demoStars.size(), 80u);
         if (! c.fever)
+        {
             for (const auto& star : state().demoStars)
                 EXPECT_GT (star.y, 128.0f + 46.0f * 5.0f) << c.demo << ": none spawned since the fever ended";
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include "../ScreenFixture.h"
 #include "RecordingSceneHost.h"
 
+#include "game/apu/BimsyApu.h"
 #include "game/story/ColourRestoreShow.h"
 #include "game/story/EndingCelebration.h"
 #include "game/story/ShowHost.h"
@@ -120,6 +121,80 @@ TEST (EndingCelebrationTimeline, MarksAndCuesComeInOrderHoweverTheFramesFall)
     quiet.soundAllowed = false;
     EXPECT_EQ (celebrate (quiet, 11.25f).state().particles.size(), 738u);
     EXPECT_EQ (quiet.log, (std::vector<std::string> { "event 16", "event 20" }));
+}
+
+TEST (EndingCelebrationTimeline, ItsNotesReachTheChipAtTheirMarks)
+{
+    // The notes go onto a chip that plays along, as the overlay queues them; each is read back
+    // as the chip keeps it, its start on the chip's clock.
+    struct ChipHost final : ShowHost
+    {
+        morva::BimsyApu apu;
+        ChipLog chipLog;
+        std::vector<std::pair<int, morva::ApuEvent>> events;
+
+        bool isSoundAllowed() const override { return true; }
+        void queueNotes (const SceneNotes& notes, bool) override
+        {
+            for (const auto& note : notes)
+            {
+                apu.queueEvent (note.voice, note.event, note.delay);
+                events.emplace_back (note.voice, apu.getQueuedEvents (note.voice).back());
+            }
+        }
+        void playCue (ShowCue, int) override {}
+        ChipControl& chip() override { return chipLog; }
+        void sendGameEvent (int, float) override {}
+    } host;
+    host.apu.setSampleRate (44100.0);
+    std::vector<float> left (735), right (735);
+    float* out[] { left.data(), right.data() };
+
+    EndingCelebration show;
+    show.start (1, false, 0, host);
+    while (show.state().active && show.state().timer < 11.5f)
+    {
+        show.update (1.0f / 60.0f, storedPicture(), host);
+        host.apu.renderBlock (out, 2, 735); // 1/60 s
+    }
+
+    struct Expected
+    {
+        int voice;
+        double start, frequency;
+        float noiseRate;
+    };
+    std::vector<Expected> expected;
+    const auto tone = [&expected] (int voice, double start, double hz) { expected.push_back ({ voice, start, hz, 1.0f }); };
+    constexpr double chime[] { 2093, 2637, 3136, 4186 }, arpeggio[] { 493.88, 622.25, 739.99, 987.77, 1244.51, 1479.98 };
+    for (int i = 0; i < 4; ++i)
+        tone (1, 2.12 + 0.05 * i, chime[i]);
+    tone (0, 2.32, 6279);
+    expected.push_back ({ 3, 2.12, 440, 0.9f });
+    for (int k = 0; k < 3; ++k)
+        for (int i = 0; i < 6; ++i)
+            tone (2, 2.62 + 0.7 * k + 0.07 * i, arpeggio[i] * std::pow (2.0, 4.0 * k / 12.0));
+    for (const double mark : { 7.2, 7.5, 7.75 })
+    {
+        tone (0, mark + 0.02, 1760);
+        tone (0, mark + 0.05, 2637);
+    }
+    tone (2, 11.22, 392);
+    tone (2, 11.38, 1568);
+    tone (1, 11.38, 3136);
+    for (int i = 0; i < 5; ++i)
+        expected.push_back ({ 3, 11.34 + 0.05 * i, 440, 2.0f + 0.5f * (float) i });
+
+    ASSERT_EQ (host.events.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        const auto& [voice, event] = host.events[i];
+        EXPECT_EQ (voice, expected[i].voice) << i;
+        EXPECT_NEAR (event.start, expected[i].start, 1.0 / 30.0) << i;
+        EXPECT_NEAR (event.frequency, expected[i].frequency, 0.01) << i;
+        EXPECT_FLOAT_EQ (event.noiseRate, expected[i].noiseRate) << i;
+    }
+    EXPECT_DOUBLE_EQ (host.events[30].second.glideFrequency, 1568.0) << "the burst glides up two octaves";
 }
 
 TEST (EndingCelebrationTimeline, StartingStopsTheMusicAndSetsTheFinale)
