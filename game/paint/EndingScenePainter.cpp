@@ -60,7 +60,7 @@ void drawRainbowFill (juce::Graphics& g, const EndingLook& look, int slot, const
         }
 }
 
-/** The picture's hop in the finale (Part of the line-up's dance). */
+/** The picture's hop in the finale: it dances with the line-up. */
 float pictureHop (const S& s, float rise)
 {
     const float t = s.clock, r = s.finaleTime, k = s.thankYouTime;
