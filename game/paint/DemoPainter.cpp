@@ -6,6 +6,7 @@
 #include "PixelFonts.h"
 #include "RoundButton.h"
 #include "TimeCurves.h"
+#include "lessons/LessonGuide.h"
 #include "sprites/GameSprites.h"
 #include "story/DemoTimeline.h"
 #include "text/PixelText.h"
@@ -151,19 +152,6 @@ void drawPauseScreen (juce::Graphics& g, const DemoLook& look)
     fillBlack (g);
 }
 
-void drawLessonPointer (juce::Graphics& g, float clock, bool showArrow)
-{
-    const bool odd = (int) (clock * 3.0f) % 2 != 0;
-    if (! odd)
-    {
-        g.setColour (juce::Colour (0xfff8b800));
-        g.drawRect (128, 6, 64, 34, 2);
-    }
-    if (showArrow)
-        drawUpArrowMarker (g, 160, odd ? 42 : 40);
-    fillBlack (g);
-}
-
 void drawStars (juce::Graphics& g, const ScenePlayState& s)
 {
     for (const auto& star : s.demoStars)
@@ -274,7 +262,10 @@ void drawDemoScene (juce::Graphics& g, const DemoLook& look)
     if (s.demoKind == timeKind && s.tryPressed)
         drawPauseScreen (g, look);
     if (s.demoKind == timeKind && t >= DemoTimeline::tryFrom)
-        drawLessonPointer (g, look.clock, ! s.tryPressed);
+    {
+        LessonGuide::drawPausePointer (g, look.clock, ! s.tryPressed);
+        fillBlack (g);
+    }
     drawEffects (g, s.demoEffects, true, EffectsLook { look.sprites, look.glyphs, dark });
     if (s.demoKind == chain && t >= 4.4f && t < 4.8f && (int) (look.clock * 8.0f) % 2 == 0)
         drawSmallText (g, "REACH!", 160, 146, 3, kingOrange, alignCentre, 0);

@@ -119,10 +119,14 @@ TEST (MapRoulette, PickPrefersStage241ThenDrawsFromItsGroup)
         {
             const int picked = morva::game::pickRouletteStage (c.groups, c.preferFirst, c.allGroups, c.seen, random);
             if (c.expected >= -1)
+            {
                 ASSERT_EQ (picked, c.expected) << c.what;
+            }
             const auto list = c.expected == -3 ? getAllRouletteCandidates (c.groups) : getFirstRouletteGroup (c.groups);
             if (c.expected <= -2)
+            {
                 ASSERT_NE (std::find (list.begin(), list.end(), picked), list.end()) << c.what;
+            }
         }
 }
 
@@ -168,7 +172,9 @@ TEST (MapRoulette, TheTrailKeepsTheLastEightAndNeverRepeatsAStage)
     for (size_t i = 0; i < spin.shown.size(); ++i)
     {
         if (spin.stepTimes[i] >= 0.75f * 2.6f)
+        {
             EXPECT_NE (std::find (candidates.begin(), candidates.end(), spin.shown[i]), candidates.end()) << "late step " << i;
+        }
         EXPECT_TRUE (spin.shown[i] >= 0 && spin.shown[i] <= 240);
     }
 

@@ -60,7 +60,9 @@ TEST (MapScreenshots, TheFirstPageWithMedalsOfEveryCount)
             unlitRows += image.getPixelAt (x, y).getARGB() == unlit ? 1 : 0;
         EXPECT_EQ (14 - unlitRows, probe.colouredRows) << "stage " << probe.stage;
         if (probe.colouredRows > 0)
+        {
             EXPECT_NE (image.getPixelAt (x, top + 13).getARGB(), unlit) << "stage " << probe.stage << " fills from its bottom";
+        }
     }
 }
 

@@ -83,7 +83,9 @@ TEST (MapTaps, WhatATouchDownAsksFor)
         EXPECT_EQ (stageMap.state().pressedButton, c.pressedButton) << c.what;
         EXPECT_EQ (stageMap.state().cursor, c.cursor) << c.what;
         if (c.action == Action::turnPage)
+        {
             EXPECT_EQ (tap.page, 1) << c.what;
+        }
     }
 }
 

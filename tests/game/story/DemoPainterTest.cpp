@@ -22,9 +22,9 @@ public:
 
     void clear() { image.clear (image.getBounds(), juce::Colours::white); }
     juce::Graphics& graphics() { return g; }
-    DemoLook look (const ScenePlayState& state, float clock = 0.0f) const
+    DemoLook look (const ScenePlayState& state, float playClock = 0.0f) const
     {
-        return { state, overlay.getSprites(), overlay.getGlyphFont(), clock };
+        return { state, overlay.getSprites(), overlay.getGlyphFont(), playClock };
     }
     const GlyphFont& font() const { return overlay.getGlyphFont(); }
     const juce::Image& picture() const { return image; }
