@@ -127,6 +127,20 @@ ColourRestoreStep ColourRestoreShow::update (float dt, const std::vector<StorySc
         return step;
     }
 
+    runMedalMarks (t0, t, host);
+    runWave (t0, t, host, step);
+    moveSparks (dt);
+    if (crossed (t0, t, record.lastArrivalTime + 0.9f))
+    {
+        record.windowTime = t;
+        host.playCue (ShowCue::sweep, 0);
+    }
+    runWindow (dt, t0, t, scenes, language, host, step);
+    return step;
+}
+
+void ColourRestoreShow::runMedalMarks (float t0, float t, ShowHost& host)
+{
     const bool sound = host.isSoundAllowed();
     auto& chip = host.chip();
     if (crossed (t0, t, 0.0f))
@@ -166,7 +180,12 @@ ColourRestoreStep ColourRestoreShow::update (float dt, const std::vector<StorySc
         burstSparks();
         host.sendGameEvent (23, 0.0f);
     }
+}
 
+void ColourRestoreShow::runWave (float t0, float t, ShowHost& host, ColourRestoreStep& step)
+{
+    const bool sound = host.isSoundAllowed();
+    auto& chip = host.chip();
     const int arrivals = (int) record.arrivals.size();
     for (int i = 0; i < arrivals; ++i)
     {
@@ -187,14 +206,6 @@ ColourRestoreStep ColourRestoreShow::update (float dt, const std::vector<StorySc
         host.sendGameEvent (28, 0.0f);
         step.markSeen = true;
     }
-    moveSparks (dt);
-    if (crossed (t0, t, record.lastArrivalTime + 0.9f))
-    {
-        record.windowTime = t;
-        host.playCue (ShowCue::sweep, 0);
-    }
-    runWindow (dt, t0, t, scenes, language, host, step);
-    return step;
 }
 
 void ColourRestoreShow::countMedals (float t, ShowHost& host)

@@ -47,6 +47,10 @@ private:
     void startMainSong (ChipControl& chip);
     void burstSparks();
     void moveSparks (float dt);
+    /** The opening, the song's fade-out, the count and its cues up to the burst at 5.7 s. */
+    void runMedalMarks (float t0, float t, ShowHost& host);
+    /** The arrivals with the main song fading in, then the chime when every friend has its colours. */
+    void runWave (float t0, float t, ShowHost& host, ColourRestoreStep& step);
     void countMedals (float t, ShowHost& host);
     void runWindow (float dt, float t0, float t, const std::vector<StoryScene>& scenes, int language, ShowHost& host,
                     ColourRestoreStep& step);

@@ -1,7 +1,7 @@
 // Pictures of the three shows for review (artefacts/game/shows/), each played through a whole
 // game on a clock the test moves: the ending celebration, the colour-restore show of stage 256
 // with its window, and the Super King POS show; each picture with the marks it must show, and
-// the game events each show sends in order.
+// the game events each show sends in order; and a replayed celebration closed by its mark.
 
 #include "../map/MapGame.h"
 
@@ -232,4 +232,22 @@ TEST (ShowScreenshots, TheSuperKingPosShowAddsItsBonusOnce)
         expected.push_back (26);
     }
     EXPECT_EQ (s.events, expected);
+}
+
+TEST (ShowScreenshots, AReplayedCelebrationClosesByItsMarkBackToTheTitle)
+{
+    ShowGame s (everyStageStarred());
+    s.game->startEnding (1, true);
+    const auto& show = s.game->getStory().getEndingIntro();
+    s.game.seconds (0.3);
+    s.game.tap (300, 20);
+    EXPECT_TRUE (show.active) << "the mark answers from 0.6 s";
+    s.game.seconds (0.4);
+    s.game.tap (100, 300);
+    EXPECT_TRUE (show.active) << "any other touch does nothing";
+    s.game.tap (300, 20);
+    EXPECT_FALSE (show.active);
+    EXPECT_EQ (s.game.play().phase, BimsyPhase::title);
+    EXPECT_EQ (s.game.play().score, 0);
+    EXPECT_FALSE (s.game->getStory().hasSeen ("ending")) << "a replay marks nothing";
 }
