@@ -461,13 +461,23 @@ public:
 
     /** One frame of the ending celebration; false when it is not running. */
     bool updateEndingIntro (float dt);
+    //==============================================================================
+    // The ending scene (BimsyOverlayEnding.cpp; its timeline is story/EndingScene.h, its
+    // painters paint/EndingScenePainter.h).
+
     /** The ending scene after the celebration (variant 1 or 2). */
     void startEndingScene (bool fromMemories, int variant);
-    /** The ending counts as seen: "ending" or "ending2", and after the first lap CONTINUE goes
-        on at stage 257. Nothing for a replay or a suspended game. */
-    void markEndingSeen (int variant, bool fromMemories);
+    /** The ending counts as seen, once per scene: "ending" or "ending2", and after the first
+        lap CONTINUE goes on at stage 257. Nothing for a replay or a suspended game. */
+    void markEndingSeen();
     /** The ending is over: back to the title (or to MEMORIES after a replay). */
-    void closeEnding (int variant, bool fromMemories);
+    void closeEnding();
+    /** The close mark works now. */
+    bool isEndingCloseReady() const;
+    /** The scene alone, without its buttons, as a 960 x 1440 RGB picture. */
+    juce::Image renderEndingScreenshot() const;
+    void drawEndingScene (juce::Graphics& g) const;
+    void drawEndingButtons (juce::Graphics& g) const;
     int getEndingPictureDrop() const;
     int getEndingFlickerState (int part) const;
     void drawEndingCelebration (juce::Graphics& g) const;
@@ -742,6 +752,33 @@ private:
         BimsyOverlay& overlay;
     };
 
+    /** The ending scene's view of the world. */
+    struct EndingLink final : game::EndingSceneHost
+    {
+        explicit EndingLink (BimsyOverlay& owner) noexcept : overlay (owner) {}
+
+        bool isSoundAllowed() const override;
+        void queueNotes (const game::SceneNotes& notes, bool music) override;
+        void playCue (game::ShowCue cue, int value) override;
+        game::ChipControl& chip() override;
+        void sendGameEvent (int code, float value) override;
+        bool isSoundOutputOn() const override;
+        bool isMusicOn() const override;
+        game::SceneSongReading readSceneSong() const override;
+        void startSceneSong() override;
+        void requestSceneSongEnd() override;
+        bool saveEndingScreenshot() override;
+        void recordEndingSeen (int variant) override;
+        void playShutter() override;
+        int getTextWidth (const juce::String& line) const override;
+        int getLanguage() const override;
+
+        BimsyOverlay& overlay;
+    };
+
+    /** The step of an ending-scene frame, held to the scene song while it can be heard. */
+    float followEndingSong (float dt);
+
     game::StagePicture getStagePicture() const;
     /** The game under the celebration goes back to the title. */
     void putTitleBeneathCelebration();
@@ -861,6 +898,7 @@ private:
     RulesLink rulesLink { *this };
     StoryLink storyLink { *this };
     ShowLink showLink { *this };
+    EndingLink endingLink { *this };
     game::GameRules rules;
     game::GameStory story;
     game::GlyphFont glyphs;

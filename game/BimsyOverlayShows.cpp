@@ -1,5 +1,5 @@
-// The shows as the overlay runs them: the ending celebration (and, until the ending scene
-// exists, the ending's close right after it), the colour-restore show of stage 256 and the
+// The shows as the overlay runs them: the ending celebration (the ending scene that follows it
+// is BimsyOverlayEnding.cpp), the colour-restore show of stage 256 and the
 // Super King POS show's big word. The story runs the timelines; the rules own the board, the
 // score and the phase; the painters in paint/ draw them.
 
@@ -131,47 +131,6 @@ void BimsyOverlay::skipEndingCelebration()
     rulesChip.setBeatLoop (false);
     returnToMemories();
     playTapSe();
-}
-
-void BimsyOverlay::startEndingScene (bool fromMemories, int variant)
-{
-    // The ending's dialogue scene is not played yet: the ending ends as that scene would.
-    markEndingSeen (variant, fromMemories);
-    closeEnding (variant, fromMemories);
-}
-
-void BimsyOverlay::markEndingSeen (int variant, bool fromMemories)
-{
-    if (suspended || fromMemories)
-        return;
-    story.markSeen (variant == 2 ? "ending2" : "ending");
-    if (variant != 2 && rules.progress().resumeStage <= lapLength)
-        rules.setResumeStage (lapLength + 1);
-    saveStoryProgress();
-}
-
-void BimsyOverlay::closeEnding (int variant, bool fromMemories)
-{
-    rulesChip.clearQueuedEvents();
-    rulesChip.stopSong();
-    rulesChip.setBeatLoop (false);
-    if (fromMemories)
-    {
-        returnToMemories();
-        return;
-    }
-
-    if (! rules.play().replayFromMap)
-    {
-        const int before = rules.progress().resumeStage;
-        rules.setResumeStage (variant == 2 ? 0 : lapLength + 1);
-        if (rules.progress().resumeStage != before && ! suspended)
-            saveStoryProgress();
-    }
-    closeMap();
-    rules.leaveResultsForTitle (false);
-    rules.startTitleCountUp();
-    titleTapBlockedUntil = nowMs() + 600.0;
 }
 
 int BimsyOverlay::getEndingPictureDrop() const

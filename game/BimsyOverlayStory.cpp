@@ -5,6 +5,7 @@
 #include "BimsyOverlay.h"
 
 #include "paint/RoundButton.h"
+#include "share/Screenshot.h"
 #include "story/StoredScripts.h"
 
 namespace morva
@@ -38,9 +39,17 @@ juce::Image BimsyOverlay::renderShareCardImage()
     return juce::Image (juce::Image::ARGB, 320, 480, true, juce::SoftwareImageType());
 }
 
-bool BimsyOverlay::saveScreenshot (const juce::Image&, bool)
+bool BimsyOverlay::saveScreenshot (const juce::Image& image, bool reveal)
 {
-    return false;
+    const auto& chosen = getScreenshotFolder();
+    const auto folder = game::chooseScreenshotFolder (chosen, env.picturesFolder);
+    const auto written = game::saveScreenshot (image, folder, env.localTime != nullptr ? env.localTime() : juce::Time::getCurrentTime());
+    if (written == juce::File())
+        return false;
+
+    if (reveal && chosen.isEmpty() && env.revealFile != nullptr)
+        env.revealFile (written);
+    return true;
 }
 
 juce::String& BimsyOverlay::getScreenshotFolder()
@@ -59,9 +68,6 @@ int BimsyOverlay::getShownStageNumber() const
     return rules.getShownStageNumber();
 }
 
-bool BimsyOverlay::updateEndingScene (float) { return false; }
-
-void BimsyOverlay::handleEndingTap (float, float) {}
 void BimsyOverlay::handleMemoriesTap (float, float) {}
 void BimsyOverlay::handleShareCardTap (float, float) {}
 

@@ -3,6 +3,7 @@
 #include "ColourRestorePainter.h"
 #include "EffectsPainter.h"
 #include "EndingCelebrationPainter.h"
+#include "EndingScenePainter.h"
 #include "PlayScreen.h"
 #include "ResultsScreen.h"
 #include "ScreenInk.h"
@@ -59,7 +60,11 @@ void ScreenPainter::render (juce::Image& frame, const GameView& view)
         return;
     }
     if (view.story.getEndingScene().active)
-        return; // the ending scene draws itself (its painter comes with it)
+    {
+        drawEndingScene (g, view);
+        drawEndingButtons (g, view);
+        return;
+    }
 
     if (! drawPhaseScreen (g, frame, view, ink))
         return;

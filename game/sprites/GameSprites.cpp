@@ -66,6 +66,18 @@ void GameSprites::load()
     loadBoardSprites();
     loadMarksAndMap();
     loadLogosAndFont();
+    makeEndingCopies();
+}
+
+void GameSprites::makeEndingCopies()
+{
+    for (size_t k = 0; k < castKinds; ++k)
+        for (size_t d = 0; d < directions; ++d)
+            for (size_t f = 0; f < walkFrames; ++f)
+                endingGreyFrames[k][d][f] = adjustImageSaturation (castFrames[k][d][f], 0.0f);
+    for (size_t f = 0; f < heroineImages.size(); ++f)
+        endingGreyHeroine[f] = adjustImageSaturation (heroineImages[f], 0.0f);
+    posAirTurnedImage = makeQuarterTurnedImage (stackFrames[stackAir]);
 }
 
 void GameSprites::loadCast (int kind)
@@ -192,6 +204,11 @@ juce::Image GameSprites::sproutFrame (int index) const { return at (sproutFrames
 juce::Image GameSprites::dustFrame (int index, bool mirrored) const { return at (mirrored ? dustFramesMirrored : dustFrames, index); }
 juce::Image GameSprites::kingFrame (bool air) const { return kingFrames[air ? 1 : 0]; }
 juce::Image GameSprites::heroine (int frame) const { return at (heroineImages, frame); }
+juce::Image GameSprites::greyCastFrame (int kind, int direction, int frame) const
+{
+    return at (at (at (endingGreyFrames, kind), direction), frame);
+}
+juce::Image GameSprites::greyHeroine (int frame) const { return at (endingGreyHeroine, frame); }
 juce::Image GameSprites::smallMark (int index) const { return at (smallMarks, index); }
 juce::Image GameSprites::medal (int index) const { return at (medalImages, index); }
 juce::Image GameSprites::spinFrame (int index) const { return at (spinFrames, index); }

@@ -47,6 +47,12 @@ public:
     const juce::Image& peek() const noexcept { return peekImage; }
     const juce::Image& crown() const noexcept { return crownImage; }
     juce::Image heroine (int frame) const;          ///< 0..1
+    /** The ending scene's grey players: every cast frame and the heroine's two frames with
+        their saturation taken away (alpha kept). */
+    juce::Image greyCastFrame (int kind, int direction, int frame) const;
+    juce::Image greyHeroine (int frame) const;
+    /** pos_air turned a quarter turn (the crowd's big jump). */
+    const juce::Image& posAirTurned() const noexcept { return posAirTurnedImage; }
     const juce::Image& smallMarkWhite() const noexcept { return smallMarkWhiteImage; }
     const juce::Image& bubble() const noexcept { return bubbleImage; }
     juce::Image smallMark (int index) const;        ///< 0..2
@@ -95,11 +101,14 @@ private:
     void loadBoardSprites();
     void loadMarksAndMap();
     void loadLogosAndFont();
+    void makeEndingCopies();
 
     template <typename T, size_t N> static T at (const std::array<T, N>& list, int index);
 
     using CastFrames = std::array<std::array<std::array<juce::Image, walkFrames>, directions>, castKinds>;
-    CastFrames castFrames, fadedCastFrames;
+    CastFrames castFrames, fadedCastFrames, endingGreyFrames;
+    std::array<juce::Image, walkFrames> endingGreyHeroine;
+    juce::Image posAirTurnedImage;
     std::array<juce::Image, castKinds> castPortraits, castPortraitsSmall, castGreyImages;
     std::array<std::array<juce::Image, walkFrames>, castKinds> castGreyFrames;
     std::array<juce::Image, numChaserFrames> chaserFrames;

@@ -105,12 +105,12 @@ void GameStory::stopAllScenes()
 {
     player.reset();
     celebration.stop();
-    endingScene = {};
+    endingScene.stop();
 }
 
 void GameStory::enterTitle()
 {
-    endingScene.active = false;
+    endingScene.stop();
     endingPending = false;
     enterStage();
 }

@@ -2,6 +2,7 @@
 
 #include "ColourRestoreShow.h"
 #include "EndingCelebration.h"
+#include "EndingScene.h"
 #include "ScenePlayer.h"
 #include "SceneSelection.h"
 #include "StoryRecords.h"
@@ -19,8 +20,8 @@ namespace morva::game
 
     The scene player (ScenePlayer) plays one scene at a time; the choice of a scene and its
     seen keys are SceneSelection's. The ending celebration (EndingCelebration) and the
-    colour-restore show (ColourRestoreShow) run their own timelines; the ending scene does
-    not run yet. The map and its roulette are parts of their own (map/). */
+    colour-restore show (ColourRestoreShow) and the ending scene (EndingScene) run their own
+    timelines. The map and its roulette are parts of their own (map/). */
 class GameStory
 {
 public:
@@ -86,7 +87,8 @@ public:
     void resumeSceneSong (double hiResMs) { player.resumeSong (hiResMs); }
     const EndingIntroState& getEndingIntro() const noexcept { return celebration.state(); }
     const ColourRestoreState& getColourRestore() const noexcept { return colourRestore.state(); }
-    const EndingSceneState& getEndingScene() const noexcept { return endingScene; }
+    const EndingSceneState& getEndingScene() const noexcept { return endingScene.state(); }
+    const EndingScene& getEndingScenePlayer() const noexcept { return endingScene; }
     bool isEndingPending() const noexcept { return endingPending; }
     /** The medals a lap's last stage held before the clear that reached its ending: the
         celebration's finale. The start of a pending ending and the map's play set it to 0. */
@@ -121,6 +123,17 @@ public:
     bool takeColourRestoreSeenMark() noexcept { return colourRestore.takeSeenMark(); }
     void stopColourRestore() { colourRestore.stop(); }
 
+    void startEndingScene (bool fromMemories, int variant, EndingSceneHost& host)
+    {
+        endingScene.start (fromMemories, variant, scenes, host);
+    }
+    void updateEndingScene (float dt, EndingSceneHost& host) { endingScene.update (dt, scenes, host); }
+    /** The step of an ending-scene frame held to the scene song. */
+    float followEndingSong (float dt, const SceneSongReading& song) { return endingScene.followSong (dt, song); }
+    EndingTap tapEndingScene (float x, float y, EndingSceneHost& host) { return endingScene.tap (x, y, scenes, host); }
+    void markEndingSceneSeen (EndingSceneHost& host) { endingScene.markSeen (host); }
+    void stopEndingScene() { endingScene.stop(); }
+
     /** Every scene and show stopped, as a return to the title leaves them. */
     void stopAllScenes();
     /** The title resets: no ending pending, no colour-restore show. */
@@ -143,7 +156,7 @@ private:
     ScenePlayer player;
     EndingCelebration celebration;
     ColourRestoreShow colourRestore;
-    EndingSceneState endingScene;
+    EndingScene endingScene;
     bool endingPending = false;
     int endingFinale = 0;
     bool quickStartAfterScene = false;

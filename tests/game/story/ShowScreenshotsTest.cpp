@@ -135,7 +135,8 @@ TEST (ShowScreenshots, TheEndingCelebration)
     EXPECT_EQ (s.events, (std::vector<int> { 16, 20 })) << "the medal lands, the picture bursts";
 
     ASSERT_TRUE (s.runUntil ([&] { return ! show.active; }));
-    EXPECT_TRUE (s.game->getStory().hasSeen ("ending"));
+    EXPECT_TRUE (s.game->getStory().getEndingScene().active) << "the ending scene takes over";
+    EXPECT_FALSE (s.game->getStory().hasSeen ("ending")) << "seen only once its thank-you comes";
 }
 
 TEST (ShowScreenshots, TheColourRestoreShowAndItsWindow)
