@@ -166,7 +166,7 @@ void BimsyOverlay::tick (float dt)
     lastRawDt = 0.0f;
     if (updateEndingIntro (celebrationStep))
         return;
-    if (updateEndingScene (dt))
+    if (story.getEndingScene().active && updateEndingScene (followEndingSong (dt)))
         return;
 
     rules.finishFrame (dt);

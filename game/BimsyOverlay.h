@@ -472,14 +472,57 @@ public:
 
     bool updateScene (float dt);
     void updateRoulette (float dt);
-    bool updateEndingIntro (float dt);
     bool updateEndingScene (float dt);
-    void updateColourRestore (float dt);
+
+    //==============================================================================
+    // The shows (BimsyOverlayShows.cpp; the story runs their timelines, paint/ draws them).
+
+    /** One frame of the ending celebration; false when it is not running. */
+    bool updateEndingIntro (float dt);
+    //==============================================================================
+    // The ending scene (BimsyOverlayEnding.cpp; its timeline is story/EndingScene.h, its
+    // painters paint/EndingScenePainter.h).
+
+    /** The ending scene after the celebration (variant 1 or 2). */
+    void startEndingScene (bool fromMemories, int variant);
+    /** The ending counts as seen, once per scene: "ending" or "ending2", and after the first
+        lap CONTINUE goes on at stage 257. Nothing for a replay or a suspended game. */
+    void markEndingSeen();
+    /** The ending is over: back to the title (or to MEMORIES after a replay). */
+    void closeEnding();
+    /** The close mark works now. */
+    bool isEndingCloseReady() const;
+    /** The scene alone, without its buttons, as a 960 x 1440 RGB picture. */
+    juce::Image renderEndingScreenshot() const;
+    void drawEndingScene (juce::Graphics& g) const;
+    void drawEndingButtons (juce::Graphics& g) const;
+    int getEndingPictureDrop() const;
+    int getEndingFlickerState (int part) const;
+    void drawEndingCelebration (juce::Graphics& g) const;
+    /** The stage map's picture in 14-pixel cells (map/StagePicture.h). */
+    void drawStagePicture (juce::Graphics& g, int left, int top, int bounce, bool eyesClosed, const int sparkleState[2],
+                           int dropY, int fadeLevel, int highlightIndex, int highlightLift) const;
+
     void startColourRestore (bool replay);
-    /** The colour-restore show again, from MEMORIES. */
+    /** From MEMORIES: stage 256 set up grey, then the show from its lead-in. */
     void replayColourRestore();
+    /** One frame of the colour-restore show; false when it is not running. */
+    bool updateColourRestore (float dt);
     bool setColourRestorePage (int page);
-    void updateSuperBonusShow (float step, float elapsed);
+    void finishColourRestore();
+    void markColourRestoreSeen();
+    /** How high a friend hops as its colours come back (even px). */
+    int getColourRestoreHop (int pieceId) const;
+    void drawColourRestore (juce::Graphics& g) const;
+
+    /** The dots of the Super King POS show's big word in the game's glyph font. (The show's
+        timeline runs in the rules, core/SuperBonusShow.h, beside the score and the generator
+        it draws from.) */
+    game::BonusTextLayout getBonusTextDots() const;
+    void drawSuperBonusShow (juce::Graphics& g, float t) const;
+    /** The Super King POS show starts as a gulp that saved every friend left starts it (for
+        tools and tests that show it without playing up to it). */
+    void startSuperBonusShow();
 
     void handleSceneTap (float x, float y);
     void handleEndingTap (float x, float y);
@@ -660,8 +703,7 @@ private:
         void stageSetUp (float spriteSaturation) override;
         void phaseEntered (game::BimsyPhase previous, game::BimsyPhase entered) override;
         double getHiResMs() const override;
-        void updateSuperBonusShow (float step, float elapsed) override;
-        void clearSuperBonusShow() override;
+        game::BonusTextLayout getBonusTextLayout() const override;
         std::string getSuperKingText() const override;
         int getKingTipStage() const override;
         bool isRouletteStageAhead (int stage) const override;
@@ -721,6 +763,56 @@ private:
 
         BimsyOverlay& overlay;
     };
+
+    /** The shows' view of the world: the chip, the cues and the host's events. */
+    struct ShowLink final : game::ShowHost
+    {
+        explicit ShowLink (BimsyOverlay& owner) noexcept : overlay (owner) {}
+
+        bool isSoundAllowed() const override;
+        void queueNotes (const game::SceneNotes& notes, bool music) override;
+        void playCue (game::ShowCue cue, int value) override;
+        game::ChipControl& chip() override;
+        void sendGameEvent (int code, float value) override;
+
+        BimsyOverlay& overlay;
+    };
+
+    /** The ending scene's view of the world. */
+    struct EndingLink final : game::EndingSceneHost
+    {
+        explicit EndingLink (BimsyOverlay& owner) noexcept : overlay (owner) {}
+
+        bool isSoundAllowed() const override;
+        void queueNotes (const game::SceneNotes& notes, bool music) override;
+        void playCue (game::ShowCue cue, int value) override;
+        game::ChipControl& chip() override;
+        void sendGameEvent (int code, float value) override;
+        bool isSoundOutputOn() const override;
+        bool isMusicOn() const override;
+        game::SceneSongReading readSceneSong() const override;
+        void startSceneSong() override;
+        void requestSceneSongEnd() override;
+        bool saveEndingScreenshot() override;
+        void recordEndingSeen (int variant) override;
+        void playShutter() override;
+        int getTextWidth (const juce::String& line) const override;
+        int getLanguage() const override;
+
+        BimsyOverlay& overlay;
+    };
+
+    /** The step of an ending-scene frame, held to the scene song while it can be heard. */
+    float followEndingSong (float dt);
+
+    game::StagePicture getStagePicture() const;
+    /** The game under the celebration goes back to the title. */
+    void putTitleBeneathCelebration();
+    /** The close mark of a celebration replayed from MEMORIES. */
+    void skipEndingCelebration();
+    /** The title after a show replayed from MEMORIES (the gallery comes back there). */
+    void returnToMemories();
+    bool handleShowTouch (float x, float y);
 
     game::SelectionFacts makeSelectionFacts() const;
     void performSceneRequest (game::SceneRequest request);
@@ -840,6 +932,8 @@ private:
     game::ChipLog rulesChip;
     RulesLink rulesLink { *this };
     StoryLink storyLink { *this };
+    ShowLink showLink { *this };
+    EndingLink endingLink { *this };
     game::GameRules rules;
     game::GameStory story;
     game::GlyphFont glyphs;

@@ -1,5 +1,6 @@
-// The story's operations as the game core calls them: the scenes read from the stored scripts,
-// and the shows in their least form (the scene player is BimsyOverlayScenes.cpp).
+// The story's operations as the game core calls them, read from the stored scripts (the map
+// and its roulette are BimsyOverlayMap.cpp, the shows BimsyOverlayShows.cpp, the scene player
+// BimsyOverlayScenes.cpp).
 
 #include "BimsyOverlay.h"
 
@@ -57,18 +58,6 @@ int BimsyOverlay::getShownStageNumber() const
     return rules.getShownStageNumber();
 }
 
-bool BimsyOverlay::updateEndingIntro (float) { return false; }
-bool BimsyOverlay::updateEndingScene (float) { return false; }
-void BimsyOverlay::updateColourRestore (float) {}
-void BimsyOverlay::startColourRestore (bool) {}
-void BimsyOverlay::replayColourRestore() {}
-bool BimsyOverlay::setColourRestorePage (int) { return false; }
-void BimsyOverlay::updateSuperBonusShow (float, float) {}
-
-void BimsyOverlay::handleEndingTap (float, float) {}
-
-void BimsyOverlay::startEnding (int, bool) {}
-
 
 int BimsyOverlay::getFirstUnclearedStage() const
 {
@@ -90,8 +79,5 @@ bool BimsyOverlay::isStoryStarted() const
 {
     return story.hasSeen ("story10");
 }
-
-void BimsyOverlay::playEndingChimeSe() {}
-
 
 } // namespace morva

@@ -218,7 +218,7 @@ void KingPlay::updateBonusShow (float dt)
         play.bonusShowTimer = play.bonusShowLength - elapsed;
         const float step = std::max (0.0f, elapsed - play.superShowElapsed);
         play.superShowElapsed = elapsed;
-        ctx.host.updateSuperBonusShow (step, elapsed);
+        superShow.update (step, elapsed);
     }
 
     if (play.bonusShowTimer <= 0.0f)
@@ -233,10 +233,15 @@ void KingPlay::endBonusShow()
         play.bonusShowPaid = true;
         ctx.addPoints (play.bonusShowPoints);
     }
+    if (play.superBonusShow && ! play.superBonusPaid)
+    {
+        play.superBonusPaid = true;
+        ctx.addPoints (SuperBonusShow::bonusPoints);
+    }
     play.bonusShowTimer = 0.0f;
     const bool wasSuper = play.superBonusShow;
     play.superBonusShow = false;
-    ctx.host.clearSuperBonusShow();
+    play.bonusSparks.clear();
     if (play.phase == BimsyPhase::play)
         ctx.chip.setBeatLoop (true);
 
@@ -551,12 +556,14 @@ void KingPlay::startSuperShow()
     ctx.board.releaseStack();
     play.touchActive = false;
     play.pressedPiece = play.pressedStack = -1;
-    ctx.host.clearSuperBonusShow();
+    play.bonusSparks.clear();
+    play.superBonusPaid = false;
 
-    // A second show in one stage starts past its opening.
+    // A player who has seen the show since the title gets it from its word.
     const bool first = ! play.superShowPlayed;
     const double skip = first ? 0.0 : 4.3;
     play.superShowPlayed = true;
+    play.superShowRepeat = ! first;
     play.superBonusShow = true;
     play.bonusShowLength = 11.0f;
     play.bonusShowTimer = (float) (11.0 - skip);

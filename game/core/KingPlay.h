@@ -2,6 +2,7 @@
 
 #include "KingQueue.h"
 #include "Scoring.h"
+#include "SuperBonusShow.h"
 
 namespace morva::game
 {
@@ -41,6 +42,9 @@ public:
     void updateCharge (float dt);
     void updateGulp (float dt);
 
+    /** The Super King POS show begins (a gulp that saved every friend left begins it). */
+    void startSuperBonusShow() { startSuperShow(); }
+
     /** A host that rumbles is told the rumble stopped, once the King is no longer held. */
     void flushRumbleStop (bool menuOpen);
 
@@ -60,6 +64,7 @@ private:
     PlayContext& ctx;
     KingQueue& queue;
     Scoring& score;
+    SuperBonusShow superShow { ctx };
 };
 
 } // namespace morva::game

@@ -104,22 +104,20 @@ SceneRequest GameStory::tapScene (float x, float y, SceneHost& host)
 void GameStory::stopAllScenes()
 {
     player.reset();
-    endingIntro = {};
-    endingScene = {};
+    celebration.stop();
+    endingScene.stop();
 }
 
 void GameStory::enterTitle()
 {
-    endingScene.active = false;
+    endingScene.stop();
     endingPending = false;
     enterStage();
 }
 
 void GameStory::enterStage()
 {
-    colourRestore = {};
-    colourRestoreImage = {};
-    colourRestoreIndex = -1;
+    colourRestore.stop();
 }
 
 } // namespace morva::game

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ColourRestoreShow.h"
+#include "EndingCelebration.h"
+#include "EndingScene.h"
 #include "ScenePlayer.h"
 #include "SceneSelection.h"
 #include "StoryRecords.h"
@@ -16,8 +19,9 @@ namespace morva::game
     asks it what to play and feeds it frames and taps; painters read its records.
 
     The scene player (ScenePlayer) plays one scene at a time; the choice of a scene and its
-    seen keys are SceneSelection's. The shows (endings, colour restore) do not run yet; the map
-    and its roulette are parts of their own (map/). */
+    seen keys are SceneSelection's. The ending celebration (EndingCelebration) and the
+    colour-restore show (ColourRestoreShow) and the ending scene (EndingScene) run their own
+    timelines. The map and its roulette are parts of their own (map/). */
 class GameStory
 {
 public:
@@ -81,13 +85,54 @@ public:
     void resetScene() { player.reset(); }
     void holdSceneSong (double hiResMs) { player.holdSong (hiResMs); }
     void resumeSceneSong (double hiResMs) { player.resumeSong (hiResMs); }
-    const EndingIntroState& getEndingIntro() const noexcept { return endingIntro; }
-    const ColourRestoreState& getColourRestore() const noexcept { return colourRestore; }
-    const EndingSceneState& getEndingScene() const noexcept { return endingScene; }
-    /** The picture the colour-restore show captured, and its index (-1 none). */
-    const juce::Image& getColourRestoreImage() const noexcept { return colourRestoreImage; }
-    int getColourRestoreIndex() const noexcept { return colourRestoreIndex; }
+    const EndingIntroState& getEndingIntro() const noexcept { return celebration.state(); }
+    const ColourRestoreState& getColourRestore() const noexcept { return colourRestore.state(); }
+    const EndingSceneState& getEndingScene() const noexcept { return endingScene.state(); }
+    const EndingScene& getEndingScenePlayer() const noexcept { return endingScene; }
     bool isEndingPending() const noexcept { return endingPending; }
+    /** The medals a lap's last stage held before the clear that reached its ending: the
+        celebration's finale. The start of a pending ending and the map's play set it to 0. */
+    void setEndingFinale (int stars) noexcept { endingFinale = stars; }
+    int getEndingFinale() const noexcept { return endingFinale; }
+
+    //==============================================================================
+    // The shows.
+
+    void startEndingCelebration (int variant, bool fromMemories, int lastStageMedals, ShowHost& host)
+    {
+        celebration.start (variant, fromMemories, lastStageMedals, host);
+    }
+    CelebrationStep updateEndingCelebration (float dt, const StagePicture& picture, ShowHost& host)
+    {
+        return celebration.update (dt, picture, host);
+    }
+    bool isEndingCloseTap (float x, float y) const noexcept { return celebration.isCloseTap (x, y); }
+    void stopEndingCelebration() { celebration.stop(); }
+
+    void startColourRestore (bool replay, const std::vector<Piece>& pieces, ShowHost& host)
+    {
+        colourRestore.start (replay, scenes, pieces, host);
+    }
+    ColourRestoreStep updateColourRestore (float dt, int language, ShowHost& host)
+    {
+        return colourRestore.update (dt, scenes, language, host);
+    }
+    void tapColourRestore (float x, float y, ShowHost& host) { colourRestore.tap (x, y, scenes, host); }
+    bool setColourRestorePage (int page) { return colourRestore.setPage (page, scenes); }
+    /** Once per show: true when "color256" is to be marked seen now (never for a replay). */
+    bool takeColourRestoreSeenMark() noexcept { return colourRestore.takeSeenMark(); }
+    void stopColourRestore() { colourRestore.stop(); }
+
+    void startEndingScene (bool fromMemories, int variant, EndingSceneHost& host)
+    {
+        endingScene.start (fromMemories, variant, scenes, host);
+    }
+    void updateEndingScene (float dt, EndingSceneHost& host) { endingScene.update (dt, scenes, host); }
+    /** The step of an ending-scene frame held to the scene song. */
+    float followEndingSong (float dt, const SceneSongReading& song) { return endingScene.followSong (dt, song); }
+    EndingTap tapEndingScene (float x, float y, EndingSceneHost& host) { return endingScene.tap (x, y, scenes, host); }
+    void markEndingSceneSeen (EndingSceneHost& host) { endingScene.markSeen (host); }
+    void stopEndingScene() { endingScene.stop(); }
 
     /** Every scene and show stopped, as a return to the title leaves them. */
     void stopAllScenes();
@@ -109,12 +154,11 @@ private:
     std::vector<int> unlockedStages;
     juce::String lastPooledScene;
     ScenePlayer player;
-    EndingIntroState endingIntro;
-    ColourRestoreState colourRestore;
-    juce::Image colourRestoreImage;
-    int colourRestoreIndex = -1;
-    EndingSceneState endingScene;
+    EndingCelebration celebration;
+    ColourRestoreShow colourRestore;
+    EndingScene endingScene;
     bool endingPending = false;
+    int endingFinale = 0;
     bool quickStartAfterScene = false;
     juce::Random random;
 };
