@@ -165,6 +165,30 @@ TEST (Memories, ArrowsBackButtonAndRows)
     EXPECT_TRUE (game.memories().open);
 }
 
+TEST (Memories, TheEndingAndColourRestoreRowsStartTheirOwnReplays)
+{
+    {
+        MemoriesGame game (sevenScenes);
+        game.open();
+        game.tap (160.0f, (float) MemoriesGallery::rowTop (5) + 20.0f); // "color256", the last row of page 1
+        const auto& show = game->getStory().getColourRestore();
+        EXPECT_TRUE (show.active);
+        EXPECT_TRUE (show.replay);
+        EXPECT_FALSE (game.memories().open) << "the show takes the screen at once";
+    }
+    {
+        MemoriesGame game (sevenScenes);
+        game.open();
+        game.tap (260.0f, 420.0f);
+        game.tap (160.0f, 80.0f); // "ending", alone on page 2
+        const auto& celebration = game->getStory().getEndingIntro();
+        EXPECT_TRUE (celebration.active);
+        EXPECT_TRUE (celebration.fromMemories);
+        EXPECT_EQ (celebration.variant, 1);
+        EXPECT_EQ (game.memories().page, 1) << "the gallery comes back on its page";
+    }
+}
+
 TEST (Memories, RowColoursFollowTheSceneWindowAndTheEndingIsBlack)
 {
     auto scene = [] (const char* id, const char* chara) {

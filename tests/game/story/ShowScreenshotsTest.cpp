@@ -243,10 +243,12 @@ TEST (ShowScreenshots, AReplayedCelebrationClosesByItsMarkBackToTheTitle)
     s.game.tap (300, 20);
     EXPECT_TRUE (show.active) << "the mark answers from 0.6 s";
     s.game.seconds (0.4);
+    EXPECT_FALSE (s.game->getMemories().open) << "MEMORIES went with the return to the title beneath";
     s.game.tap (100, 300);
     EXPECT_TRUE (show.active) << "any other touch does nothing";
     s.game.tap (300, 20);
     EXPECT_FALSE (show.active);
+    EXPECT_TRUE (s.game->getMemories().open) << "the gallery shows again";
     EXPECT_EQ (s.game.play().phase, BimsyPhase::title);
     EXPECT_EQ (s.game.play().score, 0);
     EXPECT_FALSE (s.game->getStory().hasSeen ("ending")) << "a replay marks nothing";
@@ -274,6 +276,7 @@ TEST (ShowScreenshots, AColourRestoreReplayFadesInClosesByItsMarkAndMarksNothing
     EXPECT_NEAR (show.timer, 0.0f, 0.001f) << "the record is back to its default";
     EXPECT_EQ (s.game.play().phase, BimsyPhase::title);
     EXPECT_FALSE (s.game->getStory().hasSeen ("color256"));
+    EXPECT_TRUE (s.game->getMemories().open) << "the gallery shows again";
     ASSERT_FALSE (s.events.empty());
     EXPECT_EQ (s.events.front(), 9) << "the show proper began at 0 s";
 }
