@@ -73,8 +73,7 @@ void TruePeakLimiter::prepare (double newSampleRate)
     releaseWindowE = (std::int64_t) (0.6 * fs);
 
     const int programWindow = (int) (std::max (10.0, settings.holdScale) * lengths.block20);
-    queueA.prepare (lengths.mainDelay + 2);
-    queueB.prepare (lengths.mainDelay + 2);
+    lookAheadMinimum.prepare (lengths.mainDelay + 2, stageLength);
     queueC.prepare (programWindow + 2);
     queueD.prepare ((int) releaseWindowD + 2);
     queueE.prepare ((int) releaseWindowE + 2);
@@ -109,8 +108,7 @@ void TruePeakLimiter::reset() noexcept
     screenThreshold = -1.0;
     quietRun = 0;
 
-    queueA.reset();
-    queueB.reset();
+    lookAheadMinimum.reset();
     queueC.reset();
     queueD.reset();
     queueE.reset();
@@ -195,19 +193,19 @@ void TruePeakLimiter::updateDerived() noexcept
     screenScale = 1.0 / (truePeakMargin * largestReading);
 }
 
-void TruePeakLimiter::trackDip (Side& side, double g) noexcept
+void TruePeakLimiter::trackDip (Side& side, double g, std::int64_t n) noexcept
 {
     if (g < side.lastG * 0.9999 && ! side.dipOpen)
     {
         side.dipOpen = true;
-        side.dipStart = counter;
+        side.dipStart = n;
         side.dipStartLevel = side.lastG;
     }
     else if (side.dipOpen && g > side.lastG * 1.0001)
     {
         // A deep reduction that lasted: hold back the release that follows it.
-        if ((double) (counter - side.dipStart) >= dipMinimum && side.lastG < side.dipStartLevel * 0.708)
-            side.holdUntil = counter + holdLength;
+        if ((double) (n - side.dipStart) >= dipMinimum && side.lastG < side.dipStartLevel * 0.708)
+            side.holdUntil = n + holdLength;
         side.dipOpen = false;
     }
     side.lastG = g;
@@ -227,12 +225,16 @@ void TruePeakLimiter::processBlock (double* left, double* right, int n, double c
 
     // Each sample goes through the same steps in the same order as ever; the steps are only
     // grouped into passes over a short stretch, since most of them depend on the input alone,
-    // and the few that recur from sample to sample then run without the rest in their way.
+    // and the few that recur from sample to sample then run without the rest in their way: the
+    // program gain's chain first, then the look-ahead, which only reads what the chain left.
     for (int start = 0; start < n; start += stageLength)
     {
         const int m = std::min (stageLength, n - start);
         analyseInput (left + start, right + start, m, c);
-        followGains (m);
+        followProgram (m);
+        shapeTargets (m);
+        followLookAhead (m);
+        counter += m;
         applyGains (m, c, apply);
         finalStage (left + start, right + start, m, c, apply);
     }
@@ -290,13 +292,13 @@ void TruePeakLimiter::analyseInput (const double* left, const double* right, int
     highPassOut = { outL1, outR1 };
 }
 
-void TruePeakLimiter::followGains (int count) noexcept
+void TruePeakLimiter::followProgram (int count) noexcept
 {
     for (int i = 0; i < count; ++i)
     {
         const auto j = (size_t) i;
-        const double g = stageG[j], fL = stageFL[j], fR = stageFR[j], m = stageM[j], q = stageQ[j], crestBefore = stageCrest[j];
-        const std::int64_t n = counter;
+        const double g = stageG[j], m = stageM[j], q = stageQ[j], crestBefore = stageCrest[j];
+        const std::int64_t n = counter + i;
 
         // 3. Depth of the reduction. The program reduction in dB serves here (floor 1e-6 on the
         // gain) and in the auto release (floor 1e-9); the target's only when it is the deeper one.
@@ -317,39 +319,11 @@ void TruePeakLimiter::followGains (int count) noexcept
             kneeBase = settings.kneeBase + (settings.kneeAtDepth - settings.kneeBase) * d * crestBefore;
         const double knee = std::min (1.0 - (1.0 - kneeBase) * s, 0.9999);
 
-        // 5. Exponent of the gain curve.
+        // 5. Exponent of the gain curve (the look-ahead's pass shapes the gains with it).
         const double e = isOn (settings.exponentAtDepth)
                              ? settings.curveBase + (settings.exponentAtDepth - settings.curveBase) * d
                              : settings.curveBase;
-        const double exponent = 1.0 - e * s;
-
-        // 6. Linked targets, minimum over the look-ahead.
-        const double baseL = fL * (1.0 - settings.link) + m * settings.link;
-        const double baseR = fR * (1.0 - settings.link) + m * settings.link;
-        const double gL = shapeGain (baseL, exponent);
-        const double gR = baseR == baseL ? gL : shapeGain (baseR, exponent);
-        const std::int64_t lookStart = n - lengths.mainDelay - 1;
-        queueA.push (n, gL, lookStart);
-        queueB.push (n, gR, lookStart);
-        const double minL = queueA.minimum();
-        const double minR = queueB.minimum();
-
-        // 7. Dips and release holds.
-        trackDip (sides[0], minL);
-        trackDip (sides[1], minR);
-
-        // 8. Double moving average, its rise limited during a hold.
-        double lookGain[2];
-        const double mins[2] = { minL, minR };
-        for (int ch = 0; ch < 2; ++ch)
-        {
-            Side& side = sides[(size_t) ch];
-            double h = averageA2[(size_t) ch].process (averageA1[(size_t) ch].process (mins[ch]));
-            if (h > side.previousH && n < side.holdUntil)
-                h = std::min (h, side.previousH * riseStep);
-            side.previousH = h;
-            lookGain[ch] = h;
-        }
+        stageExponent[j] = 1.0 - e * s;
 
         // 10. Program target: the lowest gain of a window that is longer for dark material.
         const double holdScale = settings.holdScale;
@@ -405,14 +379,62 @@ void TruePeakLimiter::followGains (int count) noexcept
         programGain += coefficient * delta;
         closeness = flushTiny (closeness + (std::min (1.0, (1.0 - programGain) * 4.0) - closeness) * closenessCoefficient);
 
-        // 13. Gains of the first stage.
-        stageGainL[j] = averageB[0].process (std::min (programGain, lookGain[0]));
-        stageGainR[j] = averageB[1].process (std::min (programGain, lookGain[1]));
+        stageProgram[j] = programGain;
         stageS[j] = s;
         stageV[j] = v;
         stageKnee[j] = knee;
+    }
+}
 
-        ++counter;
+template <typename E>
+LANES_INLINE void TruePeakLimiter::shapeTargetsWith (int count) noexcept
+{
+    // 6. Linked targets, minimum over the look-ahead.
+    for (int i = 0; i < count; ++i)
+    {
+        const auto j = (size_t) i;
+        const double m = stageM[j], exponent = stageExponent[j];
+        const double baseL = stageFL[j] * (1.0 - settings.link) + m * settings.link;
+        const double baseR = stageFR[j] * (1.0 - settings.link) + m * settings.link;
+        stageTargets[2 * j] = shapeGain (baseL, exponent);
+        stageTargets[2 * j + 1] = baseR == baseL ? stageTargets[2 * j] : shapeGain (baseR, exponent);
+    }
+    lookAheadMinimum.run<E> (stageTargets.data(), count, stageMinima.data());
+}
+
+BASELINE_VERSION void TruePeakLimiter::shapeTargets (int count) noexcept { shapeTargetsWith<StereoLanes> (count); }
+#if MORVA_HAS_AVX2_VERSION
+AVX2_VERSION void TruePeakLimiter::shapeTargets (int count) noexcept { shapeTargetsWith<FourLanes> (count); }
+#endif
+
+void TruePeakLimiter::followLookAhead (int count) noexcept
+{
+    for (int i = 0; i < count; ++i)
+    {
+        const auto j = (size_t) i;
+        const std::int64_t n = counter + i;
+        const double minL = stageMinima[2 * j], minR = stageMinima[2 * j + 1];
+
+        // 7. Dips and release holds.
+        trackDip (sides[0], minL, n);
+        trackDip (sides[1], minR, n);
+
+        // 8. Double moving average, its rise limited during a hold.
+        double lookGain[2];
+        const double mins[2] = { minL, minR };
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            Side& side = sides[(size_t) ch];
+            double h = averageA2[(size_t) ch].process (averageA1[(size_t) ch].process (mins[ch]));
+            if (h > side.previousH && n < side.holdUntil)
+                h = std::min (h, side.previousH * riseStep);
+            side.previousH = h;
+            lookGain[ch] = h;
+        }
+
+        // 13. Gains of the first stage.
+        stageGainL[j] = averageB[0].process (std::min (stageProgram[j], lookGain[0]));
+        stageGainR[j] = averageB[1].process (std::min (stageProgram[j], lookGain[1]));
     }
 }
 
