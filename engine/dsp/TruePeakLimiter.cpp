@@ -2,9 +2,11 @@
 
 #include "Biquad.h"
 #include "DspMath.h"
+#include "LaneMath.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace morva::dsp
 {
@@ -27,12 +29,6 @@ namespace
     double gainLog (double gain, double floor) noexcept
     {
         return gain >= 1.0 ? 0.0 : std::log (std::max (gain, floor));
-    }
-
-    // base^exponent for a gain base in (0, 1], skipping the work where the result is exact.
-    double shapeGain (double base, double exponent) noexcept
-    {
-        return (base >= 1.0 || exponent == 1.0) ? base : std::exp (exponent * std::log (base));
     }
 }
 
@@ -393,12 +389,24 @@ LANES_INLINE void TruePeakLimiter::shapeTargetsWith (int count) noexcept
     for (int i = 0; i < count; ++i)
     {
         const auto j = (size_t) i;
-        const double m = stageM[j], exponent = stageExponent[j];
-        const double baseL = stageFL[j] * (1.0 - settings.link) + m * settings.link;
-        const double baseR = stageFR[j] * (1.0 - settings.link) + m * settings.link;
-        stageTargets[2 * j] = shapeGain (baseL, exponent);
-        stageTargets[2 * j + 1] = baseR == baseL ? stageTargets[2 * j] : shapeGain (baseR, exponent);
+        const double m = stageM[j];
+        stageTargets[2 * j] = stageFL[j] * (1.0 - settings.link) + m * settings.link;
+        stageTargets[2 * j + 1] = stageFR[j] * (1.0 - settings.link) + m * settings.link;
+        stagePairExponents[2 * j] = stagePairExponents[2 * j + 1] = stageExponent[j];
     }
+
+    // base^exponent, in lanes; exactly the base where that is exact.
+    constexpr int width = LaneTraits<E>::count;
+    for (int i = 0; i < 2 * count; i += width)
+    {
+        E base, exponent;
+        std::memcpy (&base, stageTargets.data() + i, sizeof (E));
+        std::memcpy (&exponent, stagePairExponents.data() + i, sizeof (E));
+        const E shaped = LaneMath<E>::exp (exponent * LaneMath<E>::log (base));
+        const E gain = select ((base >= splat<E> (1.0)) | (exponent == splat<E> (1.0)), base, shaped);
+        std::memcpy (stageTargets.data() + i, &gain, sizeof (E));
+    }
+
     lookAheadMinimum.run<E> (stageTargets.data(), count, stageMinima.data());
 }
 

@@ -171,7 +171,7 @@ private:
     alignas (16) Stage peakLeft {}, peakRight {};
     // Both channels' shaped targets and their look-ahead minima, a pair per sample (and room for
     // the vector that passes the last one).
-    alignas (32) std::array<double, 2 * stageLength + 4> stageTargets {}, stageMinima {};
+    alignas (32) std::array<double, 2 * stageLength + 4> stageTargets {}, stagePairExponents {}, stageMinima {};
     alignas (16) Stage crestLeft {}, crestRight {}, meterLeft {}, meterRight {};
 
     Settings settings;
