@@ -3,6 +3,7 @@
 #include "BesselI0.h"
 #include "Biquad.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace morva::dsp
@@ -110,7 +111,7 @@ bool OversampledClipper::screenStretch (const double* first, int n, double ceili
         // A conservative peak of the samples the interpolation reads: the largest seen,
         // rescanned once it has aged out.
         const double* x = first + 2 * i;
-        const double magnitude = std::fmax (std::fabs (x[0]), std::fabs (x[1]));
+        const double magnitude = std::max (std::fabs (x[0]), std::fabs (x[1]));
         if (magnitude >= historyPeak)
         {
             historyPeak = magnitude;
@@ -120,7 +121,7 @@ bool OversampledClipper::screenStretch (const double* first, int n, double ceili
         {
             double largest = 0.0;
             for (int k = 0; k < 2 * phaseTaps; ++k)
-                largest = std::fmax (largest, std::fabs (x[-k]));
+                largest = std::max (largest, std::fabs (x[-k]));
             historyPeak = largest;
             historyPeakAge = 0;
         }
@@ -133,30 +134,39 @@ bool OversampledClipper::screenStretch (const double* first, int n, double ceili
 void OversampledClipper::correct (const double* first, int n, double ceiling, const double* knee, bool clipping, bool interpolating) noexcept
 {
     const double inverseCeiling = 1.0 / ceiling;
+    const double centreScale = (double) factor * h[centre];
     for (int i = 0; i < n; ++i)
     {
         bool any = false;
+        const double k = knee[i];
         for (int j = 0; j < factor; ++j)
+        {
+            double* const out = pointCorrections[(size_t) j].data() + 2 * i;
+            StereoLanes u = { 0.0, 0.0 };
+            if (interpolating)
+                u = j == 0 ? StereoLanes { first[2 * (i - phaseTaps / 2)], first[2 * (i - phaseTaps / 2) + 1] } * centreScale
+                           : StereoLanes { points[(size_t) j][(size_t) (2 * i)], points[(size_t) j][(size_t) (2 * i + 1)] };
+            // Both channels' points are screened at once; few reach the knee.
+            if (! interpolating || ! anyLane (laneAbs (u * inverseCeiling) > StereoLanes { k, k }))
+            {
+                out[0] = out[1] = 0.0;
+                continue;
+            }
             for (int ch = 0; ch < 2; ++ch)
             {
-                const auto at = (size_t) (2 * i + ch);
+                const double y = u[ch] * inverseCeiling;
+                const double a = std::fabs (y);
                 double correction = 0.0;
-                const double k = knee[i];
-                if (interpolating)
+                if (a > k)
                 {
-                    const double u = j == 0 ? (double) factor * h[centre] * first[2 * (i - phaseTaps / 2) + ch] : points[(size_t) j][at];
-                    const double y = u * inverseCeiling;
-                    const double a = std::fabs (y);
-                    if (a > k)
-                    {
-                        const double softWidth = 1.0 - k;
-                        const double shaped = k + softWidth * std::tanh ((a - k) / softWidth);
-                        correction = std::copysign (shaped, y) * ceiling - u;
-                        any = true;
-                    }
+                    const double softWidth = 1.0 - k;
+                    const double shaped = k + softWidth * std::tanh ((a - k) / softWidth);
+                    correction = std::copysign (shaped, y) * ceiling - u[ch];
+                    any = true;
                 }
-                pointCorrections[(size_t) j][at] = correction;
+                out[ch] = correction;
             }
+        }
 
         // The run-out plays the corrections already made after clipping is switched off; the
         // decimating filter reads those of the 32 samples before this one.
