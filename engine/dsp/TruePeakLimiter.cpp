@@ -77,12 +77,12 @@ void TruePeakLimiter::prepare (double newSampleRate)
 
     for (int ch = 0; ch < 2; ++ch)
     {
-        averageA1[(size_t) ch].prepare (lengths.avgA);
-        averageA2[(size_t) ch].prepare (lengths.avgA);
-        averageB[(size_t) ch].prepare (lengths.avgB);
         mainDelayRing[(size_t) ch].assign ((size_t) lengths.mainDelay, 0.0);
         finalDelayRing[(size_t) ch].assign ((size_t) lengths.lookB, 0.0);
     }
+    averageA1.prepare (lengths.avgA);
+    averageA2.prepare (lengths.avgA);
+    averageB.prepare (lengths.avgB);
     averageC.prepare (lengths.avgC);
     outputMeterPeaks.prepare (fs);
 
@@ -112,13 +112,13 @@ void TruePeakLimiter::reset() noexcept
 
     for (int ch = 0; ch < 2; ++ch)
     {
-        averageA1[(size_t) ch].reset (1.0);
-        averageA2[(size_t) ch].reset (1.0);
-        averageB[(size_t) ch].reset (1.0);
         std::fill (mainDelayRing[(size_t) ch].begin(), mainDelayRing[(size_t) ch].end(), 0.0);
         std::fill (finalDelayRing[(size_t) ch].begin(), finalDelayRing[(size_t) ch].end(), 0.0);
         sides[(size_t) ch] = Side {};
     }
+    averageA1.reset (1.0);
+    averageA2.reset (1.0);
+    averageB.reset (1.0);
     averageC.reset (1.0);
     mainDelayPosition = finalDelayPosition = 0;
 
@@ -428,12 +428,12 @@ void TruePeakLimiter::followLookAhead (int count) noexcept
         trackDip (sides[1], minR, n);
 
         // 8. Double moving average, its rise limited during a hold.
+        const StereoLanes averaged = averageA2.process (averageA1.process (StereoLanes { minL, minR }));
         double lookGain[2];
-        const double mins[2] = { minL, minR };
         for (int ch = 0; ch < 2; ++ch)
         {
             Side& side = sides[(size_t) ch];
-            double h = averageA2[(size_t) ch].process (averageA1[(size_t) ch].process (mins[ch]));
+            double h = averaged[ch];
             if (h > side.previousH && n < side.holdUntil)
                 h = std::min (h, side.previousH * riseStep);
             side.previousH = h;
@@ -441,8 +441,9 @@ void TruePeakLimiter::followLookAhead (int count) noexcept
         }
 
         // 13. Gains of the first stage.
-        stageGainL[j] = averageB[0].process (std::min (stageProgram[j], lookGain[0]));
-        stageGainR[j] = averageB[1].process (std::min (stageProgram[j], lookGain[1]));
+        const StereoLanes gains = averageB.process (laneMin (StereoLanes { stageProgram[j], stageProgram[j] }, StereoLanes { lookGain[0], lookGain[1] }));
+        stageGainL[j] = gains[0];
+        stageGainR[j] = gains[1];
     }
 }
 

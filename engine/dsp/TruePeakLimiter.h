@@ -203,7 +203,7 @@ private:
     int quietRun = 0;
     PairWindowMinimum lookAheadMinimum;
     SlidingMin queueC, queueD, queueE, queueF;
-    std::array<MovingAverage, 2> averageA1, averageA2, averageB;
+    StereoMovingAverage averageA1, averageA2, averageB;
     MovingAverage averageC;
 
     std::array<std::vector<double>, 2> mainDelayRing, finalDelayRing;
