@@ -479,15 +479,18 @@ bool TruePeakLimiter::finalPeaksStayLow (int count, double c) noexcept
         quietRun = 0;
     }
 
-    // Branch-free: on real material loud and quiet samples alternate unpredictably.
-    bool low = quietRun >= screenWindow - 1;
+    // Branch-free, and without a chain from sample to sample: on real material loud and quiet
+    // samples alternate unpredictably. The run of quiet samples ends with the stretch: it starts
+    // after the last loud one, or continues the run before.
+    int lastLoud = -1;
     for (int i = 0; i < count; ++i)
     {
         const auto j = (size_t) i;
         const bool loud = std::max (std::fabs (stageL[j]), std::fabs (stageR[j])) > threshold;
-        low = low && ! loud;
-        quietRun = loud ? 0 : std::min (quietRun + 1, screenWindow);
+        lastLoud = loud ? i : lastLoud;
     }
+    const bool low = quietRun >= screenWindow - 1 && lastLoud < 0;
+    quietRun = std::min (lastLoud < 0 ? quietRun + count : count - 1 - lastLoud, screenWindow);
     return low;
 }
 
