@@ -189,7 +189,7 @@ void TruePeakLimiter::updateDerived() noexcept
     screenScale = 1.0 / (truePeakMargin * largestReading);
 }
 
-void TruePeakLimiter::trackDip (Side& side, double g, std::int64_t n) noexcept
+LANES_INLINE void TruePeakLimiter::trackDip (Side& side, double g, std::int64_t n) noexcept
 {
     if (g < side.lastG * 0.9999 && ! side.dipOpen)
     {
@@ -224,19 +224,21 @@ void TruePeakLimiter::processBlock (double* left, double* right, int n, double c
     // and the few that recur from sample to sample then run without the rest in their way: the
     // program gain's chain first, then the look-ahead, which only reads what the chain left.
     for (int start = 0; start < n; start += stageLength)
-    {
-        const int m = std::min (stageLength, n - start);
-        analyseInput (left + start, right + start, m, c);
-        followProgram (m);
-        shapeTargets (m);
-        followLookAhead (m);
-        counter += m;
-        applyGains (m, c, apply);
-        finalStage (left + start, right + start, m, c, apply);
-    }
+        processStretch (left + start, right + start, std::min (stageLength, n - start), c, apply);
 }
 
-void TruePeakLimiter::analyseInput (const double* left, const double* right, int n, double c) noexcept
+LANES_INLINE void TruePeakLimiter::runStretch (double* left, double* right, int m, double c, bool apply) noexcept
+{
+    analyseInput (left, right, m, c);
+    followProgram (m);
+    shapeTargets (m);
+    followLookAhead (m);
+    counter += m;
+    applyGains (m, c, apply);
+    finalStage (left, right, m, c, apply);
+}
+
+LANES_INLINE void TruePeakLimiter::analyseInput (const double* left, const double* right, int n, double c) noexcept
 {
     inputDetector.processBlock (left, right, n, peakLeft.data(), peakRight.data());
 
@@ -288,7 +290,7 @@ void TruePeakLimiter::analyseInput (const double* left, const double* right, int
     highPassOut = { outL1, outR1 };
 }
 
-void TruePeakLimiter::followProgram (int count) noexcept
+LANES_INLINE void TruePeakLimiter::followProgram (int count) noexcept
 {
     for (int i = 0; i < count; ++i)
     {
@@ -415,7 +417,7 @@ BASELINE_VERSION void TruePeakLimiter::shapeTargets (int count) noexcept { shape
 AVX2_VERSION void TruePeakLimiter::shapeTargets (int count) noexcept { shapeTargetsWith<FourLanes> (count); }
 #endif
 
-void TruePeakLimiter::followLookAhead (int count) noexcept
+LANES_INLINE void TruePeakLimiter::followLookAhead (int count) noexcept
 {
     for (int i = 0; i < count; ++i)
     {
@@ -447,7 +449,7 @@ void TruePeakLimiter::followLookAhead (int count) noexcept
     }
 }
 
-void TruePeakLimiter::applyGains (int count, double c, bool apply) noexcept
+LANES_INLINE void TruePeakLimiter::applyGains (int count, double c, bool apply) noexcept
 {
     // 15. Gain and soft clipper.
     if (apply)
@@ -513,7 +515,7 @@ void TruePeakLimiter::readFinalPeaks (int count, double c) noexcept
     outputMeterPeaks.processBlock (stageL.data(), stageR.data(), count, meterLeft.data(), meterRight.data());
 }
 
-void TruePeakLimiter::finalStage (double* left, double* right, int count, double c, bool apply) noexcept
+LANES_INLINE void TruePeakLimiter::finalStage (double* left, double* right, int count, double c, bool apply) noexcept
 {
     readFinalPeaks (count, c);
 
@@ -555,5 +557,18 @@ void TruePeakLimiter::finalStage (double* left, double* right, int count, double
         readouts.lowestMeterGainWindow = std::min (readouts.lowestMeterGainWindow, readouts.meterGain);
     }
 }
+
+// The passes of a stretch, compiled for each machine (the recurring chains gain most from
+// fused multiply-adds).
+BASELINE_VERSION void TruePeakLimiter::processStretch (double* left, double* right, int n, double c, bool apply) noexcept
+{
+    runStretch (left, right, n, c, apply);
+}
+#if MORVA_HAS_AVX2_VERSION
+AVX2_VERSION void TruePeakLimiter::processStretch (double* left, double* right, int n, double c, bool apply) noexcept
+{
+    runStretch (left, right, n, c, apply);
+}
+#endif
 
 } // namespace morva::dsp

@@ -7,6 +7,7 @@
 #include "PairWindowMinimum.h"
 #include "SlidingMin.h"
 #include "TruePeakDetector.h"
+#include "WideLoop.h"
 
 #include <array>
 #include <cstdint>
@@ -148,6 +149,11 @@ private:
     void trackDip (Side& side, double g, std::int64_t n) noexcept;
 
     // The passes of processBlock() over one stretch of at most stageLength samples.
+    BASELINE_VERSION void processStretch (double* left, double* right, int n, double ceiling, bool apply) noexcept;
+#if MORVA_HAS_AVX2_VERSION
+    AVX2_VERSION void processStretch (double* left, double* right, int n, double ceiling, bool apply) noexcept;
+#endif
+    void runStretch (double* left, double* right, int n, double ceiling, bool apply) noexcept;
     void analyseInput (const double* left, const double* right, int n, double ceiling) noexcept;
     void followProgram (int n) noexcept;
     BASELINE_VERSION void shapeTargets (int n) noexcept;
