@@ -388,6 +388,7 @@ template <typename E>
 LANES_INLINE void TruePeakLimiter::shapeTargetsWith (int count) noexcept
 {
     // 6. Linked targets, minimum over the look-ahead.
+    double lowest = 1.0;
     for (int i = 0; i < count; ++i)
     {
         const auto j = (size_t) i;
@@ -395,19 +396,22 @@ LANES_INLINE void TruePeakLimiter::shapeTargetsWith (int count) noexcept
         stageTargets[2 * j] = stageFL[j] * (1.0 - settings.link) + m * settings.link;
         stageTargets[2 * j + 1] = stageFR[j] * (1.0 - settings.link) + m * settings.link;
         stagePairExponents[2 * j] = stagePairExponents[2 * j + 1] = stageExponent[j];
+        lowest = std::min (lowest, m);
     }
 
-    // base^exponent, in lanes; exactly the base where that is exact.
+    // base^exponent, in lanes; exactly the base where that is exact, as every base is while
+    // no true peak of the stretch reaches the ceiling.
     constexpr int width = LaneTraits<E>::count;
-    for (int i = 0; i < 2 * count; i += width)
-    {
-        E base, exponent;
-        std::memcpy (&base, stageTargets.data() + i, sizeof (E));
-        std::memcpy (&exponent, stagePairExponents.data() + i, sizeof (E));
-        const E shaped = LaneMath<E>::exp (exponent * LaneMath<E>::log (base));
-        const E gain = select ((base >= splat<E> (1.0)) | (exponent == splat<E> (1.0)), base, shaped);
-        std::memcpy (stageTargets.data() + i, &gain, sizeof (E));
-    }
+    if (lowest < 1.0)
+        for (int i = 0; i < 2 * count; i += width)
+        {
+            E base, exponent;
+            std::memcpy (&base, stageTargets.data() + i, sizeof (E));
+            std::memcpy (&exponent, stagePairExponents.data() + i, sizeof (E));
+            const E shaped = LaneMath<E>::exp (exponent * LaneMath<E>::log (base));
+            const E gain = select ((base >= splat<E> (1.0)) | (exponent == splat<E> (1.0)), base, shaped);
+            std::memcpy (stageTargets.data() + i, &gain, sizeof (E));
+        }
 
     lookAheadMinimum.run<E> (stageTargets.data(), count, stageMinima.data());
 }
