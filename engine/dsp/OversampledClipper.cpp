@@ -78,7 +78,7 @@ void OversampledClipper::processBlock (double* left, double* right, int n, doubl
     }
 }
 
-void OversampledClipper::processStretch (double* left, double* right, int n, double ceiling, const double* knee, bool clipping) noexcept
+LANES_INLINE void OversampledClipper::runStretch (double* left, double* right, int n, double ceiling, const double* knee, bool clipping) noexcept
 {
     const double* first = history.append (left, right, n);
 
@@ -106,7 +106,7 @@ void OversampledClipper::processStretch (double* left, double* right, int n, dou
     }
 }
 
-bool OversampledClipper::screenStretch (const double* first, int n, double ceiling, const double* knee) noexcept
+LANES_INLINE bool OversampledClipper::screenStretch (const double* first, int n, double ceiling, const double* knee) noexcept
 {
     bool any = ! screening;
     for (int i = 0; i < n; ++i)
@@ -134,7 +134,7 @@ bool OversampledClipper::screenStretch (const double* first, int n, double ceili
     return any;
 }
 
-void OversampledClipper::correct (const double* first, int n, double ceiling, const double* knee, bool clipping, bool interpolating) noexcept
+LANES_INLINE void OversampledClipper::correct (const double* first, int n, double ceiling, const double* knee, bool clipping, bool interpolating) noexcept
 {
     forgetCorrections();
     std::array<bool, stretch> any {};
@@ -161,7 +161,7 @@ void OversampledClipper::correct (const double* first, int n, double ceiling, co
         corrections[(size_t) j].appendPairs (pointCorrections[(size_t) j].data(), n);
 }
 
-void OversampledClipper::shapePoints (int j, const double* first, int n, double ceiling, const double* knee, bool* any) noexcept
+LANES_INLINE void OversampledClipper::shapePoints (int j, const double* first, int n, double ceiling, const double* knee, bool* any) noexcept
 {
     // Point 0 is the input 16 samples back (the centre tap alone), the others interpolated.
     const double inverseCeiling = 1.0 / ceiling;
@@ -237,7 +237,7 @@ LANES_INLINE void OversampledClipper::decimateWith (int n) noexcept
     }
 }
 
-void OversampledClipper::forgetCorrections() noexcept
+LANES_INLINE void OversampledClipper::forgetCorrections() noexcept
 {
     // Kept from sample -32 of the stretch on: the oldest the decimation reaches.
     for (std::size_t list = 0; list < corrected.size(); ++list)
@@ -272,9 +272,18 @@ LANES_INLINE void OversampledClipper::filterCorrections (int j, int n) noexcept
     }
 }
 
+// A stretch's steps compiled for each machine.
+BASELINE_VERSION void OversampledClipper::processStretch (double* left, double* right, int n, double ceiling, const double* knee, bool clipping) noexcept
+{
+    runStretch (left, right, n, ceiling, knee, clipping);
+}
 BASELINE_VERSION void OversampledClipper::interpolate (const double* first, int n) noexcept { interpolateWith<StereoLanes> (first, n); }
 BASELINE_VERSION void OversampledClipper::decimate (int n) noexcept { decimateWith<StereoLanes> (n); }
 #if MORVA_HAS_AVX2_VERSION
+AVX2_VERSION void OversampledClipper::processStretch (double* left, double* right, int n, double ceiling, const double* knee, bool clipping) noexcept
+{
+    runStretch (left, right, n, ceiling, knee, clipping);
+}
 AVX2_VERSION void OversampledClipper::interpolate (const double* first, int n) noexcept { interpolateWith<FourLanes> (first, n); }
 AVX2_VERSION void OversampledClipper::decimate (int n) noexcept { decimateWith<FourLanes> (n); }
 #endif

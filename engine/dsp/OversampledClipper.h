@@ -49,7 +49,11 @@ private:
     static constexpr int stretch = 64;
 
     /** One stretch of at most `stretch` samples. */
-    void processStretch (double* left, double* right, int n, double ceiling, const double* knee, bool clipping) noexcept;
+    BASELINE_VERSION void processStretch (double* left, double* right, int n, double ceiling, const double* knee, bool clipping) noexcept;
+#if MORVA_HAS_AVX2_VERSION
+    AVX2_VERSION void processStretch (double* left, double* right, int n, double ceiling, const double* knee, bool clipping) noexcept;
+#endif
+    void runStretch (double* left, double* right, int n, double ceiling, const double* knee, bool clipping) noexcept;
     /** Steps of a stretch: the peak screen, the corrections, and their band-limited sum. */
     bool screenStretch (const double* first, int n, double ceiling, const double* knee) noexcept;
     void correct (const double* first, int n, double ceiling, const double* knee, bool clipping, bool interpolating) noexcept;
