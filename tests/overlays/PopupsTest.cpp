@@ -293,10 +293,10 @@ TEST_F (OverlayTest, TheCreditsPageCallsBackIntoTheEditor)
 
     // Size: the stored zoom is taken.
     settings().getChildFile ("scale.txt").replaceWithText ("3");
-    page->onSizeChanged();
+    page->onScaleChanged();
     EXPECT_FLOAT_EQ (editor->getUiScale(), 1.5f);
     settings().getChildFile ("scale.txt").replaceWithText ("2");
-    page->onSizeChanged();
+    page->onScaleChanged();
 
     // Theme: the look-and-feel takes the new palette.
     applyThemePalette (9);
@@ -306,14 +306,14 @@ TEST_F (OverlayTest, TheCreditsPageCallsBackIntoTheEditor)
     page->onThemeChanged();
 
     // The tour: posted, then started (which closes the page).
-    pointer->click (centreOf (page->tutorialButton));
+    pointer->click (centreOf (page->getTutorialButton()));
     EXPECT_EQ (editor->getTutorial().getOverlay(), nullptr);
     deliverPostedMessages();
     EXPECT_NE (editor->getTutorial().getOverlay(), nullptr);
     EXPECT_EQ (editor->getCredits().getCallOut(), nullptr);
 
     // The settings page points at the footer's settings button.
-    pointer->click (centreOf (editor->getTutorial().getOverlay()->closeButton));
+    editor->getTutorial().getOverlay()->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
     deliverPostedMessages();
     ASSERT_EQ (editor->getTutorial().getOverlay(), nullptr);
     editor->showCredit (3, false);
@@ -328,7 +328,7 @@ TEST_F (OverlayTest, AChosenSizeKeepsTheCreditsOpenForASecondAndAHalf)
     auto* page = dynamic_cast<CreditContent*> (editor->getCredits().getPage());
     ASSERT_NE (page, nullptr);
     settings().getChildFile ("scale.txt").replaceWithText ("2");
-    page->onSizeChanged();
+    page->onScaleChanged();
 
     // The pointer away from the logo and the page: 1.5 s kept, then the 300 ms of leaving.
     pointer->moveTo ({ 500.0f, 600.0f });
@@ -411,4 +411,28 @@ TEST_F (OverlayTest, HoveringTheTitleLogoOpensTheCreditsAndLeavingClosesThem)
         advance (500.0);
     }
     EXPECT_FALSE (isOpen());
+}
+
+TEST_F (OverlayTest, AClickOnTheTitleLogoOpensTheCreditsAndWithAltStartsTheTour)
+{
+    const auto logo = editor->getLayoutRect ("titleLogo").toFloat().getCentre();
+    pointer->click (logo);
+    deliverPostedMessages();
+    ASSERT_TRUE (editor->getCredits().isOpen());
+    EXPECT_EQ (editor->getTutorial().getOverlay(), nullptr);
+
+    // Alt on the logo: the open page goes, the tour comes, and only one of it.
+    pointer->holdKeys (juce::ModifierKeys::altModifier);
+    pointer->click (logo);
+    deliverPostedMessages();
+    EXPECT_FALSE (editor->getCredits().isOpen());
+    auto* tour = editor->getTutorial().getOverlay();
+    ASSERT_NE (tour, nullptr);
+    editor->startTutorial (false);
+    EXPECT_EQ (editor->getTutorial().getOverlay(), tour) << "a second tour is refused";
+    pointer->holdKeys ({});
+
+    tour->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+    deliverPostedMessages();
+    EXPECT_EQ (editor->getTutorial().getOverlay(), nullptr);
 }

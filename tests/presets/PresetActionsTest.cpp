@@ -39,6 +39,7 @@ protected:
         actions->onPresetLocks = [this] (const juce::String& l) { locks = l; };
         actions->onOpenFolder = [this] (const juce::File& f) { opened.push_back (f); };
         actions->onDropHandled = [this] { ++repaints; };
+        actions->onStereoFromPreset = [this] { ++stereoMarks; };
         actions->rebuildMenu();
     }
 
@@ -55,7 +56,7 @@ protected:
     }
 
     std::unique_ptr<PresetActions> actions;
-    int flashes = 0, saveDialogs = 0, repaints = 0;
+    int flashes = 0, saveDialogs = 0, repaints = 0, stereoMarks = 0;
     std::vector<int> shownItems;
     juce::String locks = "untouched";
     std::vector<juce::File> opened;
@@ -78,23 +79,24 @@ TEST_F (PresetActionsTest, EachKindOfItemDoesItsOwnWork)
         const char* dravikOrigin;  ///< "": removed, nullptr: unchanged
         bool loaded;               ///< presetLoaded afterwards
         const char* locks;         ///< nullptr: not handed on
+        bool stereoFromPreset;     ///< the stereo buttons were told the settings are a preset's
         int saveDialogs = 0;
         std::vector<int> shown {};
         int openedFolders = 0;
     };
     const std::vector<Choice> choices {
-        { "a factory row", 2007, 1, "[FX]_Filter_Open", "[FX]_Filter_Open", true, "gp,air" },
-        { "a user file", airy, 1, "Airy", "", true, "air" },
-        { "an unreadable user file still drops the factory origin", broken, 1, nullptr, "", true, nullptr },
-        { "a user item beyond the listed files", 1002, 1, nullptr, "", true, nullptr },
-        { "a factory id beyond the rows", 2030, 1, nullptr, nullptr, true, nullptr },
-        { "the save command", 900, 0, nullptr, nullptr, true, nullptr, 1 },
-        { "the folder command: the box rests, the folder opens", 901, 0, nullptr, nullptr, true, nullptr, 0, { 0 }, 1 },
-        { "the full reset", 1, 1, "MORVA Full Reset", nullptr, false, "" },
-        { "the folder command after the reset rests on the reset", 901, 0, nullptr, nullptr, false, nullptr, 0, { 1 }, 1 },
-        { "no item", 0, 0, nullptr, nullptr, false, nullptr },
-        { "an id between the ranges", 950, 0, nullptr, nullptr, false, nullptr },
-        { "a negative id", -1, 0, nullptr, nullptr, false, nullptr },
+        { "a factory row", 2007, 1, "[FX]_Filter_Open", "[FX]_Filter_Open", true, "gp,air", true },
+        { "a user file", airy, 1, "Airy", "", true, "air", true },
+        { "an unreadable user file still drops the factory origin", broken, 1, nullptr, "", true, nullptr, false },
+        { "a user item beyond the listed files", 1002, 1, nullptr, "", true, nullptr, false },
+        { "a factory id beyond the rows", 2030, 1, nullptr, nullptr, true, nullptr, false },
+        { "the save command", 900, 0, nullptr, nullptr, true, nullptr, false, 1 },
+        { "the folder command: the box rests, the folder opens", 901, 0, nullptr, nullptr, true, nullptr, false, 0, { 0 }, 1 },
+        { "the full reset", 1, 1, "MORVA Full Reset", nullptr, false, "", true },
+        { "the folder command after the reset rests on the reset", 901, 0, nullptr, nullptr, false, nullptr, false, 0, { 1 }, 1 },
+        { "no item", 0, 0, nullptr, nullptr, false, nullptr, false },
+        { "an id between the ranges", 950, 0, nullptr, nullptr, false, nullptr, false },
+        { "a negative id", -1, 0, nullptr, nullptr, false, nullptr, false },
     };
 
     for (const auto& c : choices)
@@ -102,7 +104,7 @@ TEST_F (PresetActionsTest, EachKindOfItemDoesItsOwnWork)
         SCOPED_TRACE (c.what);
         processor->setStateProperty ("dravikOrigin", "Before");
         processor->setPresetName ("Before");
-        flashes = saveDialogs = 0;
+        flashes = saveDialogs = stereoMarks = 0;
         shownItems.clear();
         opened.clear();
         locks = "untouched";
@@ -114,6 +116,7 @@ TEST_F (PresetActionsTest, EachKindOfItemDoesItsOwnWork)
         EXPECT_EQ (stateProperty ("dravikOrigin"), juce::String (c.dravikOrigin != nullptr ? c.dravikOrigin : "Before"));
         EXPECT_EQ (actions->isPresetLoaded(), c.loaded);
         EXPECT_EQ (locks, juce::String (c.locks != nullptr ? c.locks : "untouched"));
+        EXPECT_EQ (stereoMarks, c.stereoFromPreset ? 1 : 0);
         EXPECT_EQ (saveDialogs, c.saveDialogs);
         EXPECT_EQ (shownItems, c.shown);
         EXPECT_EQ ((int) opened.size(), c.openedFolders);
@@ -135,7 +138,6 @@ TEST_F (PresetActionsTest, TheFullResetIsOneUndoStepAndClearsTheVoiceLock)
         EXPECT_TRUE (sameSetting (value, defaultOf (id))) << id;
     EXPECT_EQ (stateProperty ("voiceLock"), juce::String ("0"));
     EXPECT_EQ (processor->undoManager.getUndoDescription(), juce::String ("Preset"));
-    EXPECT_TRUE (actions->isStereoFromPreset());
     EXPECT_EQ (actions->getLastProgramIndex(), 0);
 
     processor->undo();
@@ -190,7 +192,7 @@ TEST_F (PresetActionsTest, DroppedFilesAreKeptInTheUserFolderOnce)
         const auto dropped = d.fromUser ? userFolder().getChildFile ("Lead.morvapreset")
                                         : write (scratch.getChildFile ("Lead.morvapreset"), mine);
         processor->setStateProperty ("dravikOrigin", "[POPS]_MASTER");
-        repaints = 0;
+        repaints = stereoMarks = 0;
 
         const auto picked = pickDroppedPreset ({ "/somewhere/notes.txt", dropped.getFullPathName() });
         ASSERT_EQ (picked, dropped);
@@ -203,6 +205,7 @@ TEST_F (PresetActionsTest, DroppedFilesAreKeptInTheUserFolderOnce)
         EXPECT_NE (actions->getMenu().idForPresetName (d.loadedName), 0) << "the menu lists the kept file";
         EXPECT_FALSE (processor->parameters.state.hasProperty ("dravikOrigin"));
         EXPECT_EQ (repaints, 1);
+        EXPECT_EQ (stereoMarks, 1);
     }
 }
 

@@ -36,6 +36,30 @@ void clickOnDesktop (juce::Point<int> point)
     XTestFakeButtonEvent (c.display, 1, False, CurrentTime);
 }
 
+void pressOnDesktop (juce::Point<int> point)
+{
+    Connection c;
+    if (c.display == nullptr)
+        return;
+    XTestFakeMotionEvent (c.display, -1, point.x, point.y, CurrentTime);
+    XSync (c.display, False);
+    XTestFakeButtonEvent (c.display, 1, True, CurrentTime);
+}
+
+void moveOnDesktop (juce::Point<int> point)
+{
+    Connection c;
+    if (c.display != nullptr)
+        XTestFakeMotionEvent (c.display, -1, point.x, point.y, CurrentTime);
+}
+
+void releaseOnDesktop()
+{
+    Connection c;
+    if (c.display != nullptr)
+        XTestFakeButtonEvent (c.display, 1, False, CurrentTime);
+}
+
 std::vector<DesktopWindow> listTopLevelWindows()
 {
     std::vector<DesktopWindow> windows;

@@ -19,6 +19,12 @@ struct DesktopWindow
 /** Moves the pointer to a point of the root window and clicks the left button there. */
 void clickOnDesktop (juce::Point<int> point);
 
+/** The three parts of a drag: press the left button at a point, move with it held, let go
+    where the pointer is. The receiving process needs its message loop run between them. */
+void pressOnDesktop (juce::Point<int> point);
+void moveOnDesktop (juce::Point<int> point);
+void releaseOnDesktop();
+
 /** The mapped windows directly on the root window, bottom to top. */
 std::vector<DesktopWindow> listTopLevelWindows();
 

@@ -6,12 +6,7 @@
 #include "LayoutTable.h"
 #include "MORVAEditor.h"
 #include "PointerTracker.h"
-
-namespace
-{
-// Where the page points when it opens at a page other than settings without the logo.
-const juce::Rectangle<int> titleHitArea { 24, 6, 290, 52 };
-} // namespace
+#include "RackRows.h"
 
 CreditsCallout::CreditsCallout (MORVAEditor& e, const EditorClock& c, const PointerTracker& p, const FooterBar& f)
     : editor (e), clock (c), pointer (p), footer (f)
@@ -30,9 +25,6 @@ juce::Rectangle<int> CreditsCallout::getLogoArea()
 
 void CreditsCallout::show (int pageIndex, bool anchored)
 {
-    if (anchored)
-        close();
-
     auto content = std::make_unique<CreditContent>();
     juce::Component::SafePointer<MORVAEditor> safe (&editor);
     content->onThemeChanged = [safe]
@@ -40,30 +32,37 @@ void CreditsCallout::show (int pageIndex, bool anchored)
         if (safe != nullptr)
             safe->creditThemeChanged();
     };
-    content->onSizeChanged = [safe]
+    content->onScaleChanged = [safe]
     {
         if (safe != nullptr)
             safe->creditSizeChanged();
     };
-    content->onTutorial = [safe]
+    content->onLanguageChanged = [safe]
+    {
+        if (safe != nullptr)
+            safe->creditLanguageChanged();
+    };
+    content->onStartTutorial = [safe]
     {
         if (safe != nullptr)
             safe->creditTutorialRequested();
     };
     if (pageIndex != 0)
-        content->setPage (pageIndex);
+        content->openAtPage (pageIndex);
 
     if (anchored)
     {
+        close();
         page = std::move (content);
         callout = std::make_unique<juce::CallOutBox> (*page, getLogoArea(), &editor);
+        callout->setAlwaysOnTop (true);
         callout->setVisible (true);
+        return;
     }
-    else
-    {
-        const auto target = pageIndex == 3 ? footer.getSettingsButtonBounds() : titleHitArea;
-        juce::CallOutBox::launchAsynchronously (std::move (content), target, &editor);
-    }
+
+    // On its own, at the footer's settings button (nowhere in particular without a footer).
+    const auto target = countRackRows() >= 2 ? footer.getSettingsButtonBounds() : juce::Rectangle<int>();
+    juce::CallOutBox::launchAsynchronously (std::move (content), target, &editor).setAlwaysOnTop (true);
 }
 
 void CreditsCallout::close()

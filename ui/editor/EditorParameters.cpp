@@ -5,6 +5,11 @@
 
 EditorParameters::EditorParameters (MORVAProcessor& p) : processor (p), openGestures (p) {}
 
+juce::RangedAudioParameter* EditorParameters::find (const char* id) const
+{
+    return processor.parameters.getParameter (id);
+}
+
 float EditorParameters::raw (const char* id) const
 {
     auto* v = processor.parameters.getRawParameterValue (id);

@@ -12,6 +12,8 @@ class EditorParameters
 public:
     explicit EditorParameters (MORVAProcessor&);
 
+    /** The parameter of an id; nullptr when the id names none. */
+    juce::RangedAudioParameter* find (const char* id) const;
     /** The raw value; 0 when the id names no parameter. */
     float raw (const char* id) const;
     /** The raw value is above 0.5 (a switch that is on). */

@@ -1,7 +1,5 @@
 #include "HelpOverlayHost.h"
 
-#include "PreferenceFiles.h"
-#include "ThemePalette.h"
 
 HelpOverlayHost::HelpOverlayHost (juce::Component& e) : editor (e) {}
 
@@ -12,13 +10,7 @@ void HelpOverlayHost::open()
     if (overlay != nullptr)
         return;
 
-    static const char* const closeTexts[] { "閉じる  (esc)", "CLOSE  (esc)", "닫기  (esc)", "关闭  (esc)", "CERRAR  (esc)" };
-
     auto created = std::make_unique<ShortcutOverlay>();
-    auto& button = created->getCloseButton();
-    button.setButtonText (juce::String::fromUTF8 (closeTexts[juce::jlimit (0, 4, loadLanguageIndex())]));
-    button.setColour (juce::TextButton::buttonColourId, juce::Colours::transparentBlack);
-    button.setColour (juce::TextButton::textColourOffId, ThemePalette::dialogButtonText);
 
     // The overlay calls this from its own timer: its deletion waits for that call to return.
     juce::Component::SafePointer<juce::Component> safe (&editor);

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-/** The help overlay from the footer's help button: one at a time, over the whole editor, with its
-    close button in the interface language; it is let go once it has faded out. */
+/** The help sheet from the footer's help button: one at a time, over the whole editor, with the
+    keyboard focus; it is let go once it has faded out. */
 class HelpOverlayHost
 {
 public:

@@ -143,8 +143,7 @@ void MORVAEditor::timerCallback()
     trim.tickInputMeter();
     for (auto* row : powerSwitches)
         row->followSwitch();
-    if (presets.followProgram())
-        stereo.awaitVoicingChoice();
+    presets.followProgram();
     presets.followPresetName();
     header.tickUndo();
     repaint();
@@ -360,6 +359,14 @@ void MORVAEditor::creditSizeChanged()
     // The page stays open while the window grows or shrinks under the pointer.
     credits.keepOpenWhileResizing();
     zoom.reloadStoredScale();
+}
+
+void MORVAEditor::creditLanguageChanged()
+{
+    // Every text of the editor reads the language when it is drawn: the tip that shows takes
+    // the new one at once, the rest at the repaint.
+    hover.refreshText();
+    repaint();
 }
 
 void MORVAEditor::creditTutorialRequested()

@@ -116,13 +116,15 @@ public:
     void rebuildPresetMenu() { presets.rebuildMenu(); }
     void handlePresetMenuChoice (int itemId) { presets.handleChoice (itemId); }
     void flashPresetBox() { presets.flash(); }
+    void showSavePresetDialog() { presets.showSaveDialog(); }
     void startTutorial (bool fromSettings);
     void restoreTutorialSnapshot() { tutorial.restoreSnapshot(); }
     void showCredit (int pageIndex, bool anchored) { credits.show (pageIndex, anchored); }
     void closeCreditCallout() { credits.close(); }
-    /** The credits page's choices: a theme, a size, the tour. */
+    /** The credits page's choices: a theme, a size, a language, the tour. */
     void creditThemeChanged();
     void creditSizeChanged();
+    void creditLanguageChanged();
     void creditTutorialRequested();
 
     // Pop-ups.
@@ -200,8 +202,8 @@ private:
     RackBackground background { folding, { &trim, &stereo, &tone, &compressor, &limiter } };
 
     HeaderBar header { *this, processor, params, presets };
-    PresetSelector presets { *this, processor, clock };
-    TutorialHost tutorial { *this, processor };
+    PresetSelector presets { *this, processor, clock, tone.getSpectrum(), stereo };
+    TutorialHost tutorial { *this, processor, clock };
     CreditsCallout credits { *this, clock, pointer, footer };
     CoffeeBreakHost coffee { *this, footer };
     HelpOverlayHost help { *this };
@@ -209,7 +211,7 @@ private:
     AutoScanLayer autoScan { processor, params, folding, clock, [this] { return tutorial.isRunning(); } };
     FlameOverlay flames { processor, params, folding, clock, trim, tone, compressor, limiter };
     HoverHelp hover { *this, clock, footer, folding, trim, compressor, stereo, limiter, compare, [this] { return tutorial.isRunning(); } };
-    TourDemonstrations demos { *this, clock, params, folding, tutorial, trim, tone, compressor, stereo, limiter, flames };
+    TourDemonstrations demos { clock, params, tutorial, trim, tone, compressor, stereo, limiter, flames };
 
     bool powerClickBusy = false;
     bool resizeGuard = false;

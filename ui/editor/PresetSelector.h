@@ -1,63 +1,78 @@
 #pragma once
 
+#include "PresetActions.h"
 #include "RescanComboBox.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 class EditorClock;
 class MORVAProcessor;
+class SpectrumDisplay;
+class StereoRow;
 
-/** The header's preset box with its two step arrows: the full reset and the user's preset files
-    (rescanned whenever the menu opens), save and open-folder entries, loading a preset as an undo
-    step of its own, stepping round the presets, and .morvapreset files dropped on the editor. The
-    box follows the preset name in the state (a restore, an undo). */
+/** The header's preset box with its two step arrows. The box shows the preset menu (the full
+    reset, the factory banks, the user's preset folders, save and open-folder), read again from
+    disk whenever it opens; the arrows walk round the presets; .morvapreset files dropped on the
+    editor are kept in the User folder and loaded. What a choice does is the presets' own
+    (morva::PresetActions); this part wires it to the box, the spectrum's node locks, the stereo
+    buttons and the save dialog, and follows the preset name in the state (a restore, an undo). */
 class PresetSelector
 {
 public:
-    PresetSelector (juce::Component& editor, MORVAProcessor&, const EditorClock&);
+    PresetSelector (juce::Component& editor, MORVAProcessor&, const EditorClock&, SpectrumDisplay&, StereoRow&);
 
     RescanComboBox& getBox() noexcept { return box; }
     juce::TextButton& getUpButton() noexcept { return upButton; }
     juce::TextButton& getDownButton() noexcept { return downButton; }
-    const juce::Array<juce::File>& getUserPresetFiles() const noexcept { return userPresetFiles; }
+    morva::PresetActions& getActions() noexcept { return actions; }
+    /** The listed user files; index i belongs to item 1000 + i. */
+    const juce::Array<juce::File>& getUserPresetFiles() const noexcept { return actions.getMenu().getUserFiles(); }
 
     /** The arrow buttons, as children of the editor. */
     void addArrows();
-    /** The box, filled and following the current program, as a child of the editor. */
+    /** The box, filled and showing the current program, as a child of the editor. */
     void addBox();
 
-    /** Fills the menu from the user preset folder. */
-    void rebuildMenu();
-    /** A menu choice: the full reset, a user preset, or the preset folder. */
-    void handleChoice (int itemId);
+    /** Reads the menu from disk again. */
+    void rebuildMenu() { actions.rebuildMenu(); }
+    /** A menu choice by item id: a preset, the full reset or a command. */
+    void handleChoice (int itemId) { actions.choose (itemId); }
     /** The previous (-1) or next (+1) preset, round in a circle. */
     void step (int delta);
+    /** The name dialog of the save command. */
+    void showSaveDialog();
 
     bool isInterestedInFileDrag (const juce::StringArray& files) const;
-    /** Loads the first dropped .morvapreset file that can be read. */
+    /** Keeps and loads the first dropped preset file, when it is one that can be taken. */
     void filesDropped (const juce::StringArray& files);
 
-    /** A preset has just been loaded: the undo step it opened stays open 400 ms for what follows. */
+    /** A preset has just been chosen: the user is active, and the undo step the load made stays
+        open 400 ms for what follows. */
     void flash();
     bool isFlashing() const;
 
-    /** The refresh tick's steps: a program change (true when there was one), and the box
-        following the preset name in the state. */
-    bool followProgram();
+    /** The refresh tick's steps: a program change from the host, and the box following the
+        preset name in the state. */
+    void followProgram();
     void followPresetName();
 
     void place();
 
 private:
+    /** Fills the box from the menu, keeping what it shows. */
+    void fillBox();
+
     juce::Component& editor;
     MORVAProcessor& processor;
     const EditorClock& clock;
+    SpectrumDisplay& spectrum;
+    StereoRow& stereo;
 
     juce::TextButton upButton, downButton;
     RescanComboBox box;
-    juce::Array<juce::File> userPresetFiles;
-    bool nameDirty = false;
-    int shownProgram = -1;
+    // Declared after the box: the actions fill it and select in it.
+    morva::PresetActions actions;
     juce::String shownName;
+    bool nameToFollow = false;
     juce::uint32 flashUntilMs = 0;
 };

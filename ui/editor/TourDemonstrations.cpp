@@ -5,51 +5,43 @@
 #include "CompressorRow.h"
 #include "EditorClock.h"
 #include "EditorParameters.h"
-#include "RowFolding.h"
+#include "MORVAProcessor.h"
 #include "StereoRow.h"
 #include "ToneRow.h"
 #include "TrimRow.h"
 #include "TutorialHost.h"
 #include "TutorialOverlay.h"
 
+using morva::TutTarget;
+
 namespace
 {
-/** Demo mode of each tour target; every other target runs none. */
-int demoModeOfTarget (int target)
-{
-    switch (target)
-    {
-        case 1:  return 3;  // the trim lamp blinks
-        case 2:  return 9;  // the tone stage sweeps
-        case 3:  return 5;  // the compressor wobbles
-        case 4:  return 6;  // the voicings step through
-        case 5:  return 10; // the limiter gain rises and falls
-        case 10: return 1;  // the limiter's AUTO lamp blinks
-        case 11: return 2;
-        case 13: return 4;  // the limiter meters pulse
-        case 15: return 7;  // the AUTO DUZUR! lamp blinks
-        case 17: return 8;
-        default: return 0;
-    }
-}
-
 /** The voicings the voicing demo steps through: MASTER, VOX, LESS VOX, STRINGS, LEAD1, LEAD2,
     MONO, THRU. */
 constexpr int demoVoicings[] { 1, 3, 4, 5, 6, 7, 2, 0 };
 
-/** The gain-reduction segments the meter demo points at in turn. */
-constexpr int demoSegments[] { 1, 2, 3, 0 };
-
-const juce::Rectangle<int> grMeterWithCaption { 106, 744, 539, 20 };
+constexpr juce::uint32 trimLampWaitMs = 1650;
 } // namespace
 
-TourDemonstrations::TourDemonstrations (juce::Component& e, const EditorClock& c, EditorParameters& p, const RowFolding& f,
-                                        const TutorialHost& host, TrimRow& t, ToneRow& tn, CompressorRow& comp, StereoRow& st,
-                                        LimiterRow& lim, juce::Component& flames)
-    : editor (e),
-      clock (c),
+TutorialDemo demoForTarget (TutTarget target)
+{
+    switch (target)
+    {
+        case TutTarget::trim:      return TutorialDemo::autoTrimLamp;
+        case TutTarget::eq:        return TutorialDemo::eq;
+        case TutTarget::multiband: return TutorialDemo::multiband;
+        case TutTarget::stereo:    return TutorialDemo::stereo;
+        case TutTarget::limiter:   return TutorialDemo::limiter;
+        case TutTarget::autoPilot: return TutorialDemo::autoPilotLamp;
+        case TutTarget::autoDuzur: return TutorialDemo::autoDuzurLamp;
+        default:                   return TutorialDemo::none;
+    }
+}
+
+TourDemonstrations::TourDemonstrations (const EditorClock& c, EditorParameters& p, const TutorialHost& host, TrimRow& t, ToneRow& tn,
+                                        CompressorRow& comp, StereoRow& st, LimiterRow& lim, juce::Component& flames)
+    : clock (c),
       parameters (p),
-      folding (f),
       tutorial (host),
       trim (t),
       tone (tn),
@@ -60,28 +52,21 @@ TourDemonstrations::TourDemonstrations (juce::Component& e, const EditorClock& c
 {
 }
 
-void TourDemonstrations::handleTarget (int target, bool leaving)
+void TourDemonstrations::handleTarget (TutTarget target, bool cardStarting)
 {
-    int newMode = 0;
-    if (leaving)
+    if (cardStarting && target == TutTarget::trim)
     {
-        if (target == 1)
-            parameters.write ("depth", 0.0f);
-    }
-    else
-    {
-        newMode = demoModeOfTarget (target);
+        // The first step undoes the mission's fader move.
+        if (auto* depth = parameters.find ("depth"))
+            parameters.write ("depth", depth->getNormalisableRange().start);
     }
 
-    if (newMode == mode)
+    const auto requested = cardStarting ? TutorialDemo::none : demoForTarget (target);
+    if (requested == demo)
         return;
 
-    if (mode == 6 && stereoSaved)
-    {
-        stereo.applyStereoSettings (savedFocus, savedWidth, savedMode);
-        stereoSaved = false;
-    }
-    if (newMode == 6)
+    restoreVoicing();
+    if (requested == TutorialDemo::stereo)
     {
         savedFocus = parameters.raw ("st_focus");
         savedWidth = parameters.raw ("st_width");
@@ -90,62 +75,72 @@ void TourDemonstrations::handleTarget (int target, bool leaving)
         voicingShown = -1;
     }
 
-    segment = -1;
-    mode = newMode;
+    demo = requested;
     startMs = clock.wallMs();
+    lampOn = false;
+    lampChangedMs = startMs;
+    aimed = Aim::nothing;
 }
 
-void TourDemonstrations::end()
+void TourDemonstrations::restoreVoicing()
 {
-    if (mode == 6 && stereoSaved)
+    if (demo == TutorialDemo::stereo && stereoSaved)
     {
         stereo.applyStereoSettings (savedFocus, savedWidth, savedMode);
         stereoSaved = false;
     }
-    segment = -1;
-    mode = 0;
+}
+
+void TourDemonstrations::end()
+{
+    restoreVoicing();
+    demo = TutorialDemo::none;
+    aimed = Aim::nothing;
 }
 
 void TourDemonstrations::endIfTourGone()
 {
-    if (! tutorial.isRunning() && mode != 0)
+    if (! tutorial.isRunning() && demo != TutorialDemo::none)
         end();
+}
+
+TutorialDemo TourDemonstrations::running() const
+{
+    return tutorial.isRunning() ? demo : TutorialDemo::none;
+}
+
+void TourDemonstrations::aimFinger (Aim aim, juce::Component& control, bool press, bool bob)
+{
+    aimed = aim;
+    if (auto* overlay = tutorial.getOverlay())
+        overlay->showFinger (control.getBounds(), press, bob);
 }
 
 //==============================================================================
 void TourDemonstrations::tickLamps()
 {
-    auto* overlay = tutorial.getOverlay();
-    if (overlay == nullptr || (mode != 1 && mode != 3 && mode != 7))
+    const auto mode = running();
+    if (mode != TutorialDemo::autoTrimLamp && mode != TutorialDemo::autoPilotLamp && mode != TutorialDemo::autoDuzurLamp)
         return;
 
     const auto now = clock.wallMs();
     const juce::uint32 t = now - startMs;
-    AutoLamp& lamp = mode == 1 ? limiter.getLamp() : (mode == 3 ? trim.getLamp() : compressor.getLamp());
-
-    bool on;
-    if (mode == 3)
-    {
-        if (t < 1650)
-            return;
-        on = (t - 1650) % 4000 < 2000;
-    }
-    else
-    {
-        on = t % 4000 < 2000;
-    }
+    AutoLamp& lamp = mode == TutorialDemo::autoPilotLamp ? limiter.getLamp()
+                   : mode == TutorialDemo::autoTrimLamp  ? trim.getLamp()
+                                                         : compressor.getLamp();
+    if (mode == TutorialDemo::autoTrimLamp && t < trimLampWaitMs)
+        return;
+    // Two seconds lit, two seconds dark.
+    const juce::uint32 phase = mode == TutorialDemo::autoTrimLamp ? t - trimLampWaitMs : t;
+    const bool on = phase % 4000 < 2000;
 
     if (on != lampOn)
     {
         lampOn = on;
         lampChangedMs = now;
-        if (mode != 3)
-        {
-            overlay->pointerTarget = lamp.getBounds();
-            overlay->pointerArrival = 1.0f;
-            overlay->pointerBobbing = false;
-            overlay->repaint();
-        }
+        // The finger presses the lamp at each change (not the trim lamp's).
+        if (mode != TutorialDemo::autoTrimLamp)
+            aimFinger (Aim::nothing, lamp, true, false);
     }
 
     const float f = juce::jlimit (0.0f, 1.0f, (float) (now - lampChangedMs) / 180.0f);
@@ -162,37 +157,22 @@ void TourDemonstrations::tickLamps()
     }
 }
 
-void TourDemonstrations::aimPointerAt (juce::Component& control)
-{
-    auto* overlay = tutorial.getOverlay();
-    overlay->pointerTarget = control.getBounds();
-    overlay->pointerArrival = 1.0f;
-    overlay->pointerBobbing = true;
-    overlay->repaint();
-}
-
 void TourDemonstrations::tickMoves()
 {
-    const bool running = tutorial.isRunning();
+    const auto mode = running();
     const juce::uint32 t = clock.wallMs() - startMs;
 
-    if (running && mode == 9)
+    if (mode == TutorialDemo::eq)
     {
         tickToneSweep (t);
-        return;
     }
-
-    pointerStage = 0;
-
-    if (running && mode == 10)
+    else if (mode == TutorialDemo::limiter)
     {
-        const float c = std::cos ((float) (t % 6000) / 1000.0f / 6.0f * juce::MathConstants<float>::twoPi);
+        // 0 dB up to 3 dB and back every 6 s.
+        const float c = std::cos ((float) (t % 6000) / 6000.0f * juce::MathConstants<float>::twoPi);
         parameters.write ("lim_gain", (0.5f - 0.5f * c) * 3.0f);
-        if (pointerStage != 3)
-        {
-            pointerStage = 3;
-            aimPointerAt (limiter.getGainKnob());
-        }
+        if (aimed != Aim::gainKnob)
+            aimFinger (Aim::gainKnob, limiter.getGainKnob(), true, true);
     }
 }
 
@@ -204,18 +184,14 @@ void TourDemonstrations::tickToneSweep (juce::uint32 t)
     {
         const float x = p < 2.5f ? p : 5.0f - p;
         parameters.write ("eq_freq", 20.0f * std::pow (12.5f, x / 2.5f));
-        if (pointerStage != 1)
-        {
-            pointerStage = 1;
-            aimPointerAt (tone.getFrequencyKnob());
-        }
+        if (aimed != Aim::frequencyKnob)
+            aimFinger (Aim::frequencyKnob, tone.getFrequencyKnob(), true, true);
         return;
     }
 
-    if (pointerStage != 2)
+    if (aimed != Aim::airGainKnob)
     {
-        pointerStage = 2;
-        aimPointerAt (tone.getAirGainKnob());
+        aimFinger (Aim::airGainKnob, tone.getAirGainKnob(), true, true);
         parameters.write ("eq_air_slope", 0.0f);
         parameters.write ("eq_air_freq", 2000.0f);
     }
@@ -224,9 +200,10 @@ void TourDemonstrations::tickToneSweep (juce::uint32 t)
 
 std::optional<LimiterRow::MeterValues> TourDemonstrations::getMeterValues() const
 {
-    if (! tutorial.isRunning() || (mode != 4 && mode != 10))
+    if (running() != TutorialDemo::limiter)
         return std::nullopt;
 
+    // Four beats in 2 s, the gain reduction alternating between -7 and -3.5 dB.
     const juce::uint32 t = clock.wallMs() - startMs;
     const float q = (float) (t % 2000) / 500.0f;
     const int k = (int) q;
@@ -237,32 +214,16 @@ std::optional<LimiterRow::MeterValues> TourDemonstrations::getMeterValues() cons
 
 void TourDemonstrations::tickDisplays()
 {
-    const int running = tutorial.isRunning() ? mode : 0;
+    const auto mode = running();
     const juce::uint32 t = clock.wallMs() - startMs;
 
-    // The meter demo: one gain-reduction segment after another.
-    const auto grArea = folding.placeInRack (grMeterWithCaption).expanded (6);
-    if (running == 4)
-    {
-        const int newSegment = t < 1650 ? -1 : demoSegments[((t - 1650) / 650) % 4];
-        if (newSegment != segment)
-        {
-            segment = newSegment;
-            editor.repaint (grArea);
-        }
-    }
-    else if (segment >= 0)
-    {
-        segment = -1;
-        editor.repaint (grArea);
-    }
-
     // The compressor demo: the thresholds and the splits wobble on screen; the parameters stay.
+    const bool wobble = mode == TutorialDemo::multiband;
     const float h = (float) t * 0.001f * 2.2f;
     for (int m = 0; m < 3; ++m)
     {
         auto& bar = compressor.getThresholdBar (m);
-        const float offset = running == 5 ? 2.8f * std::sin (2.1f * (float) m + h) : 0.0f;
+        const float offset = wobble ? 2.8f * std::sin (2.1f * (float) m + h) : 0.0f;
         if (std::abs (offset - bar.demoOffset) > 0.01f)
         {
             bar.demoOffset = offset;
@@ -270,8 +231,8 @@ void TourDemonstrations::tickDisplays()
         }
     }
     auto& strip = compressor.getBandStrip();
-    const float lowScale = running == 5 ? std::pow (2.0f, 0.2f * std::sin (h + 0.7f)) : 1.0f;
-    const float highScale = running == 5 ? std::pow (2.0f, 0.16f * std::sin (h + 2.8f)) : 1.0f;
+    const float lowScale = wobble ? std::pow (2.0f, 0.2f * std::sin (h + 0.7f)) : 1.0f;
+    const float highScale = wobble ? std::pow (2.0f, 0.16f * std::sin (h + 2.8f)) : 1.0f;
     if (std::abs (lowScale - strip.lowSplitScale) > 0.002f || std::abs (highScale - strip.highSplitScale) > 0.002f)
     {
         strip.lowSplitScale = lowScale;
@@ -280,7 +241,7 @@ void TourDemonstrations::tickDisplays()
     }
 
     // The voicing demo: the voicings one after another, as ordinary choices.
-    if (running == 6 && t > 2000)
+    if (mode == TutorialDemo::stereo && t > 2000)
     {
         const int index = (int) (((t - 2000) / 550) % 8);
         if (index != voicingShown)

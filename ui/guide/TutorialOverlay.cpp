@@ -1,93 +1,298 @@
 #include "TutorialOverlay.h"
 
-#include "TextFunctions.h"
-
-#include <cmath>
+#include "PreferenceFiles.h"
+#include "TutorialPainter.h"
 
 namespace morva
 {
-
-TutorialOverlay::TutorialOverlay()
+namespace
 {
-    static constexpr const char* languages[] { "JA", "EN", "KO", "ZH", "ES" };
-    for (size_t i = 0; i < flagButtons.size(); ++i)
-    {
-        flagButtons[i] = std::make_unique<FlagButton> (languages[i]);
-        addAndMakeVisible (*flagButtons[i]);
-    }
-    for (auto* b : { &backButton, &nextButton, &closeButton })
-        addAndMakeVisible (*b);
+constexpr int commentToggleWidth = 26, commentToggleHeight = 24;
+} // namespace
 
-    closeButton.onClick = [this] { finish(); };
-    nextButton.onClick = [this] { finish(); };
-    startTimerHz (30);
+TutorialOverlay::TutorialOverlay (const EditorClock& clock) : flow (clock, callbacks, loadLanguageIndex())
+{
+    auto& nav = navigation;
+    nav.getBackButton().onClick = [this]
+    {
+        markInteraction();
+        goBack();
+    };
+    nav.getNextButton().onClick = [this]
+    {
+        markInteraction();
+        advance();
+    };
+    nav.getCloseButton().onClick = [this]
+    {
+        markInteraction();
+        finish();
+    };
+
+    commentToggle.onClick = [this] { repaint(); };
+    addChildComponent (commentToggle);
+
+    setWantsKeyboardFocus (true);
+    layoutButtons();
+    startTimer (33);
 }
 
 TutorialOverlay::~TutorialOverlay() = default;
 
-void TutorialOverlay::goToTarget (TutTarget target)
+void TutorialOverlay::setCallbacks (TutorialCallbacks newCallbacks)
 {
-    if (finished)
-        return;
-    if (currentTarget >= 0 && onTarget)
-        onTarget (currentTarget, true);
-    currentTarget = target;
-    if (onTarget)
-        onTarget (currentTarget, false);
+    callbacks = std::move (newCallbacks);
 }
 
+void TutorialOverlay::showFinger (juce::Rectangle<int> target, bool press, bool bob)
+{
+    scene.setFinger (target, press, bob);
+    repaint();
+}
+
+//==============================================================================
 void TutorialOverlay::finish()
 {
     if (finished)
         return;
+    // Once over, input and time no longer move the tour: nothing it would start again can reach
+    // the editor after the editor has put the parameters back.
     finished = true;
     stopTimer();
-    // The step is left before the tour reports its end, so that what it showed is over first.
-    if (currentTarget >= 0 && onTarget)
-        onTarget (currentTarget, true);
-    currentTarget = -1;
-    if (onFinished)
-        onFinished(); // may delete this overlay
+    if (callbacks.onFinish)
+        callbacks.onFinish();
 }
 
-void TutorialOverlay::timerCallback()
+void TutorialOverlay::markInteraction()
 {
-    const double now = juce::Time::getMillisecondCounterHiRes();
-    nextButton.pulse = (float) (0.5 + 0.5 * std::sin (now * 0.004));
-    nextButton.repaint();
-    if (pointerBobbing || pointerArrival < 1.0f)
-        repaint();
+    navigation.markInteraction (flow.now());
 }
 
-void TutorialOverlay::paint (juce::Graphics& g)
+void TutorialOverlay::advance()
 {
-    g.fillAll (juce::Colours::black.withAlpha (0.35f));
+    if (finished)
+        return;
 
-    if (! pointerTarget.isEmpty())
+    switch (flow.getPhase())
     {
-        const double now = juce::Time::getMillisecondCounterHiRes();
-        const float bob = pointerBobbing ? 3.0f * (float) std::sin (now * 0.0075) : 0.0f;
-        const float away = (1.0f - pointerArrival) * 6.0f;
-        const auto tip = pointerTarget.getCentre().toFloat().translated (away, away + bob);
-        juce::Path arrow;
-        arrow.addTriangle (tip, tip.translated (6.0f, 16.0f), tip.translated (16.0f, 6.0f));
-        g.setColour (juce::Colours::white);
-        g.fillPath (arrow);
+        case TutorialFlow::Phase::mission:
+            flow.enterWalk (false);
+            break;
+        case TutorialFlow::Phase::walk:
+            if (! flow.isWalkDone() || ! navigation.isShown())
+                return;
+            flow.enterTour();
+            beginStepCard();
+            break;
+        case TutorialFlow::Phase::tour:
+            switchCommentOff();
+            if (! flow.stepForward())
+            {
+                finish();
+                return;
+            }
+            beginStepCard();
+            break;
     }
 
-    g.setColour (juce::Colours::white);
-    g.setFont (morva::look::sansFont (16.0f, true));
-    g.drawText ("MORVA ENCORE", getLocalBounds().removeFromTop (getHeight() / 2), juce::Justification::centredBottom);
+    flow.restartPhaseClock();
+    layoutButtons();
+    repaint();
+}
+
+void TutorialOverlay::goBack()
+{
+    if (finished)
+        return;
+    if (flow.getPhase() != TutorialFlow::Phase::tour || flow.getStep() == 0)
+    {
+        finish();
+        return;
+    }
+
+    switchCommentOff();
+    flow.stepBack();
+    beginStepCard();
+    flow.restartPhaseClock();
+    layoutButtons();
+    repaint();
+}
+
+void TutorialOverlay::beginStepCard()
+{
+    scene.setAnchor ({});
+    scene.clearFinger();
+    flow.beginStepCard();
+}
+
+void TutorialOverlay::switchCommentOff()
+{
+    commentToggle.setToggleState (false, juce::dontSendNotification);
+}
+
+void TutorialOverlay::showNavigation()
+{
+    navigation.show (flow.now());
+    layoutButtons();
+}
+
+void TutorialOverlay::layoutButtons()
+{
+    const bool inTour = flow.getPhase() == TutorialFlow::Phase::tour;
+    const bool hasComment = inTour && flow.getCurrentStep().comment.isNotEmpty();
+    commentToggle.setVisible (hasComment);
+    if (! hasComment)
+        switchCommentOff();
+    // The timer fades it in.
+    commentToggle.setAlpha (0.0f);
+    navigation.layout (inTour);
 }
 
 void TutorialOverlay::resized()
 {
-    auto row = getLocalBounds().reduced (20).removeFromBottom (36);
-    closeButton.setBounds (row.removeFromRight (36));
-    nextButton.setBounds (row.removeFromRight (36));
-    backButton.setBounds (row.removeFromRight (36));
-    for (auto& flag : flagButtons)
-        flag->setBounds (row.removeFromLeft (36).reduced (2));
+    layoutButtons();
 }
 
+//==============================================================================
+bool TutorialOverlay::mayMoveOnByKey() const
+{
+    return flow.getPhase() == TutorialFlow::Phase::tour
+           || (flow.getPhase() == TutorialFlow::Phase::walk && flow.isWalkDone() && navigation.isShown());
+}
+
+bool TutorialOverlay::keyPressed (const juce::KeyPress& key)
+{
+    const int code = key.getKeyCode();
+    const bool escape = code == juce::KeyPress::escapeKey;
+    const bool forward = code == juce::KeyPress::returnKey || code == juce::KeyPress::spaceKey || code == juce::KeyPress::rightKey
+                         || code == juce::KeyPress::downKey;
+    const bool backward = code == juce::KeyPress::leftKey || code == juce::KeyPress::upKey;
+    if (! escape && ! forward && ! backward)
+        return false;
+    if (finished)
+        return true;
+
+    markInteraction();
+    if (escape)
+        finish();
+    else if (forward && mayMoveOnByKey())
+        advance();
+    else if (backward && flow.getPhase() == TutorialFlow::Phase::tour)
+        goBack();
+    return true;
+}
+
+void TutorialOverlay::mouseDown (const juce::MouseEvent& e)
+{
+    if (finished || flow.getPhase() != TutorialFlow::Phase::tour)
+        return;
+    const auto p = e.getPosition();
+    if (scene.getBubble().contains (p) || scene.getSpotlight().contains (p))
+        return;
+    advance();
+}
+
+bool TutorialOverlay::hitTest (int x, int y)
+{
+    // During the mission the DUZUR! fader under the spotlight takes the mouse itself.
+    return ! (flow.getPhase() == TutorialFlow::Phase::mission && scene.getSpotlight().contains (x, y));
+}
+
+//==============================================================================
+void TutorialOverlay::paint (juce::Graphics& g)
+{
+    if (flow.getPhase() == TutorialFlow::Phase::walk && flow.collectWalkTargets().empty())
+    {
+        // Nothing to walk over: straight to the first step, without its card.
+        flow.enterTour();
+        layoutButtons();
+        return;
+    }
+    TutorialPainter (g, flow, scene, callbacks, getLocalBounds(), commentToggle.getToggleState()).paint();
+}
+
+void TutorialOverlay::tick()
+{
+    if (finished)
+        return;
+
+    scene.decayFingerPress();
+    flow.countTick();
+    if (flow.getPhase() == TutorialFlow::Phase::tour && ! flow.isCardRunning())
+    {
+        repaintAnimatedStep();
+        placeCommentToggle();
+    }
+    navigation.animate (flow.getTicks(), flow.now());
+
+    if (flow.getPhase() == TutorialFlow::Phase::walk)
+        tickWalk();
+    else
+        tickMissionOrTour();
+}
+
+void TutorialOverlay::repaintAnimatedStep()
+{
+    const auto target = flow.getCurrentStep().target;
+    if (target != TutTarget::trim && target != TutTarget::fireWatch)
+        return;
+    const auto row = callbacks.targetBounds (target == TutTarget::trim ? TutTarget::trim : TutTarget::multiband);
+    repaint (scene.getSpotlight().expanded (24).getUnion (row.expanded (24)).getUnion (scene.getBubble().expanded (16)));
+}
+
+void TutorialOverlay::placeCommentToggle()
+{
+    const auto bubble = scene.getBubble();
+    if (! bubble.isEmpty() && flow.isBubbleAllowed())
+        commentToggle.setBounds (bubble.getRight() - 40, bubble.getY() + 12, commentToggleWidth, commentToggleHeight);
+    else
+        commentToggle.setAlpha (0.0f);
+}
+
+void TutorialOverlay::tickWalk()
+{
+    if (flow.tickWalk (navigation.isShown()))
+        showNavigation();
+    repaint();
+}
+
+void TutorialOverlay::tickMissionOrTour()
+{
+    if (flow.isCardRunning())
+    {
+        commentToggle.setAlpha (0.0f);
+        if (flow.tickCard())
+            repaint();
+        return;
+    }
+
+    fadeCommentToggleIn();
+    if (flow.now() - flow.getPhaseStartMs() < 1260)
+        repaint();
+    if (flow.getPhase() != TutorialFlow::Phase::mission)
+        return;
+
+    switch (flow.tickMission (navigation.isShown()))
+    {
+        case TutorialFlow::MissionTick::waiting:
+            repaint();
+            break;
+        case TutorialFlow::MissionTick::enteredWalk:
+            layoutButtons();
+            repaint();
+            break;
+        case TutorialFlow::MissionTick::showNavigation:
+            showNavigation();
+            repaint();
+            break;
+    }
+}
+
+void TutorialOverlay::fadeCommentToggleIn()
+{
+    if (! commentToggle.isVisible() || ! flow.isBubbleAllowed() || scene.getBubble().isEmpty())
+        return;
+    const float since = (float) (juce::int32) (flow.now() - flow.getPhaseStartMs());
+    commentToggle.setAlpha (juce::jlimit (0.0f, 1.0f, (since - 940.0f) / 260.0f));
+}
 } // namespace morva

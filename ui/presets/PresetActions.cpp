@@ -38,13 +38,19 @@ void PresetActions::programChanged (int program)
 {
     lastProgramIndex = program;
     presetLoaded = false;
-    stereoFromPreset = true;
+    markStereoFromPreset();
 }
 
 void PresetActions::flash()
 {
     if (onFlash)
         onFlash();
+}
+
+void PresetActions::markStereoFromPreset()
+{
+    if (onStereoFromPreset)
+        onStereoFromPreset();
 }
 
 void PresetActions::choose (int itemId)
@@ -93,7 +99,7 @@ void PresetActions::fullReset()
         onPresetLocks ({});
     processor.setVoiceLock();
     lastProgramIndex = 0;
-    stereoFromPreset = true;
+    markStereoFromPreset();
 }
 
 void PresetActions::loadUserPreset (int itemId)
@@ -127,7 +133,7 @@ void PresetActions::loadFactoryPreset (int row)
 void PresetActions::presetApplied (const juce::String& name, const juce::String& uiSelect)
 {
     presetLoaded = true;
-    stereoFromPreset = true;
+    markStereoFromPreset();
     processor.setPresetName (name);
     if (onPresetLocks)
         onPresetLocks (uiSelect);

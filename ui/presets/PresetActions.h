@@ -45,11 +45,8 @@ public:
 
     /** The editor's refresh saw the host change the program. */
     void programChanged (int program);
-    /** The user picked a stereo setting: the stereo buttons may show a match again. */
-    void stereoPicked() noexcept { stereoFromPreset = false; }
 
     bool isPresetLoaded() const noexcept { return presetLoaded; }
-    bool isStereoFromPreset() const noexcept { return stereoFromPreset; }
     int getLastProgramIndex() const noexcept { return lastProgramIndex; }
 
     // What the editor does for the box. Each may be left empty.
@@ -60,6 +57,9 @@ public:
     std::function<void (const juce::String&)> onPresetLocks;   ///< the curve nodes a preset locks
     std::function<void (const juce::File&)> onOpenFolder;      ///< by default the file browser
     std::function<void()> onDropHandled;                       ///< repaint after a drop
+    /** The stereo settings came from a preset, a reset or the host: no stereo button shows them
+        as its own until the user picks one. */
+    std::function<void()> onStereoFromPreset;
 
 private:
     void fullReset();
@@ -68,11 +68,11 @@ private:
     void openPresetFolder();
     void presetApplied (const juce::String& name, const juce::String& uiSelect);
     void flash();
+    void markStereoFromPreset();
 
     MORVAProcessor& processor;
     PresetMenuModel menu;
     bool presetLoaded = false;
-    bool stereoFromPreset = false;
     int lastProgramIndex = 0;
 };
 

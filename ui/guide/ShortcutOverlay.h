@@ -4,13 +4,16 @@
 
 #include <functional>
 
-/** The help overlay over the editor: fades in, and out again on its close button or Escape, then
-    tells its owner. */
+/** The help sheet over the whole editor, "HOW TO MORVA": every mouse and key gesture in two
+    columns under headings, in the editor's language (read at every paint). It fades in, stays
+    until its close button or a plain Escape, fades out, then tells its owner. While it is open
+    no key reaches the editor. */
 class ShortcutOverlay : public juce::Component,
                         private juce::Timer
 {
 public:
     ShortcutOverlay();
+    ~ShortcutOverlay() override;
 
     juce::TextButton& getCloseButton() noexcept { return closeButton; }
     bool isClosing() const noexcept { return closing; }
@@ -28,7 +31,10 @@ public:
 
 private:
     void timerCallback() override;
+    void paintRows (juce::Graphics&, juce::Rectangle<int> panel) const;
 
+    // The close button is a plain framework button, not one of the rack's plates.
+    juce::LookAndFeel_V4 buttonLook;
     juce::TextButton closeButton;
     bool closing = false;
     float level = 0.0f;

@@ -1,0 +1,228 @@
+// The guided tour through the built bundle, as a user at a DAW meets it on first use: it opens by
+// itself, the DUZUR! fader is dragged with the real pointer, the tour's next button is clicked
+// through its ten steps while its demonstrations move the rack. The host hears every move inside
+// a gesture, and afterwards every parameter is where the user had it. The plug-in runs on the
+// real clock here (its editor's clock cannot be reached through the host), so the test waits for
+// what it can see: parameter changes and the screen.
+
+#include "EditorWindow.h"
+#include "HostFixture.h"
+#include "MessagePump.h"
+#include "ScopedSettingsFolder.h"
+#include "ScreenGrab.h"
+#include "XDesktop.h"
+
+#include <map>
+#include <set>
+
+using morva::host::EditorWindow;
+using morva::host::ParameterEvent;
+
+namespace
+{
+template <typename Condition>
+bool settleUntil (Condition condition, int limitMs = 8000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) limitMs;
+    for (;;)
+    {
+        morva::test::deliverPostedMessages();
+        if (condition())
+            return true;
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+        juce::Thread::sleep (10);
+    }
+}
+
+/** Lets the plug-in's own timers run for a while: for the moments no parameter or pixel shows. */
+void letThePlugInRun (int ms)
+{
+    settleUntil ([] { return false; }, ms);
+}
+
+float meanBrightness (const juce::Image& image)
+{
+    double sum = 0.0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            sum += image.getPixelAt (x, y).getPerceivedBrightness();
+    return (float) (sum / juce::jmax (1, image.getWidth() * image.getHeight()));
+}
+
+class TutorialThroughHostTest : public morva::test::HostTest
+{
+protected:
+    void SetUp() override
+    {
+        HostTest::SetUp();
+        settingsFolder.file ("tutorial_done.txt").deleteFile();
+    }
+
+    /** The window goes before the plug-in it shows. */
+    void TearDown() override
+    {
+        window.reset();
+        morva::test::deliverPostedMessages();
+        HostTest::TearDown();
+    }
+
+    std::vector<float> values()
+    {
+        std::vector<float> v;
+        for (auto* p : host->instance().getParameters())
+            v.push_back (p->getValue());
+        return v;
+    }
+
+    /** Records what the host heard since the last call. */
+    void collectEvents()
+    {
+        for (const auto& e : host->takeEvents())
+            events.push_back (e);
+    }
+
+    bool heardChangeOf (const char* id)
+    {
+        collectEvents();
+        const int index = host->indexOf (id);
+        return std::any_of (events.begin(), events.end(), [index] (const ParameterEvent& e) { return e.kind == ParameterEvent::Kind::change && e.index == index; });
+    }
+
+    /** Parameters changed outside a gesture of their own, or whose gestures do not pair up. */
+    std::set<int> changedOutsideGestures()
+    {
+        collectEvents();
+        std::map<int, int> open;
+        std::set<int> bad;
+        for (const auto& e : events)
+        {
+            auto& depth = open[e.index];
+            if (e.kind == ParameterEvent::Kind::gestureBegin)
+                ++depth;
+            else if (e.kind == ParameterEvent::Kind::gestureEnd && --depth < 0)
+                bad.insert (e.index);
+            else if (e.kind == ParameterEvent::Kind::change && depth <= 0)
+                bad.insert (e.index);
+        }
+        for (const auto& [index, depth] : open)
+            if (depth != 0)
+                bad.insert (index);
+        return bad;
+    }
+
+    juce::Point<int> onScreen (juce::Point<int> designPoint) const { return editorArea.getPosition() + designPoint; }
+    float brightnessOf (juce::Rectangle<int> designArea) const { return meanBrightness (morva::test::grabScreen (designArea + editorArea.getPosition())); }
+
+    /** Opens the editor; the tour covers the rack by itself (the TRIM plate goes dark). */
+    void openEditorWithItsTour()
+    {
+        window = EditorWindow::open (host->instance());
+        ASSERT_NE (window, nullptr);
+        editorArea = window->getEditor()->getScreenBounds();
+        ASSERT_TRUE (settleUntil ([this] { return brightnessOf (trimPlate) < 0.3f; })) << "the tour did not open by itself";
+    }
+
+    /** The mission: the DUZUR! fader dragged all the way to the right with the real pointer;
+        then the walk, until the tour's buttons show. */
+    void passMissionAndWalk()
+    {
+        // The pointer enters the window first: a press that arrives with the entry is lost.
+        morva::test::moveOnDesktop (onScreen (faderStart));
+        letThePlugInRun (100);
+        morva::test::pressOnDesktop (onScreen (faderStart));
+        for (int x = faderStart.x; x <= faderStart.x + 40; x += 8)
+        {
+            morva::test::moveOnDesktop (onScreen ({ x, faderStart.y }));
+            letThePlugInRun (30);
+        }
+        morva::test::releaseOnDesktop();
+        ASSERT_TRUE (settleUntil ([this] { return host->getNormalised ("depth") > 0.95f; })) << "the DUZUR! fader did not follow the pointer";
+        ASSERT_TRUE (settleUntil ([this] { return brightnessOf (nextButtonIcon) > 0.12f; })) << "the tour's buttons did not show";
+    }
+
+    void clickNext() { morva::test::clickOnDesktop (onScreen (nextButtonIcon.getCentre())); }
+
+    morva::test::ScopedSettingsFolder settingsFolder;
+    std::unique_ptr<EditorWindow> window;
+    juce::Rectangle<int> editorArea;
+    std::vector<ParameterEvent> events;
+
+    const juce::Rectangle<int> trimPlate { 780, 90, 150, 60 };
+    const juce::Rectangle<int> nextButtonIcon { 480, 24, 20, 16 };
+    const juce::Point<int> faderStart { 950, 430 };
+};
+} // namespace
+
+TEST_F (TutorialThroughHostTest, AFullTourWithItsDemonstrationsLeavesEveryParameterAsItWas)
+{
+    // The user's own settings, one unit switched off.
+    for (const auto& [id, value] : { std::pair { "comp_on", "false" }, std::pair { "eq_freq", "80" }, std::pair { "lim_gain", "2.5" },
+                                     std::pair { "st_width", "35" }, std::pair { "depth", "40" } })
+        ASSERT_TRUE (host->setFromText (id, value)) << id;
+    const auto before = values();
+    host->takeEvents();
+
+    openEditorWithItsTour();
+    passMissionAndWalk();
+    ASSERT_TRUE (heardChangeOf ("depth")) << "the fader was dragged";
+
+    // Ten steps: each waits for what its demonstration does at the host, or for its card.
+    const char* const movedBy[10] { nullptr, "eq_freq", nullptr, nullptr, "st_width", "lim_gain", nullptr, nullptr, nullptr, nullptr };
+    for (int step = 0; step < 10; ++step)
+    {
+        SCOPED_TRACE ("step " + std::to_string (step));
+        events.clear();
+        clickNext();
+        if (movedBy[step] != nullptr)
+            EXPECT_TRUE (settleUntil ([this, id = movedBy[step]] { return heardChangeOf (id); })) << movedBy[step];
+        else
+            letThePlugInRun (800);
+        collectEvents();
+        const auto outside = changedOutsideGestures();
+        EXPECT_TRUE (outside.empty()) << "a demonstration wrote outside a gesture";
+    }
+
+    // Next after the last step ends the tour: the file is written, every parameter goes back.
+    events.clear();
+    clickNext();
+    const auto done = settingsFolder.file ("tutorial_done.txt");
+    ASSERT_TRUE (settleUntil ([&] { return done.existsAsFile() && brightnessOf (trimPlate) > 0.5f; }));
+    EXPECT_EQ (done.loadFileAsString(), "1");
+    letThePlugInRun (200);
+    EXPECT_TRUE (changedOutsideGestures().empty()) << "the restore writes inside gestures";
+
+    const auto after = values();
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_NEAR (after[i], before[i], 1.0e-4f) << host->instance().getParameters()[(int) i]->getName (64);
+
+    // Seen once, the tour stays away from the next window.
+    window.reset();
+    letThePlugInRun (100);
+    window = EditorWindow::open (host->instance());
+    ASSERT_NE (window, nullptr);
+    EXPECT_TRUE (settleUntil ([this] { return brightnessOf (trimPlate) > 0.5f; })) << "the tour came back";
+}
+
+TEST_F (TutorialThroughHostTest, ClosingTheEditorInTheMiddleOfTheTourLeavesEveryParameterAsItWas)
+{
+    ASSERT_TRUE (host->setFromText ("lim_on", "false"));
+    ASSERT_TRUE (host->setFromText ("eq_freq", "120"));
+    const auto before = values();
+    host->takeEvents();
+
+    openEditorWithItsTour();
+    passMissionAndWalk();
+    clickNext();
+    letThePlugInRun (300);
+    clickNext();
+    ASSERT_TRUE (settleUntil ([this] { return heardChangeOf ("eq_freq"); })) << "the tone stage's sweep reached the host";
+
+    window.reset();
+    letThePlugInRun (200);
+    const auto after = values();
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_NEAR (after[i], before[i], 1.0e-4f) << host->instance().getParameters()[(int) i]->getName (64);
+    EXPECT_TRUE (changedOutsideGestures().empty());
+    EXPECT_FALSE (settingsFolder.file ("tutorial_done.txt").existsAsFile()) << "not seen to its end: it comes back next time";
+}
