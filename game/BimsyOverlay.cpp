@@ -31,7 +31,16 @@ BimsyOverlay::BimsyOverlay() : BimsyOverlay (game::GameEnvironment::fromSystem()
 {
 }
 
-BimsyOverlay::BimsyOverlay (game::GameEnvironment environment)
+BimsyOverlay::BimsyOverlay (game::GameEnvironment environment) : BimsyOverlay (std::move (environment), nullptr)
+{
+}
+
+BimsyOverlay::BimsyOverlay (game::GameEnvironment environment, const BimsyOverlay& lookAlike)
+    : BimsyOverlay (std::move (environment), &lookAlike.sprites)
+{
+}
+
+BimsyOverlay::BimsyOverlay (game::GameEnvironment environment, const game::GameSprites* sharedSprites)
     : env (std::move (environment)),
       sound (! env.isolated, [this] { return readPlayForSound(); }),
       files (env.dataFolder, ! env.isolated),
@@ -55,7 +64,14 @@ BimsyOverlay::BimsyOverlay (game::GameEnvironment environment)
 
     language = game::chooseGameLanguage (env.preferredLanguages);
     story.setLanguage (language);
-    loadSprites();
+    // Pictures are shared, not copied: nothing draws into a loaded picture.
+    if (sharedSprites != nullptr)
+    {
+        sprites = *sharedSprites;
+        buildLogoPixelMap();
+    }
+    else
+        loadSprites();
     glyphs = game::GlyphFont (language, game::GlyphRasteriser::forStoredTypeface (sprites.pixelTypeface()));
 
     story.setScriptText (game::readStoredText (game::storedScriptName (game::japanese)).value_or (juce::String()));
@@ -149,7 +165,7 @@ void BimsyOverlay::tick (float dt)
     lastRawDt = 0.0f;
     if (updateEndingIntro (celebrationStep))
         return;
-    if (updateEndingScene (dt))
+    if (story.getEndingScene().active && updateEndingScene (followEndingSong (dt)))
         return;
 
     rules.finishFrame (dt);
@@ -157,7 +173,7 @@ void BimsyOverlay::tick (float dt)
 
 bool BimsyOverlay::isTitleScreenIdle() const
 {
-    return ! story.isMapOpen() && ! story.getEndingIntro().active && ! story.getEndingScene().active
+    return ! stageMap.state().open && ! story.getEndingIntro().active && ! story.getEndingScene().active
         && ! getRankingView().open && ! rules.play().practiceMenuOpen;
 }
 

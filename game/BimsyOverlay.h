@@ -5,6 +5,8 @@
 #include "core/ChipLog.h"
 #include "core/GameRules.h"
 #include "files/GameSaveFiles.h"
+#include "map/MapRoulette.h"
+#include "map/StageMap.h"
 #include "paint/DemoGeometry.h"
 #include "menus/PauseMenu.h"
 #include "menus/RankingView.h"
@@ -32,6 +34,11 @@
 #include <memory>
 #include <span>
 #include <vector>
+
+namespace morva::game
+{
+struct MapLook;
+}
 
 namespace morva
 {
@@ -80,6 +87,9 @@ public:
     /** A game in another world; an isolated environment gives a game without device, server,
         file writes or timer. */
     explicit BimsyOverlay (game::GameEnvironment environment);
+    /** A game like `lookAlike` that shares its decoded pictures instead of loading its own
+        (the map's hidden preview game). */
+    BimsyOverlay (game::GameEnvironment environment, const BimsyOverlay& lookAlike);
     ~BimsyOverlay() override;
 
     //==============================================================================
@@ -127,6 +137,8 @@ public:
     // What the game's parts hold, for painters, hosts and tests to read.
 
     const game::PlayState& getPlayState() const noexcept { return rules.play(); }
+    /** The state of the game's own generator (the one the play rules draw from). */
+    std::int64_t getGameRandomState() const noexcept { return rules.random().getSeed(); }
     const game::ProgressRecords& getProgress() const noexcept { return rules.progress(); }
     const game::GameStory& getStory() const noexcept { return story; }
     const game::GameSprites& getSprites() const noexcept { return sprites; }
@@ -392,8 +404,45 @@ public:
     void paintMenuScreens (juce::Graphics& g);
     /** One frame of the playing scene. */
     void paintScene (juce::Graphics& g);
+    /** The playing demo scene's whole frame (paint/DemoPainter.h). */
+    void drawDemoScene (juce::Graphics& g);
 
+    //==============================================================================
+    // The stage map and its roulette (BimsyOverlayMap.cpp; the map's state is game::StageMap,
+    // the spin game::MapRoulette, the painter map/MapPainter.h).
+
+    const game::StageMapState& getStageMap() const noexcept { return stageMap.state(); }
+    const game::RouletteState& getRoulette() const noexcept { return roulette.state(); }
+    /** The picture of the open popup's stage. */
+    const juce::Image& getStagePopupPreview() const noexcept { return stageMap.getPreview(); }
+    /** Opens the map with the tap cue; the first opening after the story began spins the
+        roulette towards stage 241 while it is there to open. */
     void openMap();
+    /** The map closes and its preview game goes. */
+    void closeMap();
+    std::vector<int> getAllRouletteCandidates() const;
+    /** The stage a roulette would open, or -1 (game::pickRouletteStage). */
+    int pickRouletteStage (bool preferFirst, bool allGroups);
+    /** A spin towards a stage index (a replay opens and marks nothing). */
+    void startRoulette (bool replay, int target);
+    /** The playing scene's roulette, 0.45 s from now. */
+    void startSceneRoulette();
+    bool isPageEndingSeen (int page) const;
+    std::vector<int> getArrowStages() const;
+    int getArrowStageAt (float x, float y) const;
+    bool isMapPageSliding() const;
+    /** The page arrows answer: the ending reached, the map alone on the title. */
+    bool canTurnMapPage() const;
+    void setMapPage (int page);
+    /** The board of a stage (1..512) right after its deal, as a hidden second game renders it;
+        empty when it has no frame. */
+    juce::Image makeStagePreview (int stage);
+    /** The hidden game that renders previews, while it exists. */
+    const BimsyOverlay* getPreviewGame() const noexcept { return previewOverlay.get(); }
+    void paintMap (juce::Graphics& g);
+    void drawPopupZoom (juce::Graphics& g, float t);
+    void drawStagePopup (juce::Graphics& g, bool showPlay);
+
     bool hasProgress() const;
     bool isRouletteStageAhead (int stage) const;
     int getShownStageNumber() const;
@@ -405,12 +454,57 @@ public:
 
     bool updateScene (float dt);
     void updateRoulette (float dt);
-    bool updateEndingIntro (float dt);
     bool updateEndingScene (float dt);
-    void updateColourRestore (float dt);
+
+    //==============================================================================
+    // The shows (BimsyOverlayShows.cpp; the story runs their timelines, paint/ draws them).
+
+    /** One frame of the ending celebration; false when it is not running. */
+    bool updateEndingIntro (float dt);
+    //==============================================================================
+    // The ending scene (BimsyOverlayEnding.cpp; its timeline is story/EndingScene.h, its
+    // painters paint/EndingScenePainter.h).
+
+    /** The ending scene after the celebration (variant 1 or 2). */
+    void startEndingScene (bool fromMemories, int variant);
+    /** The ending counts as seen, once per scene: "ending" or "ending2", and after the first
+        lap CONTINUE goes on at stage 257. Nothing for a replay or a suspended game. */
+    void markEndingSeen();
+    /** The ending is over: back to the title (or to MEMORIES after a replay). */
+    void closeEnding();
+    /** The close mark works now. */
+    bool isEndingCloseReady() const;
+    /** The scene alone, without its buttons, as a 960 x 1440 RGB picture. */
+    juce::Image renderEndingScreenshot() const;
+    void drawEndingScene (juce::Graphics& g) const;
+    void drawEndingButtons (juce::Graphics& g) const;
+    int getEndingPictureDrop() const;
+    int getEndingFlickerState (int part) const;
+    void drawEndingCelebration (juce::Graphics& g) const;
+    /** The stage map's picture in 14-pixel cells (map/StagePicture.h). */
+    void drawStagePicture (juce::Graphics& g, int left, int top, int bounce, bool eyesClosed, const int sparkleState[2],
+                           int dropY, int fadeLevel, int highlightIndex, int highlightLift) const;
+
     void startColourRestore (bool replay);
+    /** From MEMORIES: stage 256 set up grey, then the show from its lead-in. */
+    void replayColourRestore();
+    /** One frame of the colour-restore show; false when it is not running. */
+    bool updateColourRestore (float dt);
     bool setColourRestorePage (int page);
-    void updateSuperBonusShow (float step, float elapsed);
+    void finishColourRestore();
+    void markColourRestoreSeen();
+    /** How high a friend hops as its colours come back (even px). */
+    int getColourRestoreHop (int pieceId) const;
+    void drawColourRestore (juce::Graphics& g) const;
+
+    /** The dots of the Super King POS show's big word in the game's glyph font. (The show's
+        timeline runs in the rules, core/SuperBonusShow.h, beside the score and the generator
+        it draws from.) */
+    game::BonusTextLayout getBonusTextDots() const;
+    void drawSuperBonusShow (juce::Graphics& g, float t) const;
+    /** The Super King POS show starts as a gulp that saved every friend left starts it (for
+        tools and tests that show it without playing up to it). */
+    void startSuperBonusShow();
 
     void handleSceneTap (float x, float y);
     void handleEndingTap (float x, float y);
@@ -583,8 +677,7 @@ private:
         void stageSetUp (float spriteSaturation) override;
         void phaseEntered (game::BimsyPhase previous, game::BimsyPhase entered) override;
         double getHiResMs() const override;
-        void updateSuperBonusShow (float step, float elapsed) override;
-        void clearSuperBonusShow() override;
+        game::BonusTextLayout getBonusTextLayout() const override;
         std::string getSuperKingText() const override;
         int getKingTipStage() const override;
         bool isRouletteStageAhead (int stage) const override;
@@ -609,6 +702,9 @@ private:
     };
 
     /** The scene player's view of the world: each call goes to the part that owns it. */
+    /** Loads its own pictures, or shares those it is handed. */
+    BimsyOverlay (game::GameEnvironment environment, const game::GameSprites* sharedSprites);
+
     struct StoryLink final : game::SceneHost
     {
         explicit StoryLink (BimsyOverlay& owner) noexcept : overlay (owner) {}
@@ -632,9 +728,65 @@ private:
         float getStagePopupAge() const override;
         bool isStageOpen (int stageIndex) const override;
         void markSceneSeen() override;
+        void playDemoCue (game::DemoCue cue, int value) override;
+        juce::String getUiText (int row) const override;
+        int getTextWidth (const juce::String& line) const override;
+        int getCaptionWidth (const juce::StringArray& lines) const override;
+        juce::Rectangle<int> getDemoAgainBox() const override;
+        bool isMemoriesScreenOpen() const override;
 
         BimsyOverlay& overlay;
     };
+
+    /** The shows' view of the world: the chip, the cues and the host's events. */
+    struct ShowLink final : game::ShowHost
+    {
+        explicit ShowLink (BimsyOverlay& owner) noexcept : overlay (owner) {}
+
+        bool isSoundAllowed() const override;
+        void queueNotes (const game::SceneNotes& notes, bool music) override;
+        void playCue (game::ShowCue cue, int value) override;
+        game::ChipControl& chip() override;
+        void sendGameEvent (int code, float value) override;
+
+        BimsyOverlay& overlay;
+    };
+
+    /** The ending scene's view of the world. */
+    struct EndingLink final : game::EndingSceneHost
+    {
+        explicit EndingLink (BimsyOverlay& owner) noexcept : overlay (owner) {}
+
+        bool isSoundAllowed() const override;
+        void queueNotes (const game::SceneNotes& notes, bool music) override;
+        void playCue (game::ShowCue cue, int value) override;
+        game::ChipControl& chip() override;
+        void sendGameEvent (int code, float value) override;
+        bool isSoundOutputOn() const override;
+        bool isMusicOn() const override;
+        game::SceneSongReading readSceneSong() const override;
+        void startSceneSong() override;
+        void requestSceneSongEnd() override;
+        bool saveEndingScreenshot() override;
+        void recordEndingSeen (int variant) override;
+        void playShutter() override;
+        int getTextWidth (const juce::String& line) const override;
+        int getLanguage() const override;
+
+        BimsyOverlay& overlay;
+    };
+
+    /** The step of an ending-scene frame, held to the scene song while it can be heard. */
+    float followEndingSong (float dt);
+
+    game::StagePicture getStagePicture() const;
+    /** The game under the celebration goes back to the title. */
+    void putTitleBeneathCelebration();
+    /** The close mark of a celebration replayed from MEMORIES. */
+    void skipEndingCelebration();
+    /** The title after a show replayed from MEMORIES (the gallery comes back there). */
+    void returnToMemories();
+    bool handleShowTouch (float x, float y);
 
     game::SelectionFacts makeSelectionFacts() const;
     void performSceneRequest (game::SceneRequest request);
@@ -699,6 +851,24 @@ private:
     void updateRemoteOffer (float dt);
     bool mayOfferRemote() const;
     void paintPhoneLayers (juce::Graphics& g);
+    // The map's side of the overlay (BimsyOverlayMap.cpp).
+    game::MapProgress makeMapProgress() const;
+    game::MapGeometry makeMapGeometry() const;
+    game::RouletteGroups makeRouletteGroups() const;
+    void runMapTap (const game::MapTap& tap);
+    void openStagePopup (int index, int stageNumber, bool withPreview);
+    /** A stage played from the map: the map closes, no pending start, score 0, the page's
+        ending flag, the main song, then the stage. */
+    void startStageFromMap (int stageNumber, int page);
+    /** The map's bottom button acts at touch-up when the finger lifts on it; true when one
+        was held. */
+    bool releaseMapButton();
+    void playFromMapButton();
+    void settleRoulette();
+    void finishRoulette();
+    game::MapLook makeMapLook() const;
+    void paintStagePopupLayer (juce::Graphics& g, bool showPlay);
+
     // The menu layers (BimsyOverlayLayers.cpp).
     void paintMapLayer (juce::Graphics& g);
     void paintRankingLayer (juce::Graphics& g);
@@ -714,6 +884,8 @@ private:
     game::FrameRing frames;
     game::GameSprites sprites;
     game::GameSound sound;
+    game::StageMap stageMap;
+    game::MapRoulette roulette;
     std::unique_ptr<BimsyOverlay> previewOverlay;
     RemoteTouchQueue remoteTouches;
     // After the queue it fills: it goes (and joins its threads) first.
@@ -725,6 +897,8 @@ private:
     game::ChipLog rulesChip;
     RulesLink rulesLink { *this };
     StoryLink storyLink { *this };
+    ShowLink showLink { *this };
+    EndingLink endingLink { *this };
     game::GameRules rules;
     game::GameStory story;
     game::GlyphFont glyphs;

@@ -4,6 +4,7 @@
 
 #include "menus/MenuLayers.h"
 #include "menus/MenuPainters.h"
+#include "paint/DemoPainter.h"
 #include "paint/ScenePainter.h"
 
 namespace morva
@@ -27,10 +28,12 @@ void BimsyOverlay::paintMenuScreens (juce::Graphics& g)
 
 void BimsyOverlay::paintMapLayer (juce::Graphics& g)
 {
-    if (rules.play().phase != BimsyPhase::title || ! story.isMapOpen())
+    if (rules.play().phase != BimsyPhase::title || ! stageMap.state().open)
         return;
-    // The map, its stage popup and the share card are drawn with the map.
-    juce::ignoreUnused (g);
+    paintMap (g);
+    // The share card over the map comes with the card.
+    if (stageMap.state().selection >= 0 && ! story.getScenePlay().active && ! roulette.state().active)
+        paintStagePopupLayer (g, true);
 }
 
 void BimsyOverlay::paintRankingLayer (juce::Graphics& g)
@@ -62,16 +65,23 @@ void BimsyOverlay::paintSceneLayer (juce::Graphics& g)
     if (! scene.active)
         return;
     paintScene (g);
-    // The share card over a roulette scene's map and the popup of the stage it opened come
-    // with the map and the card.
+    // The share card over a roulette scene's map comes with the card.
+    if (scene.stagePopupOpen && makeMapGeometry().isStage (stageMap.state().selection))
+        paintStagePopupLayer (g, ! scene.fromMemories);
 }
 
 void BimsyOverlay::paintScene (juce::Graphics& g)
 {
     const auto& state = story.getScenePlay();
     game::SceneLook look { state, story.findScene (state.sceneIndex), sprites, glyphs, language, rules.play().gameClock,
-                           getDialogueWindowY(), isShareCardShowing(), {}, {}, {} };
+                           getDialogueWindowY(), isShareCardShowing(), [this] (juce::Graphics& mapG) { paintMap (mapG); },
+                           [this] (juce::Graphics& demoG) { drawDemoScene (demoG); }, {} };
     game::paintScene (g, look);
+}
+
+void BimsyOverlay::drawDemoScene (juce::Graphics& g)
+{
+    game::drawDemoScene (g, { story.getScenePlay(), sprites, glyphs, rules.play().gameClock });
 }
 
 void BimsyOverlay::paintPauseLayer (juce::Graphics& g)

@@ -87,9 +87,9 @@ void BimsyOverlay::onSoundSwitchedOn (bool wasSilent, bool asMusic)
             if (ending.clock < 5.3f)
                 return;
             auto& chip = sound.chip();
-            if (ending.songMark >= 0.0f)
+            if (ending.finaleBarTime >= 0.0f)
             {
-                const double position = (ending.clock - ending.songMark) * 1000.0 + 43200.0;
+                const double position = (ending.clock - ending.finaleBarTime) * 1000.0 + 43200.0;
                 if (position >= 53700.0)
                 {
                     chip.stopSong();
@@ -104,7 +104,7 @@ void BimsyOverlay::onSoundSwitchedOn (bool wasSilent, bool asMusic)
                 if (position >= 43200.0)
                     position = std::fmod (position - 4800.0, 38400.0) + 4800.0;
                 chip.startSceneSong (position, false);
-                if (ending.endingRequestMark >= 0.0f)
+                if (ending.finaleRequestTime >= 0.0f)
                     chip.requestSongEnd();
             }
             chip.setBeatLoop (! isMenuOpen());
@@ -283,7 +283,7 @@ bool BimsyOverlay::shouldChipRunAfterMenu() const
     if (story.getColourRestore().active)
         return story.getScenePlay().songActive;
     if (const auto& ending = story.getEndingScene(); ending.active)
-        return ending.clock >= 5.3f && (ending.songMark < 0.0f || ending.clock < ending.songMark + 5.7f);
+        return ending.clock >= 5.3f && (ending.finaleBarTime < 0.0f || ending.clock < ending.finaleBarTime + 5.7f);
     if (play.phase == BimsyPhase::play && (play.gulpTimer > 0.0f || play.bonusShowTimer > 0.0f))
         return false;
     const bool song = rulesChip.isSongPlaying();
@@ -417,11 +417,10 @@ void BimsyOverlay::returnToTitle()
     rules.abandonRun();
     rules.setPracticeMenuOpen (false);
     story.stopAllScenes();
-    story.closeMap();
+    closeMap();
     pauseMenu.close();
     hidePhoneQr();
     remoteOffer.dismiss();
-    previewOverlay.reset();
     touchTracker = {};
 
     setPhase ((int) BimsyPhase::title);

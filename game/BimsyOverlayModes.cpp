@@ -22,7 +22,7 @@ void BimsyOverlay::startTimeAttack()
 {
     rules.resetLessonState();
     rankingView.close();
-    story.closeMap();
+    closeMap();
     rules.startTimeAttack();
     repaint();
 }
@@ -403,7 +403,7 @@ void BimsyOverlay::requestLessonStart (int n)
 void BimsyOverlay::startLesson (int n)
 {
     story.stopAllScenes();
-    story.closeMap();
+    closeMap();
     rankingView.close();
     pauseMenu.close();
     rules.startLesson (n);

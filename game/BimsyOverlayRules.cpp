@@ -98,14 +98,9 @@ double BimsyOverlay::RulesLink::getHiResMs() const
     return overlay.env.clock->getHiResMs();
 }
 
-void BimsyOverlay::RulesLink::updateSuperBonusShow (float step, float elapsed)
+game::BonusTextLayout BimsyOverlay::RulesLink::getBonusTextLayout() const
 {
-    overlay.updateSuperBonusShow (step, elapsed);
-}
-
-void BimsyOverlay::RulesLink::clearSuperBonusShow()
-{
-    // The show keeps no pictures of its own yet: nothing to clear.
+    return overlay.getBonusTextDots();
 }
 
 std::string BimsyOverlay::RulesLink::getSuperKingText() const
@@ -126,13 +121,14 @@ bool BimsyOverlay::RulesLink::isRouletteStageAhead (int stage) const
 
 bool BimsyOverlay::RulesLink::isStoryReplayRunning() const
 {
-    // A MEMORIES replay; the colour-restore replay comes with its show.
-    return overlay.story.getScenePlay().active && overlay.story.getScenePlay().fromMemories;
+    const auto& scene = overlay.story.getScenePlay();
+    const auto& restore = overlay.story.getColourRestore();
+    return (scene.active && scene.fromMemories) || (restore.active && restore.replay);
 }
 
-void BimsyOverlay::RulesLink::setEndingFinale (int)
+void BimsyOverlay::RulesLink::setEndingFinale (int stars)
 {
-    // The endings keep no finale until they are played.
+    overlay.story.setEndingFinale (stars);
 }
 
 bool BimsyOverlay::RulesLink::isSuspended() const
@@ -242,7 +238,7 @@ void BimsyOverlay::handleTitleTouch (float x, float y)
     }
     if (isTitleTapBlocked())
         return;
-    if (story.isMapOpen())
+    if (stageMap.state().open)
     {
         isShareCardShowing() ? handleShareCardTap (x, y) : handleMapTap (x, y);
         return;

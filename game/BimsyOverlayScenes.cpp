@@ -5,6 +5,7 @@
 #include "BimsyOverlay.h"
 
 #include "core/CastNames.h"
+#include "core/KingPlay.h"
 #include "core/ProgressRules.h"
 #include "story/SceneSong.h"
 
@@ -46,28 +47,6 @@ juce::int64 BimsyOverlay::getTotalFriendsSaved() const
     const auto& tallies = rules.progress().rescueTallies;
     return std::accumulate (tallies.begin(), tallies.end(), (std::int64_t) 0,
                             [] (std::int64_t sum, std::int64_t t) { return game::addSaturating (sum, t); });
-}
-
-std::vector<int> BimsyOverlay::getRouletteCandidates() const
-{
-    // The roulette opens stages far ahead, the late part of the map first; never a hundredth.
-    struct Group
-    {
-        int first, last;
-    };
-    static constexpr Group groups[] { { 201, 241 }, { 101, 199 }, { 2, 99 } };
-    const auto& progress = rules.progress();
-    const int stageCount = (int) sprites.mapPiecePoints().size();
-    std::vector<int> candidates;
-    for (const auto& group : groups)
-    {
-        for (int j = group.first; j <= group.last; ++j)
-            if (j % 100 != 0 && j <= stageCount && progress.stageStars[(size_t) j - 1] <= 0 && ! isStageOpen (j - 1, 1))
-                candidates.push_back (j - 1);
-        if (! candidates.empty())
-            break;
-    }
-    return candidates;
 }
 
 std::vector<int>& BimsyOverlay::getMemoryScenes (std::vector<int>& out) const
@@ -147,7 +126,10 @@ void BimsyOverlay::endScene()
     if (scene == nullptr || scene->ask.isEmpty() || scene->isDemo())
         markSceneSeen();
     if (ended.rouletteMode > 0)
-        story.clearMapSelection();
+    {
+        roulette.reset();
+        stageMap.closePopup();
+    }
 
     story.resetScene();
     rulesChip.clearQueuedEvents();
@@ -185,7 +167,7 @@ void BimsyOverlay::runAfterAction (int action, int afterStage)
         case game::afterTitleAndMap:
             rules.takeBestScore();
             saveHiScore (false);
-            story.closeMap();
+            closeMap();
             rules.leaveResultsForTitle (true);
             titleTapBlockedUntil = nowMs() + 400.0;
             if (action == game::afterTitleAndMap)
@@ -223,8 +205,11 @@ void BimsyOverlay::playStageFromScenePopup (int stageIndex)
     if (! play.replayFromMap && rules.takeBestScore())
         saveHiScore (false);
 
+    roulette.reset();
     story.resetScene();
-    story.clearMapSelection();
+    stageMap.closePopup();
+    stageMap.setCursor (-1);
+    previewOverlay.reset();
     rulesChip.clearQueuedEvents();
     rulesChip.setBeatDrumsOnly (false);
     rulesChip.setBeatLoop (false);
@@ -278,8 +263,10 @@ bool BimsyOverlay::startPendingEnding()
     const int variant = getPendingEnding();
     if (variant == 0)
         return false;
-    story.closeMapPopup();
-    story.clearMapSelection();
+    stageMap.closePopup();
+    stageMap.setCursor (-1);
+    previewOverlay.reset();
+    rulesLink.setEndingFinale (0);
     startEnding (variant, false);
     return true;
 }
@@ -287,7 +274,7 @@ bool BimsyOverlay::startPendingEnding()
 bool BimsyOverlay::canShowShareCard() const
 {
     const auto& play = story.getScenePlay();
-    return (story.isMapOpen() && rules.play().phase == BimsyPhase::title)
+    return (stageMap.state().open && rules.play().phase == BimsyPhase::title)
         || (play.active && (play.step == 12 || play.rouletteMode == 2));
 }
 
@@ -390,37 +377,41 @@ void BimsyOverlay::StoryLink::handleShareCardTap (float x, float y)
 
 game::RouletteView BimsyOverlay::StoryLink::getRoulette() const
 {
-    return {}; // the map's roulette does not spin yet
+    const auto& r = overlay.roulette.state();
+    return { r.active, r.settled, r.settleClock, r.targetStage };
 }
 
 void BimsyOverlay::StoryLink::startSceneRoulette (bool)
 {
+    overlay.startSceneRoulette();
 }
 
 game::MapGeometry BimsyOverlay::StoryLink::getMapGeometry() const
 {
-    const auto& sprites = overlay.sprites;
-    return { &sprites.mapPiecePoints(), sprites.mapPiece().getWidth(), sprites.mapPiece().getHeight() };
+    return overlay.makeMapGeometry();
 }
 
-void BimsyOverlay::StoryLink::pressMapButton (int)
+void BimsyOverlay::StoryLink::pressMapButton (int id)
 {
-    // The map's bottom buttons act at touch-up, with the map.
+    // It acts at touch-up, when the finger lifts on it.
+    overlay.stageMap.pressButton (id);
 }
 
 void BimsyOverlay::StoryLink::openStagePopup (int stageIndex)
 {
-    overlay.story.selectMapStage (stageIndex, overlay.rules.play().gameClock);
+    auto& map = overlay.stageMap;
+    map.setCursor (-1);
+    map.openPopup (stageIndex, true, overlay.makeStagePreview (stageIndex + 1), overlay.rules.play().gameClock);
 }
 
 void BimsyOverlay::StoryLink::closeStagePopup()
 {
-    overlay.story.clearMapSelection();
+    overlay.stageMap.closePopup();
 }
 
 float BimsyOverlay::StoryLink::getStagePopupAge() const
 {
-    return overlay.rules.play().gameClock - overlay.story.getPopupOpenedAt();
+    return overlay.rules.play().gameClock - overlay.stageMap.state().popupOpenedAt;
 }
 
 bool BimsyOverlay::StoryLink::isStageOpen (int stageIndex) const
@@ -431,6 +422,67 @@ bool BimsyOverlay::StoryLink::isStageOpen (int stageIndex) const
 void BimsyOverlay::StoryLink::markSceneSeen()
 {
     overlay.markSceneSeen();
+}
+
+void BimsyOverlay::StoryLink::playDemoCue (game::DemoCue cue, int value)
+{
+    using game::DemoCue;
+    using game::GameCue;
+    auto& cues = overlay.sound.cues();
+    switch (cue)
+    {
+        case DemoCue::tick: overlay.rulesLink.playCue (GameCue::tick, 0); return;
+        case DemoCue::grab: overlay.rulesLink.playCue (GameCue::grab, 0); return;
+        case DemoCue::release: overlay.rulesLink.playCue (GameCue::release, 0); return;
+        case DemoCue::pos: overlay.rulesLink.playCue (GameCue::pos, 0); return;
+        case DemoCue::chain: overlay.rulesLink.playCue (GameCue::chain, value); return;
+        case DemoCue::drumRoll: overlay.rulesLink.playCue (GameCue::drumRoll, 0); return;
+        case DemoCue::starBonus: overlay.rulesLink.playCue (GameCue::starBonus, 0); return;
+        case DemoCue::fever: overlay.rulesLink.playCue (GameCue::fever, 0); return;
+        case DemoCue::timeBonus: overlay.rulesLink.playCue (GameCue::timeBonus, 0); return;
+        case DemoCue::count: overlay.rulesLink.playCue (GameCue::count, value); return;
+        case DemoCue::thud:
+            overlay.rulesChip.reserveVoices (0.5);
+            for (const auto& tone : game::makeKingThudTones())
+                overlay.rulesChip.queueTone (tone);
+            return;
+        case DemoCue::clearJingle:
+            for (const auto& tone : game::makeKingClearJingleTones())
+                overlay.rulesChip.queueTone (tone);
+            return;
+        case DemoCue::cascade:
+        {
+            const std::vector<double> delays { 0.0, 0.08, 0.16, 0.24, 0.32, 0.4, 0.48, 0.56 };
+            cues.playCascadeSe (delays, 1.11);
+            return;
+        }
+    }
+}
+
+juce::String BimsyOverlay::StoryLink::getUiText (int row) const
+{
+    return overlay.getUiText (row);
+}
+
+int BimsyOverlay::StoryLink::getTextWidth (const juce::String& line) const
+{
+    return overlay.getPixelTextWidth (line, 1);
+}
+
+int BimsyOverlay::StoryLink::getCaptionWidth (const juce::StringArray& lines) const
+{
+    return overlay.getCaptionWidth (lines);
+}
+
+juce::Rectangle<int> BimsyOverlay::StoryLink::getDemoAgainBox() const
+{
+    const auto menu = overlay.getDemoMenuLayout();
+    return { menu.againX, menu.againY, menu.againW, menu.againH };
+}
+
+bool BimsyOverlay::StoryLink::isMemoriesScreenOpen() const
+{
+    return false; // the MEMORIES screen is not built yet
 }
 
 } // namespace morva

@@ -246,8 +246,8 @@ void BimsyOverlay::escape()
 {
     if (isShareCardShowing() && canShowShareCard())
         closeShareCard();
-    else if (rules.play().phase == game::BimsyPhase::title && story.isMapOpen() && story.isMapPopupOpen())
-        story.closeMapPopup();
+    else if (rules.play().phase == game::BimsyPhase::title && stageMap.state().open && stageMap.state().selection >= 0)
+        stageMap.closePopup();
     else if (onCloseRequest)
         onCloseRequest();
 }

@@ -1,9 +1,11 @@
-// The story's operations as the game core calls them: the scenes read from the stored scripts,
-// the map and the shows in their least form (the scene player is BimsyOverlayScenes.cpp).
+// The story's operations as the game core calls them, read from the stored scripts (the map
+// and its roulette are BimsyOverlayMap.cpp, the shows BimsyOverlayShows.cpp, the scene player
+// BimsyOverlayScenes.cpp).
 
 #include "BimsyOverlay.h"
 
 #include "paint/RoundButton.h"
+#include "share/Screenshot.h"
 #include "story/StoredScripts.h"
 
 namespace morva
@@ -37,9 +39,17 @@ juce::Image BimsyOverlay::renderShareCardImage()
     return juce::Image (juce::Image::ARGB, 320, 480, true, juce::SoftwareImageType());
 }
 
-bool BimsyOverlay::saveScreenshot (const juce::Image&, bool)
+bool BimsyOverlay::saveScreenshot (const juce::Image& image, bool reveal)
 {
-    return false;
+    const auto& chosen = getScreenshotFolder();
+    const auto folder = game::chooseScreenshotFolder (chosen, env.picturesFolder);
+    const auto written = game::saveScreenshot (image, folder, env.localTime != nullptr ? env.localTime() : juce::Time::getCurrentTime());
+    if (written == juce::File())
+        return false;
+
+    if (reveal && chosen.isEmpty() && env.revealFile != nullptr)
+        env.revealFile (written);
+    return true;
 }
 
 juce::String& BimsyOverlay::getScreenshotFolder()
@@ -48,21 +58,9 @@ juce::String& BimsyOverlay::getScreenshotFolder()
     return folder;
 }
 
-void BimsyOverlay::openMap()
-{
-    story.openMap();
-}
-
 bool BimsyOverlay::hasProgress() const
 {
-    const auto& scenes = story.getScenes();
-    return (! scenes.empty() && story.hasSeen (scenes.front().id)) || rules.hasFirstLapStar();
-}
-
-bool BimsyOverlay::isRouletteStageAhead (int stage) const
-{
-    return stage >= 2 && stage <= game::ProgressRecords::stagesPerLap && story.isUnlockedByRoulette (stage)
-        && stage > rules.getFirstUnclearedStage (false);
+    return isStoryStarted() || rules.hasFirstLapStar();
 }
 
 int BimsyOverlay::getShownStageNumber() const
@@ -70,23 +68,8 @@ int BimsyOverlay::getShownStageNumber() const
     return rules.getShownStageNumber();
 }
 
-void BimsyOverlay::updateRoulette (float) {}
-bool BimsyOverlay::updateEndingIntro (float) { return false; }
-bool BimsyOverlay::updateEndingScene (float) { return false; }
-void BimsyOverlay::updateColourRestore (float) {}
-void BimsyOverlay::startColourRestore (bool) {}
-bool BimsyOverlay::setColourRestorePage (int) { return false; }
-void BimsyOverlay::updateSuperBonusShow (float, float) {}
-
-void BimsyOverlay::handleEndingTap (float, float) {}
-void BimsyOverlay::handleMapTap (float, float) {}
 void BimsyOverlay::handleMemoriesTap (float, float) {}
 void BimsyOverlay::handleShareCardTap (float, float) {}
-
-void BimsyOverlay::startEnding (int, bool) {}
-
-void BimsyOverlay::playStageFromMap (int, int) {}
-int BimsyOverlay::getNextStageOnMapPage() const { return -1; }
 
 int BimsyOverlay::getFirstUnclearedStage() const
 {
@@ -108,9 +91,5 @@ bool BimsyOverlay::isStoryStarted() const
 {
     return story.hasSeen ("story10");
 }
-
-void BimsyOverlay::playPageFlipSe() {}
-void BimsyOverlay::playEndingChimeSe() {}
-
 
 } // namespace morva

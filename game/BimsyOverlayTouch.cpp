@@ -39,15 +39,13 @@ void BimsyOverlay::touchDown (float x, float y)
         handleSceneTap (x, y);
         return;
     }
-    // The ending celebration and the colour-restore show take their own taps.
-    if (story.getEndingIntro().active)
-        return;
+    // The ending celebration and the colour-restore show take every tap while they run.
     if (story.getEndingScene().active)
     {
         handleEndingTap (x, y);
         return;
     }
-    if (story.getColourRestore().active || rules.play().lessonStartTimer >= 0.0f)
+    if (handleShowTouch (x, y) || rules.play().lessonStartTimer >= 0.0f)
         return;
     if (rules.play().phase == BimsyPhase::title)
     {
@@ -110,6 +108,8 @@ void BimsyOverlay::touchUp()
         releaseLessonButton();
         return;
     }
+    if (releaseMapButton())
+        return;
     releaseResultsButton();
     if (rankingView.state().open && rules.play().phase == BimsyPhase::title && ! story.getScenePlay().active)
     {

@@ -1,6 +1,7 @@
 #include "GameEnvironment.h"
 
 #include "files/GameDataFolder.h"
+#include "share/Screenshot.h"
 #include "story/GameLanguage.h"
 
 namespace morva::game
@@ -23,6 +24,9 @@ GameEnvironment GameEnvironment::fromSystem()
     env.seed = juce::Random::getSystemRandom().nextInt64();
     env.preferredLanguages = readPreferredLanguageCodes();
     env.dataFolder = getGameDataFolder();
+    env.localTime = [] { return juce::Time::getCurrentTime(); };
+    env.picturesFolder = findUserPicturesFolder();
+    env.revealFile = [] (const juce::File& file) { file.revealToUser(); };
     return env;
 }
 
@@ -35,6 +39,7 @@ GameEnvironment GameEnvironment::makeIsolated (std::shared_ptr<const GameClock> 
     env.preferredLanguages = std::move (preferredLanguages);
     env.dataFolder = std::move (dataFolder);
     env.isolated = true;
+    env.localTime = [] { return juce::Time (2026, 11, 12, 13, 45, 1, 0, true); };
     return env;
 }
 

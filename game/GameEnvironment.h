@@ -4,6 +4,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
 #include <memory>
 
 namespace morva::game
@@ -32,6 +33,13 @@ struct GameEnvironment
     juce::File dataFolder;                  ///< the game files; empty: none read or written
     bool isolated = false;
     bool phoneRemoteAllowed = false;        ///< an isolated game may still start the phone remote
+    /** The local date and time: screenshot names and the share card's date. An isolated game
+        stands on one fixed moment until a test or tool sets another. */
+    std::function<juce::Time()> localTime;
+    /** The pictures folder screenshots go under; empty: screenshots fail and nothing is written. */
+    juce::File picturesFolder;
+    /** Shows a saved picture to the user (the desktop's file browser); unset in an isolated game. */
+    std::function<void (const juce::File&)> revealFile;
 
     static GameEnvironment fromSystem();
     static GameEnvironment makeIsolated (std::shared_ptr<const GameClock> clock, std::int64_t seed,

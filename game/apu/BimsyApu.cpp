@@ -155,6 +155,15 @@ void BimsyApu::startBgm (double delay)
     song.startMain (scheduled (std::isfinite (delay) ? delay : 0.0));
 }
 
+void BimsyApu::startMainSongAt (double positionMs, int section)
+{
+    const ScopedLock hold (lock);
+    switches.songSpeed = 1.0;
+    const double position = std::isfinite (positionMs) ? std::clamp (positionMs, game::SongSequencer::introStart, game::SongSequencer::loopEnd)
+                                                  : game::SongSequencer::introStart;
+    song.startMainAt (position, section, switches.fever, switches.drive, scheduled (0.0));
+}
+
 void BimsyApu::startSceneSong (double positionMs, bool ending)
 {
     const ScopedLock hold (lock);

@@ -76,6 +76,10 @@ public:
     // Songs.
 
     void startBgm (double delay);
+    /** The main song from a place of its map, from now, at speed 1: that section
+        (SongSequencer::Section), the fever and drive edges as the switches stand (no fill or
+        restart owed), the tracks sought there; the track levels stay. */
+    void startMainSongAt (double positionMs, int section);
     void startSceneSong (double positionMs, bool ending);
     void requestSongEnd();
     void stopSong();

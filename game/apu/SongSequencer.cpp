@@ -55,6 +55,19 @@ void SongSequencer::startMain (double start)
     seek (introStart);
 }
 
+void SongSequencer::startMainAt (double positionMs, int newSection, bool fever, bool drive, double start)
+{
+    mode = mainSong;
+    playing = true;
+    section = std::clamp (newSection, (int) mainLoop, (int) restart);
+    breakByFever = false;
+    previousFever = fever;
+    previousDrive = drive;
+    position = positionMs;
+    startTime = start;
+    seek (positionMs);
+}
+
 void SongSequencer::startScene (double positionMs, bool ending, double start)
 {
     mode = sceneSong;

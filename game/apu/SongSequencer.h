@@ -73,6 +73,9 @@ public:
     explicit SongSequencer (const music::SongBook& songs) noexcept : book (&songs) {}
 
     void startMain (double startTime);
+    /** The main song at a position and section; the fever and drive edges start as given, so
+        none is owed; the track levels stay. */
+    void startMainAt (double positionMs, int section, bool fever, bool drive, double startTime);
     void startScene (double positionMs, bool ending, double startTime);
     void requestEnd() noexcept;
     void stop() noexcept { playing = false; }

@@ -46,6 +46,12 @@ public:
     virtual void setBeatOrigin (double delay) = 0;
     /** The song level of all four voices, 0..15. */
     virtual void setTrackVolumes (int level) = 0;
+    /** The song level of one voice's track (0..3), 0..15. */
+    virtual void setTrackVolume (int track, int level) = 0;
+    /** The main song from a place of its map, playing from now at speed 1, in that section
+        (0 main loop, 1 break, 2 drive loop, 3 fever loop), with the fever and drive switches
+        taken as they stand; the track levels stay as they are. */
+    virtual void startMainSongAt (double positionMs, int section) = 0;
     /** Starts or renews the ticking tone; 0 stops it. */
     virtual void setTickerTone (double frequency) = 0;
     virtual void queueTone (const ChipTone& tone) = 0;

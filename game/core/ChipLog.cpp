@@ -9,16 +9,19 @@ namespace morva::game
 
 std::string ChipCall::describe() const
 {
-    static constexpr std::array<const char*, 16> names { "startBgm",      "stopSong",      "setBeatLoop",      "setResultLoop",
+    static constexpr std::array<const char*, 18> names { "startBgm",      "stopSong",      "setBeatLoop",      "setResultLoop",
                                                          "setSongSpeed",  "setSongDrive",  "setSongLayers",    "setBeatLayers",
                                                          "setBeatFever",  "setBeatDrumsOnly", "setBeatOrigin", "setTrackVolumes",
-                                                         "setTickerTone", "queueTone",     "reserveVoices", "clearQueuedEvents" };
+                                                         "setTickerTone", "queueTone",     "reserveVoices", "clearQueuedEvents",
+                                                         "setTrackVolume", "startMainSongAt" };
     std::ostringstream out;
     out << names[(size_t) op];
     if (op == Op::queueTone)
         out << " v" << tone.voice << ' ' << tone.frequency << "Hz +" << tone.delay << "s " << tone.length << "s vol "
             << tone.volume << (tone.voice == 3 ? " rate " : " duty ") << (tone.voice == 3 ? tone.noiseRate : tone.duty)
             << (tone.music ? " music" : "");
+    else if (op == Op::setTrackVolume || op == Op::startMainSongAt)
+        out << ' ' << index << ' ' << value;
     else if (op != Op::stopSong && op != Op::clearQueuedEvents)
         out << ' ' << value;
     return out.str();
@@ -29,10 +32,10 @@ bool ChipLog::isSongPlaying() const
     return behind != nullptr ? behind->isSongPlaying() : state.songPlaying;
 }
 
-void ChipLog::keep (ChipCall::Op op, double value, const ChipTone& tone)
+void ChipLog::keep (ChipCall::Op op, double value, const ChipTone& tone, int index)
 {
     if (recording)
-        log.push_back ({ op, value, tone });
+        log.push_back ({ op, value, tone, index });
 }
 
 void ChipLog::startBgm (double delay)
@@ -40,6 +43,7 @@ void ChipLog::startBgm (double delay)
     state.songPlaying = true;
     state.songSpeed = 1.0;
     state.trackVolume = 15;
+    state.trackVolumes.fill (15);
     keep (ChipCall::Op::startBgm, delay);
     if (behind != nullptr)
         behind->startBgm (delay);
@@ -127,9 +131,28 @@ void ChipLog::setBeatOrigin (double delay)
 void ChipLog::setTrackVolumes (int level)
 {
     state.trackVolume = std::clamp (level, 0, 15);
+    state.trackVolumes.fill (state.trackVolume);
     keep (ChipCall::Op::setTrackVolumes, level);
     if (behind != nullptr)
         behind->setTrackVolumes (level);
+}
+
+void ChipLog::setTrackVolume (int track, int level)
+{
+    if (track >= 0 && track < (int) state.trackVolumes.size())
+        state.trackVolumes[(size_t) track] = std::clamp (level, 0, 15);
+    keep (ChipCall::Op::setTrackVolume, level, {}, track);
+    if (behind != nullptr)
+        behind->setTrackVolume (track, level);
+}
+
+void ChipLog::startMainSongAt (double positionMs, int section)
+{
+    state.songPlaying = true;
+    state.songSpeed = 1.0;
+    keep (ChipCall::Op::startMainSongAt, positionMs, {}, section);
+    if (behind != nullptr)
+        behind->startMainSongAt (positionMs, section);
 }
 
 void ChipLog::setTickerTone (double frequency)

@@ -2,6 +2,7 @@
 
 #include "ChipControl.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -28,12 +29,15 @@ struct ChipCall
         setTickerTone,
         queueTone,
         reserveVoices,
-        clearQueuedEvents
+        clearQueuedEvents,
+        setTrackVolume,
+        startMainSongAt
     };
 
     Op op = Op::stopSong;
     double value = 0.0; ///< the argument of a switch or reserveVoices; 0 for stopSong and queueTone
     ChipTone tone;      ///< queueTone only
+    int index = 0;      ///< the track of setTrackVolume, the section of startMainSongAt
 
     bool operator== (const ChipCall&) const = default;
     /** "setBeatLoop 1", "queueTone v0 1319Hz +0s 0.035s vol 0.05 duty 0.125" ... */
@@ -60,6 +64,7 @@ public:
     {
         bool songPlaying = false, running = false, result = false, drive = false, fever = false, drumsOnly = false;
         int songLayers = 3, beatLayers = 0, trackVolume = 15;
+        std::array<int, 4> trackVolumes { 15, 15, 15, 15 };
         double songSpeed = 1.0, tickerFrequency = 0.0;
     };
     const Switches& switches() const noexcept { return state; }
@@ -77,13 +82,15 @@ public:
     void setBeatDrumsOnly (bool drumsOnly) override;
     void setBeatOrigin (double delay) override;
     void setTrackVolumes (int level) override;
+    void setTrackVolume (int track, int level) override;
+    void startMainSongAt (double positionMs, int section) override;
     void setTickerTone (double frequency) override;
     void queueTone (const ChipTone& tone) override;
     void reserveVoices (double seconds) override;
     void clearQueuedEvents() override;
 
 private:
-    void keep (ChipCall::Op op, double value, const ChipTone& tone = {});
+    void keep (ChipCall::Op op, double value, const ChipTone& tone = {}, int index = 0);
 
     ChipControl* behind;
     bool recording;

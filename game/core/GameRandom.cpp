@@ -33,6 +33,11 @@ double GameRandom::nextDouble() noexcept
     return (std::uint32_t) nextInt() / (std::numeric_limits<std::uint32_t>::max() + 1.0);
 }
 
+double GameRandom::nextUnit() noexcept
+{
+    return std::min (nextDouble(), 0.9999999);
+}
+
 bool GameRandom::nextBool() noexcept
 {
     return (nextInt() & 0x40000000) != 0;

@@ -25,6 +25,8 @@ public:
     /** 0 .. 0.99999994 from the next draw. */
     float nextFloat() noexcept;
     double nextDouble() noexcept;
+    /** nextDouble held to at most 0.9999999: the shows' uniform value. */
+    double nextUnit() noexcept;
     /** Bit 30 of the next draw. */
     bool nextBool() noexcept;
     std::int64_t nextInt64() noexcept;

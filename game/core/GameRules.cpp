@@ -85,6 +85,31 @@ void GameRules::setReplayFromMap (bool replaying)
     state.replayFromMap = replaying;
 }
 
+void GameRules::prepareStageFromMap (bool finishedPage)
+{
+    state.resumePending = false;
+    state.score = 0;
+    state.replayFromMap = finishedPage;
+}
+
+void GameRules::copyForPreview (float timeLimit, std::int64_t hiScore)
+{
+    state.timeLimit = timeLimit;
+    state.score = 0;
+    records.hiScore = hiScore;
+}
+
+void GameRules::growLandedPieces() noexcept
+{
+    // A dealt friend grows for a quarter second after its entry (age 1); one in play sprouts.
+    for (auto& piece : state.pieces)
+        if (piece.entered)
+        {
+            piece.appearTimer = 0.0f;
+            piece.age = std::max (piece.age, 1.25f);
+        }
+}
+
 void GameRules::setLessonMode (bool on, int lessonNumber)
 {
     state.lesson.lessonMode = on;

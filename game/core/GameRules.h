@@ -45,6 +45,7 @@ public:
 
     /** The game's random generator; every draw of the rules comes from it in a fixed order. */
     GameRandom& random() noexcept { return rng; }
+    const GameRandom& random() const noexcept { return rng; }
     Board& board() noexcept { return theBoard; }
 
     //==============================================================================
@@ -76,10 +77,34 @@ public:
     void startTitleCountUp();
     /** Set by a replay of the colour-restore show while it sets up its stage. */
     void setColourRestoreReplay (bool replaying);
+
+    //==============================================================================
+    // The colour-restore show of stage 256 (the story runs its timeline).
+
+    /** The show takes the board: no longer pending, every friend of the first wave not yet
+        dealt is placed at once on a random free cell (one with no cell left stays off), and
+        every friend on the board shows at once instead of sprouting. */
+    void settleBoardForColourRestore();
+    /** The show gave the world its colours back: the cast is drawn in colour again. */
+    void restoreWorldColours() noexcept;
+    /** A replay of the show from MEMORIES: stage 256 set up grey (the show not armed) with a
+        score of 0 and a quick intro, then straight into its deal 1 s in. */
+    void prepareColourRestoreReplay();
+    /** The Super King POS show starts as a gulp that saved every friend left starts it (tools
+        and tests that show it without playing up to it). */
+    void startSuperBonusShow();
     /** A time-attack run: ten stages against the clock, one song throughout. */
     void setTimeAttack (bool running);
     /** The stage is replayed from the map: it changes no record. */
     void setReplayFromMap (bool replaying);
+    /** A stage picked on the map: a pending CONTINUE or stage code is dropped, the score starts
+        at 0, and a stage of a finished page is a replay. */
+    void prepareStageFromMap (bool finishedPage);
+    /** A hidden game that shows a stage's board takes the shown game's time limit and best
+        score, with a score of 0. */
+    void copyForPreview (float timeLimit, std::int64_t hiScore);
+    /** Every landed piece stands fully grown (a preview stops its deal just before its end). */
+    void growLandedPieces() noexcept;
     /** A time-attack run begins at stage 1, dealt from its fixed seed, with the main song. */
     void startTimeAttack();
     /** What a time-attack run ended with. */

@@ -216,4 +216,42 @@ void GameRules::abandonRun()
     chip.clearQueuedEvents();
 }
 
+//==============================================================================
+void GameRules::settleBoardForColourRestore()
+{
+    state.colourRestorePending = false;
+    for (auto& piece : state.pieces)
+        if (piece.firstWave && ! piece.entered && ! piece.merged && theBoard.placePieceRandomly (piece))
+            piece.entered = true;
+    for (auto& piece : state.pieces)
+    {
+        if (! piece.entered)
+            continue;
+        piece.appearTimer = 0.0f;
+        piece.age = std::max (piece.age, 1.0f);
+    }
+}
+
+void GameRules::restoreWorldColours() noexcept
+{
+    state.spriteSaturation = 1.0f;
+    state.useFadedSprites = false;
+}
+
+void GameRules::prepareColourRestoreReplay()
+{
+    state.score = 0;
+    setStage (ProgressRecords::stagesPerLap, true);
+    setColourRestoreReplay (true);
+    setPhase (BimsyPhase::intro);
+    setColourRestoreReplay (false);
+    setPhase (BimsyPhase::deal);
+    state.phaseClock = 1.0f;
+}
+
+void GameRules::startSuperBonusShow()
+{
+    kingPlay.startSuperBonusShow();
+}
+
 } // namespace morva::game

@@ -90,6 +90,7 @@ void GameRules::enterTitle (BimsyPhase previous)
     if (previous != BimsyPhase::title)
         state.logoEffectMode = state.logoEffectMode >= 6 ? 4 : state.logoEffectMode + 1;
     state.colourRestorePending = false;
+    state.superShowPlayed = false;
     chip.setTrackVolumes (15);
     state.feverTimer = 0.0f;
     state.starWarnTimer = 0.0f;
@@ -166,7 +167,7 @@ void GameRules::resetCommon()
     state.bonusShowTimer = 0.0f;
     state.superBonusShow = false;
     state.gulpClearedAll = false;
-    host.clearSuperBonusShow();
+    state.bonusSparks.clear();
     state.kingPulseTimer = -1.0f;
 
     if (state.phase == BimsyPhase::deal)

@@ -124,7 +124,6 @@ void GameRules::resetStagePlay()
     state.results.hiScoreTaken = false;
     state.arrivalTimer = 0.0f;
     state.kingQueueTimer = 0.0f;
-    state.superShowPlayed = false;
     state.bonusShowPaid = false;
     state.bonusShowPoints = 0;
     state.gulpSavedCount = 0;

@@ -218,7 +218,7 @@ void KingPlay::updateBonusShow (float dt)
         play.bonusShowTimer = play.bonusShowLength - elapsed;
         const float step = std::max (0.0f, elapsed - play.superShowElapsed);
         play.superShowElapsed = elapsed;
-        ctx.host.updateSuperBonusShow (step, elapsed);
+        superShow.update (step, elapsed);
     }
 
     if (play.bonusShowTimer <= 0.0f)
@@ -233,10 +233,15 @@ void KingPlay::endBonusShow()
         play.bonusShowPaid = true;
         ctx.addPoints (play.bonusShowPoints);
     }
+    if (play.superBonusShow && ! play.superBonusPaid)
+    {
+        play.superBonusPaid = true;
+        ctx.addPoints (SuperBonusShow::bonusPoints);
+    }
     play.bonusShowTimer = 0.0f;
     const bool wasSuper = play.superBonusShow;
     play.superBonusShow = false;
-    ctx.host.clearSuperBonusShow();
+    play.bonusSparks.clear();
     if (play.phase == BimsyPhase::play)
         ctx.chip.setBeatLoop (true);
 
@@ -319,34 +324,47 @@ void KingPlay::crownSuperKing()
     ctx.host.sendGameEvent (10, 0.0f);
 }
 
+std::vector<ChipTone> makeKingThudTones()
+{
+    return { { 2, 49.0, 0.0, 0.28, 0.3f, 0.5f, false }, { 3, 0.0, 0.0, 0.16, 0.1f, 0.5f, false, 0.22f } };
+}
+
+std::vector<ChipTone> makeKingClearJingleTones()
+{
+    // A little tune of its own, on the music side of the chip.
+    constexpr double lead[] { 523.0, 659.0, 784.0, 1047.0, 988.0, 1319.0 };
+    constexpr double second[] { 392.0, 523.0, 659.0, 784.0, 784.0, 1047.0 };
+    constexpr double at[] { 0.0, 0.09, 0.18, 0.27, 0.44, 0.56 };
+    constexpr double lengths[] { 0.09, 0.09, 0.09, 0.15, 0.11, 0.55 };
+    std::vector<ChipTone> tones;
+    for (size_t i = 0; i < std::size (lead); ++i)
+    {
+        tones.push_back ({ 1, lead[i], at[i], lengths[i], 0.085f, 0.25f, true });
+        tones.push_back ({ 0, second[i], at[i] + 0.01, lengths[i], 0.05f, 0.25f, true });
+    }
+    constexpr double bass[] { 131.0, 196.0, 262.0, 196.0 };
+    for (size_t i = 0; i < std::size (bass); ++i)
+        tones.push_back ({ 2, bass[i], 0.14 * (double) i, 0.13, 0.1f, 0.5f, true });
+    tones.push_back ({ 3, 0.0, 0.0, 0.05, 0.08f, 0.5f, true, 1.6f });
+    tones.push_back ({ 3, 0.0, 0.56, 0.1, 0.09f, 0.5f, true, 0.9f });
+    return tones;
+}
+
 void KingPlay::playThud()
 {
     if (! ctx.soundAllowed())
         return;
     ctx.chip.reserveVoices (0.5);
-    ctx.chip.queueTone ({ 2, 49.0, 0.0, 0.28, 0.3f, 0.5f, false });
-    ctx.chip.queueTone ({ 3, 0.0, 0.0, 0.16, 0.1f, 0.5f, false, 0.22f });
+    for (const auto& tone : makeKingThudTones())
+        ctx.chip.queueTone (tone);
 }
 
 void KingPlay::playClearJingle()
 {
-    // A little tune of its own, on the music side of the chip.
     if (! ctx.soundAllowed())
         return;
-    constexpr double lead[] { 523.0, 659.0, 784.0, 1047.0, 988.0, 1319.0 };
-    constexpr double second[] { 392.0, 523.0, 659.0, 784.0, 784.0, 1047.0 };
-    constexpr double at[] { 0.0, 0.09, 0.18, 0.27, 0.44, 0.56 };
-    constexpr double lengths[] { 0.09, 0.09, 0.09, 0.15, 0.11, 0.55 };
-    for (size_t i = 0; i < std::size (lead); ++i)
-    {
-        ctx.chip.queueTone ({ 1, lead[i], at[i], lengths[i], 0.085f, 0.25f, true });
-        ctx.chip.queueTone ({ 0, second[i], at[i] + 0.01, lengths[i], 0.05f, 0.25f, true });
-    }
-    constexpr double bass[] { 131.0, 196.0, 262.0, 196.0 };
-    for (size_t i = 0; i < std::size (bass); ++i)
-        ctx.chip.queueTone ({ 2, bass[i], 0.14 * (double) i, 0.13, 0.1f, 0.5f, true });
-    ctx.chip.queueTone ({ 3, 0.0, 0.0, 0.05, 0.08f, 0.5f, true, 1.6f });
-    ctx.chip.queueTone ({ 3, 0.0, 0.56, 0.1, 0.09f, 0.5f, true, 0.9f });
+    for (const auto& tone : makeKingClearJingleTones())
+        ctx.chip.queueTone (tone);
 }
 
 void KingPlay::updateBigStacks()
@@ -538,12 +556,14 @@ void KingPlay::startSuperShow()
     ctx.board.releaseStack();
     play.touchActive = false;
     play.pressedPiece = play.pressedStack = -1;
-    ctx.host.clearSuperBonusShow();
+    play.bonusSparks.clear();
+    play.superBonusPaid = false;
 
-    // A second show in one stage starts past its opening.
+    // A player who has seen the show since the title gets it from its word.
     const bool first = ! play.superShowPlayed;
     const double skip = first ? 0.0 : 4.3;
     play.superShowPlayed = true;
+    play.superShowRepeat = ! first;
     play.superBonusShow = true;
     play.bonusShowLength = 11.0f;
     play.bonusShowTimer = (float) (11.0 - skip);

@@ -2,9 +2,15 @@
 
 #include "KingQueue.h"
 #include "Scoring.h"
+#include "SuperBonusShow.h"
 
 namespace morva::game
 {
+
+/** The thud of a King POS landing, and the little tune of a stage cleared by a King: the
+    tones as queued (the thud wants the voices reserved for 0.5 s first). */
+std::vector<ChipTone> makeKingThudTones();
+std::vector<ChipTone> makeKingClearJingleTones();
 
 /** The King POS in play: its landing, the charge while the player holds it, the gulp that
     follows, and the bonus shows a gulp starts (the ordinary one, and the Super King POS show
@@ -36,6 +42,9 @@ public:
     void updateCharge (float dt);
     void updateGulp (float dt);
 
+    /** The Super King POS show begins (a gulp that saved every friend left begins it). */
+    void startSuperBonusShow() { startSuperShow(); }
+
     /** A host that rumbles is told the rumble stopped, once the King is no longer held. */
     void flushRumbleStop (bool menuOpen);
 
@@ -55,6 +64,7 @@ private:
     PlayContext& ctx;
     KingQueue& queue;
     Scoring& score;
+    SuperBonusShow superShow { ctx };
 };
 
 } // namespace morva::game

@@ -209,6 +209,30 @@ struct Confetti
     int shape = 2;  ///< 2 or 3
 };
 
+/** A spark of the Super King POS show's fireworks. */
+struct BonusSpark
+{
+    float x = 0.0f, y = 0.0f;
+    float vx = 0.0f, vy = 0.0f; ///< px/s
+    float age = 0.0f, life = 1.0f;
+    int colour = 0; ///< rainbow index 0..6; negative: a flash cross
+};
+
+/** One lit dot of the Super King POS show's big word: the glyph's pen position plus the lit
+    column, the glyph row 0..12, and the index of its character in the text. */
+struct BonusTextDot
+{
+    int x = 0, y = 0;
+    int charIndex = 0;
+};
+
+/** The big word's dots and their x range (min above max while there are none). */
+struct BonusTextLayout
+{
+    std::vector<BonusTextDot> dots;
+    int minX = 0x100000, maxX = -1;
+};
+
 /** What a cleared stage's time did to the stage's best time. */
 struct StageTimeResult
 {

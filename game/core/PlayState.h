@@ -101,11 +101,14 @@ struct PlayState
     float bonusShowTimer = 0.0f;
     float bonusShowLength = 1.8f;
     bool superBonusShow = false;
-    bool superShowPlayed = false;    ///< this stage already had a Super King POS show
+    bool superShowPlayed = false;    ///< a Super King POS show was seen since the title: the next starts at 4.3 s
+    bool superShowRepeat = false;    ///< the running Super show is such a repeat: the word alone
     double bonusShowStartMs = 0.0;   ///< the Super show runs on the high-resolution clock
     float superShowElapsed = 0.0f;
     std::int64_t bonusShowPoints = 0;
     bool bonusShowPaid = false;
+    bool superBonusPaid = false;     ///< the Super show's 300,000 were added
+    std::vector<BonusSpark> bonusSparks; ///< the Super show's fireworks
     float kingBonusTimer = -1.0f;
     float feverTimer = 0.0f;
     float feverLength = 10.0f;

@@ -97,10 +97,9 @@ public:
     /** The high-resolution clock in milliseconds: the Super King POS show follows it, so its
         pictures keep time with its music even when frames come late. */
     virtual double getHiResMs() const = 0;
-    /** The Super King POS show's timeline: its fireworks and cues up to `elapsed` seconds. */
-    virtual void updateSuperBonusShow (float step, float elapsed) = 0;
-    /** The Super King POS show's own pictures are gone (a new show begins, or it ended). */
-    virtual void clearSuperBonusShow() = 0;
+    /** The dots of the Super King POS show's big word ("GREAT!!" in English) in the game's
+        glyph font: its fireworks burst from them. */
+    virtual BonusTextLayout getBonusTextLayout() const = 0;
     /** The text that crowns a Super King POS, in the game's language (UTF-8). */
     virtual std::string getSuperKingText() const = 0;
     /** The stage whose story scene explains the King POS; earlier stages give more medals. */

@@ -109,7 +109,12 @@ void LessonGuide::drawArrow (juce::Graphics& g, const PlayState& play, int x, in
 
 void LessonGuide::drawPausePointer (juce::Graphics& g, const PlayState& play, bool arrow)
 {
-    const bool b = blinkOn (play.gameClock, 3.0f);
+    drawPausePointer (g, play.gameClock, arrow);
+}
+
+void LessonGuide::drawPausePointer (juce::Graphics& g, float clock, bool arrow)
+{
+    const bool b = blinkOn (clock, 3.0f);
     if (b)
         outline (g, { 128, 6, 64, 34 }, pointerAmber);
     if (arrow)

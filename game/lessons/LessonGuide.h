@@ -41,6 +41,8 @@ public:
     static void draw (juce::Graphics& g, const LessonGuideView& view, bool topLayer);
     /** The amber outline of the pause button, and with arrow its up arrow. */
     static void drawPausePointer (juce::Graphics& g, const PlayState& play, bool arrow);
+    /** The same on the play clock given (the time demo points at its clock with it). */
+    static void drawPausePointer (juce::Graphics& g, float clock, bool arrow);
     /** A down arrow over a point, bobbing with the game clock. */
     static void drawArrow (juce::Graphics& g, const PlayState& play, int x, int y);
 

@@ -168,28 +168,32 @@ const std::vector<DemoPointerTrack>& getDemoPointerTracks (int demoKind)
     return tracks[(size_t) (demoKind >= 1 && demoKind <= 4 ? demoKind : 0)];
 }
 
+bool getTrackPosition (const DemoPointerTrack& track, float t, float& x, float& y)
+{
+    const auto& keys = track.keys;
+    if (keys.empty() || ! (keys.front().time <= t && t <= keys.back().time))
+        return false;
+    x = keys.front().x;
+    y = keys.front().y;
+    for (size_t i = 1; i < keys.size(); ++i)
+    {
+        if (t > keys[i].time)
+            continue;
+        const auto& a = keys[i - 1];
+        const auto& b = keys[i];
+        const float c = easeValue (b.ease, b.time > a.time ? (t - a.time) / (b.time - a.time) : 1.0f);
+        x = a.x + (b.x - a.x) * c;
+        y = a.y + (b.y - a.y) * c;
+        break;
+    }
+    return true;
+}
+
 bool getDemoPointerPosition (int demoKind, float t, float& x, float& y)
 {
     for (const auto& track : getDemoPointerTracks (demoKind))
-    {
-        const auto& keys = track.keys;
-        if (keys.empty() || ! (keys.front().time <= t && t <= keys.back().time))
-            continue;
-        x = keys.front().x;
-        y = keys.front().y;
-        for (size_t i = 1; i < keys.size(); ++i)
-        {
-            if (t > keys[i].time)
-                continue;
-            const auto& a = keys[i - 1];
-            const auto& b = keys[i];
-            const float c = easeValue (b.ease, b.time > a.time ? (t - a.time) / (b.time - a.time) : 1.0f);
-            x = a.x + (b.x - a.x) * c;
-            y = a.y + (b.y - a.y) * c;
-            break;
-        }
-        return true;
-    }
+        if (getTrackPosition (track, t, x, y))
+            return true;
     return false;
 }
 

@@ -63,6 +63,10 @@ DemoMenuLayout getDemoMenuLayout (const GlyphFont& font, const ScenePlayState& s
     built once for the life of the program. */
 const std::vector<DemoPointerTrack>& getDemoPointerTracks (int demoKind);
 
+/** The hand's place on one track at demo time t: between the keys around t along the later
+    key's easing; false (x, y left alone) outside the track's time. */
+bool getTrackPosition (const DemoPointerTrack& track, float t, float& x, float& y);
+
 /** The hand's place at demo time t on the first track that spans it; false (and x, y left
     alone) when none does. */
 bool getDemoPointerPosition (int demoKind, float t, float& x, float& y);

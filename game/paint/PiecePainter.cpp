@@ -2,6 +2,7 @@
 
 #include "PixelDrawing.h"
 #include "sprites/GameSprites.h"
+#include "story/ColourRestoreShow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,11 +45,11 @@ float restoredShare (const Piece& p, const PieceLook& look)
     const auto* show = look.restore;
     if (show == nullptr || ! show->active || ! look.fadedWorld)
         return 0.0f;
-    const auto entry = std::find_if (show->pieces.begin(), show->pieces.end(),
-                                     [&p] (const ColourRestoreState::PieceRestore& r) { return r.pieceId == p.id; });
-    if (entry == show->pieces.end() || entry->start < 0.0f || entry->start > show->timer)
+    const auto entry = std::find_if (show->arrivals.begin(), show->arrivals.end(),
+                                     [&p] (const ColourRestoreArrival& r) { return r.pieceId == p.id; });
+    if (entry == show->arrivals.end() || entry->time < 0.0f || entry->time > show->timer)
         return 0.0f;
-    return std::min ((show->timer - entry->start) / 0.3f, 1.0f);
+    return std::min ((show->timer - entry->time) / 0.3f, 1.0f);
 }
 
 /** The bottom rows of the full-colour sprite over the faded one, with a bright edge above
@@ -79,9 +80,11 @@ void drawPiece (juce::Graphics& g, const Piece& piece, const PieceLook& look)
     if (chaser && piece.chaserAppearTimer > 0.55f && struggling)
         dx = ((int) (look.clock * 1000.0f / 45.0f) % 2 != 0) ? 2 : -2;
 
+    // A friend whose colours have come back hops once.
+    const int hop = restored >= 1.0f ? getColourRestoreHop (*look.restore, piece.id) : 0;
     g.setColour (juce::Colours::black);
     const int left = nearest (piece.x - 16.0f + (float) dx);
-    drawScaled (g, image, left, nearest (piece.y - 24.0f - piece.lift), 32, 32);
+    drawScaled (g, image, left, nearest (piece.y - 24.0f - piece.lift) - hop, 32, 32);
 
     if (restored > 0.0f && restored < 1.0f)
     {

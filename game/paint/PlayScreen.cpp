@@ -7,6 +7,7 @@
 #include "PixelFonts.h"
 #include "RescueTargets.h"
 #include "ScoreFooter.h"
+#include "SuperBonusPainter.h"
 #include "core/BoardGeometry.h"
 #include "core/GameNumbers.h"
 #include "sprites/GameSprites.h"
@@ -396,12 +397,6 @@ void drawHeldStack (juce::Graphics& g, const GameView& view)
     drawSprite (g, image, s.x - (float) box / 2.0f, s.y - s.lift - 0.75f * (float) box, box);
 }
 
-void drawClock (juce::Graphics& g, const PlayState& play, const ScreenInk& ink)
-{
-    const float v = play.phase == BimsyPhase::deal ? play.timeLimit : play.timeLeft;
-    const juce::uint32 colour = play.timeBonusPopupTimer > 0.0f ? green : v <= 5.05f ? ink.red : ink.ink;
-    drawSmallText (g, formatClockText (v), 160, 16, 2, colour, alignCentre, ink.paper);
-}
 
 void drawStageLabel (juce::Graphics& g, const GameView& view, const ScreenInk& ink)
 {
@@ -503,17 +498,13 @@ void drawStackShadowBar (juce::Graphics& g, float x, float y, int boxSize)
     g.setColour (juce::Colours::black);
 }
 
-void drawSuperBonusShow (juce::Graphics& g, const GameView& view, float t)
+void drawPlayClock (juce::Graphics& g, const PlayState& play, const ScreenInk& ink)
 {
-    const auto& play = view.play;
-    g.fillAll (juce::Colours::white);
-    drawRescueTargets (g, view, false);
-    const ScreenInk light;
-    drawClock (g, play, { 0xffffffff, light.ink, light.red });
-    drawCountUpLine (g, view.glyphs, getUiText (15, view.language), 300000, t, { 7.7f, 7.9f, 9.5f }, 200, 6, 0xff111111,
-                     play.gameClock);
-    g.setColour (juce::Colours::black);
+    const float v = play.phase == BimsyPhase::deal ? play.timeLimit : play.timeLeft;
+    const juce::uint32 colour = play.timeBonusPopupTimer > 0.0f ? green : v <= 5.05f ? ink.red : ink.ink;
+    drawSmallText (g, formatClockText (v), 160, 16, 2, colour, alignCentre, ink.paper);
 }
+
 
 void drawPlayScreen (juce::Graphics& g, const GameView& view, const ScreenInk& ink)
 {
@@ -532,7 +523,7 @@ void drawPlayScreen (juce::Graphics& g, const GameView& view, const ScreenInk& i
     drawHeldPiece (g, view);
     drawAimLines (g, view);
     drawHeldStack (g, view);
-    drawClock (g, play, ink);
+    drawPlayClock (g, play, ink);
     drawStageLabel (g, view, ink);
     drawConfetti (g, play);
     drawStar (g, view);

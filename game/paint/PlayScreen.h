@@ -28,8 +28,8 @@ void drawBigStack (juce::Graphics& g, const GameView& view, const PosStack& stac
 /** The black bar under a stack, at alpha 0.14. */
 void drawStackShadowBar (juce::Graphics& g, float x, float y, int boxSize);
 
-/** The least form of the Super King POS show: a white screen with the friends, the clock and
-    the bonus counting up to 300,000. */
-void drawSuperBonusShow (juce::Graphics& g, const GameView& view, float t);
+/** The clock at the top: the stage's allowance in the deal, else the time left; green while
+    time was just given back, red from 5.05 s down; outlined in the paper colour. */
+void drawPlayClock (juce::Graphics& g, const PlayState& play, const ScreenInk& ink);
 
 } // namespace morva::game

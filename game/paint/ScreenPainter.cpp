@@ -1,6 +1,9 @@
 #include "ScreenPainter.h"
 
+#include "ColourRestorePainter.h"
 #include "EffectsPainter.h"
+#include "EndingCelebrationPainter.h"
+#include "EndingScenePainter.h"
 #include "PlayScreen.h"
 #include "ResultsScreen.h"
 #include "ScreenInk.h"
@@ -51,11 +54,24 @@ void ScreenPainter::render (juce::Image& frame, const GameView& view)
     g.setColour (juce::Colours::black);
 
     const auto& ending = view.story.getEndingIntro();
-    if ((ending.active && ending.timer >= 0.4f) || view.story.getEndingScene().active)
-        return; // the endings draw themselves (their painters come with them)
+    if (ending.active && ending.timer >= 0.4f)
+    {
+        drawEndingCelebration (g, view);
+        return;
+    }
+    if (view.story.getEndingScene().active)
+    {
+        drawEndingScene (g, view);
+        drawEndingButtons (g, view);
+        return;
+    }
 
-    if (drawPhaseScreen (g, frame, view, ink))
-        drawTail (g, view, ink.paper == feverPaper);
+    if (! drawPhaseScreen (g, frame, view, ink))
+        return;
+    const auto phase = view.play.phase;
+    if (view.story.getColourRestore().active && (phase == BimsyPhase::deal || phase == BimsyPhase::play))
+        drawColourRestore (g, frame, view);
+    drawTail (g, view, ink.paper == feverPaper);
 }
 
 } // namespace morva::game

@@ -26,6 +26,8 @@ public:
     void setBeatDrumsOnly (bool drumsOnly) override { chip.setBeatDrumsOnly (drumsOnly); }
     void setBeatOrigin (double delay) override { chip.setBeatOrigin (delay); }
     void setTrackVolumes (int level) override;
+    void setTrackVolume (int track, int level) override { chip.setTrackVolume (track, level); }
+    void startMainSongAt (double positionMs, int section) override { chip.startMainSongAt (positionMs, section); }
     void setTickerTone (double frequency) override { chip.setTickerTone (frequency); }
     void queueTone (const ChipTone& tone) override;
     void reserveVoices (double seconds) override { chip.reserveVoices (seconds); }

@@ -66,6 +66,18 @@ void GameSprites::load()
     loadBoardSprites();
     loadMarksAndMap();
     loadLogosAndFont();
+    makeEndingCopies();
+}
+
+void GameSprites::makeEndingCopies()
+{
+    for (size_t k = 0; k < castKinds; ++k)
+        for (size_t d = 0; d < directions; ++d)
+            for (size_t f = 0; f < walkFrames; ++f)
+                endingGreyFrames[k][d][f] = adjustImageSaturation (castFrames[k][d][f], 0.0f);
+    for (size_t f = 0; f < heroineImages.size(); ++f)
+        endingGreyHeroine[f] = adjustImageSaturation (heroineImages[f], 0.0f);
+    posAirTurnedImage = makeQuarterTurnedImage (stackFrames[stackAir]);
 }
 
 void GameSprites::loadCast (int kind)
@@ -130,6 +142,15 @@ void GameSprites::loadMarksAndMap()
     mapPieceGreyImage = adjustImageSaturation (mapPieceImage, 0.0f);
     mapPointList = findOpaquePixels (mapPieceImage);
 
+    static constexpr int smallWidths[] { 7, 5, 3, 1, 1 }, bigWidths[] { 28, 22, 14, 6, 2 };
+    const auto small = makeMedalPixelImage();
+    const auto& gold = medalImages[medalGold];
+    for (int i = 0; i < 5; ++i)
+    {
+        spinFrames[(size_t) i] = makeSpinFrame (small, 7, smallWidths[i]);
+        spinFrames[(size_t) i + 5] = gold.isValid() ? makeSpinFrame (gold, 28, bigWidths[i]) : juce::Image();
+    }
+
     starImages = { gif ("star_blue"), gif ("star_orange"), gif ("star_pink") };
     for (auto& star : starImages)
         clearKeyColour (star, juce::Colours::white);
@@ -183,8 +204,30 @@ juce::Image GameSprites::sproutFrame (int index) const { return at (sproutFrames
 juce::Image GameSprites::dustFrame (int index, bool mirrored) const { return at (mirrored ? dustFramesMirrored : dustFrames, index); }
 juce::Image GameSprites::kingFrame (bool air) const { return kingFrames[air ? 1 : 0]; }
 juce::Image GameSprites::heroine (int frame) const { return at (heroineImages, frame); }
+juce::Image GameSprites::greyCastFrame (int kind, int direction, int frame) const
+{
+    return at (at (at (endingGreyFrames, kind), direction), frame);
+}
+juce::Image GameSprites::greyHeroine (int frame) const { return at (endingGreyHeroine, frame); }
 juce::Image GameSprites::smallMark (int index) const { return at (smallMarks, index); }
 juce::Image GameSprites::medal (int index) const { return at (medalImages, index); }
+juce::Image GameSprites::spinFrame (int index) const { return at (spinFrames, index); }
+
+juce::Image GameSprites::turnedSprite (int sprite, int scale, int angle) const
+{
+    juce::Image source;
+    switch (sprite)
+    {
+        case turnedPeek: source = peekImage; break;
+        case turnedPosAir: source = stackFrames[stackAir]; break;
+        case turnedPosGround: source = stackFrames[stackGround]; break;
+        case turnedHeroine1: source = heroineImages[0]; break;
+        case turnedHeroine2: source = heroineImages[1]; break;
+        default: return {};
+    }
+    return turnedSprites.get (source, sprite, scale, angle);
+}
+
 juce::Image GameSprites::star (int colour) const { return at (starImages, colour); }
 juce::Image GameSprites::shareBackground (int index) const { return at (shareBackgrounds, index); }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ShowSprites.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
@@ -45,6 +47,12 @@ public:
     const juce::Image& peek() const noexcept { return peekImage; }
     const juce::Image& crown() const noexcept { return crownImage; }
     juce::Image heroine (int frame) const;          ///< 0..1
+    /** The ending scene's grey players: every cast frame and the heroine's two frames with
+        their saturation taken away (alpha kept). */
+    juce::Image greyCastFrame (int kind, int direction, int frame) const;
+    juce::Image greyHeroine (int frame) const;
+    /** pos_air turned a quarter turn (the crowd's big jump). */
+    const juce::Image& posAirTurned() const noexcept { return posAirTurnedImage; }
     const juce::Image& smallMarkWhite() const noexcept { return smallMarkWhiteImage; }
     const juce::Image& bubble() const noexcept { return bubbleImage; }
     juce::Image smallMark (int index) const;        ///< 0..2
@@ -64,6 +72,17 @@ public:
     /** Every fully opaque pixel of the map piece, row by row. */
     const std::vector<juce::Point<int>>& mapPiecePoints() const noexcept { return mapPointList; }
 
+    /** The spinning medals of the colour-restore show: 0-4 the small medal at widths 7, 5, 3,
+        1, 1; 5-9 the big gold medal at widths 28, 22, 14, 6, 2 (null without its picture). */
+    juce::Image spinFrame (int index) const;
+
+    /** The sprites the Super King POS show turns: the big pos peeking, in the air, on the
+        ground, and the heroine's two frames. */
+    enum TurnedSprite { turnedPeek, turnedPosAir, turnedPosGround, turnedHeroine1, turnedHeroine2, numTurnedSprites };
+    /** A sprite turned by `angle` degrees at `scale` screen pixels per sprite pixel, drawn at
+        twice its size; made once and kept for the life of the sprites. Message thread. */
+    juce::Image turnedSprite (int sprite, int scale, int angle) const;
+
     juce::Image star (int colour) const;            ///< 0 blue, 1 orange, 2 pink
     const juce::Image& logoClean() const noexcept { return logoCleanImage; }
     const juce::Image& logoGrey() const noexcept { return logoGreyImage; }
@@ -82,11 +101,14 @@ private:
     void loadBoardSprites();
     void loadMarksAndMap();
     void loadLogosAndFont();
+    void makeEndingCopies();
 
     template <typename T, size_t N> static T at (const std::array<T, N>& list, int index);
 
     using CastFrames = std::array<std::array<std::array<juce::Image, walkFrames>, directions>, castKinds>;
-    CastFrames castFrames, fadedCastFrames;
+    CastFrames castFrames, fadedCastFrames, endingGreyFrames;
+    std::array<juce::Image, walkFrames> endingGreyHeroine;
+    juce::Image posAirTurnedImage;
     std::array<juce::Image, castKinds> castPortraits, castPortraitsSmall, castGreyImages;
     std::array<std::array<juce::Image, walkFrames>, castKinds> castGreyFrames;
     std::array<juce::Image, numChaserFrames> chaserFrames;
@@ -99,6 +121,8 @@ private:
     std::array<juce::Image, 3> smallMarks, starImages;
     std::array<juce::Image, numMedals> medalImages;
     juce::Image mapPieceImage, mapPieceGreyImage;
+    std::array<juce::Image, 10> spinFrames;
+    mutable RotatedSpriteCache turnedSprites;
     std::array<juce::uint32, 48> smallMarkCellColours {};
     std::array<int, castKinds> standingTopRows {};
     std::vector<juce::Point<int>> mapPointList;

@@ -61,6 +61,18 @@ void hardenAlpha (juce::Image& image)
     mapPixels (image, [] (juce::Colour c) { return c.getAlpha() < 128 ? juce::Colour() : c.withAlpha ((juce::uint8) 255); });
 }
 
+juce::Image makeQuarterTurnedImage (const juce::Image& image)
+{
+    if (! image.isValid())
+        return {};
+    const int w = image.getWidth(), h = image.getHeight();
+    juce::Image turned (juce::Image::ARGB, h, w, true, juce::SoftwareImageType());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            turned.setPixelAt (h - 1 - y, x, image.getPixelAt (x, y));
+    return turned;
+}
+
 juce::Image makeMirroredImage (const juce::Image& image)
 {
     const int w = image.getWidth();

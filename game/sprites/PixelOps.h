@@ -23,6 +23,9 @@ juce::Image makeMirroredImage (const juce::Image& image);
 /** A new ARGB image whose row y is the source's row height - 1 - y. */
 juce::Image makeUpsideDownImage (const juce::Image& image);
 
+/** A new ARGB image turned a quarter turn: source pixel (x, y) lands at (height - 1 - y, x). */
+juce::Image makeQuarterTurnedImage (const juce::Image& image);
+
 /** In place: the image becomes ARGB and every pixel whose red, green and blue equal the key's
     becomes fully transparent, whatever its alpha. */
 void clearKeyColour (juce::Image& image, juce::Colour key);

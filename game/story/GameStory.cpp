@@ -59,6 +59,14 @@ bool GameStory::isUnlockedByRoulette (int stage) const noexcept
     return std::find (unlockedStages.begin(), unlockedStages.end(), stage) != unlockedStages.end();
 }
 
+bool GameStory::unlockStage (int stage)
+{
+    if (isUnlockedByRoulette (stage))
+        return false;
+    unlockedStages.push_back (stage);
+    return true;
+}
+
 int GameStory::pickSceneForStage (int stage, bool before, const SelectionFacts& facts)
 {
     return game::pickSceneForStage (scenes, seenScenes, lastPooledScene, facts, stage, before, random);
@@ -93,31 +101,23 @@ SceneRequest GameStory::tapScene (float x, float y, SceneHost& host)
     return player.tap (findScene (player.state().sceneIndex), x, y, host);
 }
 
-void GameStory::selectMapStage (int stageIndex, float playClock) noexcept
-{
-    mapSelection = stageIndex;
-    popupOpenedAt = playClock;
-}
-
 void GameStory::stopAllScenes()
 {
     player.reset();
-    endingIntro = {};
-    endingScene = {};
+    celebration.stop();
+    endingScene.stop();
 }
 
 void GameStory::enterTitle()
 {
-    endingScene.active = false;
+    endingScene.stop();
     endingPending = false;
     enterStage();
 }
 
 void GameStory::enterStage()
 {
-    colourRestore = {};
-    colourRestoreImage = {};
-    colourRestoreIndex = -1;
+    colourRestore.stop();
 }
 
 } // namespace morva::game

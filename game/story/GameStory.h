@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ColourRestoreShow.h"
+#include "EndingCelebration.h"
+#include "EndingScene.h"
 #include "ScenePlayer.h"
 #include "SceneSelection.h"
 #include "StoryRecords.h"
@@ -12,11 +15,13 @@ namespace morva::game
 {
 
 /** The story: the scene list read from the script, the scenes already seen, the stages the
-    roulette opened, and the state of the scene player, the map and the shows. The overlay
+    roulette opened, and the state of the scene player and the shows. The overlay
     asks it what to play and feeds it frames and taps; painters read its records.
 
     The scene player (ScenePlayer) plays one scene at a time; the choice of a scene and its
-    seen keys are SceneSelection's. The shows (endings, colour restore) do not run yet. */
+    seen keys are SceneSelection's. The ending celebration (EndingCelebration) and the
+    colour-restore show (ColourRestoreShow) and the ending scene (EndingScene) run their own
+    timelines. The map and its roulette are parts of their own (map/). */
 class GameStory
 {
 public:
@@ -47,6 +52,8 @@ public:
     bool hasSeen (const juce::String& key) const { return seenScenes.contains (key); }
     const std::vector<int>& getUnlockedStages() const noexcept { return unlockedStages; }
     bool isUnlockedByRoulette (int stage) const noexcept;
+    /** A stage (number) the roulette opened; true when it was not opened before. */
+    bool unlockStage (int stage);
 
     /** Index of the scene due before (true) or after (false) a stage, or -1; a random pick of
         the pool draws from the scene generator. */
@@ -69,28 +76,63 @@ public:
     SceneRequest updateScene (float dt, SceneHost& host);
     SceneRequest tapScene (float x, float y, SceneHost& host);
     void beginSceneExit (SceneHost& host) { player.beginExit (host); }
+    SceneRequest pressDonePageButton (int button, SceneHost& host)
+    {
+        player.pressDonePageButton (button, host);
+        return {};
+    }
     /** No scene playing. */
     void resetScene() { player.reset(); }
     void holdSceneSong (double hiResMs) { player.holdSong (hiResMs); }
     void resumeSceneSong (double hiResMs) { player.resumeSong (hiResMs); }
-    const EndingIntroState& getEndingIntro() const noexcept { return endingIntro; }
-    const ColourRestoreState& getColourRestore() const noexcept { return colourRestore; }
-    const EndingSceneState& getEndingScene() const noexcept { return endingScene; }
-    /** The picture the colour-restore show captured, and its index (-1 none). */
-    const juce::Image& getColourRestoreImage() const noexcept { return colourRestoreImage; }
-    int getColourRestoreIndex() const noexcept { return colourRestoreIndex; }
+    const EndingIntroState& getEndingIntro() const noexcept { return celebration.state(); }
+    const ColourRestoreState& getColourRestore() const noexcept { return colourRestore.state(); }
+    const EndingSceneState& getEndingScene() const noexcept { return endingScene.state(); }
+    const EndingScene& getEndingScenePlayer() const noexcept { return endingScene; }
     bool isEndingPending() const noexcept { return endingPending; }
+    /** The medals a lap's last stage held before the clear that reached its ending: the
+        celebration's finale. The start of a pending ending and the map's play set it to 0. */
+    void setEndingFinale (int stars) noexcept { endingFinale = stars; }
+    int getEndingFinale() const noexcept { return endingFinale; }
 
-    bool isMapOpen() const noexcept { return mapOpen; }
-    bool isMapPopupOpen() const noexcept { return mapPopupOpen; }
-    void openMap() noexcept { mapOpen = true; }
-    void closeMap() noexcept { mapOpen = mapPopupOpen = false; }
-    void closeMapPopup() noexcept { mapPopupOpen = false; }
-    /** The stage whose popup shows (-1 none) and the play clock when it opened. */
-    int getMapSelection() const noexcept { return mapSelection; }
-    float getPopupOpenedAt() const noexcept { return popupOpenedAt; }
-    void selectMapStage (int stageIndex, float playClock) noexcept;
-    void clearMapSelection() noexcept { mapSelection = -1; }
+    //==============================================================================
+    // The shows.
+
+    void startEndingCelebration (int variant, bool fromMemories, int lastStageMedals, ShowHost& host)
+    {
+        celebration.start (variant, fromMemories, lastStageMedals, host);
+    }
+    CelebrationStep updateEndingCelebration (float dt, const StagePicture& picture, ShowHost& host)
+    {
+        return celebration.update (dt, picture, host);
+    }
+    bool isEndingCloseTap (float x, float y) const noexcept { return celebration.isCloseTap (x, y); }
+    void stopEndingCelebration() { celebration.stop(); }
+
+    void startColourRestore (bool replay, const std::vector<Piece>& pieces, ShowHost& host)
+    {
+        colourRestore.start (replay, scenes, pieces, host);
+    }
+    ColourRestoreStep updateColourRestore (float dt, int language, ShowHost& host)
+    {
+        return colourRestore.update (dt, scenes, language, host);
+    }
+    void tapColourRestore (float x, float y, ShowHost& host) { colourRestore.tap (x, y, scenes, host); }
+    bool setColourRestorePage (int page) { return colourRestore.setPage (page, scenes); }
+    /** Once per show: true when "color256" is to be marked seen now (never for a replay). */
+    bool takeColourRestoreSeenMark() noexcept { return colourRestore.takeSeenMark(); }
+    void stopColourRestore() { colourRestore.stop(); }
+
+    void startEndingScene (bool fromMemories, int variant, EndingSceneHost& host)
+    {
+        endingScene.start (fromMemories, variant, scenes, host);
+    }
+    void updateEndingScene (float dt, EndingSceneHost& host) { endingScene.update (dt, scenes, host); }
+    /** The step of an ending-scene frame held to the scene song. */
+    float followEndingSong (float dt, const SceneSongReading& song) { return endingScene.followSong (dt, song); }
+    EndingTap tapEndingScene (float x, float y, EndingSceneHost& host) { return endingScene.tap (x, y, scenes, host); }
+    void markEndingSceneSeen (EndingSceneHost& host) { endingScene.markSeen (host); }
+    void stopEndingScene() { endingScene.stop(); }
 
     /** Every scene and show stopped, as a return to the title leaves them. */
     void stopAllScenes();
@@ -112,15 +154,11 @@ private:
     std::vector<int> unlockedStages;
     juce::String lastPooledScene;
     ScenePlayer player;
-    EndingIntroState endingIntro;
-    ColourRestoreState colourRestore;
-    juce::Image colourRestoreImage;
-    int colourRestoreIndex = -1;
-    EndingSceneState endingScene;
+    EndingCelebration celebration;
+    ColourRestoreShow colourRestore;
+    EndingScene endingScene;
     bool endingPending = false;
-    bool mapOpen = false, mapPopupOpen = false;
-    int mapSelection = -1;
-    float popupOpenedAt = 0.0f;
+    int endingFinale = 0;
     bool quickStartAfterScene = false;
     juce::Random random;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SceneNotes.h"
+#include "map/MapGeometry.h"
 #include "core/ChipControl.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -20,6 +21,25 @@ enum class SceneCue
     rise       ///< the stage popup opens
 };
 
+/** The play's own cues that a demo scene sounds at its marks; `value` for chain (its length)
+    and count (the King's friends counted so far). */
+enum class DemoCue
+{
+    tick,
+    grab,
+    release,
+    pos,
+    chain,
+    drumRoll,
+    starBonus,
+    fever,
+    timeBonus,
+    thud,       ///< the King POS lands
+    count,
+    cascade,    ///< the King takes its eight friends
+    clearJingle
+};
+
 /** What the scene player sees of the map's roulette. */
 struct RouletteView
 {
@@ -27,16 +47,6 @@ struct RouletteView
     bool settled = false;
     float settleClock = 0.0f;
     int target = -1; ///< the stage index it opens
-};
-
-/** The stage map as the done pages of a roulette scene lie over it: the cells of the map
-    picture (one per stage, in stage order) and its size in cells. */
-struct MapGeometry
-{
-    const std::vector<juce::Point<int>>* cells = nullptr;
-    int columns = 0, rows = 0;
-
-    int stageCount() const noexcept { return cells != nullptr ? (int) cells->size() : 0; }
 };
 
 /** The world around a playing scene: the chip, the clock, and the game's map, share card
@@ -60,10 +70,22 @@ public:
     /** Queues the playing scene's song from a song time, `delay` seconds from now. */
     virtual void queueSceneSong (double fromSongTime, double delay) = 0;
 
+    /** A demo's cue at one of its marks. */
+    virtual void playDemoCue (DemoCue cue, int value) = 0;
+
     // Time and texts.
     virtual double getHiResMs() const = 0;
     /** What "{RIVALS}" on a page reads. */
     virtual juce::String getRivalsText() const = 0;
+    /** A row of the game's short texts in the game language. */
+    virtual juce::String getUiText (int row) const = 0;
+    /** Widths in the glyph font: a line at scale 1, and the bubble the lines of a caption need. */
+    virtual int getTextWidth (const juce::String& line) const = 0;
+    virtual int getCaptionWidth (const juce::StringArray& lines) const = 0;
+    /** The box of the "again" word of the playing demo's menu row (empty when it has none). */
+    virtual juce::Rectangle<int> getDemoAgainBox() const = 0;
+    /** The MEMORIES screen is open (a replay started from it names its way back). */
+    virtual bool isMemoriesScreenOpen() const = 0;
 
     // The share card, the map and its roulette.
     virtual bool isShareCardOpen() const = 0;

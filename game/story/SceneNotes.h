@@ -25,6 +25,13 @@ struct SceneNote
 };
 using SceneNotes = std::vector<SceneNote>;
 
+/** One tone (voice 0..2) or, on voice 3, one noise burst at rate 1: `length` seconds at `volume`,
+    starting `delay` seconds from now; sustain holds its level instead of decaying. */
+SceneNote makeSceneTone (int voice, double frequency, double delay, double length, float volume, float duty,
+                         bool sustain = false);
+/** One noise burst on voice 3 at a noise rate. */
+SceneNote makeSceneNoise (double delay, double length, float volume, float rate, bool sustain = false);
+
 /** 125 BPM: the story's musical time counts in eighth notes of 0.24 s. */
 inline constexpr double eighthNoteSeconds = 0.24;
 
@@ -40,6 +47,14 @@ SceneNotes makeArrivalSound (const juce::String& castId);
 SceneNotes makePlanesSound();
 SceneNotes makeAllHopFanfare();
 SceneNotes makeWhistleSound();
+
+/** The map's sounds: a roulette step (stepIndex: the step's number, odd ones lower), the
+    fanfare when it settles, a page turn. */
+SceneNotes makeRouletteStepNote (int stepIndex);
+SceneNotes makeRouletteFanfare();
+SceneNotes makePageFlipSound();
+/** The time demo's note when the try tap has been seen through. */
+SceneNotes makeDemoTryNote();
 
 /** The frequency of a MIDI key: 440 x 2^((key - 69) / 12). */
 double midiKeyFrequency (int key) noexcept;

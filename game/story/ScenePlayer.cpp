@@ -1,5 +1,6 @@
 #include "ScenePlayer.h"
 
+#include "DemoTimeline.h"
 #include "DialogueWindow.h"
 #include "SceneCast.h"
 #include "ScenePage.h"
@@ -30,13 +31,16 @@ enum Step : int
 constexpr float cardJingleSeconds = 3.84f;
 constexpr float typingTickSeconds = 1.0f / 30.0f;
 
-int demoKindOf (const juce::String& demo)
+/** How a demo's captions are measured and its menu row worded. */
+DemoCaptionText makeCaptionText (SceneHost& host, bool fromMemories)
 {
-    if (demo == "stack") return 1;
-    if (demo == "chain") return 2;
-    if (demo == "king") return 3;
-    if (demo == "time") return 4;
-    return 0;
+    DemoCaptionText text;
+    text.lineWidth = [&host] (const juce::String& line) { return host.getTextWidth (line); };
+    text.left = host.getUiText (6);
+    text.right = host.getUiText (7);
+    if (fromMemories && host.isMemoriesScreenOpen())
+        text.back = host.getUiText (5);
+    return text;
 }
 
 bool crossed (float before, float after, float mark) noexcept
@@ -70,11 +74,7 @@ SceneRequest ScenePlayer::start (const StoryScene& scene, int sceneIndex, int af
 
     if (scene.isDemo())
     {
-        s.demoKind = demoKindOf (scene.demo);
-        s.step = demoTimeline;
-        quietenChip (host, true);
-        host.chip().setSongSpeed (1.0);
-        host.playCue (SceneCue::sweep);
+        DemoTimeline (s, host).setUp (scene, makeCaptionText (host, fromMemories));
         return {};
     }
 
@@ -141,8 +141,31 @@ void ScenePlayer::beginExit (SceneHost& host)
     host.chip().setBeatDrumsOnly (false);
     host.chip().setBeatLoop (false);
     if (s.demoKind >= 1)
+    {
         host.chip().setBeatFever (false);
+        s.feverOn = false;
+    }
     host.playCue (SceneCue::sweep);
+}
+
+void ScenePlayer::pressDonePageButton (int button, SceneHost& host)
+{
+    switch (button)
+    {
+        case 5: host.openShareCard(); return;
+        case 6:
+            host.playCue (SceneCue::click);
+            s.afterAction = afterTitle;
+            beginExit (host);
+            return;
+        case 2:
+            host.playCue (SceneCue::click);
+            if (! (s.afterAction == afterEnterStage && s.afterStage > 0))
+                s.afterAction = afterNextSceneOrStage;
+            beginExit (host);
+            return;
+        default: return;
+    }
 }
 
 bool ScenePlayer::isNameCardScene() const noexcept
@@ -199,9 +222,13 @@ SceneRequest ScenePlayer::update (const StoryScene* scene, float dt, SceneHost& 
                 *clock += dt;
     }
 
-    // The demos' timelines come with the map; until then a demo closes at once.
     if (s.demoKind >= 1)
-        return { SceneRequest::Kind::endScene };
+    {
+        if (s.step == closing)
+            return runStep (*scene, dt, host);
+        DemoTimeline (s, host).update (dt);
+        return {};
+    }
 
     startBeatWhenDue (*scene, host);
     return runStep (*scene, dt, host);
@@ -438,10 +465,16 @@ SceneRequest ScenePlayer::tap (const StoryScene* scene, float x, float y, SceneH
     }
     if (scene == nullptr)
         return { SceneRequest::Kind::endScene };
-    if (s.demoKind >= 1 || s.step > 8)
+    const int px = toScreenPixel (x), py = toScreenPixel (y);
+    if (s.demoKind >= 1)
+    {
+        if (DemoTimeline (s, host).tap (px, py))
+            beginExit (host);
+        return {};
+    }
+    if (s.step > 8)
         return {};
 
-    const int px = toScreenPixel (x), py = toScreenPixel (y);
     switch (s.step)
     {
         case entrance:

@@ -63,6 +63,9 @@ public:
     SceneRequest update (const StoryScene* scene, float dt, SceneHost& host);
     /** A touch-down while the scene is active, in logical screen coordinates. */
     SceneRequest tap (const StoryScene* scene, float x, float y, SceneHost& host);
+    /** A bottom button of the map released on the done pages over it: 5 the friends card, 6 back
+        to the title, 2 on to the next stage; the scene closes for the last two. */
+    void pressDonePageButton (int button, SceneHost& host);
     /** Closes the scene: its window goes, the beat stops and the after-action follows. */
     void beginExit (SceneHost& host);
     /** No scene: the state back to its defaults. */

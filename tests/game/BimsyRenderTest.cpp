@@ -60,7 +60,7 @@ TEST (BimsyRender, CommandLine)
 
     const juce::StringArray wrong[] { {}, { "--out" }, { "--out", "a", "--at", "soon" }, { "--out", "a", "--at", "-1" },
                                       { "--out", "a", "--at", "700" }, { "--out", "a", "--phase", "8" },
-                                      { "--out", "a", "--frobnicate" }, { "--out", "a", "--at", "nan" } };
+                                      { "--out", "a", "--frobnicate" }, { "--out", "a", "--at", "nan" }, { "--out", "a", "--ending", "3" } };
     for (const auto& args : wrong)
         EXPECT_THROW (morva::tools::parseCommandLine (args, out), std::invalid_argument) << args.joinIntoString (" ");
 }

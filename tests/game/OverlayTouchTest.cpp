@@ -95,7 +95,15 @@ TEST_F (OverlayTouch, AnyPositionLandsOnTheScreen)
         if (inPlay)
         {
             game->goToStage (4, true);
-            framesUntil ([this] { return state().phase == BimsyPhase::play; });
+            framesUntil ([this] {
+                // The chain demo before stage 4 is tapped through, below its end menu's words.
+                if (game->getStory().getScenePlay().active && (int) (state().gameClock * 10.0f) % 3 == 0)
+                {
+                    game->touchDown (160.0f, 470.0f);
+                    game->touchUp();
+                }
+                return state().phase == BimsyPhase::play;
+            });
         }
         for (const auto& c : cases)
         {

@@ -195,21 +195,24 @@ TEST (Pieces, AFriendInAGreyWorldAndItsColoursComingBack)
     const auto faded = draw (nullptr);
     EXPECT_FALSE (inkBounds (faded).isEmpty());
 
-    show.pieces = { { 9, 0.0f } };
+    show.arrivals = { { 9, 0.0f } };
     EXPECT_TRUE (diffBounds (draw (&show), faded).isEmpty()) << "not in the show's list";
-    show.pieces = { { 7, 2.0f } };
+    show.arrivals = { { 7, 2.0f } };
     EXPECT_TRUE (diffBounds (draw (&show), faded).isEmpty()) << "its time has not come";
 
-    show.pieces = { { 7, 0.85f } }; // halfway: the lower half in colour, a bright edge above it
+    show.arrivals = { { 7, 0.85f } }; // halfway: the lower half in colour, a bright edge above it
     const auto half = draw (&show);
     const auto changed = diffBounds (half, faded);
     ASSERT_FALSE (changed.isEmpty());
     EXPECT_GE (changed.getY(), 16 + 14) << "nothing above the revealed rows and their edge changes";
 
-    show.pieces = { { 7, 0.0f } };
+    show.arrivals = { { 7, 0.0f } };
     Canvas full (80, 80);
     drawPiece (full.g, p, { sprites, 0.0f, false, false, nullptr });
     EXPECT_TRUE (diffBounds (draw (&show), full.image).isEmpty()) << "all its colours back";
+
+    show.arrivals = { { 7, 0.55f } }; // coloured 0.15 s ago: the top of its hop
+    EXPECT_EQ (inkBounds (draw (&show)).getY(), inkBounds (full.image).getY() - 6) << "it hops 6 px as its colours return";
 
     // A picture that did not load draws nothing.
     GameSprites none;

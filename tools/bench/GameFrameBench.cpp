@@ -95,3 +95,50 @@ void Game_RenderBusiestPlayFrame (benchmark::State& state)
 }
 BENCHMARK (Game_RenderBusiestPlayFrame)->Unit (benchmark::kMillisecond);
 } // namespace
+
+namespace
+{
+/** The ending scene's busiest frames: the parade (two crowds, the route's walkers, the
+    parade line, rockets bursting) and the thank-you (the word's dots, the line-up, the risen
+    picture and a sky of sparks), each a frame and its 960 x 1440 screenshot. */
+void Game_RenderEndingFrame (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    const auto clock = std::make_shared<ManualGameClock>();
+    morva::BimsyOverlay game (GameEnvironment::makeIsolated (clock, 2026, { "en" }));
+    game.startEndingScene (false, 1);
+    const auto& scene = game.getStory().getEndingScene();
+    const bool thankYou = state.range (0) == 1;
+    for (int i = 0; i < 60 * 120 && scene.active; ++i)
+    {
+        if (thankYou ? scene.thankYouTime >= 0.0f && scene.clock > scene.thankYouTime + 1.0f : scene.clock >= 16.6f)
+            break;
+        clock->advanceMs (1000.0 / 60.0);
+        game.runFrame();
+    }
+    for (auto _ : state)
+    {
+        game.renderScreen();
+        benchmark::DoNotOptimize (game.getFrameImage().getPixelAt (160, 200));
+    }
+    state.SetLabel (thankYou ? "thank-you" : "parade");
+    state.counters["sparks"] = (double) scene.sparks.size();
+}
+BENCHMARK (Game_RenderEndingFrame)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
+
+void Game_RenderEndingScreenshot (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    const auto clock = std::make_shared<ManualGameClock>();
+    morva::BimsyOverlay game (GameEnvironment::makeIsolated (clock, 2026, { "en" }));
+    game.startEndingScene (false, 1);
+    for (int i = 0; i < 60 * 16; ++i)
+    {
+        clock->advanceMs (1000.0 / 60.0);
+        game.runFrame();
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize (game.renderEndingScreenshot().getPixelAt (480, 720));
+}
+BENCHMARK (Game_RenderEndingScreenshot)->Unit (benchmark::kMillisecond);
+} // namespace

@@ -31,8 +31,7 @@ public:
     void stageSetUp (float) override {}
     void phaseEntered (BimsyPhase, BimsyPhase) override {}
     double getHiResMs() const override { return 0.0; }
-    void updateSuperBonusShow (float, float) override {}
-    void clearSuperBonusShow() override {}
+    BonusTextLayout getBonusTextLayout() const override { return {}; }
     std::string getSuperKingText() const override { return "Super King POS!"; }
     int getKingTipStage() const override { return 9; }
     bool isRouletteStageAhead (int) const override { return false; }

@@ -28,6 +28,7 @@ void validate (const RenderRequest& request)
     check (! request.phase || (*request.phase >= 0 && *request.phase <= 7), "phases are 0..7");
     check (! request.stage || (*request.stage >= 1 && *request.stage <= 512), "stages are 1..512");
     check (! request.lesson || (*request.lesson >= 0 && *request.lesson <= 4), "lessons are 0..4");
+    check (! request.ending || *request.ending == 1 || *request.ending == 2, "endings are 1 and 2");
     check (! request.pauseAt || (std::isfinite (*request.pauseAt) && *request.pauseAt >= 0.0), "the pause comes at a time of 0 or more");
     check (request.musicLevel >= 0 && request.musicLevel <= 15 && request.effectsLevel >= 0 && request.effectsLevel <= 15,
            "levels are 0..15");
@@ -86,6 +87,8 @@ std::vector<RenderedFrame> renderFrames (const RenderRequest& request)
                                              overlay.getSoundButtonRect().getCentre().toFloat(), juce::Time(), 1, false));
     if (request.scene.isNotEmpty())
         overlay.startScene (findScene (overlay, request.scene), game::afterNothing, 1, true, false, false);
+    if (request.ending)
+        overlay.startEndingScene (false, *request.ending);
     for (const auto& p : request.popups)
         overlay.addPopupText (p.uiTextRow >= 0 ? overlay.getUiText (p.uiTextRow) : p.text, p.x, p.y, p.colour, p.life);
 
@@ -161,6 +164,8 @@ RenderRequest parseCommandLine (const juce::StringArray& args, juce::File& outFo
             request.pauseAt = parseNumber (value(), option);
         else if (option == "--scene")
             request.scene = value();
+        else if (option == "--ending")
+            request.ending = (int) parseNumber (value(), option);
         else if (option == "--tap")
         {
             const auto parts = juce::StringArray::fromTokens (value(), ":", {});

@@ -37,6 +37,7 @@ struct RenderRequest
     std::optional<double> pauseAt;     ///< the pause menu opens at this time
     bool volumePopup = false;          ///< the sound button's popup opens at time 0
     juce::String scene;                ///< a story scene (by id) replayed from time 0, as MEMORIES does
+    std::optional<int> ending;         ///< the ending scene of lap 1 or 2 from time 0 (scene clock 0.45 s)
     std::vector<Tap> taps;             ///< touches (down and up) at these times
     int musicLevel = 10, effectsLevel = 10;
     bool musicOn = false, effectsOn = false;

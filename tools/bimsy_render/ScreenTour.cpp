@@ -209,6 +209,7 @@ struct Moment
     std::function<bool (const PlayState&)> holds;
     int captured = -1; ///< frames taken so far; -1 before it began
     float nextAt = 0.0f;
+    bool titleAlone = false; ///< only while the title shows nothing over it (the map closed)
 };
 
 bool inPlay (const PlayState& p) noexcept
@@ -232,7 +233,7 @@ std::vector<Moment> tourMoments()
         { "10_time_up", [] (const PlayState& p) { return p.phase == BimsyPhase::timeUp && p.phaseClock >= 0.1f; } },
         { "11_game_over_code", [] (const PlayState& p) { return p.phase == BimsyPhase::results && p.results.codeShown; } },
         { "12_title_progress", [] (const PlayState& p) {
-              return p.phase == BimsyPhase::title && p.results.codeSeen && p.phaseClock >= 3.0f; } },
+              return p.phase == BimsyPhase::title && p.results.codeSeen && p.phaseClock >= 3.0f; }, -1, 0.0f, true },
     };
 }
 
@@ -299,6 +300,8 @@ private:
             tapAt (120.0f, 390.0f); // TITLE
         else if (p.phase == BimsyPhase::results && p.results.codeShown && codeFramesDone())
             tapAt (160.0f, 240.0f); // puts the code away
+        else if (p.phase == BimsyPhase::title && p.results.codeSeen && overlay.getStageMap().open)
+            tapAt (80.0f, 390.0f); // the map opens over the title of a game with progress: back
     }
 
     /** The story's scenes between the stages are read at a steady pace: a tap every 0.1 s,
@@ -309,7 +312,15 @@ private:
         if (++sceneFrames % 6 != 0)
             return;
         const auto* record = overlay.getStory().findScene (scene.sceneIndex);
-        if (scene.step == 4 && record != nullptr && record->quitMode == 3)
+        if (scene.stagePopupOpen)
+            tapAt (10.0f, 10.0f); // beside the popup of the stage a roulette opened: it closes
+        else if (scene.rouletteMode == 2)
+            tapAt (160.0f, (float) overlay.getDialogueWindowY() + 60.0f); // the done pages over the map
+        else if (scene.demoKind == 4 && scene.step == 7 && scene.demoClock >= 10.1f)
+            tapAt (160.0f, 20.0f); // the time demo waits for a tap on its clock
+        else if (scene.demoKind >= 1 && scene.step == 8)
+            tapAt (160.0f, 470.0f); // the demo's end menu, clear of "again"
+        else if (scene.step == 4 && record != nullptr && record->quitMode == 3)
             tapAt (160.0f, 430.0f);
         else if (scene.step == 4)
             tapAt (80.0f, 50.0f);
@@ -337,7 +348,7 @@ private:
         {
             if (m.captured >= framesPerSequence)
                 continue;
-            if (! m.holds (p))
+            if (! m.holds (p) || (m.titleAlone && overlay.getStageMap().open))
             {
                 // A sequence shows its moment throughout, or it starts again next time.
                 if (m.captured > 0)

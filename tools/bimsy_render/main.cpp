@@ -4,13 +4,13 @@
 //   bimsy_render --out DIR [--lang CODE] [--seed N] [--phase 0..7] [--at T1,T2,...]
 //                [--popup TEXT]... [--popup-row N]... [--stage N] [--lesson N] [--pause-at T]
 //                [--music LEVEL] [--effects LEVEL] [--volume] [--window WxH]
-//                [--scene ID] [--tap T[:X:Y]]...
+//                [--scene ID] [--ending 1|2] [--tap T[:X:Y]]...
 //   bimsy_render --tour --out DIR [--lang CODE] [--seed N]
 //
 // Times are seconds of game time (default 0). Frames go to DIR/frame_<milliseconds>.png; with
 // --window the whole window (screen, icon strip, volume popup) is rendered at that size.
-// --scene replays a story scene as MEMORIES does, and each --tap touches the screen at that
-// time (at 160, 240 unless given). The tour plays a game through its screens and writes
+// --scene replays a story scene as MEMORIES does, --ending plays a lap's ending scene, and each
+// --tap touches the screen at that time (at 160, 240 unless given). The tour plays a game through its screens and writes
 // DIR/<moment>_<n>.png.
 
 #include "BimsyRender.h"

@@ -54,8 +54,7 @@ public:
 
     std::vector<std::pair<std::vector<double>, double>> cascades;
     std::vector<std::pair<double, bool>> jingles;
-    std::vector<std::pair<float, float>> showSteps;
-    int showClears = 0;
+    BonusTextLayout bonusTextLayout;            ///< what the big word of the Super show is made of
     int rumbleStops = 0;
     int lessonStagesCompleted = 0;
     std::vector<RecordFile> savedRecords;
@@ -85,8 +84,7 @@ public:
     void stageSetUp (float saturation) override { saturations.push_back (saturation); }
     void phaseEntered (BimsyPhase, BimsyPhase entered) override { phases.push_back (entered); }
     double getHiResMs() const override { return hiResMs; }
-    void updateSuperBonusShow (float step, float elapsed) override { showSteps.emplace_back (step, elapsed); }
-    void clearSuperBonusShow() override { ++showClears; }
+    BonusTextLayout getBonusTextLayout() const override { return bonusTextLayout; }
     std::string getSuperKingText() const override { return superKingText; }
     int getKingTipStage() const override { return kingTipStage; }
     bool isRouletteStageAhead (int stage) const override

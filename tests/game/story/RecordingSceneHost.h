@@ -33,6 +33,9 @@ public:
     ChipLog chipLog;
     int seenMarks = 0, shareCardOpens = 0, rouletteStarts = 0, stagePopupOpens = 0;
     std::vector<int> mapButtons;
+    std::vector<std::pair<DemoCue, int>> demoCues;
+    juce::Rectangle<int> againBox { 200, 100, 80, 30 };
+    bool memoriesOpen = false;
 
     int countCues (SceneCue cue) const
     {
@@ -65,6 +68,27 @@ public:
     float getStagePopupAge() const override { return 1.0f; }
     bool isStageOpen (int) const override { return true; }
     void markSceneSeen() override { ++seenMarks; }
+    void playDemoCue (DemoCue cue, int value) override { demoCues.push_back ({ cue, value }); }
+    juce::String getUiText (int row) const override { return row == 5 ? "Back" : row == 6 ? "Next" : row == 7 ? "Again" : "?"; }
+    /** Ten pixels a character at scale 1: the test counts reading lengths by hand. */
+    int getTextWidth (const juce::String& line) const override { return 10 * line.length(); }
+    int getCaptionWidth (const juce::StringArray& lines) const override
+    {
+        int widest = 32;
+        for (const auto& line : lines)
+            widest = std::max (widest, 20 * line.length() + 8);
+        return widest;
+    }
+    juce::Rectangle<int> getDemoAgainBox() const override { return againBox; }
+    bool isMemoriesScreenOpen() const override { return memoriesOpen; }
+
+    int countDemoCues (DemoCue cue) const
+    {
+        int n = 0;
+        for (const auto& c : demoCues)
+            n += c.first == cue ? 1 : 0;
+        return n;
+    }
 };
 
 /** A script written for a test: "\n" between lines, "[id]" headers and key=value lines. */

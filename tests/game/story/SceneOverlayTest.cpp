@@ -49,6 +49,7 @@ public:
     }
 
     /** Taps through the playing scene until it ends: the left or right answer on a question,
+        the window of the done pages over the map (and beside the stage popup to close it),
         anywhere else on the pages. Returns the most pages it saw begun; -1 when it never
         ended within two minutes of game time. */
     int tapThrough (bool answerRight = false)
@@ -64,7 +65,23 @@ public:
                 continue;
             const auto* s = game->getStory().findScene (scene().sceneIndex);
             float x = 160.0f, y = 240.0f;
-            if (scene().step == 4)
+            if (scene().stagePopupOpen)
+            {
+                x = y = 10.0f; // outside the stage popup: it closes
+            }
+            else if (scene().rouletteMode == 2)
+            {
+                y = (float) game->getDialogueWindowY() + 60.0f; // the done pages' window over the map
+            }
+            else if (scene().demoKind == 4 && scene().step == 7 && scene().demoClock >= 10.1f)
+            {
+                y = 20.0f; // the time demo waits for a tap on its clock
+            }
+            else if (scene().demoKind >= 1 && scene().step == 8)
+            {
+                y = 470.0f; // clear of "again" on the end menu
+            }
+            else if (scene().step == 4)
             {
                 const bool single = s != nullptr && s->quitMode == 3;
                 x = single ? 160.0f : answerRight ? 230.0f : 80.0f;
@@ -132,7 +149,7 @@ TEST (SceneOverlay, EachAfterActionLeadsWhereItSays)
         EXPECT_GE (game.tapThrough(), 1) << c.afterAction;
         EXPECT_EQ (game.play().phase, c.phase) << c.afterAction;
         EXPECT_EQ (game.play().stageNumber, c.stage) << c.afterAction;
-        EXPECT_EQ (game->getStory().isMapOpen(), c.mapOpen) << c.afterAction;
+        EXPECT_EQ (game->getStageMap().open, c.mapOpen) << c.afterAction;
         EXPECT_TRUE (game->getStory().hasSeen ("chara_kelp"));
         if (c.alsoSeen != nullptr)
         {
@@ -224,7 +241,7 @@ TEST (SceneOverlay, EveryStoredSceneOfEveryLanguagePlaysToItsAfterAction)
 
             const bool toTitle = s.ask.isNotEmpty() && (s.quitMode == 3 || (s.quitMode == 1 && ! right) || (s.quitMode == 2 && right));
             EXPECT_EQ (game.play().phase, toTitle ? BimsyPhase::title : BimsyPhase::intro) << language << " " << s.id;
-            EXPECT_EQ (game->getStory().isMapOpen(), s.ask.isNotEmpty() && s.quitMode == 3) << language << " " << s.id;
+            EXPECT_EQ (game->getStageMap().open, s.ask.isNotEmpty() && s.quitMode == 3) << language << " " << s.id;
             if (! toTitle)
             {
                 EXPECT_EQ (game.play().stageNumber, 1) << language << " " << s.id;

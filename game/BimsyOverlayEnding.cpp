@@ -1,0 +1,217 @@
+// The ending scene as the overlay runs it: the story runs its timeline (story/EndingScene.h),
+// paint/EndingScenePainter.h draws it; here it meets the chip, the records and the screenshot.
+
+#include "BimsyOverlay.h"
+
+#include "paint/EndingScenePainter.h"
+#include "story/EndingSceneNotes.h"
+#include "text/PixelText.h"
+
+namespace morva
+{
+namespace
+{
+constexpr int lapLength = game::ProgressRecords::stagesPerLap;
+}
+
+//==============================================================================
+// EndingLink: the ending scene's view of the overlay.
+
+bool BimsyOverlay::EndingLink::isSoundAllowed() const
+{
+    return overlay.isSoundAllowed();
+}
+
+void BimsyOverlay::EndingLink::queueNotes (const game::SceneNotes& notes, bool music)
+{
+    overlay.queueStoryNotes (notes, music);
+}
+
+void BimsyOverlay::EndingLink::playCue (game::ShowCue cue, int value)
+{
+    overlay.showLink.playCue (cue, value);
+}
+
+game::ChipControl& BimsyOverlay::EndingLink::chip()
+{
+    return overlay.rulesChip;
+}
+
+void BimsyOverlay::EndingLink::sendGameEvent (int code, float value)
+{
+    overlay.sendGameEvent (code, value);
+}
+
+bool BimsyOverlay::EndingLink::isSoundOutputOn() const
+{
+    const auto& sound = overlay.sound;
+    return (sound.isMusicOn() || sound.areEffectsOn()) && sound.isDeviceOpen();
+}
+
+bool BimsyOverlay::EndingLink::isMusicOn() const
+{
+    return overlay.sound.isMusicOn();
+}
+
+game::SceneSongReading BimsyOverlay::EndingLink::readSceneSong() const
+{
+    auto& chip = overlay.sound.chip();
+    const BimsyApu::ScopedLock hold (chip.getLock());
+    const auto status = chip.getSongStatus();
+    game::SceneSongReading reading;
+    reading.sceneSongPlaying = status.playing && status.mode == game::SongSequencer::sceneSong;
+    reading.inEnding = status.inEnding;
+    reading.positionMs = status.positionMs;
+    reading.secondsPlayed = status.sceneSeconds;
+    reading.callbackCount = chip.getBlockCounter();
+    return reading;
+}
+
+void BimsyOverlay::EndingLink::startSceneSong()
+{
+    auto& chip = overlay.sound.chip();
+    const BimsyApu::ScopedLock hold (chip.getLock());
+    overlay.rulesChip.clearQueuedEvents();
+    chip.startSceneSong (0.0, false);
+    overlay.rulesChip.setBeatLoop (true);
+}
+
+void BimsyOverlay::EndingLink::requestSceneSongEnd()
+{
+    auto& chip = overlay.sound.chip();
+    const BimsyApu::ScopedLock hold (chip.getLock());
+    const auto status = chip.getSongStatus();
+    if (status.playing && status.mode == game::SongSequencer::sceneSong && ! status.inEnding)
+        chip.requestSongEnd();
+}
+
+bool BimsyOverlay::EndingLink::saveEndingScreenshot()
+{
+    return overlay.saveScreenshot (overlay.renderEndingScreenshot(), false);
+}
+
+void BimsyOverlay::EndingLink::recordEndingSeen (int variant)
+{
+    if (overlay.suspended)
+        return;
+    overlay.story.markSeen (variant == 2 ? "ending2" : "ending");
+    if (variant != 2 && overlay.rules.progress().resumeStage <= lapLength)
+        overlay.rules.setResumeStage (lapLength + 1);
+    overlay.saveStoryProgress();
+}
+
+void BimsyOverlay::EndingLink::playShutter()
+{
+    overlay.queueStoryNotes (game::makeShutterSound(), false);
+}
+
+int BimsyOverlay::EndingLink::getTextWidth (const juce::String& line) const
+{
+    return overlay.getPixelTextWidth (line, 1);
+}
+
+int BimsyOverlay::EndingLink::getLanguage() const
+{
+    return overlay.language;
+}
+
+//==============================================================================
+// The scene's life.
+
+void BimsyOverlay::startEndingScene (bool fromMemories, int variant)
+{
+    if (story.getEndingScene().active)
+        return;
+    story.startEndingScene (fromMemories, variant, endingLink);
+    releaseHolds();
+    if (! fromMemories && ! rules.play().replayFromMap && rules.takeBestScore())
+        saveHiScore (false);
+    repaint();
+}
+
+float BimsyOverlay::followEndingSong (float dt)
+{
+    const auto& scene = story.getEndingScene();
+    if (scene.clock < game::EndingScene::lightTime || isMenuOpen() || ! endingLink.isSoundOutputOn())
+        return dt;
+    const auto song = endingLink.readSceneSong();
+    return song.sceneSongPlaying ? story.followEndingSong (dt, song) : dt;
+}
+
+bool BimsyOverlay::updateEndingScene (float dt)
+{
+    if (! story.getEndingScene().active)
+        return false;
+    story.updateEndingScene (dt, endingLink);
+    return true;
+}
+
+void BimsyOverlay::handleEndingTap (float x, float y)
+{
+    if (story.tapEndingScene (x, y, endingLink) != game::EndingTap::close)
+        return;
+    closeEnding();
+    playTapSe();
+}
+
+void BimsyOverlay::markEndingSeen()
+{
+    story.markEndingSceneSeen (endingLink);
+}
+
+bool BimsyOverlay::isEndingCloseReady() const
+{
+    return story.getEndingScenePlayer().isCloseReady();
+}
+
+void BimsyOverlay::closeEnding()
+{
+    if (! story.getEndingScene().active)
+        return;
+    markEndingSeen();
+    const auto& scene = story.getEndingScene();
+    const bool fromMemories = scene.fromMemories;
+    const int variant = scene.variant;
+    story.stopEndingScene();
+
+    rulesChip.clearQueuedEvents();
+    rulesChip.stopSong();
+    rulesChip.setBeatLoop (false);
+    if (fromMemories)
+    {
+        returnToMemories();
+        return;
+    }
+
+    if (! rules.play().replayFromMap)
+    {
+        const int before = rules.progress().resumeStage;
+        rules.setResumeStage (variant == 2 ? 0 : lapLength + 1);
+        if (rules.progress().resumeStage != before && ! suspended)
+            saveStoryProgress();
+    }
+    closeMap();
+    rules.leaveResultsForTitle (false);
+    rules.startTitleCountUp();
+    titleTapBlockedUntil = nowMs() + 600.0;
+}
+
+//==============================================================================
+// Its pictures and sounds.
+
+void BimsyOverlay::drawEndingScene (juce::Graphics& g) const
+{
+    game::drawEndingScene (g, makeView());
+}
+
+void BimsyOverlay::drawEndingButtons (juce::Graphics& g) const
+{
+    game::drawEndingButtons (g, makeView());
+}
+
+juce::Image BimsyOverlay::renderEndingScreenshot() const
+{
+    return game::renderEndingScreenshot (makeView());
+}
+
+} // namespace morva

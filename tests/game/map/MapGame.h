@@ -1,0 +1,113 @@
+#pragma once
+
+#include "game/BimsyOverlay.h"
+#include "game/files/SaveFileFormats.h"
+#include "game/story/ScenePlayer.h"
+
+#include <gtest/gtest.h>
+
+/*  A whole game whose records a test writes first (stars of both laps, the scenes seen, the
+    stages the roulette opened), on a clock the test moves, with taps on its screen.
+*/
+
+namespace morva::test
+{
+struct MapRecords
+{
+    game::savefile::LapStars lap1 {}, lap2 {};
+    juce::StringArray seen;
+    std::vector<int> unlocked;
+    int resumeStage = 0;
+
+    /** Stars on stages first..last (numbers) of a lap. */
+    MapRecords& star (int first, int last, int count = 1, int lap = 1)
+    {
+        for (int stage = first; stage <= last; ++stage)
+            (lap == 1 ? lap1 : lap2)[(size_t) stage - 1] = (std::int8_t) count;
+        return *this;
+    }
+};
+
+class MapGame
+{
+public:
+    explicit MapGame (const MapRecords& records = {}, std::int64_t seed = 7)
+        : folder (juce::File::createTempFile ("bimsy_map"))
+    {
+        folder.createDirectory();
+        using namespace game::savefile;
+        folder.getChildFile (game::GameSaveFiles::starsFileName).replaceWithText (formatStars (records.lap1));
+        folder.getChildFile (game::GameSaveFiles::stars2FileName).replaceWithText (formatStars (records.lap2));
+        folder.getChildFile (game::GameSaveFiles::storyFileName)
+            .replaceWithText (formatStoryProgress ({ records.seen, records.unlocked, {}, records.resumeStage }));
+        game = std::make_unique<BimsyOverlay> (game::GameEnvironment::makeIsolated (clock, seed, { "en" }, folder));
+        game->setSize (352, 480);
+        game->openOnTitle();
+        game->returnToTitle();
+        frames (30); // past the title's tap lock
+    }
+
+    ~MapGame()
+    {
+        game.reset();
+        folder.deleteRecursively();
+    }
+
+    BimsyOverlay& operator*() { return *game; }
+    BimsyOverlay* operator->() { return game.get(); }
+    const game::StageMapState& map() const { return game->getStageMap(); }
+    const game::RouletteState& roulette() const { return game->getRoulette(); }
+    const game::PlayState& play() const { return game->getPlayState(); }
+
+    void frames (int n)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            clock->advanceMs (1000.0 / 60.0);
+            game->runFrame();
+        }
+    }
+    void seconds (double s) { frames ((int) std::ceil (s * 60.0)); }
+
+    void tap (float x, float y)
+    {
+        game->touchDown (x, y);
+        game->touchUp();
+    }
+
+    /** The centre of a stage's cell on the screen. */
+    juce::Point<float> cellCentre (int index) const
+    {
+        const auto cell = game->getSprites().mapPiecePoints()[(size_t) index];
+        return { 20.0f + 14.0f * (float) cell.x + 7.0f, 4.0f + 14.0f * (float) cell.y + 7.0f };
+    }
+    void tapStage (int index)
+    {
+        const auto p = cellCentre (index);
+        tap (p.x, p.y);
+    }
+
+    juce::Image render()
+    {
+        game->renderScreen();
+        return game->getFrameImage().createCopy();
+    }
+
+    juce::File folder;
+
+private:
+    std::shared_ptr<game::ManualGameClock> clock = std::make_shared<game::ManualGameClock>();
+    std::unique_ptr<BimsyOverlay> game;
+};
+
+/** Keeps a picture for review under the build's artefacts. */
+inline void keepArtefact (const juce::Image& image, const juce::String& path)
+{
+    const auto file = juce::File (MORVA_ARTEFACT_DIR).getChildFile (path);
+    ASSERT_TRUE (file.getParentDirectory().createDirectory());
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    ASSERT_TRUE (out.openedOk());
+    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+}
+} // namespace morva::test
