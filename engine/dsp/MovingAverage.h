@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Lanes.h"
+
 #include <functional>
 
 #include <cstddef>
@@ -47,6 +49,49 @@ public:
 private:
     std::vector<double> ring;
     double sum = 0.0, lengthAsDouble = 1.0, inverseLength = 1.0;
+    int position = 0, size = 1;
+};
+
+/** MovingAverage on both channels of a stereo stream at once, one in each lane: each lane's
+    result is, bit for bit, that of a MovingAverage fed the same values. */
+class StereoMovingAverage
+{
+public:
+    /** Sizes the ring. Not for the audio thread. */
+    void prepare (int length)
+    {
+        ring.assign ((size_t) (length > 0 ? length : 1), StereoLanes {});
+        size = (int) ring.size();
+        lengthAsDouble = (double) ring.size();
+        inverseLength = 1.0 / lengthAsDouble;
+        reset (0.0);
+    }
+
+    /** Fills the ring with value in both channels, as if it had been fed for a whole length. */
+    void reset (double value) noexcept
+    {
+        for (auto& v : ring)
+            v = StereoLanes { value, value };
+        sum = StereoLanes { value, value } * (double) ring.size();
+        position = 0;
+    }
+
+    StereoLanes process (StereoLanes x) noexcept
+    {
+        StereoLanes* const r = ring.data();
+        sum += x - r[position];
+        r[position] = x;
+        if (++position == size)
+            position = 0;
+        return select (sum == StereoLanes { lengthAsDouble, lengthAsDouble }, StereoLanes { 1.0, 1.0 }, sum * inverseLength);
+    }
+
+    int length() const noexcept { return size; }
+
+private:
+    std::vector<StereoLanes> ring;
+    StereoLanes sum {};
+    double lengthAsDouble = 1.0, inverseLength = 1.0;
     int position = 0, size = 1;
 };
 

@@ -3,6 +3,7 @@
 #include "BesselI0.h"
 #include "Biquad.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace morva::dsp
@@ -59,6 +60,8 @@ void OversampledClipper::reset() noexcept
     historyPeakAge = 0;
     runOut = 0;
     sinceCorrection = phaseTaps + 1;
+    correctedCount = {};
+    position = 0;
 }
 
 void OversampledClipper::process (double& left, double& right, double ceiling, double knee, bool clipping) noexcept
@@ -75,7 +78,7 @@ void OversampledClipper::processBlock (double* left, double* right, int n, doubl
     }
 }
 
-void OversampledClipper::processStretch (double* left, double* right, int n, double ceiling, const double* knee, bool clipping) noexcept
+LANES_INLINE void OversampledClipper::runStretch (double* left, double* right, int n, double ceiling, const double* knee, bool clipping) noexcept
 {
     const double* first = history.append (left, right, n);
 
@@ -93,6 +96,7 @@ void OversampledClipper::processStretch (double* left, double* right, int n, dou
     if (anySounding)
         decimate (n);
 
+    position += n;
     for (int i = 0; i < n; ++i)
     {
         const double* delayed = first + 2 * (i - delaySamples);
@@ -102,7 +106,7 @@ void OversampledClipper::processStretch (double* left, double* right, int n, dou
     }
 }
 
-bool OversampledClipper::screenStretch (const double* first, int n, double ceiling, const double* knee) noexcept
+LANES_INLINE bool OversampledClipper::screenStretch (const double* first, int n, double ceiling, const double* knee) noexcept
 {
     bool any = ! screening;
     for (int i = 0; i < n; ++i)
@@ -110,7 +114,7 @@ bool OversampledClipper::screenStretch (const double* first, int n, double ceili
         // A conservative peak of the samples the interpolation reads: the largest seen,
         // rescanned once it has aged out.
         const double* x = first + 2 * i;
-        const double magnitude = std::fmax (std::fabs (x[0]), std::fabs (x[1]));
+        const double magnitude = std::max (std::fabs (x[0]), std::fabs (x[1]));
         if (magnitude >= historyPeak)
         {
             historyPeak = magnitude;
@@ -120,7 +124,7 @@ bool OversampledClipper::screenStretch (const double* first, int n, double ceili
         {
             double largest = 0.0;
             for (int k = 0; k < 2 * phaseTaps; ++k)
-                largest = std::fmax (largest, std::fabs (x[-k]));
+                largest = std::max (largest, std::fabs (x[-k]));
             historyPeak = largest;
             historyPeakAge = 0;
         }
@@ -130,34 +134,20 @@ bool OversampledClipper::screenStretch (const double* first, int n, double ceili
     return any;
 }
 
-void OversampledClipper::correct (const double* first, int n, double ceiling, const double* knee, bool clipping, bool interpolating) noexcept
+LANES_INLINE void OversampledClipper::correct (const double* first, int n, double ceiling, const double* knee, bool clipping, bool interpolating) noexcept
 {
-    const double inverseCeiling = 1.0 / ceiling;
+    forgetCorrections();
+    std::array<bool, stretch> any {};
+    for (int j = 0; j < factor; ++j)
+    {
+        double* const out = pointCorrections[(size_t) j].data();
+        std::fill (out, out + 2 * n, 0.0);
+        if (interpolating)
+            shapePoints (j, first, n, ceiling, knee, any.data());
+    }
+
     for (int i = 0; i < n; ++i)
     {
-        bool any = false;
-        for (int j = 0; j < factor; ++j)
-            for (int ch = 0; ch < 2; ++ch)
-            {
-                const auto at = (size_t) (2 * i + ch);
-                double correction = 0.0;
-                const double k = knee[i];
-                if (interpolating)
-                {
-                    const double u = j == 0 ? (double) factor * h[centre] * first[2 * (i - phaseTaps / 2) + ch] : points[(size_t) j][at];
-                    const double y = u * inverseCeiling;
-                    const double a = std::fabs (y);
-                    if (a > k)
-                    {
-                        const double softWidth = 1.0 - k;
-                        const double shaped = k + softWidth * std::tanh ((a - k) / softWidth);
-                        correction = std::copysign (shaped, y) * ceiling - u;
-                        any = true;
-                    }
-                }
-                pointCorrections[(size_t) j][at] = correction;
-            }
-
         // The run-out plays the corrections already made after clipping is switched off; the
         // decimating filter reads those of the 32 samples before this one.
         if (clipping)
@@ -165,10 +155,44 @@ void OversampledClipper::correct (const double* first, int n, double ceiling, co
         else if (runOut > 0)
             --runOut;
         sounding[(size_t) i] = (clipping || runOut > 0) && sinceCorrection <= phaseTaps;
-        sinceCorrection = any ? 1 : (sinceCorrection <= phaseTaps ? sinceCorrection + 1 : sinceCorrection);
+        sinceCorrection = any[(size_t) i] ? 1 : (sinceCorrection <= phaseTaps ? sinceCorrection + 1 : sinceCorrection);
     }
     for (int j = 0; j < factor; ++j)
         corrections[(size_t) j].appendPairs (pointCorrections[(size_t) j].data(), n);
+}
+
+LANES_INLINE void OversampledClipper::shapePoints (int j, const double* first, int n, double ceiling, const double* knee, bool* any) noexcept
+{
+    // Point 0 is the input 16 samples back (the centre tap alone), the others interpolated.
+    const double inverseCeiling = 1.0 / ceiling;
+    const double scale = j == 0 ? (double) factor * h[centre] : 1.0;
+    const double* const points0 = j == 0 ? first - 2 * (phaseTaps / 2) : points[(size_t) j].data();
+    for (int i = 0; i < n; ++i)
+    {
+        const double k = knee[i];
+        const StereoLanes u = j == 0 ? StereoLanes { points0[2 * i], points0[2 * i + 1] } * scale
+                                     : StereoLanes { points0[2 * i], points0[2 * i + 1] };
+        // Both channels' points are screened at once; few reach the knee.
+        if (! anyLane (laneAbs (u * inverseCeiling) > StereoLanes { k, k }))
+            continue;
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            const double y = u[ch] * inverseCeiling;
+            const double a = std::fabs (y);
+            if (! (a > k))
+                continue;
+            const double softWidth = 1.0 - k;
+            const double shaped = k + softWidth * std::tanh ((a - k) / softWidth);
+            const double correction = std::copysign (shaped, y) * ceiling - u[ch];
+            pointCorrections[(size_t) j][(size_t) (2 * i + ch)] = correction;
+            any[i] = true;
+            if (j > 0 && correction != 0.0)
+            {
+                const auto list = (size_t) (2 * (factor - j - 1) + ch);
+                corrected[list][(size_t) correctedCount[list]++] = { position + i, correction };
+            }
+        }
+    }
 }
 
 template <typename E>
@@ -192,6 +216,19 @@ LANES_INLINE void OversampledClipper::decimateWith (int n) noexcept
     const double centreTap = h[centre];
     for (int i = 0; i < 2 * n; ++i)
         sums[0][(size_t) i] = centreTap * c0[i - 2 * (phaseTaps / 2)];
+
+    // Few points are corrected even in hard limiting: then only the corrected ones are
+    // filtered. Both ways add the same products in the same order (the others are zero), so
+    // the output does not depend on which is taken.
+    int listed = 0;
+    for (int count : correctedCount)
+        listed += count;
+    if (listed <= n)
+    {
+        for (int j = 1; j < factor; ++j)
+            filterCorrections (j, n);
+        return;
+    }
     for (int j = 1; j < factor; ++j)
     {
         // Point 4 - j of the samples before, through taps j, j + 4, ...
@@ -200,9 +237,53 @@ LANES_INLINE void OversampledClipper::decimateWith (int n) noexcept
     }
 }
 
+LANES_INLINE void OversampledClipper::forgetCorrections() noexcept
+{
+    // Kept from sample -32 of the stretch on: the oldest the decimation reaches.
+    for (std::size_t list = 0; list < corrected.size(); ++list)
+    {
+        auto& entries = corrected[list];
+        int kept = 0;
+        for (int k = 0; k < correctedCount[list]; ++k)
+            if (entries[(size_t) k].sample >= position - phaseTaps)
+                entries[(size_t) kept++] = entries[(size_t) k];
+        correctedCount[list] = kept;
+    }
+}
+
+LANES_INLINE void OversampledClipper::filterCorrections (int j, int n) noexcept
+{
+    const auto& phase = phases[(size_t) (j - 1)];
+    double* const out = sums[(size_t) j].data();
+    std::fill (out, out + 2 * n, 0.0);
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        const auto list = (size_t) (2 * (j - 1) + ch);
+        // Newest first: each output then adds its products in the order of the taps, as the
+        // filter does.
+        for (int k = correctedCount[list] - 1; k >= 0; --k)
+        {
+            const auto [at, value] = corrected[list][(size_t) k];
+            const int sample = (int) (at - position);
+            const int first = std::max (0, -sample - 1), last = std::min (phaseTaps - 1, n - 2 - sample);
+            for (int t = first; t <= last; ++t)
+                out[2 * (sample + 1 + t) + ch] += phase[(size_t) t][0] * value;
+        }
+    }
+}
+
+// A stretch's steps compiled for each machine.
+BASELINE_VERSION void OversampledClipper::processStretch (double* left, double* right, int n, double ceiling, const double* knee, bool clipping) noexcept
+{
+    runStretch (left, right, n, ceiling, knee, clipping);
+}
 BASELINE_VERSION void OversampledClipper::interpolate (const double* first, int n) noexcept { interpolateWith<StereoLanes> (first, n); }
 BASELINE_VERSION void OversampledClipper::decimate (int n) noexcept { decimateWith<StereoLanes> (n); }
 #if MORVA_HAS_AVX2_VERSION
+AVX2_VERSION void OversampledClipper::processStretch (double* left, double* right, int n, double ceiling, const double* knee, bool clipping) noexcept
+{
+    runStretch (left, right, n, ceiling, knee, clipping);
+}
 AVX2_VERSION void OversampledClipper::interpolate (const double* first, int n) noexcept { interpolateWith<FourLanes> (first, n); }
 AVX2_VERSION void OversampledClipper::decimate (int n) noexcept { decimateWith<FourLanes> (n); }
 #endif

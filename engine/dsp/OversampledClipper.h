@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 namespace morva::dsp
 {
@@ -48,10 +49,17 @@ private:
     static constexpr int stretch = 64;
 
     /** One stretch of at most `stretch` samples. */
-    void processStretch (double* left, double* right, int n, double ceiling, const double* knee, bool clipping) noexcept;
+    BASELINE_VERSION void processStretch (double* left, double* right, int n, double ceiling, const double* knee, bool clipping) noexcept;
+#if MORVA_HAS_AVX2_VERSION
+    AVX2_VERSION void processStretch (double* left, double* right, int n, double ceiling, const double* knee, bool clipping) noexcept;
+#endif
+    void runStretch (double* left, double* right, int n, double ceiling, const double* knee, bool clipping) noexcept;
     /** Steps of a stretch: the peak screen, the corrections, and their band-limited sum. */
     bool screenStretch (const double* first, int n, double ceiling, const double* knee) noexcept;
     void correct (const double* first, int n, double ceiling, const double* knee, bool clipping, bool interpolating) noexcept;
+    /** The corrections of point j of each sample of the stretch (the others stay zero); marks
+        the samples with one. */
+    void shapePoints (int j, const double* first, int n, double ceiling, const double* knee, bool* any) noexcept;
 
     BASELINE_VERSION void interpolate (const double* first, int n) noexcept;
     BASELINE_VERSION void decimate (int n) noexcept;
@@ -63,6 +71,10 @@ private:
     void interpolateWith (const double* first, int n) noexcept;
     template <typename E>
     void decimateWith (int n) noexcept;
+    /** Drops the listed corrections that the stretch's decimation no longer reaches. */
+    void forgetCorrections() noexcept;
+    /** Phase j of the decimation from the listed corrections alone. */
+    void filterCorrections (int j, int n) noexcept;
 
     std::array<double, taps> h {};
     // Phases 1 to 3 of h, newest sample first: phase j's tap i is h[j + 4 i]. Every fourth tap of
@@ -86,6 +98,16 @@ private:
     alignas (32) std::array<std::array<double, 2 * stretch + 2>, factor> pointCorrections {};
     alignas (32) std::array<std::array<double, 2 * stretch + 2>, factor> sums {};
     std::array<bool, stretch> mayClip {}, sounding {};
+    // The non-zero corrections of points 1 to 3 of each channel within the decimation's reach,
+    // oldest first (list 2 (j - 1) + ch holds point 4 - j, which phase j filters).
+    struct Corrected
+    {
+        std::int64_t sample;
+        double value;
+    };
+    std::array<std::array<Corrected, stretch + phaseTaps>, 2 * (factor - 1)> corrected {};
+    std::array<int, 2 * (factor - 1)> correctedCount {};
+    std::int64_t position = 0; // the stretch's first sample, counted from the reset
 };
 
 } // namespace morva::dsp

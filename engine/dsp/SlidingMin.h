@@ -36,17 +36,29 @@ public:
     /** Adds value at index and forgets every entry whose index lies below windowStart. */
     void push (std::int64_t index, double value, std::int64_t windowStart) noexcept
     {
-        while (count > 0 && at (count - 1).value >= value)
-            --count;
+        // Worked on local copies: the stores into the ring could otherwise alias the counters.
+        Entry* const ring = slots;
+        const int m = mask;
+        int first = head, n = count;
+        while (n > 0 && ring[(first + n - 1) & m].value >= value)
+            --n;
 
-        if (count == mask + 1)
-            dropFront(); // cannot happen within the prepared window; kept as a guard
+        if (n == m + 1)
+        {
+            first = (first + 1) & m; // cannot happen within the prepared window; kept as a guard
+            --n;
+        }
 
-        at (count) = { value, index };
-        ++count;
+        ring[(first + n) & m] = { value, index };
+        ++n;
 
-        while (count > 1 && at (0).index < windowStart)
-            dropFront();
+        while (n > 1 && ring[first].index < windowStart)
+        {
+            first = (first + 1) & m;
+            --n;
+        }
+        head = first;
+        count = n;
     }
 
     double minimum() const noexcept { return count > 0 ? slots[head].value : 1.0; }
@@ -59,15 +71,6 @@ private:
         double value;
         std::int64_t index;
     };
-
-    Entry& at (int i) noexcept { return slots[(head + i) & mask]; }
-    const Entry& at (int i) const noexcept { return slots[(head + i) & mask]; }
-
-    void dropFront() noexcept
-    {
-        head = (head + 1) & mask;
-        --count;
-    }
 
     std::vector<Entry> entries;
     Entry* slots = nullptr; // entries' storage, reached without the vector on every push

@@ -2,9 +2,11 @@
 
 #include "Biquad.h"
 #include "DspMath.h"
+#include "LaneMath.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace morva::dsp
 {
@@ -27,12 +29,6 @@ namespace
     double gainLog (double gain, double floor) noexcept
     {
         return gain >= 1.0 ? 0.0 : std::log (std::max (gain, floor));
-    }
-
-    // base^exponent for a gain base in (0, 1], skipping the work where the result is exact.
-    double shapeGain (double base, double exponent) noexcept
-    {
-        return (base >= 1.0 || exponent == 1.0) ? base : std::exp (exponent * std::log (base));
     }
 }
 
@@ -73,8 +69,7 @@ void TruePeakLimiter::prepare (double newSampleRate)
     releaseWindowE = (std::int64_t) (0.6 * fs);
 
     const int programWindow = (int) (std::max (10.0, settings.holdScale) * lengths.block20);
-    queueA.prepare (lengths.mainDelay + 2);
-    queueB.prepare (lengths.mainDelay + 2);
+    lookAheadMinimum.prepare (lengths.mainDelay + 2, stageLength);
     queueC.prepare (programWindow + 2);
     queueD.prepare ((int) releaseWindowD + 2);
     queueE.prepare ((int) releaseWindowE + 2);
@@ -82,12 +77,12 @@ void TruePeakLimiter::prepare (double newSampleRate)
 
     for (int ch = 0; ch < 2; ++ch)
     {
-        averageA1[(size_t) ch].prepare (lengths.avgA);
-        averageA2[(size_t) ch].prepare (lengths.avgA);
-        averageB[(size_t) ch].prepare (lengths.avgB);
         mainDelayRing[(size_t) ch].assign ((size_t) lengths.mainDelay, 0.0);
         finalDelayRing[(size_t) ch].assign ((size_t) lengths.lookB, 0.0);
     }
+    averageA1.prepare (lengths.avgA);
+    averageA2.prepare (lengths.avgA);
+    averageB.prepare (lengths.avgB);
     averageC.prepare (lengths.avgC);
     outputMeterPeaks.prepare (fs);
 
@@ -109,8 +104,7 @@ void TruePeakLimiter::reset() noexcept
     screenThreshold = -1.0;
     quietRun = 0;
 
-    queueA.reset();
-    queueB.reset();
+    lookAheadMinimum.reset();
     queueC.reset();
     queueD.reset();
     queueE.reset();
@@ -118,13 +112,13 @@ void TruePeakLimiter::reset() noexcept
 
     for (int ch = 0; ch < 2; ++ch)
     {
-        averageA1[(size_t) ch].reset (1.0);
-        averageA2[(size_t) ch].reset (1.0);
-        averageB[(size_t) ch].reset (1.0);
         std::fill (mainDelayRing[(size_t) ch].begin(), mainDelayRing[(size_t) ch].end(), 0.0);
         std::fill (finalDelayRing[(size_t) ch].begin(), finalDelayRing[(size_t) ch].end(), 0.0);
         sides[(size_t) ch] = Side {};
     }
+    averageA1.reset (1.0);
+    averageA2.reset (1.0);
+    averageB.reset (1.0);
     averageC.reset (1.0);
     mainDelayPosition = finalDelayPosition = 0;
 
@@ -195,19 +189,19 @@ void TruePeakLimiter::updateDerived() noexcept
     screenScale = 1.0 / (truePeakMargin * largestReading);
 }
 
-void TruePeakLimiter::trackDip (Side& side, double g) noexcept
+LANES_INLINE void TruePeakLimiter::trackDip (Side& side, double g, std::int64_t n) noexcept
 {
     if (g < side.lastG * 0.9999 && ! side.dipOpen)
     {
         side.dipOpen = true;
-        side.dipStart = counter;
+        side.dipStart = n;
         side.dipStartLevel = side.lastG;
     }
     else if (side.dipOpen && g > side.lastG * 1.0001)
     {
         // A deep reduction that lasted: hold back the release that follows it.
-        if ((double) (counter - side.dipStart) >= dipMinimum && side.lastG < side.dipStartLevel * 0.708)
-            side.holdUntil = counter + holdLength;
+        if ((double) (n - side.dipStart) >= dipMinimum && side.lastG < side.dipStartLevel * 0.708)
+            side.holdUntil = n + holdLength;
         side.dipOpen = false;
     }
     side.lastG = g;
@@ -227,18 +221,24 @@ void TruePeakLimiter::processBlock (double* left, double* right, int n, double c
 
     // Each sample goes through the same steps in the same order as ever; the steps are only
     // grouped into passes over a short stretch, since most of them depend on the input alone,
-    // and the few that recur from sample to sample then run without the rest in their way.
+    // and the few that recur from sample to sample then run without the rest in their way: the
+    // program gain's chain first, then the look-ahead, which only reads what the chain left.
     for (int start = 0; start < n; start += stageLength)
-    {
-        const int m = std::min (stageLength, n - start);
-        analyseInput (left + start, right + start, m, c);
-        followGains (m);
-        applyGains (m, c, apply);
-        finalStage (left + start, right + start, m, c, apply);
-    }
+        processStretch (left + start, right + start, std::min (stageLength, n - start), c, apply);
 }
 
-void TruePeakLimiter::analyseInput (const double* left, const double* right, int n, double c) noexcept
+LANES_INLINE void TruePeakLimiter::runStretch (double* left, double* right, int m, double c, bool apply) noexcept
+{
+    analyseInput (left, right, m, c);
+    followProgram (m);
+    shapeTargets (m);
+    followLookAhead (m);
+    counter += m;
+    applyGains (m, c, apply);
+    finalStage (left, right, m, c, apply);
+}
+
+LANES_INLINE void TruePeakLimiter::analyseInput (const double* left, const double* right, int n, double c) noexcept
 {
     inputDetector.processBlock (left, right, n, peakLeft.data(), peakRight.data());
 
@@ -290,13 +290,13 @@ void TruePeakLimiter::analyseInput (const double* left, const double* right, int
     highPassOut = { outL1, outR1 };
 }
 
-void TruePeakLimiter::followGains (int count) noexcept
+LANES_INLINE void TruePeakLimiter::followProgram (int count) noexcept
 {
     for (int i = 0; i < count; ++i)
     {
         const auto j = (size_t) i;
-        const double g = stageG[j], fL = stageFL[j], fR = stageFR[j], m = stageM[j], q = stageQ[j], crestBefore = stageCrest[j];
-        const std::int64_t n = counter;
+        const double g = stageG[j], m = stageM[j], q = stageQ[j], crestBefore = stageCrest[j];
+        const std::int64_t n = counter + i;
 
         // 3. Depth of the reduction. The program reduction in dB serves here (floor 1e-6 on the
         // gain) and in the auto release (floor 1e-9); the target's only when it is the deeper one.
@@ -317,39 +317,11 @@ void TruePeakLimiter::followGains (int count) noexcept
             kneeBase = settings.kneeBase + (settings.kneeAtDepth - settings.kneeBase) * d * crestBefore;
         const double knee = std::min (1.0 - (1.0 - kneeBase) * s, 0.9999);
 
-        // 5. Exponent of the gain curve.
+        // 5. Exponent of the gain curve (the look-ahead's pass shapes the gains with it).
         const double e = isOn (settings.exponentAtDepth)
                              ? settings.curveBase + (settings.exponentAtDepth - settings.curveBase) * d
                              : settings.curveBase;
-        const double exponent = 1.0 - e * s;
-
-        // 6. Linked targets, minimum over the look-ahead.
-        const double baseL = fL * (1.0 - settings.link) + m * settings.link;
-        const double baseR = fR * (1.0 - settings.link) + m * settings.link;
-        const double gL = shapeGain (baseL, exponent);
-        const double gR = baseR == baseL ? gL : shapeGain (baseR, exponent);
-        const std::int64_t lookStart = n - lengths.mainDelay - 1;
-        queueA.push (n, gL, lookStart);
-        queueB.push (n, gR, lookStart);
-        const double minL = queueA.minimum();
-        const double minR = queueB.minimum();
-
-        // 7. Dips and release holds.
-        trackDip (sides[0], minL);
-        trackDip (sides[1], minR);
-
-        // 8. Double moving average, its rise limited during a hold.
-        double lookGain[2];
-        const double mins[2] = { minL, minR };
-        for (int ch = 0; ch < 2; ++ch)
-        {
-            Side& side = sides[(size_t) ch];
-            double h = averageA2[(size_t) ch].process (averageA1[(size_t) ch].process (mins[ch]));
-            if (h > side.previousH && n < side.holdUntil)
-                h = std::min (h, side.previousH * riseStep);
-            side.previousH = h;
-            lookGain[ch] = h;
-        }
+        stageExponent[j] = 1.0 - e * s;
 
         // 10. Program target: the lowest gain of a window that is longer for dark material.
         const double holdScale = settings.holdScale;
@@ -405,18 +377,83 @@ void TruePeakLimiter::followGains (int count) noexcept
         programGain += coefficient * delta;
         closeness = flushTiny (closeness + (std::min (1.0, (1.0 - programGain) * 4.0) - closeness) * closenessCoefficient);
 
-        // 13. Gains of the first stage.
-        stageGainL[j] = averageB[0].process (std::min (programGain, lookGain[0]));
-        stageGainR[j] = averageB[1].process (std::min (programGain, lookGain[1]));
+        stageProgram[j] = programGain;
         stageS[j] = s;
         stageV[j] = v;
         stageKnee[j] = knee;
-
-        ++counter;
     }
 }
 
-void TruePeakLimiter::applyGains (int count, double c, bool apply) noexcept
+template <typename E>
+LANES_INLINE void TruePeakLimiter::shapeTargetsWith (int count) noexcept
+{
+    // 6. Linked targets, minimum over the look-ahead.
+    double lowest = 1.0;
+    for (int i = 0; i < count; ++i)
+    {
+        const auto j = (size_t) i;
+        const double m = stageM[j];
+        stageTargets[2 * j] = stageFL[j] * (1.0 - settings.link) + m * settings.link;
+        stageTargets[2 * j + 1] = stageFR[j] * (1.0 - settings.link) + m * settings.link;
+        stagePairExponents[2 * j] = stagePairExponents[2 * j + 1] = stageExponent[j];
+        lowest = std::min (lowest, m);
+    }
+
+    // base^exponent, in lanes; exactly the base where that is exact, as every base is while
+    // no true peak of the stretch reaches the ceiling.
+    constexpr int width = LaneTraits<E>::count;
+    if (lowest < 1.0)
+        for (int i = 0; i < 2 * count; i += width)
+        {
+            E base, exponent;
+            std::memcpy (&base, stageTargets.data() + i, sizeof (E));
+            std::memcpy (&exponent, stagePairExponents.data() + i, sizeof (E));
+            const E shaped = LaneMath<E>::exp (exponent * LaneMath<E>::log (base));
+            const E gain = select ((base >= splat<E> (1.0)) | (exponent == splat<E> (1.0)), base, shaped);
+            std::memcpy (stageTargets.data() + i, &gain, sizeof (E));
+        }
+
+    lookAheadMinimum.run<E> (stageTargets.data(), count, stageMinima.data());
+}
+
+BASELINE_VERSION void TruePeakLimiter::shapeTargets (int count) noexcept { shapeTargetsWith<StereoLanes> (count); }
+#if MORVA_HAS_AVX2_VERSION
+AVX2_VERSION void TruePeakLimiter::shapeTargets (int count) noexcept { shapeTargetsWith<FourLanes> (count); }
+#endif
+
+LANES_INLINE void TruePeakLimiter::followLookAhead (int count) noexcept
+{
+    for (int i = 0; i < count; ++i)
+    {
+        const auto j = (size_t) i;
+        const std::int64_t n = counter + i;
+        const double minL = stageMinima[2 * j], minR = stageMinima[2 * j + 1];
+
+        // 7. Dips and release holds.
+        trackDip (sides[0], minL, n);
+        trackDip (sides[1], minR, n);
+
+        // 8. Double moving average, its rise limited during a hold.
+        const StereoLanes averaged = averageA2.process (averageA1.process (StereoLanes { minL, minR }));
+        double lookGain[2];
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            Side& side = sides[(size_t) ch];
+            double h = averaged[ch];
+            if (h > side.previousH && n < side.holdUntil)
+                h = std::min (h, side.previousH * riseStep);
+            side.previousH = h;
+            lookGain[ch] = h;
+        }
+
+        // 13. Gains of the first stage.
+        const StereoLanes gains = averageB.process (laneMin (StereoLanes { stageProgram[j], stageProgram[j] }, StereoLanes { lookGain[0], lookGain[1] }));
+        stageGainL[j] = gains[0];
+        stageGainR[j] = gains[1];
+    }
+}
+
+LANES_INLINE void TruePeakLimiter::applyGains (int count, double c, bool apply) noexcept
 {
     // 15. Gain and soft clipper.
     if (apply)
@@ -448,15 +485,18 @@ bool TruePeakLimiter::finalPeaksStayLow (int count, double c) noexcept
         quietRun = 0;
     }
 
-    // Branch-free: on real material loud and quiet samples alternate unpredictably.
-    bool low = quietRun >= screenWindow - 1;
+    // Branch-free, and without a chain from sample to sample: on real material loud and quiet
+    // samples alternate unpredictably. The run of quiet samples ends with the stretch: it starts
+    // after the last loud one, or continues the run before.
+    int lastLoud = -1;
     for (int i = 0; i < count; ++i)
     {
         const auto j = (size_t) i;
         const bool loud = std::max (std::fabs (stageL[j]), std::fabs (stageR[j])) > threshold;
-        low = low && ! loud;
-        quietRun = loud ? 0 : std::min (quietRun + 1, screenWindow);
+        lastLoud = loud ? i : lastLoud;
     }
+    const bool low = quietRun >= screenWindow - 1 && lastLoud < 0;
+    quietRun = std::min (lastLoud < 0 ? quietRun + count : count - 1 - lastLoud, screenWindow);
     return low;
 }
 
@@ -479,7 +519,7 @@ void TruePeakLimiter::readFinalPeaks (int count, double c) noexcept
     outputMeterPeaks.processBlock (stageL.data(), stageR.data(), count, meterLeft.data(), meterRight.data());
 }
 
-void TruePeakLimiter::finalStage (double* left, double* right, int count, double c, bool apply) noexcept
+LANES_INLINE void TruePeakLimiter::finalStage (double* left, double* right, int count, double c, bool apply) noexcept
 {
     readFinalPeaks (count, c);
 
@@ -521,5 +561,18 @@ void TruePeakLimiter::finalStage (double* left, double* right, int count, double
         readouts.lowestMeterGainWindow = std::min (readouts.lowestMeterGainWindow, readouts.meterGain);
     }
 }
+
+// The passes of a stretch, compiled for each machine (the recurring chains gain most from
+// fused multiply-adds).
+BASELINE_VERSION void TruePeakLimiter::processStretch (double* left, double* right, int n, double c, bool apply) noexcept
+{
+    runStretch (left, right, n, c, apply);
+}
+#if MORVA_HAS_AVX2_VERSION
+AVX2_VERSION void TruePeakLimiter::processStretch (double* left, double* right, int n, double c, bool apply) noexcept
+{
+    runStretch (left, right, n, c, apply);
+}
+#endif
 
 } // namespace morva::dsp

@@ -4,8 +4,10 @@
 #include "MeterPeakDetector.h"
 #include "MovingAverage.h"
 #include "OversampledClipper.h"
+#include "PairWindowMinimum.h"
 #include "SlidingMin.h"
 #include "TruePeakDetector.h"
+#include "WideLoop.h"
 
 #include <array>
 #include <cstdint>
@@ -144,11 +146,23 @@ private:
     };
 
     void updateDerived() noexcept; // latency and what follows from the settings
-    void trackDip (Side& side, double g) noexcept;
+    void trackDip (Side& side, double g, std::int64_t n) noexcept;
 
     // The passes of processBlock() over one stretch of at most stageLength samples.
+    BASELINE_VERSION void processStretch (double* left, double* right, int n, double ceiling, bool apply) noexcept;
+#if MORVA_HAS_AVX2_VERSION
+    AVX2_VERSION void processStretch (double* left, double* right, int n, double ceiling, bool apply) noexcept;
+#endif
+    void runStretch (double* left, double* right, int n, double ceiling, bool apply) noexcept;
     void analyseInput (const double* left, const double* right, int n, double ceiling) noexcept;
-    void followGains (int n) noexcept;
+    void followProgram (int n) noexcept;
+    BASELINE_VERSION void shapeTargets (int n) noexcept;
+#if MORVA_HAS_AVX2_VERSION
+    AVX2_VERSION void shapeTargets (int n) noexcept;
+#endif
+    template <typename E>
+    void shapeTargetsWith (int n) noexcept;
+    void followLookAhead (int n) noexcept;
     void applyGains (int n, double ceiling, bool apply) noexcept;
     void finalStage (double* left, double* right, int n, double ceiling, bool apply) noexcept;
     void readFinalPeaks (int n, double ceiling) noexcept;
@@ -159,8 +173,11 @@ private:
     using Stage = std::array<double, stageLength>;
     alignas (16) Stage stageG {}, stageFL {}, stageFR {}, stageM {}, stageQ {}, stageCrest {}; // from the input alone
     alignas (16) Stage stageL {}, stageR {}; // the delayed signal, then the clipper's output
-    alignas (16) Stage stageGainL {}, stageGainR {}, stageS {}, stageV {}, stageKnee {};
+    alignas (16) Stage stageGainL {}, stageGainR {}, stageS {}, stageV {}, stageKnee {}, stageExponent {}, stageProgram {};
     alignas (16) Stage peakLeft {}, peakRight {};
+    // Both channels' shaped targets and their look-ahead minima, a pair per sample (and room for
+    // the vector that passes the last one).
+    alignas (32) std::array<double, 2 * stageLength + 4> stageTargets {}, stagePairExponents {}, stageMinima {};
     alignas (16) Stage crestLeft {}, crestRight {}, meterLeft {}, meterRight {};
 
     Settings settings;
@@ -190,8 +207,9 @@ private:
     bool screening = true;
     double screenScale = 0.0, screenThreshold = -1.0;
     int quietRun = 0;
-    SlidingMin queueA, queueB, queueC, queueD, queueE, queueF;
-    std::array<MovingAverage, 2> averageA1, averageA2, averageB;
+    PairWindowMinimum lookAheadMinimum;
+    SlidingMin queueC, queueD, queueE, queueF;
+    StereoMovingAverage averageA1, averageA2, averageB;
     MovingAverage averageC;
 
     std::array<std::vector<double>, 2> mainDelayRing, finalDelayRing;
