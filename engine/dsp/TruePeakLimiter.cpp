@@ -130,6 +130,7 @@ void TruePeakLimiter::reset() noexcept
     lastProgramMin = 1.0;
     lastProgramMinLog = 0.0;
     counter = finalCounter = 0;
+    atRest = true;
 
     clipper.reset();
     readouts = Readouts {};
@@ -184,6 +185,8 @@ void TruePeakLimiter::updateDerived() noexcept
     // The largest rise per sample while a release is held, as a factor (> 1).
     riseStep = sampleRate > 0.0 ? std::pow (10.0, settings.releaseLimitDbPerMs / 20.0 / (0.001 * sampleRate)) : 1.0;
     inverseGrFadeWidth = 1.0 / settings.grFadeWidth;
+    const double unity = 1.0;
+    restTargetIsUnity = unity * (1.0 - settings.link) + unity * settings.link == 1.0;
     const double largestReading = std::max ({ TruePeakDetector::readingBound(), outputMeterPeaks.readingBound(),
                                               outputCrests.readingBound() });
     screenScale = 1.0 / (truePeakMargin * largestReading);
@@ -230,9 +233,17 @@ void TruePeakLimiter::processBlock (double* left, double* right, int n, double c
 LANES_INLINE void TruePeakLimiter::runStretch (double* left, double* right, int m, double c, bool apply) noexcept
 {
     analyseInput (left, right, m, c);
-    followProgram (m);
-    shapeTargets (m);
-    followLookAhead (m);
+    if (atRest && inputStaysUnder (m))
+    {
+        passAtRest (m);
+    }
+    else
+    {
+        atRest = false;
+        followProgram (m);
+        shapeTargets (m);
+        followLookAhead (m);
+    }
     counter += m;
     applyGains (m, c, apply);
     finalStage (left, right, m, c, apply);
@@ -382,6 +393,45 @@ LANES_INLINE void TruePeakLimiter::followProgram (int count) noexcept
         stageV[j] = v;
         stageKnee[j] = knee;
     }
+}
+
+LANES_INLINE bool TruePeakLimiter::inputStaysUnder (int count) const noexcept
+{
+    double lowest = 1.0;
+    for (int i = 0; i < count; ++i)
+        lowest = std::min (lowest, stageM[(size_t) i]);
+    return lowest == 1.0 && restTargetIsUnity;
+}
+
+LANES_INLINE void TruePeakLimiter::passAtRest (int count) noexcept
+{
+    // What the follower's passes compute from the rest state when every target is 1: no
+    // depth, so the softness is the brightness alone and the knee its base; every gain 1.
+    const double restDepthDb = std::min (-dbPerNeper * 0.0, 120.0);
+    for (int i = 0; i < count; ++i)
+    {
+        const auto j = (size_t) i;
+        const double s = stageG[j];
+        stageS[j] = s;
+        stageV[j] = restDepthDb;
+        stageKnee[j] = std::min (1.0 - (1.0 - settings.kneeBase) * s, 0.9999);
+        stageGainL[j] = stageGainR[j] = 1.0;
+    }
+
+    // The states they would leave. A run of one value pushed into a window minimum leaves what
+    // its last push alone leaves; the program target's queue then holds that entry only, so its
+    // window does not matter. The averages hold 1 throughout and keep their sums.
+    const std::int64_t last = counter + count - 1;
+    queueC.push (last, 1.0, last);
+    if (settings.autoRelease)
+    {
+        queueD.push (last, -1.0, last - releaseWindowD - 1);
+        queueE.push (last, lastOpenDb, last - releaseWindowE - 1);
+    }
+    lookAheadMinimum.append (1.0, count);
+    averageA1.passSteady (count);
+    averageA2.passSteady (count);
+    averageB.passSteady (count);
 }
 
 template <typename E>

@@ -155,6 +155,8 @@ private:
 #endif
     void runStretch (double* left, double* right, int n, double ceiling, bool apply) noexcept;
     void analyseInput (const double* left, const double* right, int n, double ceiling) noexcept;
+    bool inputStaysUnder (int n) const noexcept;
+    void passAtRest (int n) noexcept;
     void followProgram (int n) noexcept;
     BASELINE_VERSION void shapeTargets (int n) noexcept;
 #if MORVA_HAS_AVX2_VERSION
@@ -221,6 +223,12 @@ private:
     // Logarithms of values that change far less often than every sample.
     double lastOpen = 1.0, lastOpenDb = 0.0, lastProgramMin = 1.0, lastProgramMinLog = 0.0;
     std::int64_t counter = 0, finalCounter = 0;
+    // Since the reset no true peak has reached the ceiling: the follower's gains and memories
+    // are then exactly at rest, and a stretch that keeps it so only moves their bookkeeping.
+    // Once limited, the gains come back to 1 only within rounding, so this ends at the first
+    // reduction and stays off until a reset.
+    bool atRest = true;
+    bool restTargetIsUnity = true;
 
     OversampledClipper clipper;
     Readouts readouts;
