@@ -233,7 +233,7 @@ void TruePeakLimiter::processBlock (double* left, double* right, int n, double c
 LANES_INLINE void TruePeakLimiter::runStretch (double* left, double* right, int m, double c, bool apply) noexcept
 {
     analyseInput (left, right, m, c);
-    if (atRest && inputStaysUnder (m))
+    if (atRest && restShortcut && inputStaysUnder (m))
     {
         passAtRest (m);
     }

@@ -107,6 +107,10 @@ public:
         reach the ceiling (on by default). The output is the same either way. */
     void setScreening (bool on) noexcept { screening = on; }
 
+    /** Whether stretches that leave a never-limited follower at rest only move its bookkeeping
+        (on by default). The output is the same either way. */
+    void setRestShortcut (bool on) noexcept { restShortcut = on; }
+
     /** The look-ahead: the delay between input and output, in samples (0 before prepare). */
     int getLatencySamples() const noexcept { return latency; }
 
@@ -228,7 +232,7 @@ private:
     // Once limited, the gains come back to 1 only within rounding, so this ends at the first
     // reduction and stays off until a reset.
     bool atRest = true;
-    bool restTargetIsUnity = true;
+    bool restTargetIsUnity = true, restShortcut = true;
 
     OversampledClipper clipper;
     Readouts readouts;
