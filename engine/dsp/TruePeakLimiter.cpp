@@ -130,7 +130,7 @@ void TruePeakLimiter::reset() noexcept
     lastProgramMin = 1.0;
     lastProgramMinLog = 0.0;
     counter = finalCounter = 0;
-    atRest = true;
+    atRest = finalAtRest = true;
 
     clipper.reset();
     readouts = Readouts {};
@@ -569,9 +569,50 @@ void TruePeakLimiter::readFinalPeaks (int count, double c) noexcept
     outputMeterPeaks.processBlock (stageL.data(), stageR.data(), count, meterLeft.data(), meterRight.data());
 }
 
+LANES_INLINE bool TruePeakLimiter::finalPeaksStayUnder (int count, double c) const noexcept
+{
+    double largest = 0.0;
+    for (int i = 0; i < count; ++i)
+    {
+        const auto j = (size_t) i;
+        largest = std::max ({ largest, peakLeft[j], peakRight[j], crestLeft[j], crestRight[j], meterLeft[j], meterRight[j] });
+    }
+    return largest * truePeakMargin <= c;
+}
+
+LANES_INLINE void TruePeakLimiter::passFinalAtRest (double* left, double* right, int count, double c, bool apply) noexcept
+{
+    // Every gain of the stretch is exactly 1: the output is the delayed signal, clamped, and
+    // every readout stays where the rest left it.
+    for (int i = 0; i < count; ++i)
+    {
+        const double xL = finalDelayRing[0][(size_t) finalDelayPosition];
+        const double xR = finalDelayRing[1][(size_t) finalDelayPosition];
+        finalDelayRing[0][(size_t) finalDelayPosition] = stageL[(size_t) i];
+        finalDelayRing[1][(size_t) finalDelayPosition] = stageR[(size_t) i];
+        if (++finalDelayPosition == lengths.lookB)
+            finalDelayPosition = 0;
+        left[i] = apply ? clampValue (xL, -c, c) : xL;
+        right[i] = apply ? clampValue (xR, -c, c) : xR;
+    }
+
+    // What the per-sample steps would leave: the queue holds the last 1 alone, the average's
+    // ring holds 1 throughout.
+    finalCounter += count;
+    queueF.push (finalCounter - 1, 1.0, finalCounter - 1);
+    averageC.passSteady (count);
+}
+
 LANES_INLINE void TruePeakLimiter::finalStage (double* left, double* right, int count, double c, bool apply) noexcept
 {
     readFinalPeaks (count, c);
+
+    if (atRest && finalAtRest && finalPeaksStayUnder (count, c))
+    {
+        passFinalAtRest (left, right, count, c, apply);
+        return;
+    }
+    finalAtRest = false;
 
     for (int i = 0; i < count; ++i)
     {

@@ -173,6 +173,8 @@ private:
     void finalStage (double* left, double* right, int n, double ceiling, bool apply) noexcept;
     void readFinalPeaks (int n, double ceiling) noexcept;
     bool finalPeaksStayLow (int n, double ceiling) noexcept;
+    bool finalPeaksStayUnder (int n, double ceiling) const noexcept;
+    void passFinalAtRest (double* left, double* right, int n, double ceiling, bool apply) noexcept;
 
     // What each sample of the stretch carries from pass to pass.
     static constexpr int stageLength = 64;
@@ -232,6 +234,8 @@ private:
     // Once limited, the gains come back to 1 only within rounding, so this ends at the first
     // reduction and stays off until a reset.
     bool atRest = true;
+    // Likewise for the final stage: since the reset, every final gain has been exactly 1.
+    bool finalAtRest = true;
     bool restTargetIsUnity = true, restShortcut = true;
 
     OversampledClipper clipper;
