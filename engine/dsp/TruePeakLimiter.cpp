@@ -550,7 +550,7 @@ bool TruePeakLimiter::finalPeaksStayLow (int count, double c) noexcept
     return low;
 }
 
-void TruePeakLimiter::readFinalPeaks (int count, double c) noexcept
+bool TruePeakLimiter::readFinalPeaks (int count, double c) noexcept
 {
     // Three readings of the clipped signal: its ideal reconstruction, the standard's
     // interpolator and the meters' one; each reads some material higher than the others.
@@ -559,14 +559,13 @@ void TruePeakLimiter::readFinalPeaks (int count, double c) noexcept
         outputDetector.skipBlock (stageL.data(), stageR.data(), count);
         outputCrests.skipBlock (stageL.data(), stageR.data(), count);
         outputMeterPeaks.skipBlock (stageL.data(), stageR.data(), count);
-        for (auto* peaks : { &peakLeft, &peakRight, &crestLeft, &crestRight, &meterLeft, &meterRight })
-            std::fill (peaks->begin(), peaks->begin() + count, 0.0);
-        return;
+        return false;
     }
 
     outputDetector.processBlock (stageL.data(), stageR.data(), count, peakLeft.data(), peakRight.data());
     outputCrests.processBlock (stageL.data(), stageR.data(), count, crestLeft.data(), crestRight.data());
     outputMeterPeaks.processBlock (stageL.data(), stageR.data(), count, meterLeft.data(), meterRight.data());
+    return true;
 }
 
 LANES_INLINE bool TruePeakLimiter::finalPeaksStayUnder (int count, double c) const noexcept
@@ -605,14 +604,18 @@ LANES_INLINE void TruePeakLimiter::passFinalAtRest (double* left, double* right,
 
 LANES_INLINE void TruePeakLimiter::finalStage (double* left, double* right, int count, double c, bool apply) noexcept
 {
-    readFinalPeaks (count, c);
+    const bool read = readFinalPeaks (count, c);
 
-    if (atRest && finalAtRest && finalPeaksStayUnder (count, c))
+    // A skipped reading is no reading at all: nothing to hold down.
+    if (atRest && finalAtRest && (! read || finalPeaksStayUnder (count, c)))
     {
         passFinalAtRest (left, right, count, c, apply);
         return;
     }
     finalAtRest = false;
+    if (! read)
+        for (auto* peaks : { &peakLeft, &peakRight, &crestLeft, &crestRight, &meterLeft, &meterRight })
+            std::fill (peaks->begin(), peaks->begin() + count, 0.0);
 
     for (int i = 0; i < count; ++i)
     {

@@ -171,7 +171,8 @@ private:
     void followLookAhead (int n) noexcept;
     void applyGains (int n, double ceiling, bool apply) noexcept;
     void finalStage (double* left, double* right, int n, double ceiling, bool apply) noexcept;
-    void readFinalPeaks (int n, double ceiling) noexcept;
+    /** False where the readings were skipped (the stretch too quiet for any to count). */
+    bool readFinalPeaks (int n, double ceiling) noexcept;
     bool finalPeaksStayLow (int n, double ceiling) noexcept;
     bool finalPeaksStayUnder (int n, double ceiling) const noexcept;
     void passFinalAtRest (double* left, double* right, int n, double ceiling, bool apply) noexcept;
