@@ -4,6 +4,8 @@
 #include "game/files/SaveFileFormats.h"
 #include "game/story/ScenePlayer.h"
 
+#include "support/Artefacts.h"
+
 #include <gtest/gtest.h>
 
 /*  A whole game whose records a test writes first (stars of both laps, the scenes seen, the
@@ -99,15 +101,4 @@ private:
     std::shared_ptr<game::ManualGameClock> clock = std::make_shared<game::ManualGameClock>();
     std::unique_ptr<BimsyOverlay> game;
 };
-
-/** Keeps a picture for review under the build's artefacts. */
-inline void keepArtefact (const juce::Image& image, const juce::String& path)
-{
-    const auto file = juce::File (MORVA_ARTEFACT_DIR).getChildFile (path);
-    ASSERT_TRUE (file.getParentDirectory().createDirectory());
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (out.openedOk());
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
-}
 } // namespace morva::test

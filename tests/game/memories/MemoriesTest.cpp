@@ -9,24 +9,22 @@
 #include "game/memories/MemoriesPainter.h"
 #include "game/text/PixelText.h"
 
+#include "support/Artefacts.h"
+
 #include <gtest/gtest.h>
 
 namespace morva::game::testing
 {
 namespace
 {
+using morva::test::keepArtefact;
 using morva::test::countColour;
 
 constexpr juce::uint32 arrowOn = 0xff555555, arrowOff = 0xffcccccc, white = 0xffffffff;
 
-void keep (const juce::Image& image, const char* name)
+void keep (const juce::Image& image, const juce::String& name)
 {
-    const auto file = juce::File (MORVA_ARTEFACT_DIR).getChildFile ("game").getChildFile (name);
-    ASSERT_TRUE (file.getParentDirectory().createDirectory());
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (out.openedOk());
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+    keepArtefact (image, "game/" + name);
 }
 
 /** A game on the title whose player has seen the given scenes. */

@@ -9,22 +9,20 @@
 #include "game/share/ShareCard.h"
 #include "game/share/ShareCardPainter.h"
 
+#include "support/Artefacts.h"
+
 #include <gtest/gtest.h>
 
 namespace morva::game::testing
 {
 namespace
 {
+using morva::test::keepArtefact;
 using morva::test::countColour;
 
-void keep (const juce::Image& image, const char* name)
+void keep (const juce::Image& image, const juce::String& name)
 {
-    const auto file = juce::File (MORVA_ARTEFACT_DIR).getChildFile ("game").getChildFile (name);
-    ASSERT_TRUE (file.getParentDirectory().createDirectory());
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (out.openedOk());
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+    keepArtefact (image, "game/" + name);
 }
 
 /** A game on the title with the map open, its pictures going into `pictures`. */
