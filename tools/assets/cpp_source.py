@@ -1,6 +1,8 @@
 """What the generators that write C++ sources at build time share."""
 
+import argparse
 import os
+import sys
 
 
 def cpp_literal(text):
@@ -27,3 +29,18 @@ def write_if_changed(path, text):
                 return
     with open(path, "w", encoding="utf-8", newline="\n") as f:
         f.write(text)
+
+
+def run_generator(name, description, read, write_cpp, errors):
+    """The command line of a generator that reads one text file (--strings) and writes one C++
+    source (--out); a file it cannot read is reported with its path, and the exit status is 1."""
+    parser = argparse.ArgumentParser(description=description)
+    parser.add_argument("--strings", required=True)
+    parser.add_argument("--out", required=True)
+    args = parser.parse_args()
+    try:
+        write_cpp(read(args.strings), args.out)
+    except errors + (UnicodeDecodeError,) as error:
+        print("%s: %s: %s" % (name, args.strings, error), file=sys.stderr)
+        return 1
+    return 0

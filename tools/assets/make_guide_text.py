@@ -19,11 +19,10 @@ backslash; no other escape exists. Lines starting with "#" and empty lines betwe
 skipped. A malformed file stops the build with the line named.
 """
 
-import argparse
 import re
 import sys
 
-from cpp_source import cpp_literal, write_if_changed
+from cpp_source import cpp_literal, run_generator, write_if_changed
 
 LANGUAGES = ("ja", "en", "ko", "zh", "es")
 KEY = re.compile(r"^[a-z0-9]+(\.[a-z0-9]+)*$")
@@ -127,16 +126,7 @@ def write_cpp(entries, out_path):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--strings", required=True)
-    parser.add_argument("--out", required=True)
-    args = parser.parse_args()
-    try:
-        write_cpp(read_texts(args.strings), args.out)
-    except (TextError, UnicodeDecodeError) as error:
-        print("make_guide_text: %s: %s" % (args.strings, error), file=sys.stderr)
-        return 1
-    return 0
+    return run_generator("make_guide_text", __doc__.splitlines()[0], read_texts, write_cpp, (TextError,))
 
 
 if __name__ == "__main__":

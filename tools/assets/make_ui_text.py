@@ -9,10 +9,9 @@ starting with "#" and empty lines are skipped; missing trailing cells are empty 
 0..51 must appear exactly once, in order. A malformed file stops the build with the line named.
 """
 
-import argparse
 import sys
 
-from cpp_source import cpp_literal, write_if_changed
+from cpp_source import cpp_literal, run_generator, write_if_changed
 
 ROWS = 52
 LANGUAGES = 5
@@ -62,16 +61,7 @@ def write_cpp(rows, out_path):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--strings", required=True)
-    parser.add_argument("--out", required=True)
-    args = parser.parse_args()
-    try:
-        write_cpp(read_table(args.strings), args.out)
-    except (TableError, UnicodeDecodeError) as error:
-        print("make_ui_text: %s: %s" % (args.strings, error), file=sys.stderr)
-        return 1
-    return 0
+    return run_generator("make_ui_text", __doc__.splitlines()[0], read_table, write_cpp, (TableError,))
 
 
 if __name__ == "__main__":
