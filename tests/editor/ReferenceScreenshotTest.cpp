@@ -181,6 +181,9 @@ TEST (EditorLooks, EveryThemeAndZoomDrawsTheReferencePixels)
 
         auto editor = std::make_unique<MORVAEditor> (processor);
         editor->stopTimer();
+        // The ticks come a millisecond apart whatever the machine's load: a loaded machine must not
+        // reach the 300 ms after which the meters rest.
+        editor->getClock().hold();
         juce::Component window;
         window.setOpaque (true);
         window.setBounds (8, 8, 980, 845);
@@ -193,6 +196,7 @@ TEST (EditorLooks, EveryThemeAndZoomDrawsTheReferencePixels)
         for (int tick = 0; tick < 40; ++tick)
         {
             publishTick (processor, tick);
+            editor->getClock().advance (1.0);
             editor->timerCallback();
         }
 
