@@ -178,6 +178,11 @@ TEST (EditorLooks, EveryThemeAndZoomDrawsTheReferencePixels)
         for (const auto& [id, value] : scene.settings)
             setPlain (processor, id, value);
         processor.setStateProperty ("rackMask", scene.rackMask);
+        // The parameter tree takes the new values on a timer of its own, which adds them as undo
+        // steps whenever it happens to fire: take them now and start without history, so the undo
+        // button is the same however the machine's load moves that timer.
+        processor.parameters.copyState();
+        processor.undoManager.clearUndoHistory();
 
         auto editor = std::make_unique<MORVAEditor> (processor);
         editor->stopTimer();
