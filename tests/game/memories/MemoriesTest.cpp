@@ -167,6 +167,23 @@ TEST (Memories, TheEndingAndColourRestoreRowsStartTheirOwnReplays)
     }
 }
 
+TEST (Memories, ADemoReplayedFromTheGalleryOffersBackInsteadOfNext)
+{
+    MemoriesGame game (sevenScenes);
+    game.open();
+    game.tap (160.0f, (float) MemoriesGallery::rowTop (1) + 20.0f); // "tip_stack"
+    const auto& scene = game->getStory().getScenePlay();
+    ASSERT_GT (scene.demoKind, 0) << "the tip's demo plays";
+    EXPECT_TRUE (game.memories().open) << "the demo plays over the gallery";
+
+    const auto end = std::find_if (scene.captions.begin(), scene.captions.end(), [] (const auto& c) { return c.isEnd; });
+    ASSERT_NE (end, scene.captions.end());
+    ASSERT_FALSE (end->lines.isEmpty());
+    const auto menuRow = end->lines[end->lines.size() - 1];
+    EXPECT_TRUE (menuRow.contains ("Back")) << menuRow;
+    EXPECT_FALSE (menuRow.contains ("Next")) << menuRow;
+}
+
 TEST (Memories, RowColoursFollowTheSceneWindowAndTheEndingIsBlack)
 {
     auto scene = [] (const char* id, const char* chara) {
