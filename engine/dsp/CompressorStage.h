@@ -3,6 +3,7 @@
 #include "LinearSmoother.h"
 #include "MultibandCompressor.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -93,17 +94,7 @@ public:
         {
             const int m = n - start < chunk ? n - start : chunk;
 
-            // The ramps and the blend move on every frame, processed or not.
-            for (int i = 0; i < m; ++i)
-            {
-                const auto j = (std::size_t) i;
-                depthRun[j] = depthSmoother.next();
-                lowRun[j] = gainSmoothers[Compressor::low].next();
-                midRun[j] = gainSmoothers[Compressor::mid].next();
-                highRun[j] = gainSmoothers[Compressor::high].next();
-                blend += (blendTarget - blend) * blendCoefficient;
-                blendRun[j] = blend;
-            }
+            fillRamps (m);
 
             // Runs of frames with the blend above its floor go through the compressor together.
             int i = 0;
@@ -179,6 +170,37 @@ private:
     };
 
     static Targets targetsFor (const CompressorSettings& settings) noexcept;
+
+    /** The ramps' and the blend's values for the next m frames: they move on every frame,
+        processed or not. */
+    void fillRamps (int m) noexcept
+    {
+        // At rest every frame takes the same values: a ramp past its end returns its target, and
+        // a blend on its target adds exactly nothing.
+        if (! depthSmoother.isSmoothing() && ! gainSmoothers[Compressor::low].isSmoothing()
+            && ! gainSmoothers[Compressor::mid].isSmoothing() && ! gainSmoothers[Compressor::high].isSmoothing()
+            && blend == blendTarget)
+        {
+            const auto count = (std::size_t) m;
+            std::fill_n (depthRun.begin(), count, (double) depthSmoother.getTarget());
+            std::fill_n (lowRun.begin(), count, (double) gainSmoothers[Compressor::low].getTarget());
+            std::fill_n (midRun.begin(), count, (double) gainSmoothers[Compressor::mid].getTarget());
+            std::fill_n (highRun.begin(), count, (double) gainSmoothers[Compressor::high].getTarget());
+            std::fill_n (blendRun.begin(), count, blend);
+            return;
+        }
+
+        for (int i = 0; i < m; ++i)
+        {
+            const auto j = (std::size_t) i;
+            depthRun[j] = depthSmoother.next();
+            lowRun[j] = gainSmoothers[Compressor::low].next();
+            midRun[j] = gainSmoothers[Compressor::mid].next();
+            highRun[j] = gainSmoothers[Compressor::high].next();
+            blend += (blendTarget - blend) * blendCoefficient;
+            blendRun[j] = blend;
+        }
+    }
     void applySplits() noexcept;
 };
 
