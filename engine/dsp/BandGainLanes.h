@@ -57,7 +57,7 @@ private:
         const E zero {};
         Sample g = gateDetector, d = downDetector, u = upDetector;
         for (int i = 0; i < n; ++i)
-            for (std::size_t q = 0; q < parts; ++q)
+            for (std::size_t q = 0; q < (std::size_t) livingParts; ++q)
             {
                 const auto& c = k[q];
                 const E s = band[i][q];
@@ -83,29 +83,68 @@ private:
     // lane's value does not depend on whether its neighbours needed theirs.
     LANES_INLINE void readLevels (int n) noexcept
     {
-        const E zero {}, one = splat<E> (1.0);
-        for (int q = 0; q < parts; ++q)
+        for (int q = 0; q < livingParts; ++q)
         {
             const auto& c = k[(std::size_t) q];
-            auto anyOver = c.floor < zero, anyUnder = anyOver, anyFade = anyOver;
-            for (int i = 0; i < n; ++i)
+            const Needs needs = scan (q, n);
+            if (q == pairedPart)
             {
-                const auto j = (std::size_t) i;
-                anyOver |= down[j][(std::size_t) q] > c.floor;
-                anyUnder |= up[j][(std::size_t) q] < c.ceiling;
-                anyFade |= gate[j][(std::size_t) q] + splat<E> (Computer::powerFloor) < c.gateStartPower;
+                for (int i = 0; i < n; i += 2)
+                {
+                    const auto j = (std::size_t) i, j1 = (std::size_t) (i + 1 < n ? i + 1 : i);
+                    const Levels l = levelsOf (pair (down[j][1], down[j1][1]), pair (up[j][1], up[j1][1]),
+                                               pair (gate[j][1], gate[j1][1]), needs, c);
+                    unpair (l.over, over[j][1], over[j1][1]);
+                    unpair (l.under, under[j][1], under[j1][1]);
+                    unpair (l.weight, weight[j][1], weight[j1][1]);
+                }
+                continue;
             }
-
             for (int i = 0; i < n; ++i)
             {
                 const auto j = (std::size_t) i;
-                const E dn = down[j][(std::size_t) q];
-                over[j][(std::size_t) q] = anyLane (anyOver) ? select (dn > c.floor, Computer::powerDb (dn) - c.floorDb, zero) : zero;
-                if (anyLane (anyUnder))
-                    under[j][(std::size_t) q] = c.ceilingDb - Computer::powerDb (up[j][(std::size_t) q]);
-                weight[j][(std::size_t) q] = anyLane (anyFade) ? fadeWeight (gate[j][(std::size_t) q], c) : one;
+                const Levels l = levelsOf (down[j][(std::size_t) q], up[j][(std::size_t) q], gate[j][(std::size_t) q], needs, c);
+                over[j][(std::size_t) q] = l.over;
+                under[j][(std::size_t) q] = l.under;
+                weight[j][(std::size_t) q] = l.weight;
             }
         }
+    }
+
+    struct Needs
+    {
+        bool over, under, fade;
+    };
+
+    // Which of the logarithms some lane of part q needs somewhere in the stretch.
+    LANES_INLINE Needs scan (int q, int n) const noexcept
+    {
+        const auto& c = k[(std::size_t) q];
+        const E zero {};
+        auto anyOver = c.floor < zero, anyUnder = anyOver, anyFade = anyOver;
+        for (int i = 0; i < n; ++i)
+        {
+            const auto j = (std::size_t) i;
+            anyOver |= down[j][(std::size_t) q] > c.floor;
+            anyUnder |= up[j][(std::size_t) q] < c.ceiling;
+            anyFade |= gate[j][(std::size_t) q] + splat<E> (Computer::powerFloor) < c.gateStartPower;
+        }
+        return { anyLane (anyOver), anyLane (anyUnder), anyLane (anyFade) };
+    }
+
+    struct Levels
+    {
+        E over, under, weight;
+    };
+
+    // Where no lane is under, under is never read (computeGains lifts only lanes under the
+    // ceiling), so it may hold anything finite.
+    LANES_INLINE static Levels levelsOf (E downLevel, E upLevel, E gateLevel, const Needs& needs, const Constants& c) noexcept
+    {
+        const E zero {};
+        return { needs.over ? select (downLevel > c.floor, Computer::powerDb (downLevel) - c.floorDb, zero) : zero,
+                 needs.under ? c.ceilingDb - Computer::powerDb (upLevel) : zero,
+                 needs.fade ? fadeWeight (gateLevel, c) : splat<E> (1.0) };
     }
 
     LANES_INLINE static E fadeWeight (E gateLevel, const Constants& c) noexcept
@@ -128,7 +167,7 @@ private:
     {
         Sample f = gateFactor;
         for (int i = 0; i < n; ++i)
-            for (std::size_t q = 0; q < parts; ++q)
+            for (std::size_t q = 0; q < (std::size_t) livingParts; ++q)
             {
                 E& v = weight[(std::size_t) i][q];
                 f[q] = select (v < f[q], f[q] + (v - f[q]) * k[q].gateSmoothing, v);
@@ -140,21 +179,66 @@ private:
     // 4. Upward lift while the gate lets it, less the downward reduction, as a linear gain.
     LANES_INLINE void computeGains (Sample* gain, int n) noexcept
     {
-        const E zero {};
-        for (int i = 0; i < n; ++i)
-            for (int q = 0; q < parts; ++q)
+        for (int q = 0; q < livingParts; ++q)
+        {
+            const auto& c = k[(std::size_t) q];
+            if (q == pairedPart)
+            {
+                for (int i = 0; i < n; i += 2)
+                {
+                    const auto j = (std::size_t) i, j1 = (std::size_t) (i + 1 < n ? i + 1 : i);
+                    const E g = gainOf (pair (weight[j][1], weight[j1][1]), pair (up[j][1], up[j1][1]),
+                                        pair (under[j][1], under[j1][1]), pair (over[j][1], over[j1][1]), c);
+                    unpair (g, gain[j][1], gain[j1][1]);
+                }
+                continue;
+            }
+            for (int i = 0; i < n; ++i)
             {
                 const auto j = (std::size_t) i;
-                const auto& c = k[(std::size_t) q];
-                const E v = weight[j][(std::size_t) q];
-                // under holds what the last stretch that needed it left where no lane is under.
-                const E lift = select ((v > zero) & (up[j][(std::size_t) q] < c.ceiling), under[j][(std::size_t) q], zero);
-                const E g = lift * c.upRatio * v - over[j][(std::size_t) q] * c.downRatio;
-                gain[i][(std::size_t) q] = select (g == zero, splat<E> (1.0),
-                                                   fastExp (laneMin (g, c.maxGainDb) * splat<E> (Computer::nepersPerDb)));
+                gain[j][(std::size_t) q] = gainOf (weight[j][(std::size_t) q], up[j][(std::size_t) q], under[j][(std::size_t) q],
+                                                   over[j][(std::size_t) q], c);
             }
+        }
         if (n > 0)
             lastGain = gain[n - 1];
+    }
+
+    LANES_INLINE static E gainOf (E v, E upLevel, E underDb, E overDb, const Constants& c) noexcept
+    {
+        const E zero {};
+        const E lift = select ((v > zero) & (upLevel < c.ceiling), underDb, zero);
+        const E g = lift * c.upRatio * v - overDb * c.downRatio;
+        return select (g == zero, splat<E> (1.0), fastExp (laneMin (g, c.maxGainDb) * splat<E> (Computer::nepersPerDb)));
+    }
+
+    // The last part of four-lane vectors holds the high band twice (the spare pair shadows it),
+    // so the passes without a chain from sample to sample take the high band of two samples in
+    // one vector there, and hand each sample its pair in both halves, as if computed in place.
+    // In two-lane vectors the spare pair is a part of its own, which nothing reads: it is
+    // skipped.
+    static constexpr int pairedPart = LaneTraits<E>::count == 4 ? parts - 1 : -1;
+    static constexpr int livingParts = LaneTraits<E>::count == 2 ? parts - 1 : parts;
+
+    LANES_INLINE static E pair (E first, E second) noexcept
+    {
+        if constexpr (LaneTraits<E>::count == 4)
+            return __builtin_shufflevector (first, second, 0, 1, 4, 5);
+        else
+            return first;
+    }
+
+    LANES_INLINE static void unpair (E v, E& first, E& second) noexcept
+    {
+        if constexpr (LaneTraits<E>::count == 4)
+        {
+            second = __builtin_shufflevector (v, v, 2, 3, 2, 3);
+            first = __builtin_shufflevector (v, v, 0, 1, 0, 1);
+        }
+        else
+        {
+            first = second = v;
+        }
     }
 };
 
