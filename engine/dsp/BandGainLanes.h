@@ -39,7 +39,13 @@ public:
     {
         detect (band, n);
         readLevels (n);
-        smoothGate (n);
+        bool anyFade = false;
+        for (int q = 0; q < livingParts; ++q)
+            anyFade = anyFade || needs[(std::size_t) q].fade;
+        if (anyFade)
+            smoothGate (n);
+        else
+            gateFactor.fill (splat<E> (1.0)); // every weight 1: the factor, never above 1, rises to it at once
         computeGains (gain, n);
     }
 
@@ -50,12 +56,21 @@ private:
 
     alignas (64) std::array<Sample, maxLength> down {}, up {}, gate {}, over {}, under {}, weight {};
 
+    struct Needs
+    {
+        bool over, under, fade;
+    };
+    std::array<Needs, parts> needs {};
+
     // 1. The three detectors: attack on a rise, release on a fall. The parts' chains run
-    // interleaved, so each waits less on its own.
+    // interleaved, so each waits less on its own. On the way, which of the logarithms some lane
+    // of each part needs somewhere in the stretch.
     LANES_INLINE void detect (const Sample* band, int n) noexcept
     {
         const E zero {};
         Sample g = gateDetector, d = downDetector, u = upDetector;
+        using Mask = decltype (zero < zero);
+        std::array<Mask, parts> anyOver {}, anyUnder {}, anyFade {};
         for (int i = 0; i < n; ++i)
             for (std::size_t q = 0; q < (std::size_t) livingParts; ++q)
             {
@@ -71,7 +86,12 @@ private:
                 gate[(std::size_t) i][q] = g[q];
                 down[(std::size_t) i][q] = d[q];
                 up[(std::size_t) i][q] = u[q];
+                anyOver[q] |= d[q] > c.floor;
+                anyUnder[q] |= u[q] < c.ceiling;
+                anyFade[q] |= g[q] + splat<E> (Computer::powerFloor) < c.gateStartPower;
             }
+        for (std::size_t q = 0; q < parts; ++q)
+            needs[q] = { anyLane (anyOver[q]), anyLane (anyUnder[q]), anyLane (anyFade[q]) };
         gateDetector = g;
         downDetector = d;
         upDetector = u;
@@ -86,14 +106,14 @@ private:
         for (int q = 0; q < livingParts; ++q)
         {
             const auto& c = k[(std::size_t) q];
-            const Needs needs = scan (q, n);
+            const Needs& partNeeds = needs[(std::size_t) q];
             if (q == pairedPart)
             {
                 for (int i = 0; i < n; i += 2)
                 {
                     const auto j = (std::size_t) i, j1 = (std::size_t) (i + 1 < n ? i + 1 : i);
                     const Levels l = levelsOf (pair (down[j][1], down[j1][1]), pair (up[j][1], up[j1][1]),
-                                               pair (gate[j][1], gate[j1][1]), needs, c);
+                                               pair (gate[j][1], gate[j1][1]), partNeeds, c);
                     unpair (l.over, over[j][1], over[j1][1]);
                     unpair (l.under, under[j][1], under[j1][1]);
                     unpair (l.weight, weight[j][1], weight[j1][1]);
@@ -103,33 +123,12 @@ private:
             for (int i = 0; i < n; ++i)
             {
                 const auto j = (std::size_t) i;
-                const Levels l = levelsOf (down[j][(std::size_t) q], up[j][(std::size_t) q], gate[j][(std::size_t) q], needs, c);
+                const Levels l = levelsOf (down[j][(std::size_t) q], up[j][(std::size_t) q], gate[j][(std::size_t) q], partNeeds, c);
                 over[j][(std::size_t) q] = l.over;
                 under[j][(std::size_t) q] = l.under;
                 weight[j][(std::size_t) q] = l.weight;
             }
         }
-    }
-
-    struct Needs
-    {
-        bool over, under, fade;
-    };
-
-    // Which of the logarithms some lane of part q needs somewhere in the stretch.
-    LANES_INLINE Needs scan (int q, int n) const noexcept
-    {
-        const auto& c = k[(std::size_t) q];
-        const E zero {};
-        auto anyOver = c.floor < zero, anyUnder = anyOver, anyFade = anyOver;
-        for (int i = 0; i < n; ++i)
-        {
-            const auto j = (std::size_t) i;
-            anyOver |= down[j][(std::size_t) q] > c.floor;
-            anyUnder |= up[j][(std::size_t) q] < c.ceiling;
-            anyFade |= gate[j][(std::size_t) q] + splat<E> (Computer::powerFloor) < c.gateStartPower;
-        }
-        return { anyLane (anyOver), anyLane (anyUnder), anyLane (anyFade) };
     }
 
     struct Levels
