@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 
 namespace morva::dsp
 {
@@ -160,6 +162,7 @@ private:
     static constexpr int chunk = 64;
     alignas (16) std::array<double, chunk> depthRun {}, lowRun {}, midRun {}, highRun {}, blendRun {};
     alignas (16) std::array<StereoLanes, chunk> wetRun {};
+    int restLength = 0; // leading frames of the five runs above that hold one value each
     std::array<Readouts, chunk> readoutRun {};
 
     struct Targets
@@ -176,20 +179,29 @@ private:
     void fillRamps (int m) noexcept
     {
         // At rest every frame takes the same values: a ramp past its end returns its target, and
-        // a blend on its target adds exactly nothing.
+        // a blend on its target adds exactly nothing. Usually the runs hold them already.
         if (! depthSmoother.isSmoothing() && ! gainSmoothers[Compressor::low].isSmoothing()
             && ! gainSmoothers[Compressor::mid].isSmoothing() && ! gainSmoothers[Compressor::high].isSmoothing()
             && blend == blendTarget)
         {
+            const double depth = depthSmoother.getTarget(), low = gainSmoothers[Compressor::low].getTarget(),
+                         mid = gainSmoothers[Compressor::mid].getTarget(), high = gainSmoothers[Compressor::high].getTarget();
+            const auto same = [] (double a, double b) { return std::bit_cast<std::uint64_t> (a) == std::bit_cast<std::uint64_t> (b); };
+            if (restLength >= m && same (depthRun[0], depth) && same (lowRun[0], low) && same (midRun[0], mid)
+                && same (highRun[0], high) && same (blendRun[0], blend))
+                return;
+
             const auto count = (std::size_t) m;
-            std::fill_n (depthRun.begin(), count, (double) depthSmoother.getTarget());
-            std::fill_n (lowRun.begin(), count, (double) gainSmoothers[Compressor::low].getTarget());
-            std::fill_n (midRun.begin(), count, (double) gainSmoothers[Compressor::mid].getTarget());
-            std::fill_n (highRun.begin(), count, (double) gainSmoothers[Compressor::high].getTarget());
+            std::fill_n (depthRun.begin(), count, depth);
+            std::fill_n (lowRun.begin(), count, low);
+            std::fill_n (midRun.begin(), count, mid);
+            std::fill_n (highRun.begin(), count, high);
             std::fill_n (blendRun.begin(), count, blend);
+            restLength = m;
             return;
         }
 
+        restLength = 0;
         for (int i = 0; i < m; ++i)
         {
             const auto j = (std::size_t) i;
