@@ -775,11 +775,15 @@ void Rack::compressChunk (const BlockPlan& plan, int m) noexcept
         for (int i = 1; i <= frames; ++i)
             bandMoves[(std::size_t) i] = std::abs (gains[(std::size_t) i] - gains[(std::size_t) i - 1]) * 8.6859
                                        / std::max (gains[(std::size_t) i - 1], 1.0e-6);
+        // Summed locally: the compiler cannot tell the sums from the gains it reads, and would store them on every frame.
+        double sum = bandGainSum[b], movement = bandMovement[b];
         for (int i = 1; i <= frames; ++i)
         {
-            bandGainSum[b] += gains[(std::size_t) i];
-            bandMovement[b] += bandMoves[(std::size_t) i];
+            sum += gains[(std::size_t) i];
+            movement += bandMoves[(std::size_t) i];
         }
+        bandGainSum[b] = sum;
+        bandMovement[b] = movement;
         previousBandGain[b] = gains[(std::size_t) frames];
     }
 }
