@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <limits>
 
 namespace morva::dsp
 {
@@ -69,8 +70,16 @@ private:
     {
         const E zero {};
         Sample g = gateDetector, d = downDetector, u = upDetector;
-        using Mask = decltype (zero < zero);
-        std::array<Mask, parts> anyOver {}, anyUnder {}, anyFade {};
+        // Each need is a threshold crossed by some sample, so the extreme of the stretch tells.
+        // The gate detector turns NaN after an infinite input: the minimum skips such a sample,
+        // as the comparison would.
+        Sample highest, lowest, quietest;
+        for (std::size_t q = 0; q < parts; ++q)
+        {
+            highest[q] = k[q].floor;
+            lowest[q] = k[q].ceiling;
+            quietest[q] = splat<E> (std::numeric_limits<double>::infinity());
+        }
         for (int i = 0; i < n; ++i)
             for (std::size_t q = 0; q < (std::size_t) livingParts; ++q)
             {
@@ -86,12 +95,13 @@ private:
                 gate[(std::size_t) i][q] = g[q];
                 down[(std::size_t) i][q] = d[q];
                 up[(std::size_t) i][q] = u[q];
-                anyOver[q] |= d[q] > c.floor;
-                anyUnder[q] |= u[q] < c.ceiling;
-                anyFade[q] |= g[q] + splat<E> (Computer::powerFloor) < c.gateStartPower;
+                highest[q] = laneMax (d[q], highest[q]);
+                lowest[q] = laneMin (u[q], lowest[q]);
+                quietest[q] = laneMin (g[q], quietest[q]);
             }
         for (std::size_t q = 0; q < parts; ++q)
-            needs[q] = { anyLane (anyOver[q]), anyLane (anyUnder[q]), anyLane (anyFade[q]) };
+            needs[q] = { anyLane (highest[q] > k[q].floor), anyLane (lowest[q] < k[q].ceiling),
+                         anyLane (quietest[q] + splat<E> (Computer::powerFloor) < k[q].gateStartPower) };
         gateDetector = g;
         downDetector = d;
         upDetector = u;
