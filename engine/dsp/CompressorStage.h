@@ -107,7 +107,7 @@ public:
                     ++i;
                     continue;
                 }
-                int end = i + 1;
+                int end = restLength >= m ? m : i + 1; // at rest every frame is alike
                 while (end < m && blendRun[(std::size_t) end] > activeBlend)
                     ++end;
 
