@@ -13,7 +13,8 @@ namespace morva::dsp
     mid and high, left and right, and a spare pair that shadows the high band), run over a
     stretch of band samples in four passes: the detectors, which recur from sample to sample but
     cost little; the logarithms, which depend on the detectors alone; the gate weight's
-    smoothing, which recurs again; and the gains with their exponentials. Each lane computes what
+    smoothing, which recurs again (skipped where no weight fades); and the gains with their
+    exponentials. Each lane computes what
     BandGainComputer::process computes, in the same order; the passes only keep the expensive
     parts off the chains that recur. E is the machine's vector: the eight lanes are held as as
     many E as they need.
@@ -122,11 +123,11 @@ private:
                 for (int i = 0; i < n; i += 2)
                 {
                     const auto j = (std::size_t) i, j1 = (std::size_t) (i + 1 < n ? i + 1 : i);
-                    const Levels l = levelsOf (pair (down[j][1], down[j1][1]), pair (up[j][1], up[j1][1]),
-                                               pair (gate[j][1], gate[j1][1]), partNeeds, c);
-                    unpair (l.over, over[j][1], over[j1][1]);
-                    unpair (l.under, under[j][1], under[j1][1]);
-                    unpair (l.weight, weight[j][1], weight[j1][1]);
+                    const Levels l = levelsOf (pair (down[j][last], down[j1][last]), pair (up[j][last], up[j1][last]),
+                                               pair (gate[j][last], gate[j1][last]), partNeeds, c);
+                    unpair (l.over, over[j][last], over[j1][last]);
+                    unpair (l.under, under[j][last], under[j1][last]);
+                    unpair (l.weight, weight[j][last], weight[j1][last]);
                 }
                 continue;
             }
@@ -196,9 +197,9 @@ private:
                 for (int i = 0; i < n; i += 2)
                 {
                     const auto j = (std::size_t) i, j1 = (std::size_t) (i + 1 < n ? i + 1 : i);
-                    const E g = gainOf (pair (weight[j][1], weight[j1][1]), pair (up[j][1], up[j1][1]),
-                                        pair (under[j][1], under[j1][1]), pair (over[j][1], over[j1][1]), c);
-                    unpair (g, gain[j][1], gain[j1][1]);
+                    const E g = gainOf (pair (weight[j][last], weight[j1][last]), pair (up[j][last], up[j1][last]),
+                                        pair (under[j][last], under[j1][last]), pair (over[j][last], over[j1][last]), c);
+                    unpair (g, gain[j][last], gain[j1][last]);
                 }
                 continue;
             }
@@ -227,6 +228,7 @@ private:
     // In two-lane vectors the spare pair is a part of its own, which nothing reads: it is
     // skipped.
     static constexpr int pairedPart = LaneTraits<E>::count == 4 ? parts - 1 : -1;
+    static constexpr std::size_t last = parts - 1;
     static constexpr int livingParts = LaneTraits<E>::count == 2 ? parts - 1 : parts;
 
     LANES_INLINE static E pair (E first, E second) noexcept
