@@ -62,6 +62,7 @@ public:
         for (std::size_t k = 0; k < 4 / width; ++k)
         {
             LaneBiquad<E> first = splitA[0][k], second = splitA[1][k];
+#pragma GCC unroll 4
             for (int i = 0; i < n; ++i)
             {
                 E a;
@@ -79,6 +80,7 @@ public:
         for (std::size_t k = 0; k < 8 / width; ++k)
         {
             LaneBiquad<E> first = splitBC[0][k], second = splitBC[1][k];
+#pragma GCC unroll 4
             for (int i = 0; i < n; ++i)
                 otherSplits[(std::size_t) i][k] = second.process (first.process (splitInput (firstSplit[(std::size_t) i], k)));
             keepState (first, splitBC[0][k]);
