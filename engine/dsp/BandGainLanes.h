@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <limits>
 
 namespace morva::dsp
 {
@@ -12,7 +13,8 @@ namespace morva::dsp
     mid and high, left and right, and a spare pair that shadows the high band), run over a
     stretch of band samples in four passes: the detectors, which recur from sample to sample but
     cost little; the logarithms, which depend on the detectors alone; the gate weight's
-    smoothing, which recurs again; and the gains with their exponentials. Each lane computes what
+    smoothing, which recurs again (skipped where no weight fades); and the gains with their
+    exponentials. Each lane computes what
     BandGainComputer::process computes, in the same order; the passes only keep the expensive
     parts off the chains that recur. E is the machine's vector: the eight lanes are held as as
     many E as they need.
@@ -39,7 +41,13 @@ public:
     {
         detect (band, n);
         readLevels (n);
-        smoothGate (n);
+        bool anyFade = false;
+        for (int q = 0; q < livingParts; ++q)
+            anyFade = anyFade || needs[(std::size_t) q].fade;
+        if (anyFade)
+            smoothGate (n);
+        else
+            gateFactor.fill (splat<E> (1.0)); // every weight 1: the factor, never above 1, rises to it at once
         computeGains (gain, n);
     }
 
@@ -50,14 +58,31 @@ private:
 
     alignas (64) std::array<Sample, maxLength> down {}, up {}, gate {}, over {}, under {}, weight {};
 
+    struct Needs
+    {
+        bool over, under, fade;
+    };
+    std::array<Needs, parts> needs {};
+
     // 1. The three detectors: attack on a rise, release on a fall. The parts' chains run
-    // interleaved, so each waits less on its own.
+    // interleaved, so each waits less on its own. On the way, which of the logarithms some lane
+    // of each part needs somewhere in the stretch.
     LANES_INLINE void detect (const Sample* band, int n) noexcept
     {
         const E zero {};
         Sample g = gateDetector, d = downDetector, u = upDetector;
+        // Each need is a threshold crossed by some sample, so the extreme of the stretch tells.
+        // The gate detector turns NaN after an infinite input: the minimum skips such a sample,
+        // as the comparison would.
+        Sample highest, lowest, quietest;
+        for (std::size_t q = 0; q < parts; ++q)
+        {
+            highest[q] = k[q].floor;
+            lowest[q] = k[q].ceiling;
+            quietest[q] = splat<E> (std::numeric_limits<double>::infinity());
+        }
         for (int i = 0; i < n; ++i)
-            for (std::size_t q = 0; q < parts; ++q)
+            for (std::size_t q = 0; q < (std::size_t) livingParts; ++q)
             {
                 const auto& c = k[q];
                 const E s = band[i][q];
@@ -71,7 +96,13 @@ private:
                 gate[(std::size_t) i][q] = g[q];
                 down[(std::size_t) i][q] = d[q];
                 up[(std::size_t) i][q] = u[q];
+                highest[q] = laneMax (d[q], highest[q]);
+                lowest[q] = laneMin (u[q], lowest[q]);
+                quietest[q] = laneMin (g[q], quietest[q]);
             }
+        for (std::size_t q = 0; q < parts; ++q)
+            needs[q] = { anyLane (highest[q] > k[q].floor), anyLane (lowest[q] < k[q].ceiling),
+                         anyLane (quietest[q] + splat<E> (Computer::powerFloor) < k[q].gateStartPower) };
         gateDetector = g;
         downDetector = d;
         upDetector = u;
@@ -83,29 +114,47 @@ private:
     // lane's value does not depend on whether its neighbours needed theirs.
     LANES_INLINE void readLevels (int n) noexcept
     {
-        const E zero {}, one = splat<E> (1.0);
-        for (int q = 0; q < parts; ++q)
+        for (int q = 0; q < livingParts; ++q)
         {
             const auto& c = k[(std::size_t) q];
-            auto anyOver = c.floor < zero, anyUnder = anyOver, anyFade = anyOver;
-            for (int i = 0; i < n; ++i)
+            const Needs& partNeeds = needs[(std::size_t) q];
+            if (q == pairedPart)
             {
-                const auto j = (std::size_t) i;
-                anyOver |= down[j][(std::size_t) q] > c.floor;
-                anyUnder |= up[j][(std::size_t) q] < c.ceiling;
-                anyFade |= gate[j][(std::size_t) q] + splat<E> (Computer::powerFloor) < c.gateStartPower;
+                for (int i = 0; i < n; i += 2)
+                {
+                    const auto j = (std::size_t) i, j1 = (std::size_t) (i + 1 < n ? i + 1 : i);
+                    const Levels l = levelsOf (pair (down[j][last], down[j1][last]), pair (up[j][last], up[j1][last]),
+                                               pair (gate[j][last], gate[j1][last]), partNeeds, c);
+                    unpair (l.over, over[j][last], over[j1][last]);
+                    unpair (l.under, under[j][last], under[j1][last]);
+                    unpair (l.weight, weight[j][last], weight[j1][last]);
+                }
+                continue;
             }
-
             for (int i = 0; i < n; ++i)
             {
                 const auto j = (std::size_t) i;
-                const E dn = down[j][(std::size_t) q];
-                over[j][(std::size_t) q] = anyLane (anyOver) ? select (dn > c.floor, Computer::powerDb (dn) - c.floorDb, zero) : zero;
-                if (anyLane (anyUnder))
-                    under[j][(std::size_t) q] = c.ceilingDb - Computer::powerDb (up[j][(std::size_t) q]);
-                weight[j][(std::size_t) q] = anyLane (anyFade) ? fadeWeight (gate[j][(std::size_t) q], c) : one;
+                const Levels l = levelsOf (down[j][(std::size_t) q], up[j][(std::size_t) q], gate[j][(std::size_t) q], partNeeds, c);
+                over[j][(std::size_t) q] = l.over;
+                under[j][(std::size_t) q] = l.under;
+                weight[j][(std::size_t) q] = l.weight;
             }
         }
+    }
+
+    struct Levels
+    {
+        E over, under, weight;
+    };
+
+    // Where no lane is under, under is never read (computeGains lifts only lanes under the
+    // ceiling), so it may hold anything finite.
+    LANES_INLINE static Levels levelsOf (E downLevel, E upLevel, E gateLevel, const Needs& needs, const Constants& c) noexcept
+    {
+        const E zero {};
+        return { needs.over ? select (downLevel > c.floor, Computer::powerDb (downLevel) - c.floorDb, zero) : zero,
+                 needs.under ? c.ceilingDb - Computer::powerDb (upLevel) : zero,
+                 needs.fade ? fadeWeight (gateLevel, c) : splat<E> (1.0) };
     }
 
     LANES_INLINE static E fadeWeight (E gateLevel, const Constants& c) noexcept
@@ -128,7 +177,7 @@ private:
     {
         Sample f = gateFactor;
         for (int i = 0; i < n; ++i)
-            for (std::size_t q = 0; q < parts; ++q)
+            for (std::size_t q = 0; q < (std::size_t) livingParts; ++q)
             {
                 E& v = weight[(std::size_t) i][q];
                 f[q] = select (v < f[q], f[q] + (v - f[q]) * k[q].gateSmoothing, v);
@@ -140,21 +189,67 @@ private:
     // 4. Upward lift while the gate lets it, less the downward reduction, as a linear gain.
     LANES_INLINE void computeGains (Sample* gain, int n) noexcept
     {
-        const E zero {};
-        for (int i = 0; i < n; ++i)
-            for (int q = 0; q < parts; ++q)
+        for (int q = 0; q < livingParts; ++q)
+        {
+            const auto& c = k[(std::size_t) q];
+            if (q == pairedPart)
+            {
+                for (int i = 0; i < n; i += 2)
+                {
+                    const auto j = (std::size_t) i, j1 = (std::size_t) (i + 1 < n ? i + 1 : i);
+                    const E g = gainOf (pair (weight[j][last], weight[j1][last]), pair (up[j][last], up[j1][last]),
+                                        pair (under[j][last], under[j1][last]), pair (over[j][last], over[j1][last]), c);
+                    unpair (g, gain[j][last], gain[j1][last]);
+                }
+                continue;
+            }
+            for (int i = 0; i < n; ++i)
             {
                 const auto j = (std::size_t) i;
-                const auto& c = k[(std::size_t) q];
-                const E v = weight[j][(std::size_t) q];
-                // under holds what the last stretch that needed it left where no lane is under.
-                const E lift = select ((v > zero) & (up[j][(std::size_t) q] < c.ceiling), under[j][(std::size_t) q], zero);
-                const E g = lift * c.upRatio * v - over[j][(std::size_t) q] * c.downRatio;
-                gain[i][(std::size_t) q] = select (g == zero, splat<E> (1.0),
-                                                   fastExp (laneMin (g, c.maxGainDb) * splat<E> (Computer::nepersPerDb)));
+                gain[j][(std::size_t) q] = gainOf (weight[j][(std::size_t) q], up[j][(std::size_t) q], under[j][(std::size_t) q],
+                                                   over[j][(std::size_t) q], c);
             }
+        }
         if (n > 0)
             lastGain = gain[n - 1];
+    }
+
+    LANES_INLINE static E gainOf (E v, E upLevel, E underDb, E overDb, const Constants& c) noexcept
+    {
+        const E zero {};
+        const E lift = select ((v > zero) & (upLevel < c.ceiling), underDb, zero);
+        const E g = lift * c.upRatio * v - overDb * c.downRatio;
+        return select (g == zero, splat<E> (1.0), fastExp (laneMin (g, c.maxGainDb) * splat<E> (Computer::nepersPerDb)));
+    }
+
+    // The last part of four-lane vectors holds the high band twice (the spare pair shadows it),
+    // so the passes without a chain from sample to sample take the high band of two samples in
+    // one vector there, and hand each sample its pair in both halves, as if computed in place.
+    // In two-lane vectors the spare pair is a part of its own, which nothing reads: it is
+    // skipped.
+    static constexpr int pairedPart = LaneTraits<E>::count == 4 ? parts - 1 : -1;
+    static constexpr std::size_t last = parts - 1;
+    static constexpr int livingParts = LaneTraits<E>::count == 2 ? parts - 1 : parts;
+
+    LANES_INLINE static E pair (E first, E second) noexcept
+    {
+        if constexpr (LaneTraits<E>::count == 4)
+            return __builtin_shufflevector (first, second, 0, 1, 4, 5);
+        else
+            return first;
+    }
+
+    LANES_INLINE static void unpair (E v, E& first, E& second) noexcept
+    {
+        if constexpr (LaneTraits<E>::count == 4)
+        {
+            second = __builtin_shufflevector (v, v, 2, 3, 2, 3);
+            first = __builtin_shufflevector (v, v, 0, 1, 0, 1);
+        }
+        else
+        {
+            first = second = v;
+        }
     }
 };
 

@@ -48,48 +48,47 @@ public:
         }
     }
 
-    /** The bands of one sample in the gain computers' eight lanes: low, mid, high, and the high
-        band again in the spare pair (see BandGainLanes). */
+    static constexpr int maxLength = 64;
+
+    /** The bands of n (<= maxLength) samples in the gain computers' eight lanes: low, mid, high,
+        and the high band again in the spare pair (see BandGainLanes). Each section runs over the
+        whole stretch before the next takes it, two cascaded sections to a loop, so their
+        coefficients and states stay in registers; every section still sees its samples in
+        order, so the result is that of one sample after the other. */
     template <std::size_t Parts>
-    LANES_INLINE void processInto (StereoLanes x, std::array<E, Parts>& lanes) noexcept
+    LANES_INLINE void processInto (const StereoLanes* x, std::array<E, Parts>* lanes, int n) noexcept
     {
         static_assert (Parts * width == 8);
-        const Bands b = process (x);
-        if constexpr (width == 2)
+        for (std::size_t k = 0; k < 4 / width; ++k)
         {
-            lanes = { b.low, b.mid, b.high, b.high };
+            LaneBiquad<E> first = splitA[0][k], second = splitA[1][k];
+#pragma GCC unroll 4
+            for (int i = 0; i < n; ++i)
+            {
+                E a;
+                if constexpr (width == 2)
+                    a = x[i];
+                else
+                    a = E { x[i][0], x[i][1], x[i][0], x[i][1] };
+                firstSplit[(std::size_t) i][k] = second.process (first.process (a));
+            }
+            keepState (first, splitA[0][k]);
+            keepState (second, splitA[1][k]);
         }
-        else
-        {
-            lanes[0] = __builtin_shufflevector (b.low, b.mid, 0, 1, 2, 3);
-            lanes[1] = __builtin_shufflevector (b.high, b.high, 0, 1, 0, 1);
-        }
-    }
-
-    LANES_INLINE Bands process (StereoLanes x) noexcept
-    {
-        std::array<E, 4 / width> a;
-        if constexpr (width == 2)
-            a = { x, x };
-        else
-            a = { E { x[0], x[1], x[0], x[1] } };
-        run (splitA[0], a);
-        run (splitA[1], a);
 
         // The second split takes the first's high part, the third its low part.
-        std::array<E, 8 / width> bc;
-        if constexpr (width == 2)
-            bc = { a[1], a[1], a[0], a[0] };
-        else
-            bc = { E { a[0][2], a[0][3], a[0][2], a[0][3] }, E { a[0][0], a[0][1], a[0][0], a[0][1] } };
-        run (splitBC[0], bc);
-        run (splitBC[1], bc);
+        for (std::size_t k = 0; k < 8 / width; ++k)
+        {
+            LaneBiquad<E> first = splitBC[0][k], second = splitBC[1][k];
+#pragma GCC unroll 4
+            for (int i = 0; i < n; ++i)
+                otherSplits[(std::size_t) i][k] = second.process (first.process (splitInput (firstSplit[(std::size_t) i], k)));
+            keepState (first, splitBC[0][k]);
+            keepState (second, splitBC[1][k]);
+        }
 
-        if constexpr (width == 2)
-            return { bc[2] + bc[3], bc[0], bc[1] };
-        else
-            return { StereoLanes { bc[1][0], bc[1][1] } + StereoLanes { bc[1][2], bc[1][3] },
-                     StereoLanes { bc[0][0], bc[0][1] }, StereoLanes { bc[0][2], bc[0][3] } };
+        for (int i = 0; i < n; ++i)
+            pack (bandsOf (otherSplits[(std::size_t) i]), lanes[i]);
     }
 
 private:
@@ -99,11 +98,48 @@ private:
     std::array<Sections<4 / width>, 2> splitA;  // first, then second section of the first split
     std::array<Sections<8 / width>, 2> splitBC; // the same of the second and third splits
 
-    template <std::size_t N>
-    LANES_INLINE static void run (Sections<N>& s, std::array<E, N>& x) noexcept
+    alignas (64) std::array<std::array<E, 4 / width>, maxLength> firstSplit {};
+    alignas (64) std::array<std::array<E, 8 / width>, maxLength> otherSplits {};
+
+    static void keepState (const LaneBiquad<E>& from, LaneBiquad<E>& to) noexcept
     {
-        for (std::size_t k = 0; k < N; ++k)
-            x[k] = s[k].process (x[k]);
+        to.x1 = from.x1;
+        to.x2 = from.x2;
+        to.y1 = from.y1;
+        to.y2 = from.y2;
+    }
+
+    // Input k of the second and third splits: the first split's high part (two lanes of it per
+    // channel pair), then its low part.
+    LANES_INLINE static E splitInput (const std::array<E, 4 / width>& a, std::size_t k) noexcept
+    {
+        if constexpr (width == 2)
+            return k < 2 ? a[1] : a[0];
+        else
+            return k == 0 ? __builtin_shufflevector (a[0], a[0], 2, 3, 2, 3) : __builtin_shufflevector (a[0], a[0], 0, 1, 0, 1);
+    }
+
+    LANES_INLINE static Bands bandsOf (const std::array<E, 8 / width>& bc) noexcept
+    {
+        if constexpr (width == 2)
+            return { bc[2] + bc[3], bc[0], bc[1] };
+        else
+            return { StereoLanes { bc[1][0], bc[1][1] } + StereoLanes { bc[1][2], bc[1][3] },
+                     StereoLanes { bc[0][0], bc[0][1] }, StereoLanes { bc[0][2], bc[0][3] } };
+    }
+
+    template <std::size_t Parts>
+    LANES_INLINE static void pack (const Bands& b, std::array<E, Parts>& lanes) noexcept
+    {
+        if constexpr (width == 2)
+        {
+            lanes = { b.low, b.mid, b.high, b.high };
+        }
+        else
+        {
+            lanes[0] = __builtin_shufflevector (b.low, b.mid, 0, 1, 2, 3);
+            lanes[1] = __builtin_shufflevector (b.high, b.high, 0, 1, 0, 1);
+        }
     }
 
     // Two-lane section j of a group sits in lanes 2 j and 2 j + 1.

@@ -12,14 +12,14 @@ namespace
                                 CompressorReadouts<StereoLanes>* readouts) noexcept
     {
         constexpr int chunk = BandGainLanes<E>::maxLength;
+        static_assert (chunk <= BandSplitLanes<E>::maxLength);
         w.split.load (units.a, units.b, units.c);
         w.gains.load (units.computers);
 
         for (int start = 0; start < n; start += chunk)
         {
             const int m = n - start < chunk ? n - start : chunk;
-            for (int i = 0; i < m; ++i)
-                w.split.processInto (x[start + i], w.bands[(std::size_t) i]);
+            w.split.processInto (x + start, w.bands.data(), m);
 
             w.gains.process (w.bands.data(), w.gains8.data(), m);
 

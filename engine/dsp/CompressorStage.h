@@ -3,8 +3,11 @@
 #include "LinearSmoother.h"
 #include "MultibandCompressor.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 
 namespace morva::dsp
 {
@@ -93,17 +96,7 @@ public:
         {
             const int m = n - start < chunk ? n - start : chunk;
 
-            // The ramps and the blend move on every frame, processed or not.
-            for (int i = 0; i < m; ++i)
-            {
-                const auto j = (std::size_t) i;
-                depthRun[j] = depthSmoother.next();
-                lowRun[j] = gainSmoothers[Compressor::low].next();
-                midRun[j] = gainSmoothers[Compressor::mid].next();
-                highRun[j] = gainSmoothers[Compressor::high].next();
-                blend += (blendTarget - blend) * blendCoefficient;
-                blendRun[j] = blend;
-            }
+            fillRamps (m);
 
             // Runs of frames with the blend above its floor go through the compressor together.
             int i = 0;
@@ -114,7 +107,7 @@ public:
                     ++i;
                     continue;
                 }
-                int end = i + 1;
+                int end = restLength >= m ? m : i + 1; // at rest every frame is alike
                 while (end < m && blendRun[(std::size_t) end] > activeBlend)
                     ++end;
 
@@ -169,6 +162,7 @@ private:
     static constexpr int chunk = 64;
     alignas (16) std::array<double, chunk> depthRun {}, lowRun {}, midRun {}, highRun {}, blendRun {};
     alignas (16) std::array<StereoLanes, chunk> wetRun {};
+    int restLength = 0; // leading frames of the five runs above that hold one value each
     std::array<Readouts, chunk> readoutRun {};
 
     struct Targets
@@ -179,6 +173,46 @@ private:
     };
 
     static Targets targetsFor (const CompressorSettings& settings) noexcept;
+
+    /** The ramps' and the blend's values for the next m frames: they move on every frame,
+        processed or not. */
+    void fillRamps (int m) noexcept
+    {
+        // At rest every frame takes the same values: a ramp past its end returns its target, and
+        // a blend on its target adds exactly nothing. Usually the runs hold them already.
+        if (! depthSmoother.isSmoothing() && ! gainSmoothers[Compressor::low].isSmoothing()
+            && ! gainSmoothers[Compressor::mid].isSmoothing() && ! gainSmoothers[Compressor::high].isSmoothing()
+            && blend == blendTarget)
+        {
+            const double depth = depthSmoother.getTarget(), low = gainSmoothers[Compressor::low].getTarget(),
+                         mid = gainSmoothers[Compressor::mid].getTarget(), high = gainSmoothers[Compressor::high].getTarget();
+            const auto same = [] (double a, double b) { return std::bit_cast<std::uint64_t> (a) == std::bit_cast<std::uint64_t> (b); };
+            if (restLength >= m && same (depthRun[0], depth) && same (lowRun[0], low) && same (midRun[0], mid)
+                && same (highRun[0], high) && same (blendRun[0], blend))
+                return;
+
+            const auto count = (std::size_t) m;
+            std::fill_n (depthRun.begin(), count, depth);
+            std::fill_n (lowRun.begin(), count, low);
+            std::fill_n (midRun.begin(), count, mid);
+            std::fill_n (highRun.begin(), count, high);
+            std::fill_n (blendRun.begin(), count, blend);
+            restLength = m;
+            return;
+        }
+
+        restLength = 0;
+        for (int i = 0; i < m; ++i)
+        {
+            const auto j = (std::size_t) i;
+            depthRun[j] = depthSmoother.next();
+            lowRun[j] = gainSmoothers[Compressor::low].next();
+            midRun[j] = gainSmoothers[Compressor::mid].next();
+            highRun[j] = gainSmoothers[Compressor::high].next();
+            blend += (blendTarget - blend) * blendCoefficient;
+            blendRun[j] = blend;
+        }
+    }
     void applySplits() noexcept;
 };
 

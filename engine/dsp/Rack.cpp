@@ -755,7 +755,8 @@ void Rack::compressChunk (const BlockPlan& plan, int m) noexcept
     // as it runs and summed up after, so the divisions of the movement run side by side.
     const int C = plan.outputs;
     int frames = 0;
-    compressor.processBlock (chunkL.data(), chunkR.data(), m, C, [this, C, &frames] (const CompressorStage::Readouts& c) noexcept
+    auto peak = bandPeak; // held locally, as the sums below
+    compressor.processBlock (chunkL.data(), chunkR.data(), m, C, [this, C, &frames, &peak] (const CompressorStage::Readouts& c) noexcept
     {
         for (int b = 0; b < 3; ++b)
         {
@@ -763,10 +764,11 @@ void Rack::compressChunk (const BlockPlan& plan, int m) noexcept
             if (C == 2)
                 g = 0.5 * (g + c.getBandGain (1, b));
             bandGains[(std::size_t) b][(std::size_t) frames + 1] = g;
-            bandPeak[(std::size_t) b] = std::max (bandPeak[(std::size_t) b], c.getBandMagnitude (0, b));
+            peak[(std::size_t) b] = std::max (peak[(std::size_t) b], c.getBandMagnitude (0, b));
         }
         ++frames;
     });
+    bandPeak = peak;
 
     for (std::size_t b = 0; b < 3; ++b)
     {
@@ -775,11 +777,15 @@ void Rack::compressChunk (const BlockPlan& plan, int m) noexcept
         for (int i = 1; i <= frames; ++i)
             bandMoves[(std::size_t) i] = std::abs (gains[(std::size_t) i] - gains[(std::size_t) i - 1]) * 8.6859
                                        / std::max (gains[(std::size_t) i - 1], 1.0e-6);
+        // Summed locally: the compiler cannot tell the sums from the gains it reads, and would store them on every frame.
+        double sum = bandGainSum[b], movement = bandMovement[b];
         for (int i = 1; i <= frames; ++i)
         {
-            bandGainSum[b] += gains[(std::size_t) i];
-            bandMovement[b] += bandMoves[(std::size_t) i];
+            sum += gains[(std::size_t) i];
+            movement += bandMoves[(std::size_t) i];
         }
+        bandGainSum[b] = sum;
+        bandMovement[b] = movement;
         previousBandGain[b] = gains[(std::size_t) frames];
     }
 }

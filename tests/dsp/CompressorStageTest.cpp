@@ -482,3 +482,72 @@ TEST (CompressorStage, ChannelsAreNotLinked)
     }
     EXPECT_NE (stage.getBandGain (0, 1), stage.getBandGain (1, 1));
 }
+
+TEST (CompressorStage, BlocksComeOutAsSingleFrames)
+{
+    // The block path runs the bands of both channels side by side in wide lanes and in passes
+    // over stretches; the single-frame path is the plain per-sample computer. Over loud, moderate,
+    // gated-quiet and silent passages, blocks of odd and even lengths, and a change of depth and
+    // band gain on the way, both must agree frame by frame, output and meter readouts. Without
+    // fused multiply-adds (the baseline library) they agree to the bit.
+    const double fs = 48000.0;
+    const std::size_t n = 4 * 9600;
+    const auto noiseL = makeNoise (n, 1.0, 23), noiseR = makeNoise (n, 1.0, 29);
+    std::vector<double> inL (n), inR (n);
+    const double levels[] = { 0.5, 0.05, 3.0e-4, 0.0 };
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        const double level = levels[i / 9600];
+        inL[i] = level * noiseL[i];
+        inR[i] = 0.6 * level * noiseR[i] + 0.3 * inL[i];
+    }
+
+    CompressorSettings s;
+    s.depthPercent = 60.0;
+    s.thresholdDb = { -40.0, -30.0, -30.0 };
+    CompressorStage frames, blocks;
+    frames.prepare (fs, s);
+    blocks.prepare (fs, s);
+
+#if defined(MORVA_BASELINE_ONLY)
+    const double tolerance = 0.0;
+#else
+    const double tolerance = 1.0e-10;
+#endif
+    const int lengths[] = { 1, 7, 64, 33, 100, 2, 63 };
+    std::vector<double> outL (inL), outR (inR);
+    std::size_t start = 0;
+    for (int k = 0; start < n; ++k)
+    {
+        if (start > n / 3)
+        {
+            s.depthPercent = 100.0;
+            s.gainDb[1] = -3.0;
+        }
+        const auto length = std::min ((std::size_t) lengths[(std::size_t) k % std::size (lengths)], n - start);
+        frames.updateBlock (s);
+        blocks.updateBlock (s);
+
+        std::vector<CompressorStage::Readouts> readouts;
+        blocks.processBlock (outL.data() + start, outR.data() + start, (int) length, 2,
+                             [&readouts] (const CompressorStage::Readouts& r) { readouts.push_back (r); });
+        ASSERT_EQ (readouts.size(), length);
+
+        for (std::size_t i = 0; i < length; ++i)
+        {
+            double l = inL[start + i], r = inR[start + i];
+            ASSERT_TRUE (frames.process (l, r, 2));
+            ASSERT_NEAR (outL[start + i], l, tolerance) << "frame " << start + i;
+            ASSERT_NEAR (outR[start + i], r, tolerance) << "frame " << start + i;
+            for (int ch = 0; ch < 2; ++ch)
+                for (int b = 0; b < 3; ++b)
+                {
+                    ASSERT_NEAR (readouts[i].getBandGain (ch, b), frames.getBandGain (ch, b),
+                                 tolerance * std::fmax (1.0, frames.getBandGain (ch, b)))
+                        << "frame " << start + i << " band " << b;
+                    ASSERT_NEAR (readouts[i].getBandMagnitude (ch, b), frames.getBandMagnitude (ch, b), tolerance);
+                }
+        }
+        start += length;
+    }
+}
