@@ -219,7 +219,7 @@ LANES_INLINE void StereoStage::followControls (Stretch& stretch, int n) noexcept
         moves = moves || (ws >= 0.0 && ws != liftWidth);
     }
     // The vector passes run over whole vectors: the lanes past the stretch get harmless values.
-    for (int k = n; k < stretchPadded; ++k)
+    for (int k = n; k < wholeVectors (n); ++k)
         stretch.sine[k] = stretch.lift[k] = 0.0;
 
     stretch.liftMoves = moves;
@@ -265,7 +265,7 @@ LANES_INLINE void StereoStage::followSideEnvelopes (Stretch& stretch, const doub
     if (! pulled)
         std::fill (stretch.target, stretch.target + n, 1.0);
     stretch.anyPulled = pulled;
-    for (int k = n; k < stretchPadded; ++k)
+    for (int k = n; k < wholeVectors (n); ++k)
         stretch.target[k] = stretch.exponent[k] = 0.0;
 
     envFast = fast;

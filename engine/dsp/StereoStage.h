@@ -62,6 +62,7 @@ private:
     // side's gain targets in lanes, then the mix, sample by sample.
     static constexpr int stretchLength = 64;
     static constexpr int stretchPadded = stretchLength + 4; // room for the last vector's lanes
+    static constexpr int wholeVectors (int n) noexcept { return (n + 3) & ~3; }
     struct Stretch
     {
         alignas (32) double sine[stretchPadded];
