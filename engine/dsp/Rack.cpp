@@ -711,22 +711,32 @@ bool Rack::runChain (const BlockPlan& plan) noexcept
 
 void Rack::trimChunk (const BlockPlan& plan, int start, int m) noexcept
 {
+    double* const L = chunkL.data();
+    double* const R = chunkR.data();
+    double* const gains = trimGains.data();
+    const float* const inL = plan.inL + start;
+    const float* const inR = plan.inputs >= 2 ? plan.inR + start : inL;
     for (int i = 0; i < m; ++i)
     {
-        double l = plan.inL[start + i];
-        double r = plan.inputs >= 2 ? (double) plan.inR[start + i] : l;
-
-        const double trimGain = autoTrim.process (l, r);
-        if (plan.trimOn)
-        {
-            l *= trimGain;
-            r *= trimGain;
-        }
-        inputPeak = std::max (inputPeak, std::max (std::abs (l), std::abs (r)));
-        trimTap[(std::size_t) i] = (float) ((l + r) * 0.5);
-        chunkL[(std::size_t) i] = l;
-        chunkR[(std::size_t) i] = r;
+        L[i] = inL[i];
+        R[i] = inR[i];
     }
+
+    autoTrim.processBlock (L, R, gains, m);
+    if (plan.trimOn)
+        for (int i = 0; i < m; ++i)
+        {
+            L[i] *= gains[i];
+            R[i] *= gains[i];
+        }
+
+    double peak = inputPeak;
+    for (int i = 0; i < m; ++i)
+    {
+        peak = std::max (peak, std::max (std::abs (L[i]), std::abs (R[i])));
+        trimTap[(std::size_t) i] = (float) ((L[i] + R[i]) * 0.5);
+    }
+    inputPeak = peak;
 }
 
 void Rack::toneChunk (const BlockPlan& plan, int m) noexcept
@@ -858,13 +868,15 @@ bool Rack::outputChunk (const BlockPlan& plan, int start, int m) noexcept
     // Output gain, fade-in, band-listen, meters, compare; true when a sample was not finite.
     const bool stereoOut = plan.outputs == 2;
     const bool outputMetered = plan.ceilingGain > 1.0e-6;
-    bool nonFinite = false;
+    double* const L = chunkL.data();
+    double* const R = chunkR.data();
+    double peak = outputPeak;
     for (int i = 0; i < m; ++i)
     {
         const auto j = (std::size_t) i;
         const double fade = fadeIn.next();
-        double l = chunkL[j] * outputGain * fade;
-        double r = chunkR[j] * outputGain * fade;
+        double l = L[i] * outputGain * fade;
+        double r = R[i] * outputGain * fade;
 
         if (plan.bandListenActive)
         {
@@ -884,9 +896,18 @@ bool Rack::outputChunk (const BlockPlan& plan, int start, int m) noexcept
             meteredR[j] = stereoOut ? r / plan.ceilingGain : 0.0;
         }
 
-        outputPeak = std::max (outputPeak, std::max (std::abs (l), std::abs (r)));
-        compare.process (l, r, start + i, plan.dryStart, dryHistory);
+        peak = std::max (peak, std::max (std::abs (l), std::abs (r)));
+        L[i] = l;
+        R[i] = r;
+    }
+    outputPeak = peak;
 
+    compare.processBlock (L, R, m, start, plan.dryStart, dryHistory);
+
+    bool nonFinite = false;
+    for (int i = 0; i < m; ++i)
+    {
+        double l = L[i], r = R[i];
         if (! (std::isfinite (l) && std::isfinite (r)))
         {
             l = r = 0.0;
