@@ -870,37 +870,39 @@ bool Rack::outputChunk (const BlockPlan& plan, int start, int m) noexcept
     const bool outputMetered = plan.ceilingGain > 1.0e-6;
     double* const L = chunkL.data();
     double* const R = chunkR.data();
+    if (plan.bandListenActive || ! fadeIn.finished())
+        applyOutputGainWithFade (plan, m);
+    else
+        for (int i = 0; i < m; ++i)
+        {
+            L[i] *= outputGain;
+            R[i] *= outputGain;
+        }
+
+    // What the three meters take, fed to them after the chunk.
     double peak = outputPeak;
     for (int i = 0; i < m; ++i)
     {
         const auto j = (std::size_t) i;
-        const double fade = fadeIn.next();
-        double l = L[i] * outputGain * fade;
-        double r = R[i] * outputGain * fade;
-
-        if (plan.bandListenActive)
-        {
-            l = bandListen.process (0, sourceL[j]) * fade;
-            r = bandListen.process (1, sourceR[j]) * fade;
-        }
-
-        // What the three meters take, fed to them after the chunk.
-        wetL[j] = l;
-        wetR[j] = stereoOut ? r : 0.0;
-        const int index = plan.dryStart + start + i - compare.getDelay();
-        dryL[j] = dryHistory.leftAt (index);
-        dryR[j] = stereoOut ? dryHistory.rightAt (index) : 0.0;
-        if (outputMetered)
-        {
-            meteredL[j] = l / plan.ceilingGain;
-            meteredR[j] = stereoOut ? r / plan.ceilingGain : 0.0;
-        }
-
-        peak = std::max (peak, std::max (std::abs (l), std::abs (r)));
-        L[i] = l;
-        R[i] = r;
+        wetL[j] = L[i];
+        wetR[j] = stereoOut ? R[i] : 0.0;
+        peak = std::max (peak, std::max (std::abs (L[i]), std::abs (R[i])));
     }
     outputPeak = peak;
+    if (outputMetered)
+        for (int i = 0; i < m; ++i)
+        {
+            meteredL[(std::size_t) i] = L[i] / plan.ceilingGain;
+            meteredR[(std::size_t) i] = stereoOut ? R[i] / plan.ceilingGain : 0.0;
+        }
+    // The compare's meters run only while the host plays live.
+    const int first = plan.dryStart + start - compare.getDelay();
+    if (plan.realtime)
+        for (int i = 0; i < m; ++i)
+        {
+            dryL[(std::size_t) i] = dryHistory.leftAt (first + i);
+            dryR[(std::size_t) i] = stereoOut ? dryHistory.rightAt (first + i) : 0.0;
+        }
 
     compare.processBlock (L, R, m, start, plan.dryStart, dryHistory);
 
@@ -930,6 +932,24 @@ bool Rack::outputChunk (const BlockPlan& plan, int start, int m) noexcept
         feeds[meters++] = { &outputMeter, meteredL.data(), meteredR.data() };
     LoudnessMeter::processBlocks (feeds, meters, m);
     return nonFinite;
+}
+
+void Rack::applyOutputGainWithFade (const BlockPlan& plan, int m) noexcept
+{
+    for (int i = 0; i < m; ++i)
+    {
+        const auto j = (std::size_t) i;
+        const double fade = fadeIn.next();
+        double l = chunkL[j] * outputGain * fade;
+        double r = chunkR[j] * outputGain * fade;
+        if (plan.bandListenActive)
+        {
+            l = bandListen.process (0, sourceL[j]) * fade;
+            r = bandListen.process (1, sourceR[j]) * fade;
+        }
+        chunkL[j] = l;
+        chunkR[j] = r;
+    }
 }
 
 void Rack::endOfBlock (int n, const RackParameters& p, bool realtime, bool bandListenActive) noexcept

@@ -146,6 +146,7 @@ private:
     void compressChunk (const BlockPlan& plan, int m) noexcept;
     void stereoChunk (const BlockPlan& plan, int m) noexcept;
     void limitChunk (const BlockPlan& plan, int m) noexcept;
+    void applyOutputGainWithFade (const BlockPlan& plan, int m) noexcept;
     bool outputChunk (const BlockPlan& plan, int start, int m) noexcept;
 
     void resetDsp (int reportedLatency) noexcept;
