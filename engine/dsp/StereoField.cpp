@@ -39,7 +39,15 @@ void StereoField::beginBlock() noexcept
 
 void StereoField::process (double left, double right) noexcept
 {
-    processBlock (&left, &right, 1);
+    const double m = 0.5 * (left + right);
+    const double s = 0.5 * (right - left);
+    sumMid += m * m;
+    sumSide += s * s;
+    sumProduct += m * s;
+    hopPeak = std::max (hopPeak, left * left + right * right);
+
+    if (++hopCounter >= hopLength)
+        closeHop();
 }
 
 void StereoField::processBlock (const double* left, const double* right, int n) noexcept
