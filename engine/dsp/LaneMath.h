@@ -15,6 +15,11 @@ namespace morva::dsp
 template <int Count>
 struct SignedLanes;
 template <>
+struct SignedLanes<1>
+{
+    using Type = std::int64_t;
+};
+template <>
 struct SignedLanes<2>
 {
     using Type = std::int64_t __attribute__ ((vector_size (16)));

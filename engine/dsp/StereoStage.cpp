@@ -153,19 +153,35 @@ LANES_INLINE void StereoStage::runStretches (double* left, double* right, int n)
     if (requestedMode != currentMode)
         setVoicing (requestedMode);
 
+    // A sample or two alone take the same functions one lane at a time, not a whole vector.
+    if (n < LaneTraits<E>::count)
+    {
+        runStretch<double> (left, right, n);
+        return;
+    }
     for (int done = 0; done < n; done += stretchLength)
     {
         const int m = std::min (stretchLength, n - done);
-        Stretch stretch;
-        followControls (stretch, m);
-        applyLanes<E> (stretch.sine, m, [] (E x) { return LaneMath<E>::sin (x); });
-        if (stretch.liftMoves)
-            applyLanes<E> (stretch.lift, m, [] (E w) { return LaneMath<E>::exp (w * splat<E> (liftPerWidth)); });
-        followSideEnvelopes (stretch, left + done, right + done, m);
-        if (stretch.anyPulled)
-            shapeSideTargets<E> (stretch, m);
-        mixStretch (stretch, left + done, right + done, m);
+        if (m < LaneTraits<E>::count)
+            runStretch<double> (left + done, right + done, m);
+        else
+            runStretch<E> (left + done, right + done, m);
     }
+}
+
+template <typename E>
+LANES_INLINE void StereoStage::runStretch (double* left, double* right, int m) noexcept
+{
+
+    Stretch stretch;
+    followControls (stretch, m);
+    applyLanes<E> (stretch.sine, m, [] (E x) { return LaneMath<E>::sin (x); });
+    if (stretch.liftMoves)
+        applyLanes<E> (stretch.lift, m, [] (E w) { return LaneMath<E>::exp (w * splat<E> (liftPerWidth)); });
+    followSideEnvelopes (stretch, left, right, m);
+    if (stretch.anyPulled)
+        shapeSideTargets<E> (stretch, m);
+    mixStretch (stretch, left, right, m);
 }
 
 template <typename E, typename F>

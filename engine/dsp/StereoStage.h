@@ -75,6 +75,8 @@ private:
 
     template <typename E>
     LANES_INLINE void runStretches (double* left, double* right, int n) noexcept;
+    template <typename E>
+    LANES_INLINE void runStretch (double* left, double* right, int n) noexcept;
     template <typename E, typename F>
     LANES_INLINE static void applyLanes (double* values, int n, F f) noexcept;
     template <typename E>

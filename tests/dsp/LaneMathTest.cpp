@@ -41,6 +41,7 @@ LANES_INLINE void applyWith (Function f, const double* x, double* y, int n)
 }
 
 void applyBaseline (Function f, const double* x, double* y, int n) { applyWith<StereoLanes> (f, x, y, n); }
+void applyScalar (Function f, const double* x, double* y, int n) { applyWith<double> (f, x, y, n); }
 __attribute__ ((target ("arch=x86-64-v3"))) void applyAvx2 (Function f, const double* x, double* y, int n)
 {
     applyWith<FourLanes> (f, x, y, n);
@@ -96,8 +97,9 @@ TEST (LaneMath, AgreesWithTheLibraryWithinOneUnitInTheLastPlace)
     for (const auto& c : cases())
     {
         const int n = (int) c.inputs.size();
-        std::vector<double> baseline ((size_t) n), wide ((size_t) n);
+        std::vector<double> baseline ((size_t) n), wide ((size_t) n), scalar ((size_t) n);
         applyBaseline (c.function, c.inputs.data(), baseline.data(), n);
+        applyScalar (c.function, c.inputs.data(), scalar.data(), n);
         const bool avx2 = __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
         if (avx2)
             applyAvx2 (c.function, c.inputs.data(), wide.data(), n);
@@ -108,6 +110,8 @@ TEST (LaneMath, AgreesWithTheLibraryWithinOneUnitInTheLastPlace)
             const double x = c.inputs[(size_t) i];
             const double expected = reference (c.function, x);
             worstBaseline = std::fmax (worstBaseline, ulpsApart (baseline[(size_t) i], expected));
+            // One lane alone computes what it computes in a vector.
+            EXPECT_EQ (scalar[(size_t) i], baseline[(size_t) i]) << x;
             if (avx2)
                 worstWide = std::fmax (worstWide, ulpsApart (wide[(size_t) i], expected));
         }
