@@ -764,10 +764,12 @@ private:
         BimsyOverlay& overlay;
     };
 
-    /** The shows' view of the world: the chip, the cues and the host's events. */
-    struct ShowLink final : game::ShowHost
+    /** The shows' view of the world: the chip, the cues and the host's events. Both the shows'
+        link and the ending scene's (whose host asks more) answer these the same way. */
+    template <typename Host>
+    struct ShowLinkOf : Host
     {
-        explicit ShowLink (BimsyOverlay& owner) noexcept : overlay (owner) {}
+        explicit ShowLinkOf (BimsyOverlay& owner) noexcept : overlay (owner) {}
 
         bool isSoundAllowed() const override;
         void queueNotes (const game::SceneNotes& notes, bool music) override;
@@ -777,17 +779,13 @@ private:
 
         BimsyOverlay& overlay;
     };
+    using ShowLink = ShowLinkOf<game::ShowHost>;
 
     /** The ending scene's view of the world. */
-    struct EndingLink final : game::EndingSceneHost
+    struct EndingLink final : ShowLinkOf<game::EndingSceneHost>
     {
-        explicit EndingLink (BimsyOverlay& owner) noexcept : overlay (owner) {}
+        using ShowLinkOf::ShowLinkOf;
 
-        bool isSoundAllowed() const override;
-        void queueNotes (const game::SceneNotes& notes, bool music) override;
-        void playCue (game::ShowCue cue, int value) override;
-        game::ChipControl& chip() override;
-        void sendGameEvent (int code, float value) override;
         bool isSoundOutputOn() const override;
         bool isMusicOn() const override;
         game::SceneSongReading readSceneSong() const override;
@@ -798,8 +796,6 @@ private:
         void playShutter() override;
         int getTextWidth (const juce::String& line) const override;
         int getLanguage() const override;
-
-        BimsyOverlay& overlay;
     };
 
     /** The step of an ending-scene frame, held to the scene song while it can be heard. */

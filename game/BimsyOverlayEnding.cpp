@@ -17,31 +17,6 @@ constexpr int lapLength = game::ProgressRecords::stagesPerLap;
 //==============================================================================
 // EndingLink: the ending scene's view of the overlay.
 
-bool BimsyOverlay::EndingLink::isSoundAllowed() const
-{
-    return overlay.isSoundAllowed();
-}
-
-void BimsyOverlay::EndingLink::queueNotes (const game::SceneNotes& notes, bool music)
-{
-    overlay.queueStoryNotes (notes, music);
-}
-
-void BimsyOverlay::EndingLink::playCue (game::ShowCue cue, int value)
-{
-    overlay.showLink.playCue (cue, value);
-}
-
-game::ChipControl& BimsyOverlay::EndingLink::chip()
-{
-    return overlay.rulesChip;
-}
-
-void BimsyOverlay::EndingLink::sendGameEvent (int code, float value)
-{
-    overlay.sendGameEvent (code, value);
-}
-
 bool BimsyOverlay::EndingLink::isSoundOutputOn() const
 {
     const auto& sound = overlay.sound;

@@ -479,7 +479,8 @@ juce::Rectangle<int> BimsyOverlay::StoryLink::getDemoAgainBox() const
 
 bool BimsyOverlay::StoryLink::isMemoriesScreenOpen() const
 {
-    return false; // the MEMORIES screen is not built yet
+    // A replay from the gallery plays over it, which stays open underneath.
+    return overlay.getMemories().open;
 }
 
 } // namespace morva

@@ -24,17 +24,20 @@ constexpr int lapLength = game::ProgressRecords::stagesPerLap;
 //==============================================================================
 // ShowLink: the shows' view of the overlay.
 
-bool BimsyOverlay::ShowLink::isSoundAllowed() const
+template <typename Host>
+bool BimsyOverlay::ShowLinkOf<Host>::isSoundAllowed() const
 {
     return overlay.isSoundAllowed();
 }
 
-void BimsyOverlay::ShowLink::queueNotes (const game::SceneNotes& notes, bool music)
+template <typename Host>
+void BimsyOverlay::ShowLinkOf<Host>::queueNotes (const game::SceneNotes& notes, bool music)
 {
     overlay.queueStoryNotes (notes, music);
 }
 
-void BimsyOverlay::ShowLink::playCue (game::ShowCue cue, int value)
+template <typename Host>
+void BimsyOverlay::ShowLinkOf<Host>::playCue (game::ShowCue cue, int value)
 {
     switch (cue)
     {
@@ -49,15 +52,20 @@ void BimsyOverlay::ShowLink::playCue (game::ShowCue cue, int value)
     }
 }
 
-game::ChipControl& BimsyOverlay::ShowLink::chip()
+template <typename Host>
+game::ChipControl& BimsyOverlay::ShowLinkOf<Host>::chip()
 {
     return overlay.rulesChip;
 }
 
-void BimsyOverlay::ShowLink::sendGameEvent (int code, float value)
+template <typename Host>
+void BimsyOverlay::ShowLinkOf<Host>::sendGameEvent (int code, float value)
 {
     overlay.sendGameEvent (code, value);
 }
+
+template struct BimsyOverlay::ShowLinkOf<game::ShowHost>;
+template struct BimsyOverlay::ShowLinkOf<game::EndingSceneHost>;
 
 game::StagePicture BimsyOverlay::getStagePicture() const
 {

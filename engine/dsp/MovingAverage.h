@@ -44,6 +44,10 @@ public:
         return std::equal_to<double>() (sum, lengthAsDouble) ? 1.0 : sum * inverseLength;
     }
 
+    /** process() of count values, each equal to every value the ring holds: the sum and the
+        ring stay as they are, only the position moves. */
+    void passSteady (int count) noexcept { position = (position + count) % size; }
+
     int length() const noexcept { return size; }
 
 private:
@@ -85,6 +89,10 @@ public:
             position = 0;
         return select (sum == StereoLanes { lengthAsDouble, lengthAsDouble }, StereoLanes { 1.0, 1.0 }, sum * inverseLength);
     }
+
+    /** process() of count values, each equal to every value the ring holds: the sum and the
+        ring stay as they are, only the position moves. */
+    void passSteady (int count) noexcept { position = (position + count) % size; }
 
     int length() const noexcept { return size; }
 

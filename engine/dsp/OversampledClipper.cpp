@@ -84,6 +84,11 @@ LANES_INLINE void OversampledClipper::runStretch (double* left, double* right, i
 
     // Below the knee the interpolated points cannot be, so then there is nothing to correct.
     const bool interpolating = screenStretch (first, n, ceiling, knee) && clipping;
+    if (! interpolating && sinceCorrection > phaseTaps)
+    {
+        passUncorrected (first, left, right, n, clipping);
+        return;
+    }
     if (interpolating)
         interpolate (first, n);
     correct (first, n, ceiling, knee, clipping, interpolating);
@@ -103,6 +108,24 @@ LANES_INLINE void OversampledClipper::runStretch (double* left, double* right, i
         const auto j = (size_t) (2 * i);
         left[i] = delayed[0] + (sounding[(size_t) i] ? sums[0][j] + sums[1][j] + sums[2][j] + sums[3][j] : 0.0);
         right[i] = delayed[1] + (sounding[(size_t) i] ? sums[0][j + 1] + sums[1][j + 1] + sums[2][j + 1] + sums[3][j + 1] : 0.0);
+    }
+}
+
+LANES_INLINE void OversampledClipper::passUncorrected (const double* first, double* left, double* right, int n, bool clipping) noexcept
+{
+    // No correction within the decimation's reach and none to make: the stretch only adds
+    // silence to the corrections' histories (the listed ones are all out of reach and go at
+    // the next stretch that filters), and the delayed input passes as it is (plus the +0 of
+    // an empty sum, as ever).
+    for (auto& c : corrections)
+        c.appendSilence (n);
+    runOut = clipping ? taps : std::max (0, runOut - n);
+    position += n;
+    for (int i = 0; i < n; ++i)
+    {
+        const double* delayed = first + 2 * (i - delaySamples);
+        left[i] = delayed[0] + 0.0;
+        right[i] = delayed[1] + 0.0;
     }
 }
 

@@ -56,6 +56,7 @@ private:
     void runStretch (double* left, double* right, int n, double ceiling, const double* knee, bool clipping) noexcept;
     /** Steps of a stretch: the peak screen, the corrections, and their band-limited sum. */
     bool screenStretch (const double* first, int n, double ceiling, const double* knee) noexcept;
+    void passUncorrected (const double* first, double* left, double* right, int n, bool clipping) noexcept;
     void correct (const double* first, int n, double ceiling, const double* knee, bool clipping, bool interpolating) noexcept;
     /** The corrections of point j of each sample of the stretch (the others stay zero); marks
         the samples with one. */

@@ -2,6 +2,7 @@
 
 #include "Lanes.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstring>
@@ -119,6 +120,14 @@ public:
     {
         makeRoom (n);
         std::memcpy (pairs.data() + 2 * fill, interleaved, sizeof (double) * 2 * (std::size_t) n);
+        fill += n;
+    }
+
+    /** Appends n (<= maxStretch) samples of silence. */
+    void appendSilence (int n) noexcept
+    {
+        makeRoom (n);
+        std::fill_n (pairs.data() + 2 * fill, 2 * n, 0.0);
         fill += n;
     }
 

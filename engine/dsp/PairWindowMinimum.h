@@ -39,6 +39,16 @@ public:
     /** Forgets the history: a window reaching before it sees nothing there. */
     void reset() noexcept { std::fill (values.begin(), values.end(), std::numeric_limits<double>::infinity()); }
 
+    /** Takes n (<= maxStretch) pairs of value into the history as run() would, for a stretch
+        whose minima the caller knows without them. */
+    void append (double value, int n) noexcept
+    {
+        const int history = length - 1;
+        double* const x = values.data();
+        std::fill (x + 2 * history, x + 2 * (history + n), value);
+        std::memmove (x, x + 2 * n, sizeof (double) * (std::size_t) (2 * history));
+    }
+
     /** For each of the n (<= maxStretch) pairs at in: out[2 i + ch] = the minimum of channel ch
         over the window ending at pair i. */
     template <typename E>

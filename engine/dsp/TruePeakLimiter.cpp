@@ -130,6 +130,7 @@ void TruePeakLimiter::reset() noexcept
     lastProgramMin = 1.0;
     lastProgramMinLog = 0.0;
     counter = finalCounter = 0;
+    atRest = finalAtRest = true;
 
     clipper.reset();
     readouts = Readouts {};
@@ -184,6 +185,8 @@ void TruePeakLimiter::updateDerived() noexcept
     // The largest rise per sample while a release is held, as a factor (> 1).
     riseStep = sampleRate > 0.0 ? std::pow (10.0, settings.releaseLimitDbPerMs / 20.0 / (0.001 * sampleRate)) : 1.0;
     inverseGrFadeWidth = 1.0 / settings.grFadeWidth;
+    const double unity = 1.0;
+    restTargetIsUnity = unity * (1.0 - settings.link) + unity * settings.link == 1.0;
     const double largestReading = std::max ({ TruePeakDetector::readingBound(), outputMeterPeaks.readingBound(),
                                               outputCrests.readingBound() });
     screenScale = 1.0 / (truePeakMargin * largestReading);
@@ -230,9 +233,17 @@ void TruePeakLimiter::processBlock (double* left, double* right, int n, double c
 LANES_INLINE void TruePeakLimiter::runStretch (double* left, double* right, int m, double c, bool apply) noexcept
 {
     analyseInput (left, right, m, c);
-    followProgram (m);
-    shapeTargets (m);
-    followLookAhead (m);
+    if (atRest && restShortcut && inputStaysUnder (m))
+    {
+        passAtRest (m);
+    }
+    else
+    {
+        atRest = false;
+        followProgram (m);
+        shapeTargets (m);
+        followLookAhead (m);
+    }
     counter += m;
     applyGains (m, c, apply);
     finalStage (left, right, m, c, apply);
@@ -384,6 +395,45 @@ LANES_INLINE void TruePeakLimiter::followProgram (int count) noexcept
     }
 }
 
+LANES_INLINE bool TruePeakLimiter::inputStaysUnder (int count) const noexcept
+{
+    double lowest = 1.0;
+    for (int i = 0; i < count; ++i)
+        lowest = std::min (lowest, stageM[(size_t) i]);
+    return lowest == 1.0 && restTargetIsUnity;
+}
+
+LANES_INLINE void TruePeakLimiter::passAtRest (int count) noexcept
+{
+    // What the follower's passes compute from the rest state when every target is 1: no
+    // depth, so the softness is the brightness alone and the knee its base; every gain 1.
+    const double restDepthDb = std::min (-dbPerNeper * 0.0, 120.0);
+    for (int i = 0; i < count; ++i)
+    {
+        const auto j = (size_t) i;
+        const double s = stageG[j];
+        stageS[j] = s;
+        stageV[j] = restDepthDb;
+        stageKnee[j] = std::min (1.0 - (1.0 - settings.kneeBase) * s, 0.9999);
+        stageGainL[j] = stageGainR[j] = 1.0;
+    }
+
+    // The states they would leave. A run of one value pushed into a window minimum leaves what
+    // its last push alone leaves; the program target's queue then holds that entry only, so its
+    // window does not matter. The averages hold 1 throughout and keep their sums.
+    const std::int64_t last = counter + count - 1;
+    queueC.push (last, 1.0, last);
+    if (settings.autoRelease)
+    {
+        queueD.push (last, -1.0, last - releaseWindowD - 1);
+        queueE.push (last, lastOpenDb, last - releaseWindowE - 1);
+    }
+    lookAheadMinimum.append (1.0, count);
+    averageA1.passSteady (count);
+    averageA2.passSteady (count);
+    averageB.passSteady (count);
+}
+
 template <typename E>
 LANES_INLINE void TruePeakLimiter::shapeTargetsWith (int count) noexcept
 {
@@ -500,7 +550,7 @@ bool TruePeakLimiter::finalPeaksStayLow (int count, double c) noexcept
     return low;
 }
 
-void TruePeakLimiter::readFinalPeaks (int count, double c) noexcept
+bool TruePeakLimiter::readFinalPeaks (int count, double c) noexcept
 {
     // Three readings of the clipped signal: its ideal reconstruction, the standard's
     // interpolator and the meters' one; each reads some material higher than the others.
@@ -509,19 +559,63 @@ void TruePeakLimiter::readFinalPeaks (int count, double c) noexcept
         outputDetector.skipBlock (stageL.data(), stageR.data(), count);
         outputCrests.skipBlock (stageL.data(), stageR.data(), count);
         outputMeterPeaks.skipBlock (stageL.data(), stageR.data(), count);
-        for (auto* peaks : { &peakLeft, &peakRight, &crestLeft, &crestRight, &meterLeft, &meterRight })
-            std::fill (peaks->begin(), peaks->begin() + count, 0.0);
-        return;
+        return false;
     }
 
     outputDetector.processBlock (stageL.data(), stageR.data(), count, peakLeft.data(), peakRight.data());
     outputCrests.processBlock (stageL.data(), stageR.data(), count, crestLeft.data(), crestRight.data());
     outputMeterPeaks.processBlock (stageL.data(), stageR.data(), count, meterLeft.data(), meterRight.data());
+    return true;
+}
+
+LANES_INLINE bool TruePeakLimiter::finalPeaksStayUnder (int count, double c) const noexcept
+{
+    double largest = 0.0;
+    for (int i = 0; i < count; ++i)
+    {
+        const auto j = (size_t) i;
+        largest = std::max ({ largest, peakLeft[j], peakRight[j], crestLeft[j], crestRight[j], meterLeft[j], meterRight[j] });
+    }
+    return largest * truePeakMargin <= c;
+}
+
+LANES_INLINE void TruePeakLimiter::passFinalAtRest (double* left, double* right, int count, double c, bool apply) noexcept
+{
+    // Every gain of the stretch is exactly 1: the output is the delayed signal, clamped, and
+    // every readout stays where the rest left it.
+    for (int i = 0; i < count; ++i)
+    {
+        const double xL = finalDelayRing[0][(size_t) finalDelayPosition];
+        const double xR = finalDelayRing[1][(size_t) finalDelayPosition];
+        finalDelayRing[0][(size_t) finalDelayPosition] = stageL[(size_t) i];
+        finalDelayRing[1][(size_t) finalDelayPosition] = stageR[(size_t) i];
+        if (++finalDelayPosition == lengths.lookB)
+            finalDelayPosition = 0;
+        left[i] = apply ? clampValue (xL, -c, c) : xL;
+        right[i] = apply ? clampValue (xR, -c, c) : xR;
+    }
+
+    // What the per-sample steps would leave: the queue holds the last 1 alone, the average's
+    // ring holds 1 throughout.
+    finalCounter += count;
+    queueF.push (finalCounter - 1, 1.0, finalCounter - 1);
+    averageC.passSteady (count);
 }
 
 LANES_INLINE void TruePeakLimiter::finalStage (double* left, double* right, int count, double c, bool apply) noexcept
 {
-    readFinalPeaks (count, c);
+    const bool read = readFinalPeaks (count, c);
+
+    // A skipped reading is no reading at all: nothing to hold down.
+    if (atRest && finalAtRest && (! read || finalPeaksStayUnder (count, c)))
+    {
+        passFinalAtRest (left, right, count, c, apply);
+        return;
+    }
+    finalAtRest = false;
+    if (! read)
+        for (auto* peaks : { &peakLeft, &peakRight, &crestLeft, &crestRight, &meterLeft, &meterRight })
+            std::fill (peaks->begin(), peaks->begin() + count, 0.0);
 
     for (int i = 0; i < count; ++i)
     {

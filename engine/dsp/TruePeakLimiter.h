@@ -107,6 +107,10 @@ public:
         reach the ceiling (on by default). The output is the same either way. */
     void setScreening (bool on) noexcept { screening = on; }
 
+    /** Whether stretches that leave a never-limited follower at rest only move its bookkeeping
+        (on by default). The output is the same either way. */
+    void setRestShortcut (bool on) noexcept { restShortcut = on; }
+
     /** The look-ahead: the delay between input and output, in samples (0 before prepare). */
     int getLatencySamples() const noexcept { return latency; }
 
@@ -155,6 +159,8 @@ private:
 #endif
     void runStretch (double* left, double* right, int n, double ceiling, bool apply) noexcept;
     void analyseInput (const double* left, const double* right, int n, double ceiling) noexcept;
+    bool inputStaysUnder (int n) const noexcept;
+    void passAtRest (int n) noexcept;
     void followProgram (int n) noexcept;
     BASELINE_VERSION void shapeTargets (int n) noexcept;
 #if MORVA_HAS_AVX2_VERSION
@@ -165,8 +171,11 @@ private:
     void followLookAhead (int n) noexcept;
     void applyGains (int n, double ceiling, bool apply) noexcept;
     void finalStage (double* left, double* right, int n, double ceiling, bool apply) noexcept;
-    void readFinalPeaks (int n, double ceiling) noexcept;
+    /** False where the readings were skipped (the stretch too quiet for any to count). */
+    bool readFinalPeaks (int n, double ceiling) noexcept;
     bool finalPeaksStayLow (int n, double ceiling) noexcept;
+    bool finalPeaksStayUnder (int n, double ceiling) const noexcept;
+    void passFinalAtRest (double* left, double* right, int n, double ceiling, bool apply) noexcept;
 
     // What each sample of the stretch carries from pass to pass.
     static constexpr int stageLength = 64;
@@ -221,6 +230,14 @@ private:
     // Logarithms of values that change far less often than every sample.
     double lastOpen = 1.0, lastOpenDb = 0.0, lastProgramMin = 1.0, lastProgramMinLog = 0.0;
     std::int64_t counter = 0, finalCounter = 0;
+    // Since the reset no true peak has reached the ceiling: the follower's gains and memories
+    // are then exactly at rest, and a stretch that keeps it so only moves their bookkeeping.
+    // Once limited, the gains come back to 1 only within rounding, so this ends at the first
+    // reduction and stays off until a reset.
+    bool atRest = true;
+    // Likewise for the final stage: since the reset, every final gain has been exactly 1.
+    bool finalAtRest = true;
+    bool restTargetIsUnity = true, restShortcut = true;
 
     OversampledClipper clipper;
     Readouts readouts;

@@ -61,4 +61,19 @@ public:
     virtual void clearQueuedEvents() = 0;
 };
 
+/** Silences the songs and drops every queued note, with each song switch back at rest: a show
+    that takes the screen starts its own music from nothing. */
+inline void stopSongsAndCues (ChipControl& chip)
+{
+    chip.clearQueuedEvents();
+    chip.stopSong();
+    chip.setBeatLoop (false);
+    chip.setBeatFever (false);
+    chip.setBeatDrumsOnly (false);
+    chip.setResultLoop (false);
+    chip.setSongDrive (false);
+    chip.setSongSpeed (1.0);
+    chip.setBeatLayers (0);
+}
+
 } // namespace morva::game

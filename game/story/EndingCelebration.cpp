@@ -23,18 +23,6 @@ void queueIfAllowed (ShowHost& host, const SceneNotes& notes)
         host.queueNotes (notes, false);
 }
 
-void stopMusic (ChipControl& chip)
-{
-    chip.clearQueuedEvents();
-    chip.stopSong();
-    chip.setBeatLoop (false);
-    chip.setBeatFever (false);
-    chip.setBeatDrumsOnly (false);
-    chip.setResultLoop (false);
-    chip.setSongDrive (false);
-    chip.setSongSpeed (1.0);
-    chip.setBeatLayers (0);
-}
 } // namespace
 
 std::uint32_t StagePicture::pixel (int x, int y) const
@@ -81,7 +69,7 @@ void EndingCelebration::start (int variant, bool fromMemories, int lastStageMeda
     record.variant = variant;
     record.fromMemories = fromMemories;
     record.finaleVariant = fromMemories ? 0 : std::clamp (lastStageMedals, 0, 3);
-    stopMusic (host.chip());
+    stopSongsAndCues (host.chip());
 }
 
 CelebrationStep EndingCelebration::update (float dt, const StagePicture& picture, ShowHost& host)

@@ -25,15 +25,7 @@ bool crossed (float t0, float t, float mark) noexcept
 void stopMusic (ChipControl& chip)
 {
     chip.setTickerTone (0.0);
-    chip.clearQueuedEvents();
-    chip.stopSong();
-    chip.setBeatLoop (false);
-    chip.setBeatFever (false);
-    chip.setBeatDrumsOnly (false);
-    chip.setResultLoop (false);
-    chip.setSongDrive (false);
-    chip.setSongSpeed (1.0);
-    chip.setBeatLayers (0);
+    stopSongsAndCues (chip);
 }
 } // namespace
 

@@ -6,14 +6,6 @@ namespace morva::game
 {
 namespace
 {
-enum Voice
-{
-    pulse0,
-    pulse1,
-    triangle,
-    noise
-};
-
 constexpr float songStart = 5.3f, beat = 0.6f, bar = 2.4f;
 
 bool chordHas (int chord, int key) noexcept

@@ -4,18 +4,6 @@
 
 namespace morva::game
 {
-namespace
-{
-enum Voice
-{
-    pulse0,
-    pulse1,
-    triangle,
-    noise
-};
-
-} // namespace
-
 SceneNote makeSceneTone (int voice, double frequency, double delay, double length, float volume, float duty, bool sustain)
 {
     SceneNote n;

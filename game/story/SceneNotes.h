@@ -15,6 +15,15 @@
 namespace morva::game
 {
 
+/** The chip's four voices, as the story's notes name them. */
+enum SceneVoice
+{
+    pulse0,
+    pulse1,
+    triangle,
+    noise
+};
+
 /** A prepared chip event on a voice (0, 1 pulse, 2 triangle, 3 noise), `delay` seconds from
     now; the chip adds its own 0.02 s lead and writes the start. */
 struct SceneNote

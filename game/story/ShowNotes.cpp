@@ -7,14 +7,6 @@ namespace morva::game
 {
 namespace
 {
-enum Voice
-{
-    pulse0,
-    pulse1,
-    triangle,
-    noise
-};
-
 SceneNote glide (int voice, double from, double to, double delay, double length, float volume)
 {
     auto n = makeSceneTone (voice, from, delay, length, volume, 0.5f, true);

@@ -4,6 +4,7 @@
 
 #include "ProcessTree.h"
 #include "XDesktop.h"
+#include "WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -15,18 +16,7 @@ extern char** environ;
 
 namespace
 {
-template <typename Condition>
-bool waitUntil (Condition condition, int limitMs)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) limitMs;
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        juce::Thread::sleep (20);
-    }
-    return true;
-}
+using morva::test::waitUntil;
 
 /** A user of the app: a home with the XDG folders, a runtime folder and a temporary folder, all
     inside one scratch folder. */

@@ -3,6 +3,7 @@
 
 #include "BimsyRemote.h"
 #include "RawHttpClient.h"
+#include "WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -26,18 +27,7 @@ int countDescriptors()
     return juce::File ("/proc/self/fd").getNumberOfChildFiles (juce::File::findFiles | juce::File::findDirectories);
 }
 
-template <typename Condition>
-bool waitUntil (Condition condition, int limitMs = 5000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) limitMs;
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        juce::Thread::sleep (2);
-    }
-    return true;
-}
+using morva::test::waitUntil;
 
 class RemoteServerTest : public ::testing::Test
 {

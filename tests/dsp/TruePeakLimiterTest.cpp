@@ -565,6 +565,50 @@ TEST (TruePeakLimiterCeiling, SkippingTheFinalReadingsOverQuietStretchesChangesN
     EXPECT_LT (screened.getReadouts().lowestGain, 0.5); // it worked hard in between
 }
 
+TEST (TruePeakLimiterCeiling, TheShortcutWhileNothingReachesTheCeilingChangesNoSampleOrReadout)
+{
+    // A second of material that stays under the ceiling but over the clipper's knee (so the
+    // knee and the clip excess matter there), then loud hits: the limiter that only moved its
+    // bookkeeping over the first second must take the first reduction from the same state as
+    // one that computed every step.
+    constexpr double fs = 48000.0;
+    const int n = 2 * (int) fs, half = n / 2;
+    auto left = makePinkNoise (n, 0.05, 91), right = makeDrumHits (n, fs, 3.0, 92);
+    const double quietPeak = peakMagnitude (left, 0, half);
+    for (int i = 0; i < half; ++i)
+    {
+        left[(size_t) i] *= 0.8 / quietPeak;
+        right[(size_t) i] *= 0.02;
+    }
+    const Stereo in { left, right };
+
+    auto shortcut = makeLimiter (fs), plain = makeLimiter (fs);
+    plain.setRestShortcut (false);
+    Stereo a = in, b = in;
+    const auto run = [] (TruePeakLimiter& limiter, Stereo& s, int from, int to)
+    {
+        for (int start = from; start < to; start += 500)
+            limiter.processBlock (s.left.data() + start, s.right.data() + start, std::min (500, to - start), 0.9, true);
+    };
+    run (shortcut, a, 0, half);
+    run (plain, b, 0, half);
+    EXPECT_EQ (shortcut.getReadouts().lowestGain, 1.0); // nothing reached the ceiling
+    EXPECT_GT (shortcut.getReadouts().clipExcess, 0.0); // but the knee was passed
+    run (shortcut, a, half, n);
+    run (plain, b, half, n);
+
+    EXPECT_EQ (a.left, b.left);
+    EXPECT_EQ (a.right, b.right);
+    EXPECT_EQ (shortcut.getProgramGain(), plain.getProgramGain());
+    const auto& ra = shortcut.getReadouts();
+    const auto& rb = plain.getReadouts();
+    EXPECT_EQ (ra.lowestGain, rb.lowestGain);
+    EXPECT_EQ (ra.gainMovementDb, rb.gainMovementDb);
+    EXPECT_EQ (ra.meterGain, rb.meterGain);
+    EXPECT_EQ (ra.clipExcess, rb.clipExcess);
+    EXPECT_LT (ra.lowestGain, 0.5); // it worked hard at the end
+}
+
 TEST (TruePeakLimiterLifecycle, BlocksOfAnyLengthGiveTheSameOutputAndReadoutsAsSingleSamples)
 {
     // Over the ceiling and under it, engaged and not: blocks of every length across the

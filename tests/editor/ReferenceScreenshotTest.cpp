@@ -178,9 +178,17 @@ TEST (EditorLooks, EveryThemeAndZoomDrawsTheReferencePixels)
         for (const auto& [id, value] : scene.settings)
             setPlain (processor, id, value);
         processor.setStateProperty ("rackMask", scene.rackMask);
+        // The parameter tree takes the new values on a timer of its own, which adds them as undo
+        // steps whenever it happens to fire: take them now and start without history, so the undo
+        // button is the same however the machine's load moves that timer.
+        processor.parameters.copyState();
+        processor.undoManager.clearUndoHistory();
 
         auto editor = std::make_unique<MORVAEditor> (processor);
         editor->stopTimer();
+        // The ticks come a millisecond apart whatever the machine's load: a loaded machine must not
+        // reach the 300 ms after which the meters rest.
+        editor->getClock().hold();
         juce::Component window;
         window.setOpaque (true);
         window.setBounds (8, 8, 980, 845);
@@ -193,6 +201,7 @@ TEST (EditorLooks, EveryThemeAndZoomDrawsTheReferencePixels)
         for (int tick = 0; tick < 40; ++tick)
         {
             publishTick (processor, tick);
+            editor->getClock().advance (1.0);
             editor->timerCallback();
         }
 

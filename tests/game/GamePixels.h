@@ -10,6 +10,21 @@
 
 namespace morva::test
 {
+/** How many pixels of an area have exactly this colour. */
+inline int countColour (const juce::Image& image, juce::Rectangle<int> area, juce::uint32 argb)
+{
+    int n = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            n += image.getPixelAt (x, y).getARGB() == argb ? 1 : 0;
+    return n;
+}
+
+inline int countColour (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour)
+{
+    return countColour (image, area, colour.getARGB());
+}
+
 /** The smallest rectangle holding every pixel that differs from the background. */
 inline juce::Rectangle<int> inkBounds (const juce::Image& image, juce::Colour background = juce::Colours::transparentBlack)
 {

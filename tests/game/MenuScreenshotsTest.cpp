@@ -4,12 +4,17 @@
 
 #include "BimsyRender.h"
 
+#include "game/GamePixels.h"
+#include "support/Artefacts.h"
+
 #include <gtest/gtest.h>
 
 using morva::tools::RenderRequest;
 
 namespace
 {
+using morva::test::keepArtefact;
+using morva::test::countColour;
 juce::Image renderOne (RenderRequest request, double at)
 {
     request.times = { at };
@@ -17,23 +22,9 @@ juce::Image renderOne (RenderRequest request, double at)
     return frames.empty() ? juce::Image() : frames.front().image;
 }
 
-void keep (const juce::Image& image, const char* name)
+void keep (const juce::Image& image, const juce::String& name)
 {
-    const auto file = juce::File (MORVA_ARTEFACT_DIR).getChildFile ("game").getChildFile (name);
-    ASSERT_TRUE (file.getParentDirectory().createDirectory());
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (out.openedOk());
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
-}
-
-int countColour (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour)
-{
-    int n = 0;
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            n += image.getPixelAt (x, y) == colour ? 1 : 0;
-    return n;
+    keepArtefact (image, "game/" + name);
 }
 } // namespace
 

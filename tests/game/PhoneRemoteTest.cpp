@@ -6,6 +6,7 @@
 
 #include "game/BimsyOverlay.h"
 #include "game/remote/PhonePanels.h"
+#include "WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -40,18 +41,7 @@ juce::String decodeQr (const juce::Image& image, const juce::File& file)
     return zbar.readAllProcessOutput().trim();
 }
 
-template <typename Condition>
-bool waitUntil (Condition condition, int limitMs = 5000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) limitMs;
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        juce::Thread::sleep (2);
-    }
-    return true;
-}
+using morva::test::waitUntil;
 
 class PhoneRemoteTest : public ::testing::Test
 {

@@ -44,16 +44,6 @@ struct ScreenFixture
     }
 };
 
-/** How many pixels of an area have exactly this colour. */
-inline int countColour (const juce::Image& image, juce::Rectangle<int> area, juce::uint32 argb)
-{
-    int n = 0;
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            n += image.getPixelAt (x, y).getARGB() == argb ? 1 : 0;
-    return n;
-}
-
 /** The ink of an area against a background: its bounds in frame coordinates. */
 inline juce::Rectangle<int> inkIn (const juce::Image& image, juce::Rectangle<int> area, juce::Colour background)
 {

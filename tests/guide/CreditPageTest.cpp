@@ -6,6 +6,7 @@
 #include "ui/look/ThemePalette.h"
 
 using morva::test::GuideTest;
+using morva::test::settleUntil;
 using morva::test::deliverPostedMessages;
 
 namespace
@@ -81,7 +82,7 @@ TEST_F (CreditPageTest, TheKeysStepThroughTheSkinsAndStopAtBothEnds)
         EXPECT_EQ (findCreditPage(), &page);
         EXPECT_TRUE (page.getThemeChoice (c.to).getToggleState());
         page.findParentComponentOfClass<juce::CallOutBox>()->dismiss();
-        ASSERT_TRUE (runUntil ([this] { return findCreditPage() == nullptr; }));
+        ASSERT_TRUE (settleUntil ([this] { return findCreditPage() == nullptr; }));
     }
 }
 
@@ -106,7 +107,7 @@ TEST_F (CreditPageTest, HoveringTheListPreviewsThemesAndLeavingItBringsTheChosen
     pointer->moveTo (themeRow (page, 12));
     EXPECT_EQ (page.getPreviewedTheme(), 12);
     page.findParentComponentOfClass<juce::CallOutBox>()->dismiss();
-    ASSERT_TRUE (runUntil ([this] { return findCreditPage() == nullptr; }));
+    ASSERT_TRUE (settleUntil ([this] { return findCreditPage() == nullptr; }));
     const auto shown = ThemePalette::windowBackground;
     applyThemePalette (2);
     EXPECT_EQ (shown, ThemePalette::windowBackground);
@@ -118,7 +119,7 @@ TEST_F (CreditPageTest, ChoosingAThemeWithTheMouseStoresItAndClosesThePage)
     auto& page = openSkinPage();
     pointer->click (themeRow (page, 5));
     EXPECT_EQ (storedTheme(), 5);
-    ASSERT_TRUE (runUntil ([this] { return findCreditPage() == nullptr; }));
+    ASSERT_TRUE (settleUntil ([this] { return findCreditPage() == nullptr; }));
     const auto shown = ThemePalette::windowBackground;
     applyThemePalette (5);
     EXPECT_EQ (shown, ThemePalette::windowBackground) << "the theme stays after the page has gone";
@@ -157,7 +158,7 @@ TEST_F (CreditPageTest, ALanguageChosenOnTheLanguagePageAppliesToTheOpenEditor)
     auto& help = openHelp();
     EXPECT_EQ (help.getCloseButton().getButtonText(), juce::String::fromUTF8 ("\xe9\x96\x89\xe3\x81\x98\xe3\x82\x8b  (esc)"));
     help.beginClosing();
-    ASSERT_TRUE (runUntil ([this] { return editor->getHelpOverlay().getOverlay() == nullptr; }));
+    ASSERT_TRUE (settleUntil ([this] { return editor->getHelpOverlay().getOverlay() == nullptr; }));
     EXPECT_EQ (startTour().getFlow().getLanguage(), 0);
 }
 

@@ -27,28 +27,13 @@ protected:
 
     TourDriver driver() { return TourDriver (*editor); }
 
-    /** Runs the message loop until a condition holds or a generous limit passes. */
-    template <typename Condition>
-    static bool runUntil (Condition condition, int limitMs = 5000)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) limitMs;
-        while (! condition())
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-            deliverPostedMessages();
-            juce::Thread::sleep (2);
-        }
-        return true;
-    }
-
     /** The help sheet, opened and faded in. */
     ShortcutOverlay& openHelp()
     {
         editor->openHelpOverlay();
         auto* help = editor->getHelpOverlay().getOverlay();
         EXPECT_NE (help, nullptr);
-        EXPECT_TRUE (runUntil ([help] { return help->getAlphaLevel() >= 1.0f; }));
+        EXPECT_TRUE (settleUntil ([help] { return help->getAlphaLevel() >= 1.0f; }));
         return *help;
     }
 

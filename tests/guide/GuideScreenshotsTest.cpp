@@ -7,6 +7,7 @@
 #include "ui/guide/GuideColours.h"
 
 using morva::test::GuideTest;
+using morva::test::settleUntil;
 using morva::test::deliverPostedMessages;
 
 TEST_F (GuideTest, TheToursMissionWalkCardAndBubble)
@@ -69,7 +70,7 @@ TEST_F (GuideTest, TheHelpSheetInTheFiveLanguages)
         const auto shot = render();
         saveArtefact (shot, ("help_" + juce::String (morva::test::languageCodes[language]) + ".png").toRawUTF8());
         help.beginClosing();
-        ASSERT_TRUE (runUntil ([this] { return editor->getHelpOverlay().getOverlay() == nullptr; }));
+        ASSERT_TRUE (settleUntil ([this] { return editor->getHelpOverlay().getOverlay() == nullptr; }));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "ui/look/TextFunctions.h"
 
 using morva::test::GuideTest;
+using morva::test::settleUntil;
 
 namespace
 {
@@ -117,7 +118,7 @@ TEST_F (GuideTest, OnlyAPlainEscapeClosesTheSheetAndNoKeyGetsPast)
     }
     EXPECT_TRUE (help.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
     EXPECT_TRUE (help.isClosing());
-    ASSERT_TRUE (runUntil ([this] { return editor->getHelpOverlay().getOverlay() == nullptr; }));
+    ASSERT_TRUE (settleUntil ([this] { return editor->getHelpOverlay().getOverlay() == nullptr; }));
 }
 
 TEST_F (GuideTest, TheHelpButtonOpensOneSheetAndNoneWhileTheTourRuns)

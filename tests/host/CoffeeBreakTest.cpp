@@ -23,22 +23,7 @@ using morva::test::DesktopWindow;
 
 namespace
 {
-/** Lets both sides of the plug-in boundary deliver their messages and paint until the condition
-    holds or a generous limit passes. */
-template <typename Condition>
-bool settleUntil (Condition condition, int limitMs = 8000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) limitMs;
-    for (;;)
-    {
-        morva::test::deliverPostedMessages();
-        if (condition())
-            return true;
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        juce::Thread::sleep (10);
-    }
-}
+using morva::test::settleUntil;
 
 void settle (int ms)
 {

@@ -16,6 +16,7 @@
 
 using morva::host::EditorWindow;
 using morva::host::ParameterEvent;
+using morva::test::settleUntil;
 
 namespace
 {
@@ -35,22 +36,6 @@ private:
 class FactoryPresetTest : public morva::test::HostTest
 {
 protected:
-    /** Lets both sides of the plug-in boundary deliver their messages until the condition holds
-        or a generous limit passes. */
-    template <typename Condition>
-    static bool settleUntil (Condition condition, int limitMs = 8000)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) limitMs;
-        while (! condition())
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-            morva::test::deliverPostedMessages();
-            juce::Thread::sleep (5);
-        }
-        return true;
-    }
-
     juce::AudioProcessorParameter& parameter (std::string_view id) const
     {
         auto* p = host->findParameter (juce::String (id.data(), id.size()));

@@ -20,20 +20,7 @@ using morva::host::ParameterEvent;
 
 namespace
 {
-template <typename Condition>
-bool settleUntil (Condition condition, int limitMs = 8000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) limitMs;
-    for (;;)
-    {
-        morva::test::deliverPostedMessages();
-        if (condition())
-            return true;
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        juce::Thread::sleep (10);
-    }
-}
+using morva::test::settleUntil;
 
 /** Lets the plug-in's own timers run for a while: for the moments no parameter or pixel shows. */
 void letThePlugInRun (int ms)

@@ -50,11 +50,10 @@ TEST_F (OverlayTest, HoverTipsFollowThePointerAfterAPause)
     play (1.0, 0.7);
     editor->timerCallback();
 
-    // The pointer rests on the limiter's AUTO lamp. The mouse handler follows hover items through
-    // updateHoverAt; here it is called with the point the editor's pointer tracker saw.
+    // The pointer rests on the limiter's AUTO lamp, a widget of its own: its moves reach the
+    // hover help through the pointer tracker, though the editor's own handler never sees them.
     pointer->moveTo (centreOf (editor->getLimiterRow().getLamp()));
     ASSERT_TRUE (editor->getPointerTracker().isInside());
-    editor->getHoverHelp().pointerMoved (editor->getPointerTracker().getPosition());
     ASSERT_EQ (editor->getHoverHelp().getHoveredId(), 10);
     EXPECT_EQ (editor->getHoverHelp().getShownId(), -1) << "no tip before the pause";
 
@@ -75,13 +74,11 @@ TEST_F (OverlayTest, HoverTipsFollowThePointerAfterAPause)
 
     // Once a tip has shown, the next item's tip follows at once.
     pointer->moveTo (centreOf (editor->getTrimRow().getLamp()));
-    editor->getHoverHelp().pointerMoved (editor->getPointerTracker().getPosition());
     EXPECT_EQ (editor->getHoverHelp().getHoveredId(), 9);
     EXPECT_EQ (editor->getHoverHelp().getShownId(), 9);
 
     // Leaving every item keeps the warm state for 800 ms.
     pointer->moveTo ({ 500.0f, 600.0f });
-    editor->getHoverHelp().pointerMoved (editor->getPointerTracker().getPosition());
     EXPECT_EQ (editor->getHoverHelp().getHoveredId(), -1);
     EXPECT_TRUE (editor->getHoverHelp().isWarm());
     advance (800.0);

@@ -14,27 +14,13 @@
 #include "ScopedEnv.h"
 
 using morva::test::deliverPostedMessages;
+using morva::test::settleUntil;
 using morva::test::OverlayTest;
 
 using morva::test::ScopedEnv;
 
 namespace
 {
-/** Runs the message loop until a condition holds or a generous limit passes. */
-template <typename Condition>
-bool runUntil (Condition condition, int limitMs = 5000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) limitMs;
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        deliverPostedMessages();
-        juce::Thread::sleep (2);
-    }
-    return true;
-}
-
 juce::CallOutBox* findCallOut (juce::Component& parent)
 {
     for (auto* child : parent.getChildren())
@@ -67,7 +53,7 @@ TEST_F (OverlayTest, TheHelpOverlayFadesInAndOutOnce)
     editor->openHelpOverlay();
     EXPECT_EQ (editor->getHelpOverlay().getOverlay(), overlay) << "a second press does nothing";
 
-    ASSERT_TRUE (runUntil ([overlay] { return overlay->getAlphaLevel() >= 1.0f; }));
+    ASSERT_TRUE (settleUntil ([overlay] { return overlay->getAlphaLevel() >= 1.0f; }));
     saveArtefact (render(), "help_overlay.png");
 
     // CLOSE twice during the fade: one fade-out, then the overlay goes.
@@ -77,14 +63,14 @@ TEST_F (OverlayTest, TheHelpOverlayFadesInAndOutOnce)
     const float fading = overlay->getAlphaLevel();
     pointer->click (centreOf (overlay->getCloseButton()));
     EXPECT_LE (overlay->getAlphaLevel(), fading) << "still fading out";
-    ASSERT_TRUE (runUntil ([this] { return editor->getHelpOverlay().getOverlay() == nullptr; }));
+    ASSERT_TRUE (settleUntil ([this] { return editor->getHelpOverlay().getOverlay() == nullptr; }));
 
     // Escape does the same.
     editor->openHelpOverlay();
     overlay = editor->getHelpOverlay().getOverlay();
     EXPECT_TRUE (overlay->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
     EXPECT_TRUE (overlay->isClosing());
-    ASSERT_TRUE (runUntil ([this] { return editor->getHelpOverlay().getOverlay() == nullptr; }));
+    ASSERT_TRUE (settleUntil ([this] { return editor->getHelpOverlay().getOverlay() == nullptr; }));
 }
 
 TEST_F (OverlayTest, TheCoffeeQuestionLeadsToTheGameWindow)
@@ -109,7 +95,7 @@ TEST_F (OverlayTest, TheCoffeeQuestionLeadsToTheGameWindow)
     // The game: the call-out goes, then the window opens on its own on the desktop.
     pointer->click (centreOf (content->getGameButton()));
     EXPECT_EQ (editor->getCoffeeBreak().getWindow(), nullptr) << "opened by a posted call";
-    ASSERT_TRUE (runUntil ([this] { return editor->getCoffeeBreak().getWindow() != nullptr && findCallOut (*editor) == nullptr; }));
+    ASSERT_TRUE (settleUntil ([this] { return editor->getCoffeeBreak().getWindow() != nullptr && findCallOut (*editor) == nullptr; }));
     auto* coffee = editor->getCoffeeBreak().getWindow();
     EXPECT_FALSE (coffee->isWebViewMode());
     EXPECT_FALSE (coffee->isVisible()) << "the coffee window component is never shown";
@@ -127,14 +113,14 @@ TEST_F (OverlayTest, TheCoffeeQuestionLeadsToTheGameWindow)
 
     // The window closes itself through its callback, which lets go of it.
     coffee->requestClose();
-    ASSERT_TRUE (runUntil ([this] { return editor->getCoffeeBreak().getWindow() == nullptr; }));
+    ASSERT_TRUE (settleUntil ([this] { return editor->getCoffeeBreak().getWindow() == nullptr; }));
 
     // CLOSE dismisses the question without a window.
     editor->showCoffeeDialog();
     content = contentOf<CoffeeContent> (findCallOut (*editor));
     ASSERT_NE (content, nullptr);
     pointer->click (centreOf (content->getCloseButton()));
-    ASSERT_TRUE (runUntil ([this] { return findCallOut (*editor) == nullptr; }));
+    ASSERT_TRUE (settleUntil ([this] { return findCallOut (*editor) == nullptr; }));
     EXPECT_EQ (editor->getCoffeeBreak().getWindow(), nullptr);
 }
 
@@ -153,7 +139,7 @@ TEST_F (OverlayTest, TheCoffeeQuestionSpeaksTheInterfaceLanguage)
         EXPECT_EQ (content->getWebViewButton().getButtonText(), juce::String::fromUTF8 (c.webView)) << c.language;
         EXPECT_EQ (content->getGameButton().getButtonText(), juce::String ("Bimsy")) << c.language;
         box->dismiss();
-        ASSERT_TRUE (runUntil ([this] { return findCallOut (*editor) == nullptr; }));
+        ASSERT_TRUE (settleUntil ([this] { return findCallOut (*editor) == nullptr; }));
     }
 
     // With a web view the three buttons share the row; without one the two others spread out.
@@ -234,7 +220,7 @@ TEST_F (OverlayTest, TheGameWindowFitsTheDisplayAndClosesOnce)
     };
     bare->closeButtonPressed();
     bare->closeButtonPressed();
-    ASSERT_TRUE (runUntil ([this] { return editor->getCoffeeBreak().getWindow() == nullptr; }));
+    ASSERT_TRUE (settleUntil ([this] { return editor->getCoffeeBreak().getWindow() == nullptr; }));
     deliverPostedMessages();
     EXPECT_EQ (closes, 1);
 
@@ -242,7 +228,7 @@ TEST_F (OverlayTest, TheGameWindowFitsTheDisplayAndClosesOnce)
     editor->openCoffeeWindow (false);
     ASSERT_NE (editor->getCoffeeBreak().getWindow(), nullptr);
     editor->getCoffeeBreak().getWindow()->getOverlay()->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
-    ASSERT_TRUE (runUntil ([this] { return editor->getCoffeeBreak().getWindow() == nullptr; }));
+    ASSERT_TRUE (settleUntil ([this] { return editor->getCoffeeBreak().getWindow() == nullptr; }));
 }
 
 TEST_F (OverlayTest, ClosingTheEditorTakesTheGameWindowWithIt)
@@ -279,7 +265,7 @@ TEST_F (OverlayTest, TheGameWindowTakesItsHeightFromTheEnvironment)
         EXPECT_EQ (game->getHeight(), c.height) << c.value;
         EXPECT_EQ (game->getWidth(), c.width) << c.value;
         editor->getCoffeeBreak().getWindow()->requestClose();
-        ASSERT_TRUE (runUntil ([this] { return editor->getCoffeeBreak().getWindow() == nullptr; }));
+        ASSERT_TRUE (settleUntil ([this] { return editor->getCoffeeBreak().getWindow() == nullptr; }));
     }
 }
 

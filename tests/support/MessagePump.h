@@ -24,4 +24,21 @@ inline bool deliverPostedMessages()
 
     return *reached;
 }
+
+/** Lets both sides of a plug-in boundary deliver their messages (and paint) until the condition
+    holds or a generous limit passes; false when the limit passed first. */
+template <typename Condition>
+bool settleUntil (Condition condition, int limitMs = 8000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) limitMs;
+    for (;;)
+    {
+        deliverPostedMessages();
+        if (condition())
+            return true;
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+        juce::Thread::sleep (5);
+    }
+}
 } // namespace morva::test

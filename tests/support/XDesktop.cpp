@@ -24,18 +24,6 @@ struct Connection
 };
 } // namespace
 
-void clickOnDesktop (juce::Point<int> point)
-{
-    Connection c;
-    if (c.display == nullptr)
-        return;
-    XTestFakeMotionEvent (c.display, -1, point.x, point.y, CurrentTime);
-    XSync (c.display, False);
-    XTestFakeButtonEvent (c.display, 1, True, CurrentTime);
-    XSync (c.display, False);
-    XTestFakeButtonEvent (c.display, 1, False, CurrentTime);
-}
-
 void pressOnDesktop (juce::Point<int> point)
 {
     Connection c;
@@ -44,6 +32,12 @@ void pressOnDesktop (juce::Point<int> point)
     XTestFakeMotionEvent (c.display, -1, point.x, point.y, CurrentTime);
     XSync (c.display, False);
     XTestFakeButtonEvent (c.display, 1, True, CurrentTime);
+}
+
+void clickOnDesktop (juce::Point<int> point)
+{
+    pressOnDesktop (point);
+    releaseOnDesktop();
 }
 
 void moveOnDesktop (juce::Point<int> point)

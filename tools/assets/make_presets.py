@@ -15,6 +15,8 @@ import shlex
 import struct
 import sys
 
+from cpp_source import write_if_changed
+
 KEYS = ("params", "state", "root", "without", "foreign", "values")
 
 
@@ -204,16 +206,6 @@ def cpp_source(presets):
         out.append('    { "%s", "%s", R"MORVAPRESET(%s)MORVAPRESET" },\n' % (bank, name, text))
     out.append("}};\n\n} // namespace morva\n")
     return "".join(out)
-
-
-def write_if_changed(path, text):
-    os.makedirs(os.path.dirname(path) or ".", exist_ok=True)
-    if os.path.exists(path):
-        with open(path, encoding="utf-8", newline="") as f:
-            if f.read() == text:
-                return
-    with open(path, "w", encoding="utf-8", newline="") as f:
-        f.write(text)
 
 
 def main():

@@ -25,8 +25,15 @@ void PointerTracker::track (const juce::MouseEvent& e, bool nowInside)
     inside = nowInside;
 }
 
-void PointerTracker::mouseMove (const juce::MouseEvent& e) { track (e, true); }
-void PointerTracker::mouseEnter (const juce::MouseEvent& e) { track (e, true); }
+void PointerTracker::follow (const juce::MouseEvent& e)
+{
+    track (e, true);
+    if (moved)
+        moved (position);
+}
+
+void PointerTracker::mouseMove (const juce::MouseEvent& e) { follow (e); }
+void PointerTracker::mouseEnter (const juce::MouseEvent& e) { follow (e); }
 void PointerTracker::mouseDrag (const juce::MouseEvent& e) { track (e, true); }
 void PointerTracker::mouseExit (const juce::MouseEvent& e) { track (e, false); }
 void PointerTracker::mouseDown (const juce::MouseEvent&) { lastPressMs = clock.wallMs(); }

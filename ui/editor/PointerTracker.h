@@ -24,6 +24,10 @@ public:
     /** The clock's millisecond counter at the last press or wheel turn (0 before any). */
     juce::uint32 getLastPressMs() const noexcept { return lastPressMs; }
 
+    /** Told where the pointer is (editor coordinates) whenever it moves, buttons up, over the
+        editor or any of its children: the editor's own handlers never see the moves over a child. */
+    void onMove (std::function<void (juce::Point<int>)> callback) { moved = std::move (callback); }
+
 private:
     void mouseMove (const juce::MouseEvent&) override;
     void mouseEnter (const juce::MouseEvent&) override;
@@ -33,10 +37,12 @@ private:
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
 
     void track (const juce::MouseEvent&, bool nowInside);
+    void follow (const juce::MouseEvent&); // a move that hovers (not a drag)
 
     juce::Component& editor;
     const EditorClock& clock;
     juce::Point<int> position { -9999, -9999 };
     bool inside = false;
     juce::uint32 lastPressMs = 0;
+    std::function<void (juce::Point<int>)> moved;
 };

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "game/BimsyOverlay.h"
+#include "game/ClockedGame.h"
 #include "game/files/SaveFileFormats.h"
 #include "game/story/ScenePlayer.h"
+
+#include "support/Artefacts.h"
 
 #include <gtest/gtest.h>
 
@@ -28,11 +30,11 @@ struct MapRecords
     }
 };
 
-class MapGame
+class MapGame : public ClockedGame
 {
 public:
     explicit MapGame (const MapRecords& records = {}, std::int64_t seed = 7)
-        : folder (juce::File::createTempFile ("bimsy_map"))
+        : ClockedGame (1000.0 / 60.0), folder (juce::File::createTempFile ("bimsy_map"))
     {
         folder.createDirectory();
         using namespace game::savefile;
@@ -40,8 +42,7 @@ public:
         folder.getChildFile (game::GameSaveFiles::stars2FileName).replaceWithText (formatStars (records.lap2));
         folder.getChildFile (game::GameSaveFiles::storyFileName)
             .replaceWithText (formatStoryProgress ({ records.seen, records.unlocked, {}, records.resumeStage }));
-        game = std::make_unique<BimsyOverlay> (game::GameEnvironment::makeIsolated (clock, seed, { "en" }, folder));
-        game->setSize (352, 480);
+        start (game::GameEnvironment::makeIsolated (clock, seed, { "en" }, folder));
         game->openOnTitle();
         game->returnToTitle();
         frames (30); // past the title's tap lock
@@ -53,27 +54,11 @@ public:
         folder.deleteRecursively();
     }
 
-    BimsyOverlay& operator*() { return *game; }
-    BimsyOverlay* operator->() { return game.get(); }
     const game::StageMapState& map() const { return game->getStageMap(); }
     const game::RouletteState& roulette() const { return game->getRoulette(); }
     const game::PlayState& play() const { return game->getPlayState(); }
 
-    void frames (int n)
-    {
-        for (int i = 0; i < n; ++i)
-        {
-            clock->advanceMs (1000.0 / 60.0);
-            game->runFrame();
-        }
-    }
     void seconds (double s) { frames ((int) std::ceil (s * 60.0)); }
-
-    void tap (float x, float y)
-    {
-        game->touchDown (x, y);
-        game->touchUp();
-    }
 
     /** The centre of a stage's cell on the screen. */
     juce::Point<float> cellCentre (int index) const
@@ -87,27 +72,6 @@ public:
         tap (p.x, p.y);
     }
 
-    juce::Image render()
-    {
-        game->renderScreen();
-        return game->getFrameImage().createCopy();
-    }
-
     juce::File folder;
-
-private:
-    std::shared_ptr<game::ManualGameClock> clock = std::make_shared<game::ManualGameClock>();
-    std::unique_ptr<BimsyOverlay> game;
 };
-
-/** Keeps a picture for review under the build's artefacts. */
-inline void keepArtefact (const juce::Image& image, const juce::String& path)
-{
-    const auto file = juce::File (MORVA_ARTEFACT_DIR).getChildFile (path);
-    ASSERT_TRUE (file.getParentDirectory().createDirectory());
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (out.openedOk());
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
-}
 } // namespace morva::test

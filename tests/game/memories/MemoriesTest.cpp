@@ -4,10 +4,14 @@
 
 #include "game/ScreenFixture.h"
 
+#include "game/ClockedGame.h"
+
 #include "game/BimsyOverlay.h"
 #include "game/files/SaveFileFormats.h"
 #include "game/memories/MemoriesPainter.h"
 #include "game/text/PixelText.h"
+
+#include "support/Artefacts.h"
 
 #include <gtest/gtest.h>
 
@@ -15,31 +19,27 @@ namespace morva::game::testing
 {
 namespace
 {
+using morva::test::ClockedGame;
+using morva::test::keepArtefact;
 using morva::test::countColour;
 
 constexpr juce::uint32 arrowOn = 0xff555555, arrowOff = 0xffcccccc, white = 0xffffffff;
 
-void keep (const juce::Image& image, const char* name)
+void keep (const juce::Image& image, const juce::String& name)
 {
-    const auto file = juce::File (MORVA_ARTEFACT_DIR).getChildFile ("game").getChildFile (name);
-    ASSERT_TRUE (file.getParentDirectory().createDirectory());
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (out.openedOk());
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+    keepArtefact (image, "game/" + name);
 }
 
 /** A game on the title whose player has seen the given scenes. */
-class MemoriesGame
+class MemoriesGame : public ClockedGame
 {
 public:
-    explicit MemoriesGame (juce::StringArray seen)
+    explicit MemoriesGame (juce::StringArray seen) : ClockedGame (16.0)
     {
         EXPECT_TRUE (folder.createDirectory());
         EXPECT_TRUE (folder.getChildFile (GameSaveFiles::storyFileName)
                          .replaceWithText (savefile::formatStoryProgress ({ seen, {}, {}, 0 })));
-        game = std::make_unique<BimsyOverlay> (GameEnvironment::makeIsolated (clock, 5, { "en" }, folder));
-        game->setSize (352, 480);
+        start (GameEnvironment::makeIsolated (clock, 5, { "en" }, folder));
         frames (200); // past the title's opening and its tap lock
     }
     ~MemoriesGame()
@@ -48,37 +48,15 @@ public:
         folder.deleteRecursively();
     }
 
-    BimsyOverlay* operator->() { return game.get(); }
-
-    void frames (int n)
-    {
-        for (int i = 0; i < n; ++i)
-        {
-            clock->advanceMs (16.0);
-            game->runFrame();
-        }
-    }
-    void tap (float x, float y)
-    {
-        game->touchDown (x, y);
-        game->touchUp();
-    }
     void open()
     {
         const auto y = (float) game->getTitleStartButtonY() + 8.0f;
         tap (160.0f, y);
     }
-    juce::Image frame()
-    {
-        game->renderScreen();
-        return game->getFrameImage().createCopy();
-    }
     const MemoriesState& memories() const { return game->getMemories(); }
 
 private:
     const juce::File folder = juce::File::createTempFile ("bimsy_memories");
-    std::shared_ptr<ManualGameClock> clock = std::make_shared<ManualGameClock>();
-    std::unique_ptr<BimsyOverlay> game;
 };
 
 const juce::StringArray sevenScenes { "story10", "tip_stack", "lore30", "hint_otetsuki", "chara_kelp", "color256", "ending" };
@@ -114,7 +92,7 @@ TEST (Memories, PagesOfSixWithThePageRowOnlyWhenThereAreTwo)
         game.tap (270.0f, 430.0f);
         EXPECT_EQ (game.memories().page, c.pages - 1) << "no page past the last";
 
-        const auto frame = game.frame();
+        const auto frame = game.render();
         for (int j = 0; j < 6; ++j)
             EXPECT_EQ (rowShown (frame, j), j < c.rowsOnLastPage) << c.seen << " scenes, row " << j;
 
@@ -189,6 +167,23 @@ TEST (Memories, TheEndingAndColourRestoreRowsStartTheirOwnReplays)
     }
 }
 
+TEST (Memories, ADemoReplayedFromTheGalleryOffersBackInsteadOfNext)
+{
+    MemoriesGame game (sevenScenes);
+    game.open();
+    game.tap (160.0f, (float) MemoriesGallery::rowTop (1) + 20.0f); // "tip_stack"
+    const auto& scene = game->getStory().getScenePlay();
+    ASSERT_GT (scene.demoKind, 0) << "the tip's demo plays";
+    EXPECT_TRUE (game.memories().open) << "the demo plays over the gallery";
+
+    const auto end = std::find_if (scene.captions.begin(), scene.captions.end(), [] (const auto& c) { return c.isEnd; });
+    ASSERT_NE (end, scene.captions.end());
+    ASSERT_FALSE (end->lines.isEmpty());
+    const auto menuRow = end->lines[end->lines.size() - 1];
+    EXPECT_TRUE (menuRow.contains ("Back")) << menuRow;
+    EXPECT_FALSE (menuRow.contains ("Next")) << menuRow;
+}
+
 TEST (Memories, RowColoursFollowTheSceneWindowAndTheEndingIsBlack)
 {
     auto scene = [] (const char* id, const char* chara) {
@@ -233,10 +228,10 @@ TEST (Memories, ThePagesPictures)
 {
     MemoriesGame game (sevenScenes);
     game.open();
-    const auto first = game.frame();
+    const auto first = game.render();
     keep (first, "memories_page1.png");
     game.tap (260.0f, 420.0f);
-    const auto second = game.frame();
+    const auto second = game.render();
     keep (second, "memories_page2.png");
 
     EXPECT_GT (countColour (first, { 100, 6, 120, 16 }, 0xff111111), 40) << "the heading";

@@ -8,24 +8,22 @@
 #include "game/menus/RankingPainter.h"
 #include "game/paint/PixelFonts.h"
 
+#include "support/Artefacts.h"
+
 #include <gtest/gtest.h>
 
 namespace morva::game::testing
 {
 namespace
 {
+using morva::test::keepArtefact;
 using morva::test::countColour;
 
 constexpr juce::uint32 ink = 0xff111111, light = 0xfff7f7f7;
 
-void keep (const juce::Image& image, const char* name)
+void keep (const juce::Image& image, const juce::String& name)
 {
-    const auto file = juce::File (MORVA_ARTEFACT_DIR).getChildFile ("game").getChildFile (name);
-    ASSERT_TRUE (file.getParentDirectory().createDirectory());
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (out.openedOk());
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+    keepArtefact (image, "game/" + name);
 }
 
 RankingLook lookOf (const RankingViewState& view)

@@ -4,10 +4,14 @@
 
 #include "game/ScreenFixture.h"
 
+#include "game/ClockedGame.h"
+
 #include "game/BimsyOverlay.h"
 #include "game/core/GameNumbers.h"
 #include "game/share/ShareCard.h"
 #include "game/share/ShareCardPainter.h"
+
+#include "support/Artefacts.h"
 
 #include <gtest/gtest.h>
 
@@ -15,53 +19,33 @@ namespace morva::game::testing
 {
 namespace
 {
+using morva::test::ClockedGame;
+using morva::test::keepArtefact;
 using morva::test::countColour;
 
-void keep (const juce::Image& image, const char* name)
+void keep (const juce::Image& image, const juce::String& name)
 {
-    const auto file = juce::File (MORVA_ARTEFACT_DIR).getChildFile ("game").getChildFile (name);
-    ASSERT_TRUE (file.getParentDirectory().createDirectory());
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (out.openedOk());
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+    keepArtefact (image, "game/" + name);
 }
 
 /** A game on the title with the map open, its pictures going into `pictures`. */
-class CardGame
+class CardGame : public ClockedGame
 {
 public:
-    explicit CardGame (juce::File pictures = {})
+    explicit CardGame (juce::File pictures = {}) : ClockedGame (16.0)
     {
         auto env = GameEnvironment::makeIsolated (clock, 9, { "en" });
         env.picturesFolder = std::move (pictures);
-        game = std::make_unique<BimsyOverlay> (std::move (env));
-        game->setSize (352, 480);
+        start (std::move (env));
         frames (200);
         game->openMap();
         frames (2);
     }
 
-    BimsyOverlay* operator->() { return game.get(); }
     const ShareCardState& card() const { return game->getShareCard(); }
 
-    void frames (int n)
-    {
-        for (int i = 0; i < n; ++i)
-        {
-            clock->advanceMs (16.0);
-            game->runFrame();
-        }
-    }
-    void tap (float x, float y)
-    {
-        game->touchDown (x, y);
-        game->touchUp();
-    }
 
 private:
-    std::shared_ptr<ManualGameClock> clock = std::make_shared<ManualGameClock>();
-    std::unique_ptr<BimsyOverlay> game;
 };
 
 ShareCardState cardOf (int variant)

@@ -5,10 +5,15 @@
 
 #include "BimsyRender.h"
 
+#include "game/GamePixels.h"
+#include "support/Artefacts.h"
+
 #include <gtest/gtest.h>
 
 namespace
 {
+using morva::test::keepArtefact;
+using morva::test::countColour;
 using morva::tools::RenderRequest;
 
 constexpr juce::uint32 white = 0xffffffff, black = 0xff000000, captionGreen = 0xff007800, handBlue = 0xff2060dc;
@@ -29,21 +34,7 @@ std::vector<juce::Image> renderDemo (const char* scene, std::vector<double> time
 
 void keep (const juce::Image& image, const juce::String& name)
 {
-    const auto file = juce::File (MORVA_ARTEFACT_DIR).getChildFile ("game/demos").getChildFile (name);
-    ASSERT_TRUE (file.getParentDirectory().createDirectory());
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (out.openedOk());
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
-}
-
-int countColour (const juce::Image& image, juce::Rectangle<int> area, juce::uint32 colour)
-{
-    int n = 0;
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            n += image.getPixelAt (x, y).getARGB() == colour ? 1 : 0;
-    return n;
+    keepArtefact (image, "game/demos/" + name);
 }
 
 /** Renders a demo at its times and keeps every picture as <name>_<time>.png. */

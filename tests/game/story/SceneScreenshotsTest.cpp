@@ -11,10 +11,15 @@
 #include "game/remote/PhonePanels.h"
 #include "game/text/PixelText.h"
 
+#include "game/GamePixels.h"
+#include "support/Artefacts.h"
+
 #include <gtest/gtest.h>
 
 namespace
 {
+using morva::test::keepArtefact;
+using morva::test::countColour;
 using morva::tools::RenderRequest;
 
 constexpr juce::uint32 sky = 0xff3cbcfc, light = 0xfff7f7f7, red = 0xffa80020;
@@ -30,23 +35,9 @@ juce::Image renderScene (const char* scene, double at, std::vector<double> tapTi
     return frames.empty() ? juce::Image() : frames.front().image;
 }
 
-void keep (const juce::Image& image, const char* name)
+void keep (const juce::Image& image, const juce::String& name)
 {
-    const auto file = juce::File (MORVA_ARTEFACT_DIR).getChildFile ("game/scenes").getChildFile (name);
-    ASSERT_TRUE (file.getParentDirectory().createDirectory());
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (out.openedOk());
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
-}
-
-int countColour (const juce::Image& image, juce::Rectangle<int> area, juce::uint32 colour)
-{
-    int n = 0;
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            n += image.getPixelAt (x, y).getARGB() == colour ? 1 : 0;
-    return n;
+    keepArtefact (image, "game/scenes/" + name);
 }
 
 int countNot (const juce::Image& image, juce::Rectangle<int> area, juce::uint32 colour)
