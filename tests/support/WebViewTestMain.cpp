@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 extern "C" int juce_gtkWebkitMain (int argc, const char* const* argv);
@@ -42,10 +44,13 @@ int main (int argc, char** argv)
         }
     }
 
-    int result = 0;
-    {
-        juce::ScopedJuceInitialiser_GUI juce;
-        result = RUN_ALL_TESTS();
-    }
-    return result;
+    juce::ScopedJuceInitialiser_GUI juce;
+    const int result = RUN_ALL_TESTS();
+    // The framework's shutdown unloads the web engine's libraries while a thread of the engine's
+    // script runtime still runs in this process, which crashes now and then once every test has
+    // passed. The results are written: leave without that shutdown (the private X server goes
+    // with this process).
+    std::fflush (stdout);
+    std::fflush (stderr);
+    std::_Exit (result);
 }
