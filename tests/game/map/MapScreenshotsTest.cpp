@@ -25,6 +25,14 @@ MapRecords storyBegun()
     records.seen = { "story10", "map_roulette" };
     return records;
 }
+
+/** Opens the map and taps a stage's cell, which opens its popup. */
+void openStagePopup (MapGame& game, int stageIndex)
+{
+    game->openMap();
+    game.seconds (0.5);
+    game.tapStage (stageIndex);
+}
 } // namespace
 
 TEST (MapScreenshots, TheFirstPageWithMedalsOfEveryCount)
@@ -109,12 +117,8 @@ TEST (MapScreenshots, TheRouletteSpinningAndSettled)
 
 TEST (MapScreenshots, AStagePopupWithItsPreview)
 {
-    auto records = storyBegun();
-    records.star (1, 5, 2);
-    MapGame game (records);
-    game->openMap();
-    game.seconds (0.5);
-    game.tapStage (2);
+    MapGame game (storyBegun().star (1, 5, 2));
+    openStagePopup (game, 2);
     ASSERT_EQ (game.map().selection, 2);
     EXPECT_FALSE (game.map().popupWithoutPreview);
     ASSERT_TRUE (game->getStagePopupPreview().isValid());
@@ -132,12 +136,8 @@ TEST (MapScreenshots, AStagePopupWithItsPreview)
 
 TEST (MapScreenshots, ThePopupZoomGrowsFromTheCellToThePopup)
 {
-    auto records = storyBegun();
-    records.star (1, 5, 2);
-    MapGame game (records);
-    game->openMap();
-    game.seconds (0.5);
-    game.tapStage (2);
+    MapGame game (storyBegun().star (1, 5, 2));
+    openStagePopup (game, 2);
     ASSERT_EQ (game.map().selection, 2);
 
     const auto cell = game.cellCentre (2).translated (-7.0f, -7.0f).toInt();
