@@ -48,7 +48,6 @@ public:
     int getHopLength() const noexcept { return hopLength; }
 
 private:
-    void closeHop() noexcept;
     void spreadHop (double hopPeak) noexcept;
 
     std::array<double, numPositions> slow {}, fast {}, blockMax {};
