@@ -1,6 +1,7 @@
 #include "Rack.h"
 
 #include "support/AllocationCounter.h"
+#include "support/RackSettings.h"
 #include "support/Signals.h"
 
 #include <gtest/gtest.h>
@@ -382,19 +383,7 @@ TEST (Rack, EveryUnitWorkingGivesTheSameOutputForEveryBlockSize)
     // The hot loops take stretches of a block in vector lanes (and with AVX2 several samples a
     // vector): how the audio is cut into blocks must not change a bit of the output, with every
     // unit working and the limiter driven hard, in stereo and with different channels.
-    RackParameters p;
-    p.trim_mode = 0.0f;
-    p.eq_freq = 40.0f;
-    p.eq_air_freq = 9000.0f;
-    p.eq_air_gain = -2.0f;
-    p.eq_air_slope = 0.4f;
-    p.gp_on = 1.0f;
-    p.gp_freq = 2500.0f;
-    p.gp_gain = 2.0f;
-    p.depth = 60.0f;
-    p.st_width = 30.0f;
-    p.st_focus = 20.0f;
-    p.lim_gain = 12.0f;
+    const RackParameters p = morva::test::everyUnitWorkingDriven();
 
     const int n = 24000;
     const auto left = morva::test::makePinkNoise (n, 0.3, 71);

@@ -4,6 +4,7 @@
 // that a wall-clock figure and an instruction figure always describe the same work.
 
 #include "PinkNoise.h"
+#include "RackSettings.h"
 #include "Rack.h"
 
 #include <cstdint>
@@ -19,25 +20,10 @@ inline dsp::RackParameters defaultRack() noexcept
     return {};
 }
 
-/** Every unit working: the automatic trim, a low cut, a sloped air cut, the peak band, the
-    compressor at 60 % depth, the stereo stage widening and lifting the centre, and the limiter
-    driven 12 dB into its ceiling. */
+/** Every unit working (see RackSettings.h). */
 inline dsp::RackParameters everyUnitDriven() noexcept
 {
-    dsp::RackParameters p;
-    p.trim_mode = 0.0f; // SMART
-    p.eq_freq = 40.0f;
-    p.eq_air_freq = 9000.0f;
-    p.eq_air_gain = -2.0f;
-    p.eq_air_slope = 0.4f;
-    p.gp_on = 1.0f;
-    p.gp_freq = 2500.0f;
-    p.gp_gain = 2.0f;
-    p.depth = 60.0f;
-    p.st_width = 30.0f;
-    p.st_focus = 20.0f;
-    p.lim_gain = 12.0f;
-    return p;
+    return test::everyUnitWorkingDriven();
 }
 
 /** The program a name stands for: "default" or "driven"; false for any other name. */
