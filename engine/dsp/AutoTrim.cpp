@@ -75,21 +75,25 @@ void AutoTrim::updateTargetGain() noexcept
     targetGain = dbToGain (trimGainDb + offsetDb);
 }
 
-double AutoTrim::process (double left, double right) noexcept
+inline void AutoTrim::countSilence (double x, std::int64_t& quiet, std::int64_t& hold) const noexcept
 {
-    const double x = std::max (std::abs (left), std::abs (right));
-
     if (x < 1.0e-4)
     {
-        silence = std::min<std::int64_t> (silence + 1, (std::int64_t) 1 << 40);
+        quiet = std::min<std::int64_t> (quiet + 1, (std::int64_t) 1 << 40);
     }
     else
     {
         // A sound after 200 ms of silence is a new start: give it the hold-off again.
-        if (silence >= silenceLength && holdOff < holdOffLength)
-            holdOff = holdOffLength;
-        silence = 0;
+        if (quiet >= silenceLength && hold < holdOffLength)
+            hold = holdOffLength;
+        quiet = 0;
     }
+}
+
+inline double AutoTrim::step (double left, double right) noexcept
+{
+    const double x = std::max (std::abs (left), std::abs (right));
+    countSilence (x, silence, holdOff);
 
     if (holdOff > 0 && mode == smart)
     {
@@ -127,6 +131,31 @@ double AutoTrim::process (double left, double right) noexcept
 
     smoothedGain += (targetGain - smoothedGain) * smoothing;
     return smoothedGain;
+}
+
+double AutoTrim::process (double left, double right) noexcept
+{
+    double gain;
+    processBlock (&left, &right, &gain, 1);
+    return gain;
+}
+
+void AutoTrim::processBlock (const double* left, const double* right, double* gains, int n) noexcept
+{
+    // With the detection off, no window open and the gain settled, only the silence count moves.
+    if (mode != smart && window <= 0 && smoothedGain == targetGain)
+    {
+        std::int64_t quiet = silence, hold = holdOff;
+        for (int i = 0; i < n; ++i)
+            countSilence (std::max (std::abs (left[i]), std::abs (right[i])), quiet, hold);
+        silence = quiet;
+        holdOff = hold;
+        std::fill (gains, gains + n, smoothedGain);
+        return;
+    }
+
+    for (int i = 0; i < n; ++i)
+        gains[i] = step (left[i], right[i]);
 }
 
 void AutoTrim::applyResult (double appliedDb) noexcept

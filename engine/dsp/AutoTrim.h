@@ -35,6 +35,9 @@ public:
         apply (the caller applies it only while the trim is switched on). */
     double process (double left, double right) noexcept;
 
+    /** process() on each pair of a block; gains[i] is the trim gain of pair i. */
+    void processBlock (const double* left, const double* right, double* gains, int n) noexcept;
+
     /** The message thread moved appliedDb (negative) of the offset into the trim parameter. Only
         what really went into the parameter leaves the detector, so that the total trim never rises
         when the parameter sits at the bottom of its range. */
@@ -51,6 +54,8 @@ public:
     static constexpr double lowestOffsetDb = -40.0;
 
 private:
+    double step (double left, double right) noexcept;
+    void countSilence (double x, std::int64_t& quiet, std::int64_t& hold) const noexcept;
     void closeWindow() noexcept;
     void updateTargetGain() noexcept;
 

@@ -108,6 +108,15 @@ void CompareMatch::beginBlock (const Block& b, const DryHistory& history) noexce
     }
 }
 
+void CompareMatch::processBlock (double* left, double* right, int n, int i, int s, const DryHistory& history) noexcept
+{
+    // At rest (no compare, no match gain) nothing changes a sample; that is most of the time.
+    if (mixTarget <= 0.0 && mix <= 0.0 && matchGainDb == matchTargetDb && matchGainDb == 0.0)
+        return;
+    for (int k = 0; k < n; ++k)
+        process (left[k], right[k], i + k, s, history);
+}
+
 void CompareMatch::process (double& left, double& right, int i, int s, const DryHistory& history) noexcept
 {
     if (mixTarget > 0.0 || mix > 0.0)

@@ -35,6 +35,9 @@ public:
         the block start) and applies the match gain. */
     void process (double& left, double& right, int i, int s, const DryHistory& history) noexcept;
 
+    /** process() on n samples in place, the first being sample i of the block. */
+    void processBlock (double* left, double* right, int n, int i, int s, const DryHistory& history) noexcept;
+
     /** The measurement, after the block. Momentary loudness in LUFS of both sides. */
     void endBlock (int n, bool realtime, double wetLufs, double dryLufs, bool bandListen, bool stoppedAfterPlaying) noexcept;
 

@@ -39,6 +39,9 @@ public:
         return 1.0;
     }
 
+    /** True once the rise is over: every next() is 1 from here on. */
+    bool finished() const noexcept { return position >= length; }
+
 private:
     int position = 0, length = 64;
 };

@@ -7,13 +7,18 @@
 namespace morva::dsp
 {
 
-/** Natural logarithm and exponential of every lane of a vector (StereoLanes or FourLanes),
+/** Natural logarithm, exponential and sine of every lane of a vector (StereoLanes or FourLanes),
     without branches, accurate to about one unit in the last place: for loops that need these
     functions on every sample and would otherwise call the scalar library once per lane.
     Each lane's result depends on that lane alone, so it is the same in any vector and at any
     position of a stretch. */
 template <int Count>
 struct SignedLanes;
+template <>
+struct SignedLanes<1>
+{
+    using Type = std::int64_t;
+};
 template <>
 struct SignedLanes<2>
 {
@@ -102,6 +107,50 @@ struct LaneMath
         const E first = fromBits ((Bits) ((half + 1023) << 52));
         const E second = fromBits ((Bits) ((n - half + 1023) << 52));
         return p * first * second;
+    }
+
+    /** sin x for |x| up to about 100, within one unit in the last place of the scalar function
+        (the reduction's error grows with the number of quarter turns it takes off). */
+    LANES_INLINE static E sin (E x) noexcept
+    {
+        // x = k pi/2 + r, |r| <= pi/4. pi/2 in three parts, the first two of 33 bits, so that k
+        // times them is exact and near a multiple of pi the tiny r keeps its precision.
+        constexpr double halfPiHigh = 1.57079632673412561417e+00;
+        constexpr double halfPiMiddle = 6.07710050630396597660e-11;
+        constexpr double halfPiLow = 2.02226624879595063154e-21;
+        const E shifted = x * splat<E> (0.63661977236758134308) + splat<E> (roundingShift);
+        const E k = shifted - splat<E> (roundingShift);
+        const E r = ((x - k * splat<E> (halfPiHigh)) - k * splat<E> (halfPiMiddle)) - k * splat<E> (halfPiLow);
+        const E z = r * r;
+
+        // Taylor series of both, to r^17 and r^18 (the next terms are below 1e-19 at pi/4).
+        E s = splat<E> (1.0 / 355687428096000.0);
+        s = s * z - splat<E> (1.0 / 1307674368000.0);
+        s = s * z + splat<E> (1.0 / 6227020800.0);
+        s = s * z - splat<E> (1.0 / 39916800.0);
+        s = s * z + splat<E> (1.0 / 362880.0);
+        s = s * z - splat<E> (1.0 / 5040.0);
+        s = s * z + splat<E> (1.0 / 120.0);
+        s = s * z - splat<E> (1.0 / 6.0);
+        const E sine = r + r * z * s;
+
+        E c = splat<E> (1.0 / 6402373705728000.0);
+        c = c * z - splat<E> (1.0 / 20922789888000.0);
+        c = c * z + splat<E> (1.0 / 87178291200.0);
+        c = c * z - splat<E> (1.0 / 479001600.0);
+        c = c * z + splat<E> (1.0 / 3628800.0);
+        c = c * z - splat<E> (1.0 / 40320.0);
+        c = c * z + splat<E> (1.0 / 720.0);
+        c = c * z - splat<E> (1.0 / 24.0);
+        // 1 - z/2 with the rounding of that difference added back before the small terms.
+        const E half = splat<E> (0.5) * z;
+        const E w = splat<E> (1.0) - half;
+        const E cosine = w + (((splat<E> (1.0) - w) - half) - z * z * c);
+
+        // The quarter turn k (mod 4) sits in the low bits of the shifted sum.
+        const Bits quarter = toBits (shifted);
+        const E folded = select ((quarter & 1) != 0, cosine, sine);
+        return fromBits (toBits (folded) ^ ((quarter & 2) << 62));
     }
 };
 

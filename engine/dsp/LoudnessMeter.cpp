@@ -115,15 +115,28 @@ LANES_INLINE void LoudnessMeter::runTogether (const Feed* feeds, int n) noexcept
         fill[(std::size_t) j] = feeds[j].meter->blockFill;
     }
 
-    for (int i = 0; i < n; ++i)
+    // Runs of samples up to the next block end of any meter, with no test inside.
+    for (int i = 0; i < n;)
+    {
+        int run = n - i;
+        for (int j = 0; j < Count; ++j)
+            run = std::min (run, feeds[j].meter->blockLength - fill[(std::size_t) j]);
+        const int end = i + std::max (run, 1);
+
+        for (; i < end; ++i)
+            for (int j = 0; j < Count; ++j)
+            {
+                const auto m = (std::size_t) j;
+                const StereoLanes w = k[m][1].process (k[m][0].process (StereoLanes { feeds[j].a[i], feeds[j].b[i] }));
+                sum[m] += w[0] * w[0] + w[1] * w[1];
+            }
+
         for (int j = 0; j < Count; ++j)
         {
             const auto m = (std::size_t) j;
-            const StereoLanes w = k[m][1].process (k[m][0].process (StereoLanes { feeds[j].a[i], feeds[j].b[i] }));
-            sum[m] += w[0] * w[0] + w[1] * w[1];
-
             LoudnessMeter& meter = *feeds[j].meter;
-            if (++fill[m] >= meter.blockLength)
+            fill[m] += std::max (run, 1);
+            if (fill[m] >= meter.blockLength)
             {
                 meter.blockSum = sum[m];
                 meter.closeBlock();
@@ -131,6 +144,7 @@ LANES_INLINE void LoudnessMeter::runTogether (const Feed* feeds, int n) noexcept
                 fill[m] = meter.blockFill;
             }
         }
+    }
 
     for (int j = 0; j < Count; ++j)
     {

@@ -711,22 +711,32 @@ bool Rack::runChain (const BlockPlan& plan) noexcept
 
 void Rack::trimChunk (const BlockPlan& plan, int start, int m) noexcept
 {
+    double* const L = chunkL.data();
+    double* const R = chunkR.data();
+    double* const gains = trimGains.data();
+    const float* const inL = plan.inL + start;
+    const float* const inR = plan.inputs >= 2 ? plan.inR + start : inL;
     for (int i = 0; i < m; ++i)
     {
-        double l = plan.inL[start + i];
-        double r = plan.inputs >= 2 ? (double) plan.inR[start + i] : l;
-
-        const double trimGain = autoTrim.process (l, r);
-        if (plan.trimOn)
-        {
-            l *= trimGain;
-            r *= trimGain;
-        }
-        inputPeak = std::max (inputPeak, std::max (std::abs (l), std::abs (r)));
-        trimTap[(std::size_t) i] = (float) ((l + r) * 0.5);
-        chunkL[(std::size_t) i] = l;
-        chunkR[(std::size_t) i] = r;
+        L[i] = inL[i];
+        R[i] = inR[i];
     }
+
+    autoTrim.processBlock (L, R, gains, m);
+    if (plan.trimOn)
+        for (int i = 0; i < m; ++i)
+        {
+            L[i] *= gains[i];
+            R[i] *= gains[i];
+        }
+
+    double peak = inputPeak;
+    for (int i = 0; i < m; ++i)
+    {
+        peak = std::max (peak, std::max (std::abs (L[i]), std::abs (R[i])));
+        trimTap[(std::size_t) i] = (float) ((L[i] + R[i]) * 0.5);
+    }
+    inputPeak = peak;
 }
 
 void Rack::toneChunk (const BlockPlan& plan, int m) noexcept
@@ -864,35 +874,48 @@ bool Rack::outputChunk (const BlockPlan& plan, int start, int m) noexcept
     // Output gain, fade-in, band-listen, meters, compare; true when a sample was not finite.
     const bool stereoOut = plan.outputs == 2;
     const bool outputMetered = plan.ceilingGain > 1.0e-6;
-    bool nonFinite = false;
+    double* const L = chunkL.data();
+    double* const R = chunkR.data();
+    if (plan.bandListenActive || ! fadeIn.finished())
+        applyOutputGainWithFade (plan, m);
+    else
+        for (int i = 0; i < m; ++i)
+        {
+            L[i] *= outputGain;
+            R[i] *= outputGain;
+        }
+
+    // What the three meters take, fed to them after the chunk.
+    double peak = outputPeak;
     for (int i = 0; i < m; ++i)
     {
         const auto j = (std::size_t) i;
-        const double fade = fadeIn.next();
-        double l = chunkL[j] * outputGain * fade;
-        double r = chunkR[j] * outputGain * fade;
-
-        if (plan.bandListenActive)
+        wetL[j] = L[i];
+        wetR[j] = stereoOut ? R[i] : 0.0;
+        peak = std::max (peak, std::max (std::abs (L[i]), std::abs (R[i])));
+    }
+    outputPeak = peak;
+    if (outputMetered)
+        for (int i = 0; i < m; ++i)
         {
-            l = bandListen.process (0, sourceL[j]) * fade;
-            r = bandListen.process (1, sourceR[j]) * fade;
+            meteredL[(std::size_t) i] = L[i] / plan.ceilingGain;
+            meteredR[(std::size_t) i] = stereoOut ? R[i] / plan.ceilingGain : 0.0;
+        }
+    // The compare's meters run only while the host plays live.
+    const int first = plan.dryStart + start - compare.getDelay();
+    if (plan.realtime)
+        for (int i = 0; i < m; ++i)
+        {
+            dryL[(std::size_t) i] = dryHistory.leftAt (first + i);
+            dryR[(std::size_t) i] = stereoOut ? dryHistory.rightAt (first + i) : 0.0;
         }
 
-        // What the three meters take, fed to them after the chunk.
-        wetL[j] = l;
-        wetR[j] = stereoOut ? r : 0.0;
-        const int index = plan.dryStart + start + i - compare.getDelay();
-        dryL[j] = dryHistory.leftAt (index);
-        dryR[j] = stereoOut ? dryHistory.rightAt (index) : 0.0;
-        if (outputMetered)
-        {
-            meteredL[j] = l / plan.ceilingGain;
-            meteredR[j] = stereoOut ? r / plan.ceilingGain : 0.0;
-        }
+    compare.processBlock (L, R, m, start, plan.dryStart, dryHistory);
 
-        outputPeak = std::max (outputPeak, std::max (std::abs (l), std::abs (r)));
-        compare.process (l, r, start + i, plan.dryStart, dryHistory);
-
+    bool nonFinite = false;
+    for (int i = 0; i < m; ++i)
+    {
+        double l = L[i], r = R[i];
         if (! (std::isfinite (l) && std::isfinite (r)))
         {
             l = r = 0.0;
@@ -915,6 +938,24 @@ bool Rack::outputChunk (const BlockPlan& plan, int start, int m) noexcept
         feeds[meters++] = { &outputMeter, meteredL.data(), meteredR.data() };
     LoudnessMeter::processBlocks (feeds, meters, m);
     return nonFinite;
+}
+
+void Rack::applyOutputGainWithFade (const BlockPlan& plan, int m) noexcept
+{
+    for (int i = 0; i < m; ++i)
+    {
+        const auto j = (std::size_t) i;
+        const double fade = fadeIn.next();
+        double l = chunkL[j] * outputGain * fade;
+        double r = chunkR[j] * outputGain * fade;
+        if (plan.bandListenActive)
+        {
+            l = bandListen.process (0, sourceL[j]) * fade;
+            r = bandListen.process (1, sourceR[j]) * fade;
+        }
+        chunkL[j] = l;
+        chunkR[j] = r;
+    }
 }
 
 void Rack::endOfBlock (int n, const RackParameters& p, bool realtime, bool bandListenActive) noexcept

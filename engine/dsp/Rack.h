@@ -146,6 +146,7 @@ private:
     void compressChunk (const BlockPlan& plan, int m) noexcept;
     void stereoChunk (const BlockPlan& plan, int m) noexcept;
     void limitChunk (const BlockPlan& plan, int m) noexcept;
+    void applyOutputGainWithFade (const BlockPlan& plan, int m) noexcept;
     bool outputChunk (const BlockPlan& plan, int start, int m) noexcept;
 
     void resetDsp (int reportedLatency) noexcept;
@@ -211,6 +212,7 @@ private:
     using Chunk = std::array<double, chunkLength>;
     std::array<float, chunkLength> trimTap {}, toneTap {}; // the spectrum taps, pushed per chunk
     alignas (16) Chunk chunkL {}, chunkR {};
+    alignas (16) Chunk trimGains {};           // the automatic trim's gain of each sample
     alignas (16) Chunk sourceL {}, sourceR {}; // the tone stage's output, for band-listen
     alignas (16) Chunk safeL {}, safeR {};     // the safety limiter's own copy; the bypass's feed
     alignas (16) Chunk wetL {}, wetR {}, dryL {}, dryR {}, meteredL {}, meteredR {}; // the meters' feeds

@@ -46,9 +46,36 @@ void StereoField::process (double left, double right) noexcept
     sumProduct += m * s;
     hopPeak = std::max (hopPeak, left * left + right * right);
 
-    if (++hopCounter < hopLength)
-        return;
+    if (++hopCounter >= hopLength)
+        closeHop();
+}
 
+void StereoField::processBlock (const double* left, const double* right, int n) noexcept
+{
+    // The sums run in locals up to the end of each hop.
+    for (int i = 0; i < n;)
+    {
+        const int end = i + std::max (1, std::min (n - i, hopLength - hopCounter));
+        double mid = sumMid, side = sumSide, prod = sumProduct, peak = hopPeak;
+        for (int k = i; k < end; ++k)
+        {
+            const double m = 0.5 * (left[k] + right[k]);
+            const double s = 0.5 * (right[k] - left[k]);
+            mid += m * m;
+            side += s * s;
+            prod += m * s;
+            peak = std::max (peak, left[k] * left[k] + right[k] * right[k]);
+        }
+        sumMid = mid, sumSide = side, sumProduct = prod, hopPeak = peak;
+        hopCounter += end - i;
+        i = end;
+        if (hopCounter >= hopLength)
+            closeHop();
+    }
+}
+
+void StereoField::closeHop() noexcept
+{
     midPower += (sumMid - midPower) * hopSmoothing;
     sidePower += (sumSide - sidePower) * hopSmoothing;
     product += (sumProduct - product) * hopSmoothing;
@@ -59,12 +86,6 @@ void StereoField::process (double left, double right) noexcept
     heldPeak = std::max (peakHoldDecay * heldPeak, peak);
 
     spreadHop (peak);
-}
-
-void StereoField::processBlock (const double* left, const double* right, int n) noexcept
-{
-    for (int i = 0; i < n; ++i)
-        process (left[i], right[i]);
 }
 
 void StereoField::spreadHop (double peak) noexcept

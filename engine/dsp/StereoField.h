@@ -48,6 +48,7 @@ public:
     int getHopLength() const noexcept { return hopLength; }
 
 private:
+    void closeHop() noexcept;
     void spreadHop (double hopPeak) noexcept;
 
     std::array<double, numPositions> slow {}, fast {}, blockMax {};

@@ -4,8 +4,11 @@
 
 #include "DspMath.h"
 
+#include "LaneMath.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace morva::dsp
 {
@@ -44,6 +47,7 @@ namespace
     constexpr double bodyMix = 0.141;
     constexpr double monoWidth = -0.68;           // at and below this width the side is gone
     constexpr double sideLiftDb = 6.0;
+    constexpr double liftPerWidth = sideLiftDb / 20.0 * 2.302585092994045684; // e^(this * width) = 10^(6 width / 20)
 }
 
 StereoStage::StereoStage()
@@ -138,29 +142,166 @@ void StereoStage::processBlock (double* left, double* right, int n) noexcept
     run (left, right, n);
 }
 
-BASELINE_VERSION void StereoStage::run (double* left, double* right, int n) noexcept { runSamples (left, right, n); }
+BASELINE_VERSION void StereoStage::run (double* left, double* right, int n) noexcept { runStretches<StereoLanes> (left, right, n); }
 #if MORVA_HAS_AVX2_VERSION
-AVX2_VERSION void StereoStage::run (double* left, double* right, int n) noexcept { runSamples (left, right, n); }
+AVX2_VERSION void StereoStage::run (double* left, double* right, int n) noexcept { runStretches<FourLanes> (left, right, n); }
 #endif
 
-LANES_INLINE void StereoStage::runSamples (double* left, double* right, int n) noexcept
+template <typename E>
+LANES_INLINE void StereoStage::runStretches (double* left, double* right, int n) noexcept
 {
     if (requestedMode != currentMode)
         setVoicing (requestedMode);
 
-    // The state lives in locals for the block: stores into the delay line could otherwise be
+    // A sample or two alone take the same functions one lane at a time, not a whole vector.
+    if (n < LaneTraits<E>::count)
+    {
+        runStretch<double> (left, right, n);
+        return;
+    }
+    for (int done = 0; done < n; done += stretchLength)
+    {
+        const int m = std::min (stretchLength, n - done);
+        if (m < LaneTraits<E>::count)
+            runStretch<double> (left + done, right + done, m);
+        else
+            runStretch<E> (left + done, right + done, m);
+    }
+}
+
+template <typename E>
+LANES_INLINE void StereoStage::runStretch (double* left, double* right, int m) noexcept
+{
+
+    Stretch stretch;
+    followControls (stretch, m);
+    applyLanes<E> (stretch.sine, m, [] (E x) { return LaneMath<E>::sin (x); });
+    if (stretch.liftMoves)
+        applyLanes<E> (stretch.lift, m, [] (E w) { return LaneMath<E>::exp (w * splat<E> (liftPerWidth)); });
+    followSideEnvelopes (stretch, left, right, m);
+    if (stretch.anyPulled)
+        shapeSideTargets<E> (stretch, m);
+    mixStretch (stretch, left, right, m);
+}
+
+template <typename E, typename F>
+LANES_INLINE void StereoStage::applyLanes (double* values, int n, F f) noexcept
+{
+    constexpr int width = LaneTraits<E>::count;
+    for (int k = 0; k < n; k += width)
+    {
+        E v;
+        std::memcpy (&v, values + k, sizeof (E));
+        v = f (v);
+        std::memcpy (values + k, &v, sizeof (E));
+    }
+}
+
+template <typename E>
+LANES_INLINE void StereoStage::shapeSideTargets (Stretch& stretch, int n) noexcept
+{
+    // A side transient well above the side's long average is pulled back, by 6 dB at most:
+    // ratio^exponent where the ratio exceeds 1. At zero width the curve is flat.
+    constexpr int width = LaneTraits<E>::count;
+    for (int k = 0; k < n; k += width)
+    {
+        E ratio, exponent;
+        std::memcpy (&ratio, stretch.target + k, sizeof (E));
+        std::memcpy (&exponent, stretch.exponent + k, sizeof (E));
+        const auto pulled = (ratio > splat<E> (1.0)) & (exponent != splat<E> (0.0));
+        const E safe = select (pulled, ratio, splat<E> (1.0));
+        const E curve = laneMax (splat<E> (0.5), LaneMath<E>::exp (exponent * LaneMath<E>::log (safe)));
+        const E target = select (pulled, curve, splat<E> (1.0));
+        std::memcpy (stretch.target + k, &target, sizeof (E));
+    }
+}
+
+LANES_INLINE void StereoStage::followControls (Stretch& stretch, int n) noexcept
+{
+    double phase = lfoPhase, ws = widthSmoothed;
+    const double phaseStep = lfoStep / sampleRate;
+    const double widthTarget = clampValue (width, -1.0, 1.0);
+    bool moves = false;
+    for (int k = 0; k < n; ++k)
+    {
+        phase += phaseStep;
+        if (phase > twoPi)
+            phase -= twoPi;
+        stretch.sine[k] = phase;
+
+        ws += (widthTarget - ws) * controlSmoothing;
+        stretch.width[k] = ws;
+        stretch.lift[k] = ws;
+        moves = moves || (ws >= 0.0 && ws != liftWidth);
+    }
+    // The vector passes run over whole vectors: the lanes past the stretch get harmless values.
+    for (int k = n; k < wholeVectors (n); ++k)
+        stretch.sine[k] = stretch.lift[k] = 0.0;
+
+    stretch.liftMoves = moves;
+    lfoPhase = phase;
+}
+
+LANES_INLINE void StereoStage::followSideEnvelopes (Stretch& stretch, const double* left, const double* right, int n) noexcept
+{
+    // The lift of the side depends only on the smoothed width: while that rests, the last one holds.
+    if (! stretch.liftMoves)
+        std::fill (stretch.lift, stretch.lift + n, liftGain);
+
+    double fast = envFast, slow = envSlow;
+    double lw = liftWidth, lg = liftGain;
+    bool pulled = false;
+    for (int k = 0; k < n; ++k)
+    {
+        const double ws = stretch.width[k];
+        if (ws < 0.0)
+        {
+            stretch.target[k] = stretch.exponent[k] = 0.0;
+            continue;
+        }
+        lw = ws;
+        lg = stretch.lift[k];
+
+        const double S = 0.5 * (left[k] - right[k]);
+        const double s = S * lg;
+        const double p2 = s * s;
+        fast += (p2 - fast) * (p2 > fast ? envAttack : envRelease);
+        slow += (p2 - slow) * envSlowCoef;
+        if (slow < 1.0e-10)
+            slow = 1.0e-10;
+
+        // Rides in the target's place until the next pass turns it into the target.
+        const double ratio = fast / (2.0 * slow);
+        const double exponent = -0.25 * ws;
+        stretch.target[k] = ratio;
+        stretch.exponent[k] = exponent;
+        pulled = pulled || (ratio > 1.0 && exponent != 0.0);
+    }
+    // Where no sample is pulled back every target is exactly 1.
+    if (! pulled)
+        std::fill (stretch.target, stretch.target + n, 1.0);
+    stretch.anyPulled = pulled;
+    for (int k = n; k < wholeVectors (n); ++k)
+        stretch.target[k] = stretch.exponent[k] = 0.0;
+
+    envFast = fast;
+    envSlow = slow;
+    liftWidth = lw;
+    liftGain = lg;
+}
+
+LANES_INLINE void StereoStage::mixStretch (Stretch& stretch, double* left, double* right, int n) noexcept
+{
+    // The state lives in locals for the stretch: stores into the delay line could otherwise be
     // taken to change any member, and every member would be reloaded on every sample.
     double* const line = delayLine.data();
     int32_t write = delayWrite;
     const int32_t length = delayLength;
     double gl = gainLeft, gr = gainRight;
     const double glTarget = gainLeftTarget, grTarget = gainRightTarget;
-    double ws = widthSmoothed, cs = centreSmoothed, mg = midGain;
-    const double widthTarget = clampValue (width, -1.0, 1.0), centreTarget = clampValue (centre, -1.0, 1.0);
-    double phase = lfoPhase;
-    const double phaseStep = lfoStep / sampleRate;
-    double fast = envFast, slow = envSlow, comp = sideComp;
-    double lw = liftWidth, lg = liftGain;
+    double cs = centreSmoothed, mg = midGain;
+    const double centreTarget = clampValue (centre, -1.0, 1.0);
+    double comp = sideComp;
     // The body and sheen paths both start from the delayed mid: their sections run side by side
     // (body in lane 0, sheen in lane 1), each as it would alone.
     LaneBiquad<StereoLanes> first = joinSections (bodyA, sheenA), second = joinSections (bodyB, sheenB);
@@ -177,18 +318,13 @@ LANES_INLINE void StereoStage::runSamples (double* left, double* right, int n) n
         gl += (glTarget - gl) * voicingSmoothing;
         gr += (grTarget - gr) * voicingSmoothing;
 
-        ws += (widthTarget - ws) * controlSmoothing;
         cs += (centreTarget - cs) * controlSmoothing;
         mg = cs < 0.0 ? 1.0 + cs : 1.0;
-
-        phase += phaseStep;
-        if (phase > twoPi)
-            phase -= twoPi;
 
         // Synthetic side: a band of the mid, read 27.3 ms +- 1.5 ms back.
         double pseudo = 0.0;
         {
-            double p = (double) (write - 1) - (synthDelaySeconds + synthDepthSeconds * std::sin (phase)) * sampleRate;
+            double p = (double) (write - 1) - (synthDelaySeconds + synthDepthSeconds * stretch.sine[k]) * sampleRate;
             while (p < 0.0)
                 p += (double) length;
 
@@ -213,29 +349,12 @@ LANES_INLINE void StereoStage::runSamples (double* left, double* right, int n) n
             pseudo = std::max (0.0, cs) * synthGain * clampValue (e, -4.0, 4.0);
         }
 
+        const double ws = stretch.width[k];
         double sideOut;
         if (ws >= 0.0)
         {
-            if (ws != lw)
-            {
-                lw = ws;
-                lg = dbToGain (sideLiftDb * ws);
-            }
-
-            const double s = S * lg;
-            const double p2 = s * s;
-            fast += (p2 - fast) * (p2 > fast ? envAttack : envRelease);
-            slow += (p2 - slow) * envSlowCoef;
-            if (slow < 1.0e-10)
-                slow = 1.0e-10;
-
-            // A side transient well above the side's long average is pulled back, by 6 dB at
-            // most. At zero width the curve is flat: r^-0 is exactly 1, with no call needed.
-            const double r = fast / (2.0 * slow);
-            const double exponent = -0.25 * ws;
-            const double target = r > 1.0 ? (exponent == 0.0 ? 1.0 : std::max (0.5, std::pow (r, exponent))) : 1.0;
-            comp += (target - comp) * sideCompSmoothing;
-            sideOut = s * comp;
+            comp += (stretch.target[k] - comp) * sideCompSmoothing;
+            sideOut = S * stretch.lift[k] * comp;
         }
         else
         {
@@ -251,15 +370,10 @@ LANES_INLINE void StereoStage::runSamples (double* left, double* right, int n) n
     delayWrite = write;
     gainLeft = gl;
     gainRight = gr;
-    widthSmoothed = ws;
+    widthSmoothed = n > 0 ? stretch.width[n - 1] : widthSmoothed;
     centreSmoothed = cs;
     midGain = mg;
-    lfoPhase = phase;
-    envFast = fast;
-    envSlow = slow;
     sideComp = comp;
-    liftWidth = lw;
-    liftGain = lg;
     splitSections (first, bodyA, sheenA);
     splitSections (second, bodyB, sheenB);
     presence = pr;

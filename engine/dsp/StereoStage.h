@@ -56,7 +56,34 @@ private:
 #if MORVA_HAS_AVX2_VERSION
     AVX2_VERSION void run (double* left, double* right, int n) noexcept;
 #endif
-    LANES_INLINE void runSamples (double* left, double* right, int n) noexcept;
+
+    // A block runs in stretches, each in passes: the control paths (which do not follow the
+    // audio), the sine of the modulation and the side lift in lanes, the side's envelopes, the
+    // side's gain targets in lanes, then the mix, sample by sample.
+    static constexpr int stretchLength = 64;
+    static constexpr int stretchPadded = stretchLength + 4; // room for the last vector's lanes
+    static constexpr int wholeVectors (int n) noexcept { return (n + 3) & ~3; }
+    struct Stretch
+    {
+        alignas (32) double sine[stretchPadded];
+        alignas (32) double lift[stretchPadded];
+        alignas (32) double target[stretchPadded];
+        alignas (32) double exponent[stretchPadded];
+        double width[stretchLength];
+        bool liftMoves = false, anyPulled = false;
+    };
+
+    template <typename E>
+    LANES_INLINE void runStretches (double* left, double* right, int n) noexcept;
+    template <typename E>
+    LANES_INLINE void runStretch (double* left, double* right, int n) noexcept;
+    template <typename E, typename F>
+    LANES_INLINE static void applyLanes (double* values, int n, F f) noexcept;
+    template <typename E>
+    LANES_INLINE static void shapeSideTargets (Stretch& stretch, int n) noexcept;
+    LANES_INLINE void followControls (Stretch& stretch, int n) noexcept;
+    LANES_INLINE void followSideEnvelopes (Stretch& stretch, const double* left, const double* right, int n) noexcept;
+    LANES_INLINE void mixStretch (Stretch& stretch, double* left, double* right, int n) noexcept;
 
     std::vector<double> delayLine;
     int32_t delayLength = 0, delayWrite = 0;

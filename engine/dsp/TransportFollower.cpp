@@ -38,10 +38,22 @@ void TransportFollower::followPlayHead (const TransportState& transport) noexcep
 
 void TransportFollower::measureSilence (const float* const* channels, int numChannels, int n, double sampleRate) noexcept
 {
-    double peak = 0.0;
+    // Eight running maxima side by side, so the loop is not one chain of comparisons; a float
+    // converts to double exactly, so the largest float is the largest double.
+    float lanes[8] = {};
     for (int ch = 0; ch < std::min (numChannels, 2); ++ch)
-        for (int i = 0; i < n; ++i)
-            peak = std::max (peak, (double) std::abs (channels[ch][i]));
+    {
+        const float* const x = channels[ch];
+        int i = 0;
+        for (; i + 8 <= n; i += 8)
+            for (int j = 0; j < 8; ++j)
+                lanes[j] = std::max (lanes[j], std::abs (x[i + j]));
+        for (; i < n; ++i)
+            lanes[0] = std::max (lanes[0], std::abs (x[i]));
+    }
+    double peak = 0.0;
+    for (float v : lanes)
+        peak = std::max (peak, (double) v);
     const double blockMs = n * 1000.0 / std::max (sampleRate, 1.0);
     silenceMs = peak < 0.001 ? std::min (silenceMs + blockMs, 10000.0) : 0.0;
     signalRecent = silenceMs < 200.0;
