@@ -175,9 +175,12 @@ LANES_INLINE void StereoStage::runStretch (double* left, double* right, int m) n
 
     Stretch stretch;
     followControls (stretch, m);
-    applyLanes<E> (stretch.sine, m, [] (E x) { return LaneMath<E>::sin (x); });
+    // A lambda's body is a function of its own and carries no target of the version calling it.
+    // Unless forced inline, a build that inlines less (-O1) compiles it for the baseline machine
+    // and the AVX2 version hands it four lanes in the wrong convention: wrong sines and lifts.
+    applyLanes<E> (stretch.sine, m, [] (E x) __attribute__ ((always_inline)) { return LaneMath<E>::sin (x); });
     if (stretch.liftMoves)
-        applyLanes<E> (stretch.lift, m, [] (E w) { return LaneMath<E>::exp (w * splat<E> (liftPerWidth)); });
+        applyLanes<E> (stretch.lift, m, [] (E w) __attribute__ ((always_inline)) { return LaneMath<E>::exp (w * splat<E> (liftPerWidth)); });
     followSideEnvelopes (stretch, left, right, m);
     if (stretch.anyPulled)
         shapeSideTargets<E> (stretch, m);
