@@ -44,4 +44,27 @@ struct LaneBiquad
     }
 };
 
+/** Two sections side by side, a in lane 0 and b in lane 1: coefficients and state. */
+LANES_INLINE LaneBiquad<StereoLanes> joinSections (const Biquad& a, const Biquad& b) noexcept
+{
+    LaneBiquad<StereoLanes> s;
+    s.b0 = StereoLanes { a.b0, b.b0 };
+    s.b1 = StereoLanes { a.b1, b.b1 };
+    s.b2 = StereoLanes { a.b2, b.b2 };
+    s.a1 = StereoLanes { a.a1, b.a1 };
+    s.a2 = StereoLanes { a.a2, b.a2 };
+    s.x1 = StereoLanes { a.x1, b.x1 };
+    s.x2 = StereoLanes { a.x2, b.x2 };
+    s.y1 = StereoLanes { a.y1, b.y1 };
+    s.y2 = StereoLanes { a.y2, b.y2 };
+    return s;
+}
+
+/** The state of the two lanes back into their sections (the coefficients are theirs already). */
+LANES_INLINE void splitSections (const LaneBiquad<StereoLanes>& s, Biquad& a, Biquad& b) noexcept
+{
+    a.x1 = s.x1[0], a.x2 = s.x2[0], a.y1 = s.y1[0], a.y2 = s.y2[0];
+    b.x1 = s.x1[1], b.x2 = s.x2[1], b.y1 = s.y1[1], b.y2 = s.y2[1];
+}
+
 } // namespace morva::dsp

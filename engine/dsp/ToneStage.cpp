@@ -22,33 +22,14 @@ namespace
         LANES_INLINE void load (Filter& left, Filter& right, int first = 0) noexcept
         {
             for (int i = 0; i < N; ++i)
-            {
-                const Biquad& l = left.section (first + i);
-                const Biquad& r = right.section (first + i);
-                auto& w = s[(std::size_t) i];
-                w.b0 = StereoLanes { l.b0, r.b0 };
-                w.b1 = StereoLanes { l.b1, r.b1 };
-                w.b2 = StereoLanes { l.b2, r.b2 };
-                w.a1 = StereoLanes { l.a1, r.a1 };
-                w.a2 = StereoLanes { l.a2, r.a2 };
-                w.x1 = StereoLanes { l.x1, r.x1 };
-                w.x2 = StereoLanes { l.x2, r.x2 };
-                w.y1 = StereoLanes { l.y1, r.y1 };
-                w.y2 = StereoLanes { l.y2, r.y2 };
-            }
+                s[(std::size_t) i] = joinSections (left.section (first + i), right.section (first + i));
         }
 
         template <typename Filter>
         LANES_INLINE void store (Filter& left, Filter& right, int first = 0) const noexcept
         {
             for (int i = 0; i < N; ++i)
-            {
-                Biquad& l = left.section (first + i);
-                Biquad& r = right.section (first + i);
-                const auto& w = s[(std::size_t) i];
-                l.x1 = w.x1[0], l.x2 = w.x2[0], l.y1 = w.y1[0], l.y2 = w.y2[0];
-                r.x1 = w.x1[1], r.x2 = w.x2[1], r.y1 = w.y1[1], r.y2 = w.y2[1];
-            }
+                splitSections (s[(std::size_t) i], left.section (first + i), right.section (first + i));
         }
     };
 
