@@ -56,8 +56,6 @@ void OversampledClipper::reset() noexcept
     history.reset();
     for (auto& c : corrections)
         c.reset();
-    historyPeak = 0.0;
-    historyPeakAge = 0;
     runOut = 0;
     sinceCorrection = phaseTaps + 1;
     correctedCount = {};
@@ -78,12 +76,13 @@ void OversampledClipper::processBlock (double* left, double* right, int n, doubl
     }
 }
 
+template <typename E>
 LANES_INLINE void OversampledClipper::runStretch (double* left, double* right, int n, double ceiling, const double* knee, bool clipping) noexcept
 {
     const double* first = history.append (left, right, n);
 
     // Below the knee the interpolated points cannot be, so then there is nothing to correct.
-    const bool interpolating = screenStretch (first, n, ceiling, knee) && clipping;
+    const bool interpolating = clipping && screenStretch<E> (first, n, ceiling, knee);
     if (! interpolating && sinceCorrection > phaseTaps)
     {
         passUncorrected (first, left, right, n, clipping);
@@ -91,7 +90,7 @@ LANES_INLINE void OversampledClipper::runStretch (double* left, double* right, i
     }
     if (interpolating)
         interpolate (first, n);
-    correct (first, n, ceiling, knee, clipping, interpolating);
+    correct<E> (first, n, ceiling, knee, clipping, interpolating);
 
     // The corrections' band-limited sum only matters while a non-zero one is within reach of
     // the decimating filter; elsewhere the delayed input passes as it is.
@@ -129,34 +128,34 @@ LANES_INLINE void OversampledClipper::passUncorrected (const double* first, doub
     }
 }
 
-LANES_INLINE bool OversampledClipper::screenStretch (const double* first, int n, double ceiling, const double* knee) noexcept
+template <typename E>
+LANES_INLINE bool OversampledClipper::screenStretch (const double* first, int n, double ceiling, const double* knee) const noexcept
 {
-    bool any = ! screening;
-    for (int i = 0; i < n; ++i)
-    {
-        // A conservative peak of the samples the interpolation reads: the largest seen,
-        // rescanned once it has aged out.
-        const double* x = first + 2 * i;
-        const double magnitude = std::max (std::fabs (x[0]), std::fabs (x[1]));
-        if (magnitude >= historyPeak)
-        {
-            historyPeak = magnitude;
-            historyPeakAge = 0;
-        }
-        else if (++historyPeakAge >= phaseTaps)
-        {
-            double largest = 0.0;
-            for (int k = 0; k < 2 * phaseTaps; ++k)
-                largest = std::max (largest, std::fabs (x[-k]));
-            historyPeak = largest;
-            historyPeakAge = 0;
-        }
-        mayClip[(size_t) i] = historyPeak * interpolationBound > knee[i] * ceiling;
-        any = any || mayClip[(size_t) i];
-    }
-    return any;
+    if (! screening)
+        return true;
+
+    // The largest magnitude of every sample the stretch's interpolation reads, against the
+    // lowest knee: a bound, so a stretch it passes may still have nothing to correct.
+    constexpr int width = LaneTraits<E>::count;
+    const double* const from = first - 2 * (phaseTaps - 1);
+    const int values = 2 * (n + phaseTaps - 1);
+    E peak {};
+    int v = 0;
+    for (; v + width <= values; v += width)
+        peak = laneMax (peak, laneAbs (PairFir<E>::load (from + v)));
+    double largest = 0.0;
+    for (int l = 0; l < width; ++l)
+        largest = std::max (largest, peak[l]);
+    for (; v < values; ++v)
+        largest = std::max (largest, std::fabs (from[v]));
+
+    double lowestKnee = knee[0];
+    for (int i = 1; i < n; ++i)
+        lowestKnee = std::min (lowestKnee, knee[i]);
+    return largest * interpolationBound > lowestKnee * ceiling;
 }
 
+template <typename E>
 LANES_INLINE void OversampledClipper::correct (const double* first, int n, double ceiling, const double* knee, bool clipping, bool interpolating) noexcept
 {
     forgetCorrections();
@@ -165,9 +164,9 @@ LANES_INLINE void OversampledClipper::correct (const double* first, int n, doubl
     {
         double* const out = pointCorrections[(size_t) j].data();
         std::fill (out, out + 2 * n, 0.0);
-        if (interpolating)
-            shapePoints (j, first, n, ceiling, knee, any.data());
     }
+    if (interpolating)
+        shapePoints<E> (first, n, ceiling, knee, any.data());
 
     for (int i = 0; i < n; ++i)
     {
@@ -184,29 +183,50 @@ LANES_INLINE void OversampledClipper::correct (const double* first, int n, doubl
         corrections[(size_t) j].appendPairs (pointCorrections[(size_t) j].data(), n);
 }
 
-LANES_INLINE void OversampledClipper::shapePoints (int j, const double* first, int n, double ceiling, const double* knee, bool* any) noexcept
+template <typename E>
+LANES_INLINE void OversampledClipper::shapePoints (const double* first, int n, double ceiling, const double* knee, bool* any) noexcept
 {
     // Point 0 is the input 16 samples back (the centre tap alone), the others interpolated.
+    // Every point of a vector of samples, both channels, is screened at once; few reach the
+    // knee, and only the samples where one does are shaped point by point.
+    using Fir = PairFir<E>;
+    constexpr int perVector = Fir::samplesPerVector;
     const double inverseCeiling = 1.0 / ceiling;
-    const double scale = j == 0 ? (double) factor * h[centre] : 1.0;
-    const double* const points0 = j == 0 ? first - 2 * (phaseTaps / 2) : points[(size_t) j].data();
-    for (int i = 0; i < n; ++i)
+    const double centreScale = (double) factor * h[centre];
+    const double* const centrePoints = first - 2 * (phaseTaps / 2);
+    int i = 0;
+    for (; i + perVector <= n; i += perVector)
     {
-        const double k = knee[i];
-        const StereoLanes u = j == 0 ? StereoLanes { points0[2 * i], points0[2 * i + 1] } * scale
-                                     : StereoLanes { points0[2 * i], points0[2 * i + 1] };
-        // Both channels' points are screened at once; few reach the knee.
-        if (! anyLane (laneAbs (u * inverseCeiling) > StereoLanes { k, k }))
-            continue;
+        E k;
+        for (int s = 0; s < perVector; ++s)
+            k[2 * s] = k[2 * s + 1] = knee[i + s];
+        E largest = laneAbs (Fir::load (centrePoints + 2 * i) * centreScale * inverseCeiling);
+        for (int j = 1; j < factor; ++j)
+            largest = laneMax (largest, laneAbs (Fir::load (points[(size_t) j].data() + 2 * i) * (double) factor * inverseCeiling));
+        if (anyLane (largest > k))
+            for (int s = 0; s < perVector; ++s)
+                shapeSample (i + s, centrePoints, ceiling, knee[i + s], any);
+    }
+    for (; i < n; ++i)
+        shapeSample (i, centrePoints, ceiling, knee[i], any);
+}
+
+LANES_INLINE void OversampledClipper::shapeSample (int i, const double* centrePoints, double ceiling, double k, bool* any) noexcept
+{
+    const double inverseCeiling = 1.0 / ceiling;
+    for (int j = 0; j < factor; ++j)
+    {
         for (int ch = 0; ch < 2; ++ch)
         {
-            const double y = u[ch] * inverseCeiling;
+            const double u = j == 0 ? centrePoints[2 * i + ch] * ((double) factor * h[centre])
+                                    : points[(size_t) j][(size_t) (2 * i + ch)] * (double) factor;
+            const double y = u * inverseCeiling;
             const double a = std::fabs (y);
             if (! (a > k))
                 continue;
             const double softWidth = 1.0 - k;
             const double shaped = k + softWidth * std::tanh ((a - k) / softWidth);
-            const double correction = std::copysign (shaped, y) * ceiling - u[ch];
+            const double correction = std::copysign (shaped, y) * ceiling - u;
             pointCorrections[(size_t) j][(size_t) (2 * i + ch)] = correction;
             any[i] = true;
             if (j > 0 && correction != 0.0)
@@ -223,10 +243,8 @@ LANES_INLINE void OversampledClipper::interpolateWith (const double* first, int 
 {
     // Phase j of the newest input stands for the point j / 4 of a sample after the input 16
     // samples back.
+    // (The points come out a quarter of their size: the shaping scales them.)
     PairFir<E>::template run<phaseTaps> (first, n, phases.data(), { points[1].data(), points[2].data(), points[3].data() });
-    for (int j = 1; j < factor; ++j)
-        for (int i = 0; i < 2 * n; ++i)
-            points[(size_t) j][(size_t) i] *= (double) factor;
 }
 
 template <typename E>
@@ -298,14 +316,14 @@ LANES_INLINE void OversampledClipper::filterCorrections (int j, int n) noexcept
 // A stretch's steps compiled for each machine.
 BASELINE_VERSION void OversampledClipper::processStretch (double* left, double* right, int n, double ceiling, const double* knee, bool clipping) noexcept
 {
-    runStretch (left, right, n, ceiling, knee, clipping);
+    runStretch<StereoLanes> (left, right, n, ceiling, knee, clipping);
 }
 BASELINE_VERSION void OversampledClipper::interpolate (const double* first, int n) noexcept { interpolateWith<StereoLanes> (first, n); }
 BASELINE_VERSION void OversampledClipper::decimate (int n) noexcept { decimateWith<StereoLanes> (n); }
 #if MORVA_HAS_AVX2_VERSION
 AVX2_VERSION void OversampledClipper::processStretch (double* left, double* right, int n, double ceiling, const double* knee, bool clipping) noexcept
 {
-    runStretch (left, right, n, ceiling, knee, clipping);
+    runStretch<FourLanes> (left, right, n, ceiling, knee, clipping);
 }
 AVX2_VERSION void OversampledClipper::interpolate (const double* first, int n) noexcept { interpolateWith<FourLanes> (first, n); }
 AVX2_VERSION void OversampledClipper::decimate (int n) noexcept { decimateWith<FourLanes> (n); }

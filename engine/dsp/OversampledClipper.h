@@ -53,14 +53,19 @@ private:
 #if MORVA_HAS_AVX2_VERSION
     AVX2_VERSION void processStretch (double* left, double* right, int n, double ceiling, const double* knee, bool clipping) noexcept;
 #endif
+    template <typename E>
     void runStretch (double* left, double* right, int n, double ceiling, const double* knee, bool clipping) noexcept;
     /** Steps of a stretch: the peak screen, the corrections, and their band-limited sum. */
-    bool screenStretch (const double* first, int n, double ceiling, const double* knee) noexcept;
+    template <typename E>
+    bool screenStretch (const double* first, int n, double ceiling, const double* knee) const noexcept;
     void passUncorrected (const double* first, double* left, double* right, int n, bool clipping) noexcept;
+    template <typename E>
     void correct (const double* first, int n, double ceiling, const double* knee, bool clipping, bool interpolating) noexcept;
-    /** The corrections of point j of each sample of the stretch (the others stay zero); marks
-        the samples with one. */
-    void shapePoints (int j, const double* first, int n, double ceiling, const double* knee, bool* any) noexcept;
+    /** The corrections of the points of each sample of the stretch (the others stay zero);
+        marks the samples with one. */
+    template <typename E>
+    void shapePoints (const double* first, int n, double ceiling, const double* knee, bool* any) noexcept;
+    void shapeSample (int i, const double* centrePoints, double ceiling, double knee, bool* any) noexcept;
 
     BASELINE_VERSION void interpolate (const double* first, int n) noexcept;
     BASELINE_VERSION void decimate (int n) noexcept;
@@ -89,16 +94,15 @@ private:
     // decimating filter reads the 32 samples before the current one (and the centre's point of
     // the 16th), which its histories keep before each stretch.
     std::array<PairHistory<phaseTaps>, factor> corrections;
-    double historyPeak = 0.0;
-    int historyPeakAge = 0;
     int runOut = 0;
     int sinceCorrection = phaseTaps + 1; // samples since the last one with a non-zero correction
 
     // A stretch's working values.
+    // The interpolated points 1 to 3 of each sample, a quarter of their size (the shaping scales them).
     alignas (32) std::array<std::array<double, 2 * stretch + 2>, factor> points {};
     alignas (32) std::array<std::array<double, 2 * stretch + 2>, factor> pointCorrections {};
     alignas (32) std::array<std::array<double, 2 * stretch + 2>, factor> sums {};
-    std::array<bool, stretch> mayClip {}, sounding {};
+    std::array<bool, stretch> sounding {};
     // The non-zero corrections of points 1 to 3 of each channel within the decimation's reach,
     // oldest first (list 2 (j - 1) + ch holds point 4 - j, which phase j filters).
     struct Corrected
