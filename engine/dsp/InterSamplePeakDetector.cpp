@@ -99,28 +99,13 @@ LANES_INLINE void InterSamplePeakDetector::readPeaks (const double* first, int n
     Fir::template run<tapsPerPhase> (first, n, taps.data(), { grid[0].data() + 2, grid[1].data() + 2, grid[2].data() + 2 });
     lastPoint = Pair { grid[points - 1][(size_t) (2 * n)], grid[points - 1][(size_t) (2 * n + 1)] };
 
-    const E zero {}, one = splat<E> (1.0), minusOne = splat<E> (-1.0);
     for (int i = 0; i < n; i += Fir::samplesPerVector)
     {
         // The grid from the previous interval's last point to the sample after the interval.
         const auto at = [i] (const auto& row) { return Fir::load (row.data() + 2 + 2 * i); };
         const E g[factor + 2] = { Fir::load (grid[points - 1].data() + 2 * i), Fir::load (first + 2 * (i - lag)),
                                   at (grid[0]), at (grid[1]), at (grid[2]), Fir::load (first + 2 * (i - lag + 1)) };
-
-        E peak = zero;
-        for (int k = 1; k <= factor; ++k)
-        {
-            // Fold the crest's sign away, then the vertex of the parabola through the point and
-            // its neighbours when the point is a crest (its curvature c is then not positive).
-            const E sign = select (g[k] < zero, minusOne, one);
-            const E a = sign * g[k - 1], m = sign * g[k], b = sign * g[k + 1];
-            const E c = a + b - 2.0 * m;
-            const auto crest = (m >= a) & (m >= b) & (c < zero);
-            const E d = b - a;
-            const E safeC = select (crest, c, minusOne);
-            const E vertex = select (crest, m - d * d / (8.0 * safeC), m);
-            peak = laneMax (peak, vertex);
-        }
+        const E peak = crestOf (g);
 
         for (int s = 0; s < Fir::samplesPerVector && i + s < n; ++s)
         {

@@ -46,6 +46,33 @@ public:
         k - lag + 1 steps after the interval's start in the point j / factor into it. */
     double coefficient (int phase, int tap) const noexcept { return taps[(std::size_t) (phase - 1)][(std::size_t) (tapsPerPhase - 1 - tap)][0]; }
 
+    /** The weight of the sample t steps before the newest in point j (1 .. factor - 1) of the
+        interval that starts lag - 1 steps before the newest: the filters' order. */
+    double newestFirst (int phase, int t) const noexcept { return taps[(std::size_t) (phase - 1)][(std::size_t) t][0]; }
+
+    /** The reading of an interval from its grid: the previous interval's last point, the
+        interval's start, its interpolated points and the sample after it. */
+    template <typename E>
+    LANES_INLINE static E crestOf (const E (&g)[factor + 2]) noexcept
+    {
+        const E zero {}, one = splat<E> (1.0), minusOne = splat<E> (-1.0);
+        E peak = zero;
+        for (int k = 1; k <= factor; ++k)
+        {
+            // Fold the crest's sign away, then the vertex of the parabola through the point and
+            // its neighbours when the point is a crest (its curvature c is then not positive).
+            const E sign = select (g[k] < zero, minusOne, one);
+            const E a = sign * g[k - 1], m = sign * g[k], b = sign * g[k + 1];
+            const E c = a + b - 2.0 * m;
+            const auto crest = (m >= a) & (m >= b) & (c < zero);
+            const E d = b - a;
+            const E safeC = select (crest, c, minusOne);
+            const E vertex = select (crest, m - d * d / (8.0 * safeC), m);
+            peak = laneMax (peak, vertex);
+        }
+        return peak;
+    }
+
 private:
     using Pair = double __attribute__ ((vector_size (16))); // left, right
     using PhaseTable = std::array<SpreadTaps<tapsPerPhase>, factor - 1>;

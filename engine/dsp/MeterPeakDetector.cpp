@@ -85,10 +85,9 @@ LANES_INLINE void MeterPeakDetector::readPeaks (const double* first, int n, doub
         Fir::template run<taps / 2> (first, n, phases.data(), { points[0].data() });
 
     // Phase 0 is the sample half the filter back.
-    const int centre = factor > 1 ? (taps - 1) / 2 / factor : 0;
     for (int i = 0; i < n; i += Fir::samplesPerVector)
     {
-        E peak = laneAbs (Fir::load (first + 2 * (i - centre)));
+        E peak = laneAbs (Fir::load (first + 2 * (i - centre())));
         for (int p = 0; p < factor - 1; ++p)
             peak = laneMax (peak, laneAbs (Fir::load (points[(std::size_t) p].data() + 2 * i)));
         for (int s = 0; s < Fir::samplesPerVector && i + s < n; ++s)

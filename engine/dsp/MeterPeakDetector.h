@@ -42,6 +42,11 @@ public:
 
     int getFactor() const noexcept { return factor; }
 
+    /** Tap t of phase p (1 .. getFactor() - 1), applied to the sample t steps before the newest;
+        phase 0 passes the sample centre() steps back. */
+    double newestFirst (int phase, int t) const noexcept { return phases[(std::size_t) (phase - 1)][(std::size_t) t][0]; }
+    int centre() const noexcept { return factor > 1 ? (taps - 1) / 2 / factor : 0; }
+
 private:
     static constexpr int maxFactor = 4;
     static constexpr int maxPhaseTaps = taps / 2; // phase 1 at twice the rate

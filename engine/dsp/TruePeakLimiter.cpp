@@ -84,7 +84,7 @@ void TruePeakLimiter::prepare (double newSampleRate)
     averageA2.prepare (lengths.avgA);
     averageB.prepare (lengths.avgB);
     averageC.prepare (lengths.avgC);
-    outputMeterPeaks.prepare (fs);
+    outputReadings.prepare (fs);
 
     prepared = true;
     updateDerived();
@@ -98,9 +98,7 @@ void TruePeakLimiter::reset() noexcept
     bright = full = 0.0;
 
     inputDetector.reset();
-    outputDetector.reset();
-    outputCrests.reset();
-    outputMeterPeaks.reset();
+    outputReadings.reset();
     screenThreshold = -1.0;
     quietRun = 0;
 
@@ -187,9 +185,7 @@ void TruePeakLimiter::updateDerived() noexcept
     inverseGrFadeWidth = 1.0 / settings.grFadeWidth;
     const double unity = 1.0;
     restTargetIsUnity = unity * (1.0 - settings.link) + unity * settings.link == 1.0;
-    const double largestReading = std::max ({ TruePeakDetector::readingBound(), outputMeterPeaks.readingBound(),
-                                              outputCrests.readingBound() });
-    screenScale = 1.0 / (truePeakMargin * largestReading);
+    screenScale = 1.0 / (truePeakMargin * outputReadings.readingBound());
 }
 
 LANES_INLINE void TruePeakLimiter::trackDip (Side& side, double g, std::int64_t n) noexcept
@@ -556,15 +552,11 @@ bool TruePeakLimiter::readFinalPeaks (int count, double c) noexcept
     // interpolator and the meters' one; each reads some material higher than the others.
     if (finalPeaksStayLow (count, c) && screening)
     {
-        outputDetector.skipBlock (stageL.data(), stageR.data(), count);
-        outputCrests.skipBlock (stageL.data(), stageR.data(), count);
-        outputMeterPeaks.skipBlock (stageL.data(), stageR.data(), count);
+        outputReadings.skipBlock (stageL.data(), stageR.data(), count);
         return false;
     }
 
-    outputDetector.processBlock (stageL.data(), stageR.data(), count, peakLeft.data(), peakRight.data());
-    outputCrests.processBlock (stageL.data(), stageR.data(), count, crestLeft.data(), crestRight.data());
-    outputMeterPeaks.processBlock (stageL.data(), stageR.data(), count, meterLeft.data(), meterRight.data());
+    outputReadings.processBlock (stageL.data(), stageR.data(), count, finalReadings.data());
     return true;
 }
 
@@ -574,7 +566,7 @@ LANES_INLINE bool TruePeakLimiter::finalPeaksStayUnder (int count, double c) con
     for (int i = 0; i < count; ++i)
     {
         const auto j = (size_t) i;
-        largest = std::max ({ largest, peakLeft[j], peakRight[j], crestLeft[j], crestRight[j], meterLeft[j], meterRight[j] });
+        largest = std::max (largest, finalReadings[j]);
     }
     return largest * truePeakMargin <= c;
 }
@@ -614,15 +606,14 @@ LANES_INLINE void TruePeakLimiter::finalStage (double* left, double* right, int 
     }
     finalAtRest = false;
     if (! read)
-        for (auto* peaks : { &peakLeft, &peakRight, &crestLeft, &crestRight, &meterLeft, &meterRight })
-            std::fill (peaks->begin(), peaks->begin() + count, 0.0);
+        std::fill (finalReadings.begin(), finalReadings.begin() + count, 0.0);
 
     for (int i = 0; i < count; ++i)
     {
         const auto j = (size_t) i;
 
         // 16. Final true-peak stage on the clipped signal.
-        const double u = std::max ({ peakLeft[j], peakRight[j], crestLeft[j], crestRight[j], meterLeft[j], meterRight[j] }) * truePeakMargin;
+        const double u = finalReadings[j] * truePeakMargin;
         const double z = c / std::max (u, c);
         queueF.push (finalCounter, z, finalCounter - lengths.lookB - 1);
         const double w = averageC.process (queueF.minimum());

@@ -7,6 +7,7 @@
 #include "PairWindowMinimum.h"
 #include "SlidingMin.h"
 #include "TruePeakDetector.h"
+#include "TruePeakReadings.h"
 #include "WideLoop.h"
 
 #include <array>
@@ -187,7 +188,7 @@ private:
     // Both channels' shaped targets and their look-ahead minima, a pair per sample (and room for
     // the vector that passes the last one).
     alignas (32) std::array<double, 2 * stageLength + 4> stageTargets {}, stagePairExponents {}, stageMinima {};
-    alignas (16) Stage crestLeft {}, crestRight {}, meterLeft {}, meterRight {};
+    alignas (16) Stage finalReadings {}; // the largest reading of the clipped signal, both channels
 
     Settings settings;
     Lengths lengths;
@@ -207,12 +208,11 @@ private:
     std::array<double, 2> highPassIn {}, highPassOut {};
     double bright = 0.0, full = 0.0;
 
-    TruePeakDetector inputDetector, outputDetector; // both channels each
-    InterSamplePeakDetector outputCrests;
-    MeterPeakDetector outputMeterPeaks;
+    TruePeakDetector inputDetector; // both channels
+    TruePeakReadings outputReadings;
     // The final readings are skipped over stretches too quiet for any of them to reach the
     // ceiling: how quiet, and for how many samples it has been so.
-    static constexpr int screenWindow = InterSamplePeakDetector::tapsPerPhase + 1;
+    static constexpr int screenWindow = TruePeakReadings::window;
     bool screening = true;
     double screenScale = 0.0, screenThreshold = -1.0;
     int quietRun = 0;

@@ -1,6 +1,7 @@
 #include "InterSamplePeakDetector.h"
 #include "MeterPeakDetector.h"
 #include "TruePeakDetector.h"
+#include "TruePeakReadings.h"
 
 #include "support/BrickWall.h"
 #include "support/Libebur128TruePeak.h"
@@ -146,6 +147,20 @@ void expectSkippingKeepsTheState (Detector a, Detector b, const char* name)
         }
 }
 
+/** TruePeakReadings as a detector that reads the same largest value for both channels. */
+struct LargestOfThree
+{
+    TruePeakReadings readings;
+
+    void processBlock (const double* left, const double* right, int n, double* peakLeft, double* peakRight) noexcept
+    {
+        readings.processBlock (left, right, n, peakLeft);
+        std::copy (peakLeft, peakLeft + n, peakRight);
+    }
+
+    void skipBlock (const double* left, const double* right, int n) noexcept { readings.skipBlock (left, right, n); }
+};
+
 template <typename Detector>
 void expectBoundHolds (Detector detector, double bound, const char* name)
 {
@@ -181,4 +196,38 @@ TEST (PeakDetectors, NoReadingExceedsTheBoundOfTheInputPeak)
     expectBoundHolds (TruePeakDetector(), TruePeakDetector::readingBound(), "standard's interpolator");
     InterSamplePeakDetector reconstruction;
     expectBoundHolds (reconstruction, reconstruction.readingBound(), "reconstruction");
+}
+
+TEST (PeakDetectors, OnePassReadsTheLargestOfTheThreeReadings)
+{
+    // Loud material whose channels differ, read in blocks of odd lengths with stretches skipped,
+    // against each detector reading everything: the same bits. At 96 and 192 kHz the meters
+    // oversample less.
+    const auto left = makePinkNoise (8000, 1.3, 66), right = makeDrumHits (8000, 48000.0, 1.1, 67);
+    for (double fs : { 44100.0, 96000.0, 192000.0 })
+    {
+        SCOPED_TRACE (fs);
+        TruePeakDetector standard;
+        InterSamplePeakDetector reconstruction;
+        MeterPeakDetector meter;
+        meter.prepare (fs);
+        const Readings readings[] = { readAll (standard, left, right), readAll (reconstruction, left, right), readAll (meter, left, right) };
+
+        LargestOfThree together;
+        together.readings.prepare (fs);
+        EXPECT_EQ (together.readings.readingBound(), std::max ({ TruePeakDetector::readingBound(), reconstruction.readingBound(), meter.readingBound() }));
+        const auto skipping = readSkipping (together, left, right);
+        int compared = 0;
+        for (size_t i = 0; i < left.size(); ++i)
+        {
+            if (skipping.left[i] < 0.0)
+                continue;
+            double expected = 0.0;
+            for (const auto& r : readings)
+                expected = std::max ({ expected, r.left[i], r.right[i] });
+            ASSERT_EQ (skipping.left[i], expected) << "sample " << i;
+            ++compared;
+        }
+        EXPECT_GT (compared, 3000);
+    }
 }
