@@ -53,7 +53,9 @@ struct PairFir
     LANES_INLINE static void run (const double* x, int count, const SpreadTaps<MaxTaps>* w, double* const (&out)[P]) noexcept
     {
         static_assert (Taps <= (int) MaxTaps);
-        constexpr int group = P == 1 ? 8 : (P <= 3 ? 4 : 2); // vectors at once, as registers allow
+        // Vectors at once, as registers allow; four phases fill them with one vector, each tap
+        // then read from memory by its multiply-add.
+        constexpr int group = P == 1 ? 8 : (P <= 3 ? 4 : 1);
         int n = 0;
         for (; n + group * samplesPerVector <= count; n += group * samplesPerVector)
             runGroup<Taps, P, group> (x, n, w, out);
@@ -67,6 +69,7 @@ private:
     {
         const double* newest = x + 2 * n;
         std::array<std::array<E, Group>, P> sum {};
+#pragma GCC unroll 32
         for (int t = 0; t < Taps; ++t)
         {
             std::array<E, P> tap;
