@@ -33,8 +33,9 @@ public:
         count = 0;
     }
 
-    /** Adds value at index and forgets every entry whose index lies below windowStart. */
-    void push (std::int64_t index, double value, std::int64_t windowStart) noexcept
+    /** Adds value at index and forgets every entry whose index lies below windowStart; returns
+        the minimum of what is left (as minimum() would). */
+    double push (std::int64_t index, double value, std::int64_t windowStart) noexcept
     {
         // Worked on local copies: the stores into the ring could otherwise alias the counters.
         Entry* const ring = slots;
@@ -59,6 +60,7 @@ public:
         }
         head = first;
         count = n;
+        return ring[first].value;
     }
 
     double minimum() const noexcept { return count > 0 ? slots[head].value : 1.0; }

@@ -333,8 +333,7 @@ LANES_INLINE void TruePeakLimiter::followProgram (int count) noexcept
         // 10. Program target: the lowest gain of a window that is longer for dark material.
         const double holdScale = settings.holdScale;
         const double window = std::max (holdScale, (1.0 - g) * 10.0 + g * holdScale) * (double) lengths.block20;
-        queueC.push (n, m, n - (std::int64_t) window - 1);
-        const double programMin = queueC.minimum();
+        const double programMin = queueC.push (n, m, n - (std::int64_t) window - 1);
         if (programMin != lastProgramMin)
         {
             lastProgramMin = programMin;
@@ -350,15 +349,13 @@ LANES_INLINE void TruePeakLimiter::followProgram (int count) noexcept
             const double openClamped = std::max (open, 1.0e-9);
             const double r = std::min (-dbPerNeper * openLog, 180.0); // floor of 1e-9 on the gain
             const double p = programReductionDb;
-            queueD.push (n, -openClamped, n - releaseWindowD - 1);
-            const double y0 = -queueD.minimum();
+            const double y0 = -queueD.push (n, -openClamped, n - releaseWindowD - 1);
             if (y0 != lastOpen)
             {
                 lastOpen = y0;
                 lastOpenDb = gainToDb (y0, 1.0e-9);
             }
-            queueE.push (n, lastOpenDb, n - releaseWindowE - 1);
-            const double y = -queueE.minimum();
+            const double y = -queueE.push (n, lastOpenDb, n - releaseWindowE - 1);
             double b = 0.0;
             if (p - r > 1.0e-6)
                 b = clampValue ((std::min (y, p) - r - 1.05) / (p - r), 0.0, 1.0);
@@ -615,8 +612,7 @@ LANES_INLINE void TruePeakLimiter::finalStage (double* left, double* right, int 
         // 16. Final true-peak stage on the clipped signal.
         const double u = finalReadings[j] * truePeakMargin;
         const double z = c / std::max (u, c);
-        queueF.push (finalCounter, z, finalCounter - lengths.lookB - 1);
-        const double w = averageC.process (queueF.minimum());
+        const double w = averageC.process (queueF.push (finalCounter, z, finalCounter - lengths.lookB - 1));
         const double xL = finalDelayRing[0][(size_t) finalDelayPosition];
         const double xR = finalDelayRing[1][(size_t) finalDelayPosition];
         finalDelayRing[0][(size_t) finalDelayPosition] = stageL[j];

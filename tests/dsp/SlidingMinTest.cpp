@@ -36,12 +36,13 @@ TEST (SlidingMin, MatchesABruteForceMinimumOverChangingWindows)
         const double v = (n / 500) % 4 == 3 ? 1.0 - (n % 500) * 0.001 : value (rng);
         window = std::clamp (window + drift (rng), 1, maxWindow);
         history.push_back (v);
-        q.push (n, v, n - window - 1);
+        const double returned = q.push (n, v, n - window - 1);
 
         effectiveStart = std::max (effectiveStart, (long) (n - window - 1));
         const long from = std::max (0L, effectiveStart);
         const double expected = *std::min_element (history.begin() + from, history.end());
         ASSERT_EQ (q.minimum(), expected) << "sample " << n << ", window " << window;
+        ASSERT_EQ (returned, expected) << "sample " << n << ", window " << window;
         ASSERT_LE (q.size(), q.capacity());
     }
 }
