@@ -90,23 +90,26 @@ LANES_INLINE void OversampledClipper::runStretch (double* left, double* right, i
     }
     if (interpolating)
         interpolate (first, n);
-    correct<E> (first, n, ceiling, knee, clipping, interpolating);
-
     // The corrections' band-limited sum only matters while a non-zero one is within reach of
     // the decimating filter; elsewhere the delayed input passes as it is.
-    bool anySounding = false;
-    for (int i = 0; i < n; ++i)
-        anySounding = anySounding || sounding[(size_t) i];
-    if (anySounding)
+    if (correct<E> (first, n, ceiling, knee, clipping, interpolating))
         decimate (n);
 
     position += n;
-    for (int i = 0; i < n; ++i)
+    using Fir = PairFir<E>;
+    for (int i = 0; i < n; i += Fir::samplesPerVector)
     {
-        const double* delayed = first + 2 * (i - delaySamples);
-        const auto j = (size_t) (2 * i);
-        left[i] = delayed[0] + (sounding[(size_t) i] ? sums[0][j] + sums[1][j] + sums[2][j] + sums[3][j] : 0.0);
-        right[i] = delayed[1] + (sounding[(size_t) i] ? sums[0][j + 1] + sums[1][j + 1] + sums[2][j + 1] + sums[3][j + 1] : 0.0);
+        E on;
+        for (int s = 0; s < Fir::samplesPerVector; ++s)
+            on[2 * s] = on[2 * s + 1] = sounding[(size_t) (i + s)] ? 1.0 : 0.0;
+        const auto at = (size_t) (2 * i);
+        const E sum = Fir::load (sums[0].data() + at) + Fir::load (sums[1].data() + at) + Fir::load (sums[2].data() + at) + Fir::load (sums[3].data() + at);
+        const E out = Fir::load (first + 2 * (i - delaySamples)) + select (on != E {}, sum, E {});
+        for (int s = 0; s < Fir::samplesPerVector && i + s < n; ++s)
+        {
+            left[i + s] = out[2 * s];
+            right[i + s] = out[2 * s + 1];
+        }
     }
 }
 
@@ -156,7 +159,7 @@ LANES_INLINE bool OversampledClipper::screenStretch (const double* first, int n,
 }
 
 template <typename E>
-LANES_INLINE void OversampledClipper::correct (const double* first, int n, double ceiling, const double* knee, bool clipping, bool interpolating) noexcept
+LANES_INLINE bool OversampledClipper::correct (const double* first, int n, double ceiling, const double* knee, bool clipping, bool interpolating) noexcept
 {
     forgetCorrections();
     std::array<bool, stretch> any {};
@@ -168,6 +171,7 @@ LANES_INLINE void OversampledClipper::correct (const double* first, int n, doubl
     if (interpolating)
         shapePoints<E> (first, n, ceiling, knee, any.data());
 
+    bool anySounding = false;
     for (int i = 0; i < n; ++i)
     {
         // The run-out plays the corrections already made after clipping is switched off; the
@@ -177,10 +181,12 @@ LANES_INLINE void OversampledClipper::correct (const double* first, int n, doubl
         else if (runOut > 0)
             --runOut;
         sounding[(size_t) i] = (clipping || runOut > 0) && sinceCorrection <= phaseTaps;
+        anySounding = anySounding || sounding[(size_t) i];
         sinceCorrection = any[(size_t) i] ? 1 : (sinceCorrection <= phaseTaps ? sinceCorrection + 1 : sinceCorrection);
     }
     for (int j = 0; j < factor; ++j)
         corrections[(size_t) j].appendPairs (pointCorrections[(size_t) j].data(), n);
+    return anySounding;
 }
 
 template <typename E>

@@ -59,8 +59,9 @@ private:
     template <typename E>
     bool screenStretch (const double* first, int n, double ceiling, const double* knee) const noexcept;
     void passUncorrected (const double* first, double* left, double* right, int n, bool clipping) noexcept;
+    /** Whether any sample of the stretch hears a correction. */
     template <typename E>
-    void correct (const double* first, int n, double ceiling, const double* knee, bool clipping, bool interpolating) noexcept;
+    bool correct (const double* first, int n, double ceiling, const double* knee, bool clipping, bool interpolating) noexcept;
     /** The corrections of the points of each sample of the stretch (the others stay zero);
         marks the samples with one. */
     template <typename E>
