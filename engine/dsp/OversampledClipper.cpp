@@ -34,6 +34,10 @@ OversampledClipper::OversampledClipper() noexcept
         for (int i = 0; i < phaseTaps; ++i)
             phase[(size_t) i] = h[(size_t) (j + factor * i)];
         phases[(size_t) (j - 1)] = spreadTaps (phase);
+        for (int i = 0; i < phaseTaps; ++i)
+            pairPhases[(size_t) (j - 1)][(size_t) i] = { phase[(size_t) i], phase[(size_t) i],
+                                                         i + 1 < phaseTaps ? phase[(size_t) (i + 1)] : 0.0,
+                                                         i + 1 < phaseTaps ? phase[(size_t) (i + 1)] : 0.0 };
     }
 
     // No interpolated point can exceed the history's peak by more than the largest phase's
@@ -273,7 +277,7 @@ LANES_INLINE void OversampledClipper::decimateWith (int n) noexcept
     if (listed <= n)
     {
         for (int j = 1; j < factor; ++j)
-            filterCorrections (j, n);
+            filterCorrections<E> (j, n);
         return;
     }
     for (int j = 1; j < factor; ++j)
@@ -298,9 +302,15 @@ LANES_INLINE void OversampledClipper::forgetCorrections() noexcept
     }
 }
 
+template <typename E>
 LANES_INLINE void OversampledClipper::filterCorrections (int j, int n) noexcept
 {
-    const auto& phase = phases[(size_t) (j - 1)];
+    // A vector spans the pairs of neighbouring samples: a correction of one channel adds its
+    // products to its lanes and zeros to the other channel's, which leave those sums as they
+    // are (none is -0: each starts at +0).
+    using Fir = PairFir<E>;
+    constexpr int step = Fir::samplesPerVector;
+    const auto& pairTaps = pairPhases[(size_t) (j - 1)];
     double* const out = sums[(size_t) j].data();
     std::fill (out, out + 2 * n, 0.0);
     for (int ch = 0; ch < 2; ++ch)
@@ -311,10 +321,16 @@ LANES_INLINE void OversampledClipper::filterCorrections (int j, int n) noexcept
         for (int k = correctedCount[list] - 1; k >= 0; --k)
         {
             const auto [at, value] = corrected[list][(size_t) k];
+            E values {};
+            for (int l = ch; l < LaneTraits<E>::count; l += 2)
+                values[l] = value;
             const int sample = (int) (at - position);
             const int first = std::max (0, -sample - 1), last = std::min (phaseTaps - 1, n - 2 - sample);
-            for (int t = first; t <= last; ++t)
-                out[2 * (sample + 1 + t) + ch] += phase[(size_t) t][0] * value;
+            for (int t = first; t <= last; t += step)
+            {
+                double* const o = out + 2 * (sample + 1 + t);
+                Fir::store (o, Fir::load (o) + Fir::load (pairTaps[(size_t) t].data()) * values);
+            }
         }
     }
 }

@@ -81,12 +81,15 @@ private:
     /** Drops the listed corrections that the stretch's decimation no longer reaches. */
     void forgetCorrections() noexcept;
     /** Phase j of the decimation from the listed corrections alone. */
+    template <typename E>
     void filterCorrections (int j, int n) noexcept;
 
     std::array<double, taps> h {};
     // Phases 1 to 3 of h, newest sample first: phase j's tap i is h[j + 4 i]. Every fourth tap of
     // h (phase 0) is zero apart from the centre, so phase 0 is the centre tap alone.
     std::array<SpreadTaps<phaseTaps>, factor - 1> phases {};
+    // The same, a tap and the next in each half: the lanes of two neighbouring samples' pairs.
+    std::array<SpreadTaps<phaseTaps>, factor - 1> pairPhases {};
     double interpolationBound = 1.0;
     bool screening = true;
 
