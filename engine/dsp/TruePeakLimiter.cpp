@@ -299,6 +299,10 @@ LANES_INLINE void TruePeakLimiter::analyseInput (const double* left, const doubl
 
 LANES_INLINE void TruePeakLimiter::followProgram (int count) noexcept
 {
+    // The chain's state in locals: the queues' stores could otherwise alias the members, which
+    // would then go through memory on every sample.
+    double gain = programGain, near = closeness, scale = releaseScale;
+    double programMinSeen = lastProgramMin, programMinLog = lastProgramMinLog, openSeen = lastOpen, openSeenDb = lastOpenDb;
     for (int i = 0; i < count; ++i)
     {
         const auto j = (size_t) i;
@@ -307,10 +311,10 @@ LANES_INLINE void TruePeakLimiter::followProgram (int count) noexcept
 
         // 3. Depth of the reduction. The program reduction in dB serves here (floor 1e-6 on the
         // gain) and in the auto release (floor 1e-9); the target's only when it is the deeper one.
-        const double programReductionDb = -dbPerNeper * gainLog (programGain, 1.0e-9);
+        const double programReductionDb = -dbPerNeper * gainLog (gain, 1.0e-9);
         const double cur = std::min (programReductionDb, 120.0);
         double v = cur;
-        if (m < programGain)
+        if (m < gain)
             v = std::max (cur, -dbPerNeper * gainLog (m, 1.0e-6));
         const double d = clampValue ((v - 3.0) * (1.0 / 2.5), 0.0, 1.0);
 
@@ -334,13 +338,13 @@ LANES_INLINE void TruePeakLimiter::followProgram (int count) noexcept
         const double holdScale = settings.holdScale;
         const double window = std::max (holdScale, (1.0 - g) * 10.0 + g * holdScale) * (double) lengths.block20;
         const double programMin = queueC.push (n, m, n - (std::int64_t) window - 1);
-        if (programMin != lastProgramMin)
+        if (programMin != programMinSeen)
         {
-            lastProgramMin = programMin;
-            lastProgramMinLog = gainLog (programMin, 1.0e-300);
+            programMinSeen = programMin;
+            programMinLog = gainLog (programMin, 1.0e-300);
         }
         const double programExponent = 1.0 - std::min (q * settings.crestShare * s, 1.0);
-        const double openLog = programExponent * lastProgramMinLog;
+        const double openLog = programExponent * programMinLog;
         const double open = (programMin >= 1.0 || programExponent == 1.0) ? programMin : std::exp (openLog);
 
         // 11. Auto release: faster when the program gain sits well below what the material needs.
@@ -350,42 +354,49 @@ LANES_INLINE void TruePeakLimiter::followProgram (int count) noexcept
             const double r = std::min (-dbPerNeper * openLog, 180.0); // floor of 1e-9 on the gain
             const double p = programReductionDb;
             const double y0 = -queueD.push (n, -openClamped, n - releaseWindowD - 1);
-            if (y0 != lastOpen)
+            if (y0 != openSeen)
             {
-                lastOpen = y0;
-                lastOpenDb = gainToDb (y0, 1.0e-9);
+                openSeen = y0;
+                openSeenDb = gainToDb (y0, 1.0e-9);
             }
-            const double y = -queueE.push (n, lastOpenDb, n - releaseWindowE - 1);
+            const double y = -queueE.push (n, openSeenDb, n - releaseWindowE - 1);
             double b = 0.0;
             if (p - r > 1.0e-6)
                 b = clampValue ((std::min (y, p) - r - 1.05) / (p - r), 0.0, 1.0);
-            releaseScale += (47.0 * b * g + 1.0 - releaseScale) * releaseScaleSmooth;
+            scale += (47.0 * b * g + 1.0 - scale) * releaseScaleSmooth;
         }
 
         // 12. Program gain.
-        const double delta = open - programGain;
+        const double delta = open - gain;
         double coefficient;
-        if (open < programGain)
+        if (open < gain)
         {
             coefficient = programAttack;
         }
         else
         {
             coefficient = (0.55 * (1.0 - g) + g) * settings.releaseFactor
-                          * (releaseFast + (releaseSlow - releaseFast) * closeness);
+                          * (releaseFast + (releaseSlow - releaseFast) * near);
             if (delta > 0.06)
                 coefficient *= 1.0 + 6.0 * std::min (1.0, (delta - 0.06) * 5.0);
             if (settings.autoRelease)
-                coefficient *= releaseScale;
+                coefficient *= scale;
         }
-        programGain += coefficient * delta;
-        closeness = flushTiny (closeness + (std::min (1.0, (1.0 - programGain) * 4.0) - closeness) * closenessCoefficient);
+        gain += coefficient * delta;
+        near = flushTiny (near + (std::min (1.0, (1.0 - gain) * 4.0) - near) * closenessCoefficient);
 
-        stageProgram[j] = programGain;
+        stageProgram[j] = gain;
         stageS[j] = s;
         stageV[j] = v;
         stageKnee[j] = knee;
     }
+    programGain = gain;
+    closeness = near;
+    releaseScale = scale;
+    lastProgramMin = programMinSeen;
+    lastProgramMinLog = programMinLog;
+    lastOpen = openSeen;
+    lastOpenDb = openSeenDb;
 }
 
 LANES_INLINE bool TruePeakLimiter::inputStaysUnder (int count) const noexcept
@@ -605,6 +616,11 @@ LANES_INLINE void TruePeakLimiter::finalStage (double* left, double* right, int 
     if (! read)
         std::fill (finalReadings.begin(), finalReadings.begin() + count, 0.0);
 
+    // The readouts in a local: the output's stores could otherwise alias them.
+    Readouts r = readouts;
+    double* const delayL = finalDelayRing[0].data();
+    double* const delayR = finalDelayRing[1].data();
+    int delayAt = finalDelayPosition;
     for (int i = 0; i < count; ++i)
     {
         const auto j = (size_t) i;
@@ -613,12 +629,12 @@ LANES_INLINE void TruePeakLimiter::finalStage (double* left, double* right, int 
         const double u = finalReadings[j] * truePeakMargin;
         const double z = c / std::max (u, c);
         const double w = averageC.process (queueF.push (finalCounter, z, finalCounter - lengths.lookB - 1));
-        const double xL = finalDelayRing[0][(size_t) finalDelayPosition];
-        const double xR = finalDelayRing[1][(size_t) finalDelayPosition];
-        finalDelayRing[0][(size_t) finalDelayPosition] = stageL[j];
-        finalDelayRing[1][(size_t) finalDelayPosition] = stageR[j];
-        if (++finalDelayPosition == lengths.lookB)
-            finalDelayPosition = 0;
+        const double xL = delayL[delayAt];
+        const double xR = delayR[delayAt];
+        delayL[delayAt] = stageL[j];
+        delayR[delayAt] = stageR[j];
+        if (++delayAt == lengths.lookB)
+            delayAt = 0;
         ++finalCounter;
 
         // 17. Output and readouts.
@@ -634,13 +650,15 @@ LANES_INLINE void TruePeakLimiter::finalStage (double* left, double* right, int 
         }
 
         const double overall = std::min (stageGainL[j], stageGainR[j]) * w;
-        readouts.gainMovementDb += std::fabs (overall - readouts.lastGain) * movementScale / std::max (readouts.lastGain, 1.0e-6);
-        readouts.lastGain = overall;
-        readouts.lowestGain = std::min (readouts.lowestGain, overall);
-        readouts.meterGain += (overall - readouts.meterGain) * (overall < readouts.meterGain ? meterAttack : meterRelease);
-        readouts.lowestMeterGain = std::min (readouts.lowestMeterGain, readouts.meterGain);
-        readouts.lowestMeterGainWindow = std::min (readouts.lowestMeterGainWindow, readouts.meterGain);
+        r.gainMovementDb += std::fabs (overall - r.lastGain) * movementScale / std::max (r.lastGain, 1.0e-6);
+        r.lastGain = overall;
+        r.lowestGain = std::min (r.lowestGain, overall);
+        r.meterGain += (overall - r.meterGain) * (overall < r.meterGain ? meterAttack : meterRelease);
+        r.lowestMeterGain = std::min (r.lowestMeterGain, r.meterGain);
+        r.lowestMeterGainWindow = std::min (r.lowestMeterGainWindow, r.meterGain);
     }
+    readouts = r;
+    finalDelayPosition = delayAt;
 }
 
 // The passes of a stretch, compiled for each machine (the recurring chains gain most from
