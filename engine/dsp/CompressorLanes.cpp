@@ -7,14 +7,90 @@ namespace morva::dsp
 
 namespace
 {
+    /** The band meters' sums in lanes: low, mid and high (in four-lane vectors the high band
+        twice), each lane summing what CompressorMeterSums::add sums for its band, in its order. */
+    template <typename E>
+    struct MeterLanes
+    {
+        static constexpr int width = LaneTraits<E>::count;
+        static constexpr std::size_t parts = 4 / width;
+        using Bands = std::array<E, parts>;
+        using Sample = BandGainLanes<E>::Sample;
+
+        Bands gainSum, movement, peak, lastGain;
+
+        LANES_INLINE explicit MeterLanes (const CompressorMeterSums& m) noexcept
+            : gainSum (spread (m.gainSum)), movement (spread (m.movement)), peak (spread (m.peak)), lastGain (spread (m.lastGain))
+        {
+        }
+
+        LANES_INLINE void store (CompressorMeterSums& m) const noexcept
+        {
+            gather (gainSum, m.gainSum);
+            gather (movement, m.movement);
+            gather (peak, m.peak);
+            gather (lastGain, m.lastGain);
+        }
+
+        /** One sample's gains and band samples in the gain computers' eight lanes. */
+        LANES_INLINE void add (const Sample& gain, const Sample& band) noexcept
+        {
+            const Bands left = channel<0> (gain), right = channel<1> (gain), leftBand = channel<0> (band);
+            for (std::size_t p = 0; p < parts; ++p)
+            {
+                const E g = splat<E> (0.5) * (left[p] + right[p]);
+                const E previous = lastGain[p];
+                const E smallest = splat<E> (CompressorMeterSums::smallestGain);
+                gainSum[p] = gainSum[p] + g;
+                movement[p] = movement[p] + laneAbs (g - previous) * splat<E> (CompressorMeterSums::dbPerNeper)
+                                            / select (previous < smallest, smallest, previous);
+                const E magnitude = laneAbs (leftBand[p]);
+                peak[p] = select (peak[p] < magnitude, magnitude, peak[p]);
+                lastGain[p] = g;
+            }
+        }
+
+    private:
+        // One channel of the three bands (lane 2 b + ch of a sample).
+        template <int ch>
+        LANES_INLINE static Bands channel (const Sample& s) noexcept
+        {
+            if constexpr (width == 4)
+                return { __builtin_shufflevector (s[0], s[1], ch, 2 + ch, 4 + ch, 4 + ch) };
+            else
+                return { __builtin_shufflevector (s[0], s[1], ch, 2 + ch), __builtin_shufflevector (s[2], s[2], ch, ch) };
+        }
+
+        LANES_INLINE static Bands spread (const std::array<double, 3>& v) noexcept
+        {
+            if constexpr (width == 4)
+                return { E { v[0], v[1], v[2], v[2] } };
+            else
+                return { E { v[0], v[1] }, E { v[2], v[2] } };
+        }
+
+        LANES_INLINE static void gather (const Bands& lanes, std::array<double, 3>& v) noexcept
+        {
+            v = { lanes[0][0], lanes[0][1], lanes[(std::size_t) 2 / width][2 % width] };
+        }
+    };
+
     template <typename E, typename Work>
     LANES_INLINE void runLanes (Work& w, CompressorLanes::Units units, StereoLanes* x, int n, CompressorLanes::Ramps ramps,
-                                CompressorReadouts<StereoLanes>* readouts) noexcept
+                                CompressorMeterSums& meters) noexcept
     {
         constexpr int chunk = BandGainLanes<E>::maxLength;
         static_assert (chunk <= BandSplitLanes<E>::maxLength);
         w.split.load (units.a, units.b, units.c);
         w.gains.load (units.computers);
+        MeterLanes<E> sums (meters);
+
+        const auto pair = [] (const auto& sample, int k) __attribute__ ((always_inline))
+        {
+            StereoLanes v;
+            std::memcpy (&v, reinterpret_cast<const double*> (sample.data()) + 2 * k, sizeof (v));
+            return v;
+        };
 
         for (int start = 0; start < n; start += chunk)
         {
@@ -25,42 +101,38 @@ namespace
 
             for (int i = 0; i < m; ++i)
             {
-                const auto pair = [] (const auto& sample, int k)
-                {
-                    StereoLanes v;
-                    std::memcpy (&v, reinterpret_cast<const double*> (sample.data()) + 2 * k, sizeof (v));
-                    return v;
-                };
                 const auto& b = w.bands[(std::size_t) i];
                 const auto& g = w.gains8[(std::size_t) i];
                 const int s = start + i;
                 x[s] = mixBands<StereoLanes> ({ pair (b, 0), pair (b, 1), pair (b, 2) }, { pair (g, 0), pair (g, 1), pair (g, 2) },
-                                              ramps.depth[s], ramps.gainLow[s], ramps.gainMid[s], ramps.gainHigh[s],
-                                              units.makeUp, readouts[s]);
+                                              ramps.depth[s], ramps.gainLow[s], ramps.gainMid[s], ramps.gainHigh[s], units.makeUp);
+                sums.add (g, b);
             }
         }
 
+        const auto& b = w.bands[(std::size_t) (n - 1) % chunk];
+        units.magnitude = { laneAbs (pair (b, 0)), laneAbs (pair (b, 1)), laneAbs (pair (b, 2)) };
+        sums.store (meters);
         w.split.store (units.a, units.b, units.c);
         w.gains.store (units.computers);
     }
 }
 
-void CompressorLanes::process (Units units, StereoLanes* x, int n, Ramps ramps, CompressorReadouts<StereoLanes>* readouts) noexcept
+void CompressorLanes::process (Units units, StereoLanes* x, int n, Ramps ramps, CompressorMeterSums& meters) noexcept
 {
-    run (units, x, n, ramps, readouts);
+    if (n > 0)
+        run (units, x, n, ramps, meters);
 }
 
-BASELINE_VERSION void CompressorLanes::run (Units units, StereoLanes* x, int n, Ramps ramps,
-                                            CompressorReadouts<StereoLanes>* readouts) noexcept
+BASELINE_VERSION void CompressorLanes::run (Units units, StereoLanes* x, int n, Ramps ramps, CompressorMeterSums& meters) noexcept
 {
-    runLanes<StereoLanes> (narrow, units, x, n, ramps, readouts);
+    runLanes<StereoLanes> (narrow, units, x, n, ramps, meters);
 }
 
 #if MORVA_HAS_AVX2_VERSION
-AVX2_VERSION void CompressorLanes::run (Units units, StereoLanes* x, int n, Ramps ramps,
-                                        CompressorReadouts<StereoLanes>* readouts) noexcept
+AVX2_VERSION void CompressorLanes::run (Units units, StereoLanes* x, int n, Ramps ramps, CompressorMeterSums& meters) noexcept
 {
-    runLanes<FourLanes> (wide, units, x, n, ramps, readouts);
+    runLanes<FourLanes> (wide, units, x, n, ramps, meters);
 }
 #endif
 

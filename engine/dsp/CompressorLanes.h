@@ -24,6 +24,7 @@ public:
         Crossover<StereoLanes>& c;
         std::array<BandGainComputer<StereoLanes>, 3>& computers;
         const std::array<double, 3>& makeUp;
+        std::array<StereoLanes, 3>& magnitude; // of the last sample's bands
     };
 
     /** Depth and band gains, one value per sample. */
@@ -35,9 +36,9 @@ public:
         const double* gainHigh;
     };
 
-    /** n samples of x in place, the readouts of sample i to readouts[i]; every gain computer
-        past its warm-up. */
-    void process (Units units, StereoLanes* x, int n, Ramps ramps, CompressorReadouts<StereoLanes>* readouts) noexcept;
+    /** n samples of x in place, what the band meters take from them added to meters; every gain
+        computer past its warm-up. */
+    void process (Units units, StereoLanes* x, int n, Ramps ramps, CompressorMeterSums& meters) noexcept;
 
 private:
     template <typename E>
@@ -50,9 +51,9 @@ private:
 
     Work<StereoLanes> narrow;
     Work<FourLanes> wide;
-    BASELINE_VERSION void run (Units units, StereoLanes* x, int n, Ramps ramps, CompressorReadouts<StereoLanes>* readouts) noexcept;
+    BASELINE_VERSION void run (Units units, StereoLanes* x, int n, Ramps ramps, CompressorMeterSums& meters) noexcept;
 #if MORVA_HAS_AVX2_VERSION
-    AVX2_VERSION void run (Units units, StereoLanes* x, int n, Ramps ramps, CompressorReadouts<StereoLanes>* readouts) noexcept;
+    AVX2_VERSION void run (Units units, StereoLanes* x, int n, Ramps ramps, CompressorMeterSums& meters) noexcept;
 #endif
 };
 

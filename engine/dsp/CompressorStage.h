@@ -82,15 +82,9 @@ public:
         return true;
     }
 
-    /** The meter readouts of one processed sample frame, as getBandGain() and
-        getBandMagnitude() read them right after process(). */
-    using Readouts = Compressor::BandReadouts;
-
-    /** process() on each sample frame of a block. afterEach (readouts) is called, in order, for
-        every frame that process() would have reported as processed, with what the meters would
-        have read after it. */
-    template <typename AfterEach>
-    void processBlock (double* left, double* right, int n, int numChannels, AfterEach&& afterEach) noexcept
+    /** process() on each sample frame of a block; what the band meters take from the frames
+        that process() would have reported as processed is added to meters, in order. */
+    void processBlock (double* left, double* right, int n, int numChannels, CompressorMeterSums& meters) noexcept
     {
         for (int start = 0; start < n; start += chunk)
         {
@@ -114,7 +108,7 @@ public:
                 for (int k = i; k < end; ++k)
                     wetRun[(std::size_t) k] = StereoLanes { left[start + k], numChannels > 1 ? right[start + k] : left[start + k] };
                 compressor.processBlock (wetRun.data() + i, end - i, depthRun.data() + i, lowRun.data() + i, midRun.data() + i,
-                                         highRun.data() + i, readoutRun.data() + i);
+                                         highRun.data() + i, meters);
                 for (int k = i; k < end; ++k)
                 {
                     const auto j = (std::size_t) k;
@@ -123,7 +117,6 @@ public:
                     left[start + k] = y[0];
                     if (numChannels > 1)
                         right[start + k] = y[1];
-                    afterEach (readoutRun[j]);
                 }
                 i = end;
             }
@@ -163,7 +156,6 @@ private:
     alignas (16) std::array<double, chunk> depthRun {}, lowRun {}, midRun {}, highRun {}, blendRun {};
     alignas (16) std::array<StereoLanes, chunk> wetRun {};
     int restLength = 0; // leading frames of the five runs above that hold one value each
-    std::array<Readouts, chunk> readoutRun {};
 
     struct Targets
     {

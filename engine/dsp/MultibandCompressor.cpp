@@ -117,7 +117,7 @@ void MultibandCompressor<V>::clearTinyStates() noexcept
 
 template <typename V>
 void MultibandCompressor<V>::processInOrder (V* x, int n, const double* depth, const double* gainLow, const double* gainMid,
-                                             const double* gainHigh, BandReadouts* readouts) noexcept
+                                             const double* gainHigh, CompressorMeterSums& meters) noexcept
 {
     std::array<std::array<V, chunk>, numBands> band, gain;
 
@@ -146,21 +146,23 @@ void MultibandCompressor<V>::processInOrder (V* x, int n, const double* depth, c
         {
             const auto j = (size_t) i;
             const int s = start + i;
-            x[s] = mixBands<V> ({ band[low][j], band[mid][j], band[high][j] }, { gain[low][j], gain[mid][j], gain[high][j] },
-                                depth[s], gainLow[s], gainMid[s], gainHigh[s], makeUp, readouts[s]);
+            const std::array<V, numBands> bands { band[low][j], band[mid][j], band[high][j] };
+            const std::array<V, numBands> gains { gain[low][j], gain[mid][j], gain[high][j] };
+            x[s] = mixBands<V> (bands, gains, depth[s], gainLow[s], gainMid[s], gainHigh[s], makeUp);
+            meters.add (gains, bands);
         }
-        magnitude = readouts[start + m - 1].magnitude;
+        const auto j = (size_t) m - 1;
+        magnitude = { laneAbs (band[low][j]), laneAbs (band[mid][j]), laneAbs (band[high][j]) };
     }
 }
 
 template <typename V>
-void MultibandCompressor<V>::processBlock (V* x, int n, const double* depth, const double* gainLow,
-                                                     const double* gainMid, const double* gainHigh,
-                                                     BandReadouts* readouts) noexcept
+void MultibandCompressor<V>::processBlock (V* x, int n, const double* depth, const double* gainLow, const double* gainMid,
+                                           const double* gainHigh, CompressorMeterSums& meters) noexcept
 {
     if constexpr (! std::is_same_v<V, StereoLanes>)
     {
-        processInOrder (x, n, depth, gainLow, gainMid, gainHigh, readouts);
+        processInOrder (x, n, depth, gainLow, gainMid, gainHigh, meters);
     }
     else
     {
@@ -170,13 +172,12 @@ void MultibandCompressor<V>::processBlock (V* x, int n, const double* depth, con
             warm = std::max (warm, (int) c.warmupLeft);
         const int first = std::min (warm, n);
         if (first > 0)
-            processInOrder (x, first, depth, gainLow, gainMid, gainHigh, readouts);
+            processInOrder (x, first, depth, gainLow, gainMid, gainHigh, meters);
         if (first == n)
             return;
 
-        lanes.process ({ crossoverA, crossoverB, crossoverC, computers, makeUp }, x + first, n - first,
-                       { depth + first, gainLow + first, gainMid + first, gainHigh + first }, readouts + first);
-        magnitude = readouts[n - 1].magnitude;
+        lanes.process ({ crossoverA, crossoverB, crossoverC, computers, makeUp, magnitude }, x + first, n - first,
+                       { depth + first, gainLow + first, gainMid + first, gainHigh + first }, meters);
     }
 }
 

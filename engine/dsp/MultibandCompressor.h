@@ -75,15 +75,12 @@ public:
         return dry + depth * (wet - dry);
     }
 
-    /** What one sample of processBlock() leaves for the meters. */
-    using BandReadouts = CompressorReadouts<V>;
-
-    /** process() on each of n samples of x in place, with depth and band gains per sample; the
-        readouts of sample i go to readouts[i]. Every state sees the same values in the same
-        order as with process(); two channels run their crossovers' sections and their three gain
-        computers side by side in wide lanes. */
+    /** process() on each of n samples of x in place, with depth and band gains per sample; what
+        the band meters take from them is added to meters. Every state sees the same values in
+        the same order as with process(); two channels run their crossovers' sections and their
+        three gain computers side by side in wide lanes. */
     void processBlock (V* x, int n, const double* depth, const double* gainLow, const double* gainMid,
-                       const double* gainHigh, BandReadouts* readouts) noexcept;
+                       const double* gainHigh, CompressorMeterSums& meters) noexcept;
 
     /** Last linear gain of a band's gain computer, per lane (meters). */
     V getBandGain (int band) const noexcept { return computers[(std::size_t) band].gain; }
@@ -105,7 +102,7 @@ private:
         computer over its band, then the mix. For one channel, and for the gain computers'
         warm-up. */
     void processInOrder (V* x, int n, const double* depth, const double* gainLow, const double* gainMid,
-                         const double* gainHigh, BandReadouts* readouts) noexcept;
+                         const double* gainHigh, CompressorMeterSums& meters) noexcept;
 
     Crossover<V> crossoverA; // low split
     Crossover<V> crossoverB; // high split
