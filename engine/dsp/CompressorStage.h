@@ -152,7 +152,7 @@ private:
     double sampleRate = 48000.0;
 
     // processBlock()'s working values for one stretch of frames.
-    static constexpr int chunk = 64;
+    static constexpr int chunk = 256; // long runs: the lanes take and hand back their states once a run
     alignas (16) std::array<double, chunk> depthRun {}, lowRun {}, midRun {}, highRun {}, blendRun {};
     alignas (16) std::array<StereoLanes, chunk> wetRun {};
     int restLength = 0; // leading frames of the five runs above that hold one value each
