@@ -51,7 +51,7 @@ public:
         coefficients and states stay in registers; every section still sees its samples in
         order, so the result is that of one sample after the other. */
     template <std::size_t Parts>
-    LANES_INLINE void processInto (const StereoLanes* x, std::array<E, Parts>* lanes, int n) noexcept
+    LANES_INLINE void processInto (const double* left, const double* right, std::array<E, Parts>* lanes, int n) noexcept
     {
         static_assert (Parts * width == 8);
         for (std::size_t k = 0; k < 4 / width; ++k)
@@ -60,11 +60,12 @@ public:
 #pragma GCC unroll 4
             for (int i = 0; i < n; ++i)
             {
+                const StereoLanes x { left[i], right[i] };
                 E a;
                 if constexpr (width == 2)
-                    a = x[i];
+                    a = x;
                 else
-                    a = __builtin_shufflevector (x[i], x[i], 0, 1, 0, 1);
+                    a = __builtin_shufflevector (x, x, 0, 1, 0, 1);
                 firstSplit[(std::size_t) i][k] = second.process (first.process (a));
             }
             keepState (first, splitA[0][k]);

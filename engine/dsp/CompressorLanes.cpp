@@ -76,7 +76,7 @@ namespace
     };
 
     template <typename E, typename Work>
-    LANES_INLINE void runLanes (Work& w, CompressorLanes::Units units, StereoLanes* x, int n, CompressorLanes::Ramps ramps,
+    LANES_INLINE void runLanes (Work& w, CompressorLanes::Units units, PlanarStereo x, int n, CompressorLanes::Ramps ramps,
                                 CompressorMeterSums& meters) noexcept
     {
         constexpr int chunk = BandGainLanes<E>::maxLength;
@@ -95,7 +95,7 @@ namespace
         for (int start = 0; start < n; start += chunk)
         {
             const int m = n - start < chunk ? n - start : chunk;
-            w.split.processInto (x + start, w.bands.data(), m);
+            w.split.processInto (x.inLeft + start, x.inRight + start, w.bands.data(), m);
 
             w.gains.process (w.bands.data(), w.gains8.data(), m);
 
@@ -104,8 +104,11 @@ namespace
                 const auto& b = w.bands[(std::size_t) i];
                 const auto& g = w.gains8[(std::size_t) i];
                 const int s = start + i;
-                x[s] = mixBands<StereoLanes> ({ pair (b, 0), pair (b, 1), pair (b, 2) }, { pair (g, 0), pair (g, 1), pair (g, 2) },
-                                              ramps.depth[s], ramps.gainLow[s], ramps.gainMid[s], ramps.gainHigh[s], units.makeUp);
+                const StereoLanes y = mixBands<StereoLanes> ({ pair (b, 0), pair (b, 1), pair (b, 2) },
+                                                             { pair (g, 0), pair (g, 1), pair (g, 2) }, ramps.depth[s], ramps.gainLow[s],
+                                                             ramps.gainMid[s], ramps.gainHigh[s], units.makeUp);
+                x.outLeft[s] = y[0];
+                x.outRight[s] = y[1];
                 sums.add (g, b);
             }
         }
@@ -118,19 +121,19 @@ namespace
     }
 }
 
-void CompressorLanes::process (Units units, StereoLanes* x, int n, Ramps ramps, CompressorMeterSums& meters) noexcept
+void CompressorLanes::process (Units units, PlanarStereo x, int n, Ramps ramps, CompressorMeterSums& meters) noexcept
 {
     if (n > 0)
         run (units, x, n, ramps, meters);
 }
 
-BASELINE_VERSION void CompressorLanes::run (Units units, StereoLanes* x, int n, Ramps ramps, CompressorMeterSums& meters) noexcept
+BASELINE_VERSION void CompressorLanes::run (Units units, PlanarStereo x, int n, Ramps ramps, CompressorMeterSums& meters) noexcept
 {
     runLanes<StereoLanes> (narrow, units, x, n, ramps, meters);
 }
 
 #if MORVA_HAS_AVX2_VERSION
-AVX2_VERSION void CompressorLanes::run (Units units, StereoLanes* x, int n, Ramps ramps, CompressorMeterSums& meters) noexcept
+AVX2_VERSION void CompressorLanes::run (Units units, PlanarStereo x, int n, Ramps ramps, CompressorMeterSums& meters) noexcept
 {
     runLanes<FourLanes> (wide, units, x, n, ramps, meters);
 }

@@ -105,19 +105,13 @@ public:
                 while (end < m && blendRun[(std::size_t) end] > activeBlend)
                     ++end;
 
-                for (int k = i; k < end; ++k)
-                    wetRun[(std::size_t) k] = StereoLanes { left[start + k], numChannels > 1 ? right[start + k] : left[start + k] };
-                compressor.processBlock (wetRun.data() + i, end - i, depthRun.data() + i, lowRun.data() + i, midRun.data() + i,
-                                         highRun.data() + i, meters);
-                for (int k = i; k < end; ++k)
-                {
-                    const auto j = (std::size_t) k;
-                    const StereoLanes x { left[start + k], numChannels > 1 ? right[start + k] : left[start + k] };
-                    const StereoLanes y = x + blendRun[j] * (wetRun[j] - x);
-                    left[start + k] = y[0];
-                    if (numChannels > 1)
-                        right[start + k] = y[1];
-                }
+                double* const l = left + start;
+                double* const r = numChannels > 1 ? right + start : l;
+                compressor.processBlock ({ l + i, r + i, wetLeft.data() + i, wetRight.data() + i }, end - i, depthRun.data() + i,
+                                         lowRun.data() + i, midRun.data() + i, highRun.data() + i, meters);
+                blendInto (l, wetLeft.data(), i, end);
+                if (numChannels > 1)
+                    blendInto (r, wetRight.data(), i, end);
                 i = end;
             }
         }
@@ -154,7 +148,7 @@ private:
     // processBlock()'s working values for one stretch of frames.
     static constexpr int chunk = 256; // long runs: the lanes take and hand back their states once a run
     alignas (16) std::array<double, chunk> depthRun {}, lowRun {}, midRun {}, highRun {}, blendRun {};
-    alignas (16) std::array<StereoLanes, chunk> wetRun {};
+    alignas (16) std::array<double, chunk> wetLeft {}, wetRight {};
     int restLength = 0; // leading frames of the five runs above that hold one value each
 
     struct Targets
@@ -206,6 +200,13 @@ private:
         }
     }
     void applySplits() noexcept;
+
+    /** x + blend (wet - x) over frames [from, to) of a stretch. */
+    void blendInto (double* x, const double* wet, int from, int to) const noexcept
+    {
+        for (int k = from; k < to; ++k)
+            x[k] = x[k] + blendRun[(std::size_t) k] * (wet[k] - x[k]);
+    }
 };
 
 } // namespace morva::dsp

@@ -116,7 +116,7 @@ void MultibandCompressor<V>::clearTinyStates() noexcept
 }
 
 template <typename V>
-void MultibandCompressor<V>::processInOrder (V* x, int n, const double* depth, const double* gainLow, const double* gainMid,
+void MultibandCompressor<V>::processInOrder (PlanarStereo x, int n, const double* depth, const double* gainLow, const double* gainMid,
                                              const double* gainHigh, CompressorMeterSums& meters) noexcept
 {
     std::array<std::array<V, chunk>, numBands> band, gain;
@@ -127,7 +127,13 @@ void MultibandCompressor<V>::processInOrder (V* x, int n, const double* depth, c
 
         for (int i = 0; i < m; ++i)
         {
-            const auto a = crossoverA.process (x[start + i]);
+            const int s = start + i;
+            V input;
+            if constexpr (std::is_same_v<V, StereoLanes>)
+                input = StereoLanes { x.inLeft[s], x.inRight[s] };
+            else
+                input = x.inLeft[s];
+            const auto a = crossoverA.process (input);
             const auto b = crossoverB.process (a.high);
             const auto c = crossoverC.process (a.low);
             band[low][(size_t) i] = c.low + c.high;
@@ -148,7 +154,16 @@ void MultibandCompressor<V>::processInOrder (V* x, int n, const double* depth, c
             const int s = start + i;
             const std::array<V, numBands> bands { band[low][j], band[mid][j], band[high][j] };
             const std::array<V, numBands> gains { gain[low][j], gain[mid][j], gain[high][j] };
-            x[s] = mixBands<V> (bands, gains, depth[s], gainLow[s], gainMid[s], gainHigh[s], makeUp);
+            const V y = mixBands<V> (bands, gains, depth[s], gainLow[s], gainMid[s], gainHigh[s], makeUp);
+            if constexpr (std::is_same_v<V, StereoLanes>)
+            {
+                x.outLeft[s] = y[0];
+                x.outRight[s] = y[1];
+            }
+            else
+            {
+                x.outLeft[s] = y;
+            }
             meters.add (gains, bands);
         }
         const auto j = (size_t) m - 1;
@@ -157,7 +172,7 @@ void MultibandCompressor<V>::processInOrder (V* x, int n, const double* depth, c
 }
 
 template <typename V>
-void MultibandCompressor<V>::processBlock (V* x, int n, const double* depth, const double* gainLow, const double* gainMid,
+void MultibandCompressor<V>::processBlock (PlanarStereo x, int n, const double* depth, const double* gainLow, const double* gainMid,
                                            const double* gainHigh, CompressorMeterSums& meters) noexcept
 {
     if constexpr (! std::is_same_v<V, StereoLanes>)
@@ -176,7 +191,7 @@ void MultibandCompressor<V>::processBlock (V* x, int n, const double* depth, con
         if (first == n)
             return;
 
-        lanes.process ({ crossoverA, crossoverB, crossoverC, computers, makeUp, magnitude }, x + first, n - first,
+        lanes.process ({ crossoverA, crossoverB, crossoverC, computers, makeUp, magnitude }, x.from (first), n - first,
                        { depth + first, gainLow + first, gainMid + first, gainHigh + first }, meters);
     }
 }

@@ -75,11 +75,12 @@ public:
         return dry + depth * (wet - dry);
     }
 
-    /** process() on each of n samples of x in place, with depth and band gains per sample; what
-        the band meters take from them is added to meters. Every state sees the same values in
-        the same order as with process(); two channels run their crossovers' sections and their
-        three gain computers side by side in wide lanes. */
-    void processBlock (V* x, int n, const double* depth, const double* gainLow, const double* gainMid,
+    /** process() on each of n samples of x (with one lane, only the left channel is read and
+        written), with depth and band gains per sample; what the band meters take from them is
+        added to meters. Every state sees the same values in the same order as with process();
+        two channels run their crossovers' sections and their three gain computers side by side
+        in wide lanes. */
+    void processBlock (PlanarStereo x, int n, const double* depth, const double* gainLow, const double* gainMid,
                        const double* gainHigh, CompressorMeterSums& meters) noexcept;
 
     /** Last linear gain of a band's gain computer, per lane (meters). */
@@ -101,7 +102,7 @@ private:
     /** processBlock() one unit after the other: the crossovers over a stretch, then each gain
         computer over its band, then the mix. For one channel, and for the gain computers'
         warm-up. */
-    void processInOrder (V* x, int n, const double* depth, const double* gainLow, const double* gainMid,
+    void processInOrder (PlanarStereo x, int n, const double* depth, const double* gainLow, const double* gainMid,
                          const double* gainHigh, CompressorMeterSums& meters) noexcept;
 
     Crossover<V> crossoverA; // low split
