@@ -7,8 +7,9 @@ namespace morva::dsp
 
 namespace
 {
-    /** The band meters' sums in lanes: low, mid and high (in four-lane vectors the high band
-        twice), each lane summing what CompressorMeterSums::add sums for its band, in its order. */
+    /** The band meters' sums in lanes, each lane summing what CompressorMeterSums::add sums for
+        its band, in its order: in two-lane vectors low and mid, then high twice; in four-lane
+        vectors low, high, mid, high (where the bands fall without crossing the halves). */
     template <typename E>
     struct MeterLanes
     {
@@ -35,10 +36,10 @@ namespace
         /** One sample's gains and band samples in the gain computers' eight lanes. */
         LANES_INLINE void add (const Sample& gain, const Sample& band) noexcept
         {
-            const Bands left = channel<0> (gain), right = channel<1> (gain), leftBand = channel<0> (band);
+            const Bands sums = channelSums (gain), leftBand = leftOf (band);
             for (std::size_t p = 0; p < parts; ++p)
             {
-                const E g = splat<E> (0.5) * (left[p] + right[p]);
+                const E g = splat<E> (0.5) * sums[p];
                 const E previous = lastGain[p];
                 const E smallest = splat<E> (CompressorMeterSums::smallestGain);
                 gainSum[p] = gainSum[p] + g;
@@ -51,27 +52,44 @@ namespace
         }
 
     private:
-        // One channel of the three bands (lane 2 b + ch of a sample).
-        template <int ch>
-        LANES_INLINE static Bands channel (const Sample& s) noexcept
+        // Left plus right gain of each band (lane 2 b + ch of a sample holds band b, channel ch).
+        LANES_INLINE static Bands channelSums (const Sample& s) noexcept
         {
             if constexpr (width == 4)
-                return { __builtin_shufflevector (s[0], s[1], ch, 2 + ch, 4 + ch, 4 + ch) };
+            {
+                const E a = s[0] + __builtin_shufflevector (s[0], s[0], 1, 0, 3, 2);
+                const E b = s[1] + __builtin_shufflevector (s[1], s[1], 1, 0, 3, 2);
+                return { __builtin_shufflevector (a, b, 0, 4, 2, 6) };
+            }
             else
-                return { __builtin_shufflevector (s[0], s[1], ch, 2 + ch), __builtin_shufflevector (s[2], s[2], ch, ch) };
+            {
+                return { __builtin_shufflevector (s[0], s[1], 0, 2) + __builtin_shufflevector (s[0], s[1], 1, 3),
+                         __builtin_shufflevector (s[2], s[2], 0, 0) + __builtin_shufflevector (s[2], s[2], 1, 1) };
+            }
+        }
+
+        LANES_INLINE static Bands leftOf (const Sample& s) noexcept
+        {
+            if constexpr (width == 4)
+                return { __builtin_shufflevector (s[0], s[1], 0, 4, 2, 6) };
+            else
+                return { __builtin_shufflevector (s[0], s[1], 0, 2), __builtin_shufflevector (s[2], s[2], 0, 0) };
         }
 
         LANES_INLINE static Bands spread (const std::array<double, 3>& v) noexcept
         {
             if constexpr (width == 4)
-                return { E { v[0], v[1], v[2], v[2] } };
+                return { E { v[0], v[2], v[1], v[2] } };
             else
                 return { E { v[0], v[1] }, E { v[2], v[2] } };
         }
 
         LANES_INLINE static void gather (const Bands& lanes, std::array<double, 3>& v) noexcept
         {
-            v = { lanes[0][0], lanes[0][1], lanes[(std::size_t) 2 / width][2 % width] };
+            if constexpr (width == 4)
+                v = { lanes[0][0], lanes[0][2], lanes[0][1] };
+            else
+                v = { lanes[0][0], lanes[0][1], lanes[1][0] };
         }
     };
 
