@@ -57,6 +57,8 @@ private:
     Sample downDetector {}, upDetector {}, gateDetector {}, gateFactor {}, lastGain {};
 
     alignas (64) std::array<Sample, maxLength> down {}, up {}, gate {}, over {}, under {}, weight {};
+    // The last part's levels in dB as its passes take them, two samples a vector (see pair()).
+    alignas (64) std::array<E, maxLength / 2> overPairs {}, underPairs {};
 
     struct Needs
     {
@@ -152,8 +154,8 @@ private:
                     const auto j = (std::size_t) i, j1 = (std::size_t) (i + 1 < n ? i + 1 : i);
                     const Levels l = levelsOf (pair (down[j][last], down[j1][last]), pairUp (down[j][last], down[j1][last]),
                                                pair (gate[j][last], gate[j1][last]), partNeeds, c);
-                    unpair (l.over, over[j][last], over[j1][last]);
-                    unpair (l.under, under[j][last], under[j1][last]);
+                    overPairs[j / 2] = l.over;
+                    underPairs[j / 2] = l.under;
                     unpair (l.weight, weight[j][last], weight[j1][last]);
                 }
                 continue;
@@ -225,7 +227,7 @@ private:
                 {
                     const auto j = (std::size_t) i, j1 = (std::size_t) (i + 1 < n ? i + 1 : i);
                     const E g = gainOf (pair (weight[j][last], weight[j1][last]), pairUp (down[j][last], down[j1][last]),
-                                        pair (under[j][last], under[j1][last]), pair (over[j][last], over[j1][last]), c);
+                                        underPairs[j / 2], overPairs[j / 2], c);
                     unpair (g, gain[j][last], gain[j1][last]);
                 }
                 continue;
