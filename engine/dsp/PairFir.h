@@ -68,7 +68,7 @@ private:
     LANES_INLINE static void runGroup (const double* x, int n, const SpreadTaps<MaxTaps>* w, double* const (&out)[P]) noexcept
     {
         const double* newest = x + 2 * n;
-        std::array<std::array<E, Group>, P> sum {};
+        std::array<std::array<E, (std::size_t) Group>, P> sum {};
 #pragma GCC unroll 32
         for (int t = 0; t < Taps; ++t)
         {
@@ -146,7 +146,7 @@ private:
         fill = older;
     }
 
-    alignas (32) std::array<double, 2 * Length> pairs {};
+    alignas (32) std::array<double, 2 * (std::size_t) Length> pairs {};
     int fill = Older;
 };
 
