@@ -36,12 +36,36 @@ public:
 
     double process (double x) noexcept
     {
-        double* const r = ring.data();
-        sum += x - r[position];
-        r[position] = x;
-        if (++position == size)
-            position = 0;
-        return std::equal_to<double>() (sum, lengthAsDouble) ? 1.0 : sum * inverseLength;
+        Cursor c = cursor();
+        const double y = c.process (x);
+        settle (c);
+        return y;
+    }
+
+    /** The running state taken out for a stretch of process() calls, so that it stays in
+        registers (stores into the ring could otherwise alias it); settle() puts it back. */
+    struct Cursor
+    {
+        double* ring;
+        double sum;
+        int position, size;
+        double lengthAsDouble, inverseLength;
+
+        double process (double x) noexcept
+        {
+            sum += x - ring[position];
+            ring[position] = x;
+            if (++position == size)
+                position = 0;
+            return std::equal_to<double>() (sum, lengthAsDouble) ? 1.0 : sum * inverseLength;
+        }
+    };
+
+    Cursor cursor() noexcept { return { ring.data(), sum, position, size, lengthAsDouble, inverseLength }; }
+    void settle (const Cursor& c) noexcept
+    {
+        sum = c.sum;
+        position = c.position;
     }
 
     /** process() of count values, each equal to every value the ring holds: the sum and the
@@ -82,12 +106,36 @@ public:
 
     StereoLanes process (StereoLanes x) noexcept
     {
-        StereoLanes* const r = ring.data();
-        sum += x - r[position];
-        r[position] = x;
-        if (++position == size)
-            position = 0;
-        return select (sum == StereoLanes { lengthAsDouble, lengthAsDouble }, StereoLanes { 1.0, 1.0 }, sum * inverseLength);
+        Cursor c = cursor();
+        const StereoLanes y = c.process (x);
+        settle (c);
+        return y;
+    }
+
+    /** The running state taken out for a stretch of process() calls, so that it stays in
+        registers (stores into the ring could otherwise alias it); settle() puts it back. */
+    struct Cursor
+    {
+        StereoLanes* ring;
+        StereoLanes sum;
+        int position, size;
+        double lengthAsDouble, inverseLength;
+
+        LANES_INLINE StereoLanes process (StereoLanes x) noexcept
+        {
+            sum += x - ring[position];
+            ring[position] = x;
+            if (++position == size)
+                position = 0;
+            return select (sum == StereoLanes { lengthAsDouble, lengthAsDouble }, StereoLanes { 1.0, 1.0 }, sum * inverseLength);
+        }
+    };
+
+    Cursor cursor() noexcept { return { ring.data(), sum, position, size, lengthAsDouble, inverseLength }; }
+    void settle (const Cursor& c) noexcept
+    {
+        sum = c.sum;
+        position = c.position;
     }
 
     /** process() of count values, each equal to every value the ring holds: the sum and the

@@ -8,17 +8,25 @@ namespace
     template <typename E, typename Table>
     LANES_INLINE void readPeaks (const double* first, int n, const Table& w, double* peakLeft, double* peakRight) noexcept
     {
-        constexpr int phases = TruePeakDetector::phases;
-        alignas (32) std::array<std::array<double, 2 * 64 + 2>, phases> points;
-        PairFir<E>::template run<TruePeakDetector::taps> (first, n, w.data(),
-                         { points[0].data(), points[1].data(), points[2].data(), points[3].data() });
-
-        for (int i = 0; i < n; i += PairFir<E>::samplesPerVector)
+        // The four phases of a vector of samples in registers, each tap read by its multiply-add;
+        // each phase adds its products newest sample first.
+        using Fir = PairFir<E>;
+        for (int i = 0; i < n; i += Fir::samplesPerVector)
         {
-            E peak = laneAbs (PairFir<E>::load (first + 2 * i));
-            for (const auto& p : points)
-                peak = laneMax (peak, laneAbs (PairFir<E>::load (p.data() + 2 * i)));
-            for (int s = 0; s < PairFir<E>::samplesPerVector && i + s < n; ++s)
+            const double* const newest = first + 2 * i;
+            std::array<E, TruePeakDetector::phases> points {};
+#pragma GCC unroll 12
+            for (int t = 0; t < TruePeakDetector::taps; ++t)
+            {
+                const E h = Fir::load (newest - 2 * t);
+                for (std::size_t k = 0; k < points.size(); ++k)
+                    points[k] += Fir::load (w[k][(std::size_t) t].data()) * h;
+            }
+
+            E peak = laneAbs (Fir::load (newest));
+            for (const E& p : points)
+                peak = laneMax (peak, laneAbs (p));
+            for (int s = 0; s < Fir::samplesPerVector && i + s < n; ++s)
             {
                 peakLeft[i + s] = peak[2 * s];
                 peakRight[i + s] = peak[2 * s + 1];

@@ -477,6 +477,7 @@ AVX2_VERSION void TruePeakLimiter::shapeTargets (int count) noexcept { shapeTarg
 
 LANES_INLINE void TruePeakLimiter::followLookAhead (int count) noexcept
 {
+    auto a1 = averageA1.cursor(), a2 = averageA2.cursor(), b = averageB.cursor();
     for (int i = 0; i < count; ++i)
     {
         const auto j = (size_t) i;
@@ -488,7 +489,7 @@ LANES_INLINE void TruePeakLimiter::followLookAhead (int count) noexcept
         trackDip (sides[1], minR, n);
 
         // 8. Double moving average, its rise limited during a hold.
-        const StereoLanes averaged = averageA2.process (averageA1.process (StereoLanes { minL, minR }));
+        const StereoLanes averaged = a2.process (a1.process (StereoLanes { minL, minR }));
         double lookGain[2];
         for (int ch = 0; ch < 2; ++ch)
         {
@@ -501,10 +502,13 @@ LANES_INLINE void TruePeakLimiter::followLookAhead (int count) noexcept
         }
 
         // 13. Gains of the first stage.
-        const StereoLanes gains = averageB.process (laneMin (StereoLanes { stageProgram[j], stageProgram[j] }, StereoLanes { lookGain[0], lookGain[1] }));
+        const StereoLanes gains = b.process (laneMin (StereoLanes { stageProgram[j], stageProgram[j] }, StereoLanes { lookGain[0], lookGain[1] }));
         stageGainL[j] = gains[0];
         stageGainR[j] = gains[1];
     }
+    averageA1.settle (a1);
+    averageA2.settle (a2);
+    averageB.settle (b);
 }
 
 LANES_INLINE void TruePeakLimiter::applyGains (int count, double c, bool apply) noexcept
@@ -621,6 +625,7 @@ LANES_INLINE void TruePeakLimiter::finalStage (double* left, double* right, int 
     double* const delayL = finalDelayRing[0].data();
     double* const delayR = finalDelayRing[1].data();
     int delayAt = finalDelayPosition;
+    auto average = averageC.cursor();
     for (int i = 0; i < count; ++i)
     {
         const auto j = (size_t) i;
@@ -628,7 +633,7 @@ LANES_INLINE void TruePeakLimiter::finalStage (double* left, double* right, int 
         // 16. Final true-peak stage on the clipped signal.
         const double u = finalReadings[j] * truePeakMargin;
         const double z = c / std::max (u, c);
-        const double w = averageC.process (queueF.push (finalCounter, z, finalCounter - lengths.lookB - 1));
+        const double w = average.process (queueF.push (finalCounter, z, finalCounter - lengths.lookB - 1));
         const double xL = delayL[delayAt];
         const double xR = delayR[delayAt];
         delayL[delayAt] = stageL[j];
@@ -659,6 +664,7 @@ LANES_INLINE void TruePeakLimiter::finalStage (double* left, double* right, int 
     }
     readouts = r;
     finalDelayPosition = delayAt;
+    averageC.settle (average);
 }
 
 // The passes of a stretch, compiled for each machine (the recurring chains gain most from
