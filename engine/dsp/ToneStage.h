@@ -177,6 +177,7 @@ private:
     AVX2_VERSION void runPostLowCutStereo (double* left, double* right, int n) noexcept;
 #endif
     LANES_INLINE void stereoLanes (double* left, double* right, int m) noexcept;
+    LANES_INLINE void runSmoothedAir (const double* left, const double* right, int m) noexcept;
     LANES_INLINE void postLowCutLanes (double* left, double* right, int n) noexcept;
 };
 
