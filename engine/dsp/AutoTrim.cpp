@@ -90,6 +90,36 @@ inline void AutoTrim::countSilence (double x, std::int64_t& quiet, std::int64_t&
     }
 }
 
+void AutoTrim::countSilence (const double* left, const double* right, int n) noexcept
+{
+    const auto loud = [&] (int i) { return ! (std::max (std::abs (left[i]), std::abs (right[i])) < 1.0e-4); };
+
+    // A gap inside the block shorter than a silence restarts nothing, so only the first loud
+    // sample (after the quiet carried in) and the last one (the quiet carried out) matter: on
+    // music both are found at once.
+    if (n > silenceLength)
+    {
+        for (int i = 0; i < n; ++i)
+            countSilence (std::max (std::abs (left[i]), std::abs (right[i])), silence, holdOff);
+        return;
+    }
+    int first = 0;
+    while (first < n && ! loud (first))
+        ++first;
+    if (first == n)
+    {
+        silence = std::min<std::int64_t> (silence + n, (std::int64_t) 1 << 40);
+        return;
+    }
+    // countSilence caps the count one step at a time; the cap is far above a silence's length.
+    if (std::min<std::int64_t> (silence + first, (std::int64_t) 1 << 40) >= silenceLength && holdOff < holdOffLength)
+        holdOff = holdOffLength;
+    int last = n - 1;
+    while (! loud (last))
+        --last;
+    silence = n - 1 - last;
+}
+
 inline double AutoTrim::step (double left, double right) noexcept
 {
     const double x = std::max (std::abs (left), std::abs (right));
@@ -145,11 +175,7 @@ void AutoTrim::processBlock (const double* left, const double* right, double* ga
     // With the detection off, no window open and the gain settled, only the silence count moves.
     if (mode != smart && window <= 0 && smoothedGain == targetGain)
     {
-        std::int64_t quiet = silence, hold = holdOff;
-        for (int i = 0; i < n; ++i)
-            countSilence (std::max (std::abs (left[i]), std::abs (right[i])), quiet, hold);
-        silence = quiet;
-        holdOff = hold;
+        countSilence (left, right, n);
         std::fill (gains, gains + n, smoothedGain);
         return;
     }

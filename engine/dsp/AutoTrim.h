@@ -56,6 +56,8 @@ public:
 private:
     double step (double left, double right) noexcept;
     void countSilence (double x, std::int64_t& quiet, std::int64_t& hold) const noexcept;
+    /** countSilence() over a block whose samples need nothing else. */
+    void countSilence (const double* left, const double* right, int n) noexcept;
     void closeWindow() noexcept;
     void updateTargetGain() noexcept;
 

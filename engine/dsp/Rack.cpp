@@ -20,6 +20,21 @@ bool on (float raw) noexcept { return raw > 0.5f; }
 
 float toDb (double gain) noexcept { return (float) gainToDb (gain); }
 
+/** No sample infinite or not a number: x * 0 is 0 for every finite x and NaN otherwise, and a
+    NaN stays in a sum. Four sums without a branch let the loop take four samples at a time. */
+template <typename T>
+bool allFinite (const T* x, int n) noexcept
+{
+    T sums[4] = {};
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+        for (int k = 0; k < 4; ++k)
+            sums[k] += x[i + k] * T (0);
+    for (; i < n; ++i)
+        sums[0] += x[i] * T (0);
+    return sums[0] + sums[1] + sums[2] + sums[3] == T (0);
+}
+
 template <typename T>
 void store (std::atomic<T>& a, T v) noexcept { a.store (v, std::memory_order_relaxed); }
 
@@ -525,11 +540,14 @@ Rack::BlockPlan Rack::planBlock (const RackParameters& p, float* const* channels
 
 void Rack::cleanInput (const BlockPlan& plan, float* const* channels, int numChannels) noexcept
 {
-    // What comes from outside is cleaned before anything reads it.
+    // What comes from outside is cleaned before anything reads it. The screen is a plain
+    // reduction over the samples' bits, which runs many samples at a time; the rare block that
+    // holds a bad sample is then mended sample by sample.
     for (int ch = 0; ch < std::min (numChannels, plan.outputs); ++ch)
-        for (int i = 0; i < plan.n; ++i)
-            if (! std::isfinite (channels[ch][i]))
-                channels[ch][i] = 0.0f;
+        if (! allFinite (channels[ch], plan.n))
+            for (int i = 0; i < plan.n; ++i)
+                if (! std::isfinite (channels[ch][i]))
+                    channels[ch][i] = 0.0f;
 }
 
 Rack::Listening Rack::listen (const RackParameters& p, const BlockPlan& plan) noexcept
@@ -912,19 +930,20 @@ bool Rack::outputChunk (const BlockPlan& plan, int start, int m) noexcept
 
     compare.processBlock (L, R, m, start, plan.dryStart, dryHistory);
 
-    bool nonFinite = false;
+    // A pair with a bad sample leaves as silence in both channels.
+    const bool nonFinite = ! (allFinite (L, m) && allFinite (R, m));
+    if (nonFinite)
+        for (int i = 0; i < m; ++i)
+            if (! (std::isfinite (L[i]) && std::isfinite (R[i])))
+                L[i] = R[i] = 0.0;
+    float* const outL = plan.outL + start;
     for (int i = 0; i < m; ++i)
+        outL[i] = (float) L[i];
+    if (plan.outR != nullptr)
     {
-        double l = L[i], r = R[i];
-        if (! (std::isfinite (l) && std::isfinite (r)))
-        {
-            l = r = 0.0;
-            nonFinite = true;
-        }
-
-        plan.outL[start + i] = (float) l;
-        if (plan.outR != nullptr)
-            plan.outR[start + i] = (float) r;
+        float* const outR = plan.outR + start;
+        for (int i = 0; i < m; ++i)
+            outR[i] = (float) R[i];
     }
 
     LoudnessMeter::Feed feeds[3];

@@ -1,6 +1,7 @@
 #include "StereoField.h"
 
 #include "DspMath.h"
+#include "LaneMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -149,14 +150,37 @@ void StereoField::endBlock (int numSamples) noexcept
         fast[j] = std::max (v * fast[j], blockMax[j]);
 }
 
+namespace
+{
+
+// The scope publishes all 182 readings every block: the branch-free logarithm costs a fifth of
+// the library's log10 and agrees with it far below the float the readings are stored in. The
+// floor keeps its exact value, which readers compare against to tell an empty position.
+const double floorEnergy = 1.0e-12;
+const double floorDb = 10.0 * std::log10 (floorEnergy);
+
+double energyDb (double energy) noexcept
+{
+    const double y = floorEnergy + energy;
+    if (y == floorEnergy)
+        return floorDb;
+    // The fast logarithm takes finite positive arguments only.
+    if (! (y <= 1.0e300))
+        return 10.0 * std::log10 (y);
+    constexpr double decibelsPerNeper = 4.3429448190325182765; // 10 / ln 10
+    return decibelsPerNeper * LaneMath<double>::log (y);
+}
+
+} // namespace
+
 double StereoField::getSlowDb (int position) const noexcept
 {
-    return 10.0 * std::log10 (1.0e-12 + slow[(size_t) position]);
+    return energyDb (slow[(size_t) position]);
 }
 
 double StereoField::getFastDb (int position) const noexcept
 {
-    return 10.0 * std::log10 (1.0e-12 + fast[(size_t) position]);
+    return energyDb (fast[(size_t) position]);
 }
 
 } // namespace morva::dsp

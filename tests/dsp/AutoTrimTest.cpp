@@ -125,3 +125,39 @@ TEST (AutoTrim, OnlyTheAppliedPartLeavesTheDetector)
     trim.applyResult (-1.2);
     EXPECT_NEAR (trim.getOffsetDb(), 0.0, 1.0e-9);
 }
+
+TEST (AutoTrim, SilenceCountedInBlocksWhileOffRestartsTheHoldOffAsSampleBySample)
+{
+    // Detection runs for a second (the hold-off expires), then the trim is off while a sound,
+    // a gap and a sound pass; switched back on, two overs come at once. Only a gap of 200 ms or
+    // more gives the hold-off back, which then ignores the overs.
+    struct Case
+    {
+        double gapSeconds;
+        bool oversIgnored;
+    };
+    for (const auto& c : { Case { 0.25, true }, Case { 0.15, false }, Case { 0.0, false } })
+        for (const int blockLength : { 1, 7, 64, 512, 12000 })
+        {
+            SCOPED_TRACE (testing::Message() << "gap " << c.gapSeconds << " s, blocks of " << blockLength);
+            auto trim = smartTrim();
+            runWithSpikes (trim, {}, (int) fs);
+            trim.setModeParameter (AutoTrim::off);
+
+            std::vector<double> signal;
+            for (int i = 0; i < (int) (0.1 * fs); ++i)
+                signal.push_back (0.1 * std::sin (2.0 * M_PI * 440.0 * i / fs));
+            signal.insert (signal.end(), (size_t) (c.gapSeconds * fs), 0.0);
+            signal.insert (signal.end(), 5, 0.2);
+            std::vector<double> gains (signal.size());
+            for (size_t i = 0; i < signal.size(); i += (size_t) blockLength)
+            {
+                const int n = (int) std::min ((size_t) blockLength, signal.size() - i);
+                trim.processBlock (signal.data() + i, signal.data() + i, gains.data() + i, n);
+            }
+
+            trim.setModeParameter (AutoTrim::smart);
+            runWithSpikes (trim, { { 100, 1.5 }, { 150, 1.5 } }, 200);
+            EXPECT_EQ (trim.getOffsetDb() == 0.0, c.oversIgnored);
+        }
+}
