@@ -71,6 +71,7 @@ private:
         alignas (32) double exponent[stretchPadded];
         double width[stretchLength];
         bool liftMoves = false, anyPulled = false;
+        bool widthSettled = false; // the smoothed width rests on its target: every width[k] the same
     };
 
     template <typename E>
@@ -84,6 +85,8 @@ private:
     LANES_INLINE void followControls (Stretch& stretch, int n) noexcept;
     LANES_INLINE void followSideEnvelopes (Stretch& stretch, const double* left, const double* right, int n) noexcept;
     LANES_INLINE void mixStretch (Stretch& stretch, double* left, double* right, int n) noexcept;
+    template <bool settled>
+    LANES_INLINE void mixSamples (Stretch& stretch, double* left, double* right, int n) noexcept;
 
     std::vector<double> delayLine;
     int32_t delayLength = 0, delayWrite = 0;
