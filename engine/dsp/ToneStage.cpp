@@ -35,7 +35,8 @@ namespace
 
     /** The low cut's output of both channels: section output index + 1 mixed towards the next
         by fraction, as LowCutFilter::process. Both channels share frequency and slope. */
-    LANES_INLINE StereoLanes lowCutLanes (SectionLanes<4>& f, StereoLanes x, int index, double fraction) noexcept
+    template <int index>
+    LANES_INLINE StereoLanes lowCutLanes (SectionLanes<4>& f, StereoLanes x, double fraction) noexcept
     {
         const StereoLanes y1 = f.s[0].process (x);
         const StereoLanes y2 = f.s[1].process (y1);
@@ -43,6 +44,33 @@ namespace
         const StereoLanes y4 = f.s[3].process (y3);
         const StereoLanes y[5] = { y1, y2, y3, y4, y4 };
         return y[index] + (y[index + 1] - y[index]) * fraction;
+    }
+
+    template <int index>
+    LANES_INLINE void runLowCutLanes (SectionLanes<4>& f, double* left, double* right, int n, double fraction) noexcept
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            const StereoLanes y = lowCutLanes<index> (f, StereoLanes { left[i], right[i] }, fraction);
+            left[i] = y[0];
+            right[i] = y[1];
+        }
+    }
+
+    /** Both channels' low cuts over a stretch, the blend's index fixed for the loop. */
+    LANES_INLINE void runLowCutLanes (LowCutFilter& l, LowCutFilter& r, double* left, double* right, int n) noexcept
+    {
+        SectionLanes<4> cut;
+        cut.load (l, r);
+        const double fraction = l.getBlendFraction();
+        switch (l.getBlendIndex())
+        {
+            case 0: runLowCutLanes<0> (cut, left, right, n, fraction); break;
+            case 1: runLowCutLanes<1> (cut, left, right, n, fraction); break;
+            case 2: runLowCutLanes<2> (cut, left, right, n, fraction); break;
+            default: runLowCutLanes<3> (cut, left, right, n, fraction); break;
+        }
+        cut.store (l, r);
     }
 
     /** Four lanes hold both channels of two sections: left and right of the first, then of the
@@ -500,19 +528,7 @@ LANES_INLINE void ToneStage::runSmoothedAir (const double* left, const double* r
 LANES_INLINE void ToneStage::stereoLanes (double* left, double* right, int m) noexcept
 {
     if (lowCutActive)
-    {
-        SectionLanes<4> cut;
-        cut.load (lowCutPre[0], lowCutPre[1]);
-        const int index = lowCutPre[0].getBlendIndex();
-        const double fraction = lowCutPre[0].getBlendFraction();
-        for (int i = 0; i < m; ++i)
-        {
-            const StereoLanes y = lowCutLanes (cut, StereoLanes { left[i], right[i] }, index, fraction);
-            left[i] = y[0];
-            right[i] = y[1];
-        }
-        cut.store (lowCutPre[0], lowCutPre[1]);
-    }
+        runLowCutLanes (lowCutPre[0], lowCutPre[1], left, right, m);
 
     if (airActive)
     {
@@ -555,17 +571,7 @@ LANES_INLINE void ToneStage::stereoLanes (double* left, double* right, int m) no
 
 LANES_INLINE void ToneStage::postLowCutLanes (double* left, double* right, int n) noexcept
 {
-    SectionLanes<4> cut;
-    cut.load (lowCutPost[0], lowCutPost[1]);
-    const int index = lowCutPost[0].getBlendIndex();
-    const double fraction = lowCutPost[0].getBlendFraction();
-    for (int i = 0; i < n; ++i)
-    {
-        const StereoLanes y = lowCutLanes (cut, StereoLanes { left[i], right[i] }, index, fraction);
-        left[i] = y[0];
-        right[i] = y[1];
-    }
-    cut.store (lowCutPost[0], lowCutPost[1]);
+    runLowCutLanes (lowCutPost[0], lowCutPost[1], left, right, n);
 }
 
 BASELINE_VERSION void ToneStage::runStereo (double* left, double* right, int m) noexcept { stereoLanes (left, right, m); }
