@@ -57,22 +57,6 @@ namespace
         }
     }
 
-    /** Both channels' low cuts over a stretch, the blend's index fixed for the loop. */
-    LANES_INLINE void runLowCutLanes (LowCutFilter& l, LowCutFilter& r, double* left, double* right, int n) noexcept
-    {
-        SectionLanes<4> cut;
-        cut.load (l, r);
-        const double fraction = l.getBlendFraction();
-        switch (l.getBlendIndex())
-        {
-            case 0: runLowCutLanes<0> (cut, left, right, n, fraction); break;
-            case 1: runLowCutLanes<1> (cut, left, right, n, fraction); break;
-            case 2: runLowCutLanes<2> (cut, left, right, n, fraction); break;
-            default: runLowCutLanes<3> (cut, left, right, n, fraction); break;
-        }
-        cut.store (l, r);
-    }
-
     /** Four lanes hold both channels of two sections: left and right of the first, then of the
         second. */
     LANES_INLINE FourLanes joinPairs (StereoLanes first, StereoLanes second) noexcept
@@ -99,6 +83,105 @@ namespace
         LaneBiquad<StereoLanes> h;
         h.x1 = half (s.x1), h.x2 = half (s.x2), h.y1 = half (s.y1), h.y2 = half (s.y2);
         return h;
+    }
+
+    /** The state of one half of a pair of sections back into its two-lane section. */
+    LANES_INLINE void takeState (LaneBiquad<StereoLanes>& to, const LaneBiquad<FourLanes>& from, bool second) noexcept
+    {
+        const LaneBiquad<StereoLanes> h = statePair (from, second);
+        to.x1 = h.x1, to.x2 = h.x2, to.y1 = h.y1, to.y2 = h.y2;
+    }
+
+    /** The low cut's four sections as a pipeline of two four-lane vectors, sections 1 and 2 in
+        one, 3 and 4 in the other, each section a sample behind the one before it: the four
+        steps of a sample take two vector steps. A stretch fills the pipeline and drains it with
+        the sections alone; every section still sees its samples in order. */
+    template <int index>
+    LANES_INLINE void runLowCutPipelined (SectionLanes<4>& f, double* left, double* right, int m, double fraction) noexcept
+    {
+        constexpr int stretchLength = 64;
+        StereoLanes y[4][stretchLength]; // y[k][t]: section k + 1's output of sample t
+        const auto in = [left, right] (int t) __attribute__ ((always_inline)) { return StereoLanes { left[t], right[t] }; };
+
+        y[0][0] = f.s[0].process (in (0));
+        y[0][1] = f.s[0].process (in (1));
+        y[1][0] = f.s[1].process (y[0][0]);
+        y[0][2] = f.s[0].process (in (2));
+        y[1][1] = f.s[1].process (y[0][1]);
+        y[2][0] = f.s[2].process (y[1][0]);
+
+        LaneBiquad<FourLanes> first = joinPairs (f.s[0], f.s[1]), second = joinPairs (f.s[2], f.s[3]);
+        FourLanes a = joinPairs (y[0][2], y[1][1]); // the last step's outputs: section 1 at t - 1, 2 at t - 2
+        FourLanes b = joinPairs (y[2][0], y[2][0]); // section 3 at t - 3 (then section 4 at t - 4)
+        for (int t = 3; t < m; ++t)
+        {
+            const FourLanes nextA = first.process (joinPairs (in (t), firstPair (a)));
+            b = second.process (joinPairs (secondPair (a), firstPair (b)));
+            a = nextA;
+            y[0][t] = firstPair (a);
+            y[1][t - 1] = secondPair (a);
+            y[2][t - 2] = firstPair (b);
+            y[3][t - 3] = secondPair (b);
+        }
+        takeState (f.s[0], first, false);
+        takeState (f.s[1], first, true);
+        takeState (f.s[2], second, false);
+        takeState (f.s[3], second, true);
+
+        y[1][m - 1] = f.s[1].process (y[0][m - 1]);
+        y[2][m - 2] = f.s[2].process (y[1][m - 2]);
+        y[3][m - 3] = f.s[3].process (y[2][m - 3]);
+        y[2][m - 1] = f.s[2].process (y[1][m - 1]);
+        y[3][m - 2] = f.s[3].process (y[2][m - 2]);
+        y[3][m - 1] = f.s[3].process (y[2][m - 1]);
+
+        constexpr int upper = index < 3 ? index + 1 : 3; // the fourth output stands for the fifth
+        for (int t = 0; t < m; ++t)
+        {
+            const StereoLanes lower = y[index][t];
+            const StereoLanes out = lower + (y[upper][t] - lower) * fraction;
+            left[t] = out[0];
+            right[t] = out[1];
+        }
+    }
+
+    template <int index, bool pipelined>
+    LANES_INLINE void runLowCutStretches (SectionLanes<4>& f, double* left, double* right, int n, double fraction) noexcept
+    {
+        constexpr int stretchLength = 64;
+        if constexpr (pipelined)
+        {
+            for (int start = 0; start < n; start += stretchLength)
+            {
+                const int m = std::min (stretchLength, n - start);
+                if (m >= 4)
+                    runLowCutPipelined<index> (f, left + start, right + start, m, fraction);
+                else
+                    runLowCutLanes<index> (f, left + start, right + start, m, fraction);
+            }
+        }
+        else
+        {
+            runLowCutLanes<index> (f, left, right, n, fraction);
+        }
+    }
+
+    /** Both channels' low cuts over a block, the blend's index fixed for the loop; pipelined
+        where four lanes are at hand. */
+    template <bool pipelined>
+    LANES_INLINE void runLowCut (LowCutFilter& l, LowCutFilter& r, double* left, double* right, int n) noexcept
+    {
+        SectionLanes<4> cut;
+        cut.load (l, r);
+        const double fraction = l.getBlendFraction();
+        switch (l.getBlendIndex())
+        {
+            case 0: runLowCutStretches<0, pipelined> (cut, left, right, n, fraction); break;
+            case 1: runLowCutStretches<1, pipelined> (cut, left, right, n, fraction); break;
+            case 2: runLowCutStretches<2, pipelined> (cut, left, right, n, fraction); break;
+            default: runLowCutStretches<3, pipelined> (cut, left, right, n, fraction); break;
+        }
+        cut.store (l, r);
     }
 
     /** One state-variable section of both channels (or two sections, in four lanes), as
@@ -525,10 +608,11 @@ LANES_INLINE void ToneStage::runSmoothedAir (const double* left, const double* r
     smoothed.store (smoothedAirBand[0], smoothedAirBand[1]);
 }
 
+template <typename E>
 LANES_INLINE void ToneStage::stereoLanes (double* left, double* right, int m) noexcept
 {
     if (lowCutActive)
-        runLowCutLanes (lowCutPre[0], lowCutPre[1], left, right, m);
+        runLowCut<(LaneTraits<E>::count >= 4)> (lowCutPre[0], lowCutPre[1], left, right, m);
 
     if (airActive)
     {
@@ -569,16 +653,17 @@ LANES_INLINE void ToneStage::stereoLanes (double* left, double* right, int m) no
     }
 }
 
+template <typename E>
 LANES_INLINE void ToneStage::postLowCutLanes (double* left, double* right, int n) noexcept
 {
-    runLowCutLanes (lowCutPost[0], lowCutPost[1], left, right, n);
+    runLowCut<(LaneTraits<E>::count >= 4)> (lowCutPost[0], lowCutPost[1], left, right, n);
 }
 
-BASELINE_VERSION void ToneStage::runStereo (double* left, double* right, int m) noexcept { stereoLanes (left, right, m); }
-BASELINE_VERSION void ToneStage::runPostLowCutStereo (double* left, double* right, int n) noexcept { postLowCutLanes (left, right, n); }
+BASELINE_VERSION void ToneStage::runStereo (double* left, double* right, int m) noexcept { stereoLanes<StereoLanes> (left, right, m); }
+BASELINE_VERSION void ToneStage::runPostLowCutStereo (double* left, double* right, int n) noexcept { postLowCutLanes<StereoLanes> (left, right, n); }
 #if MORVA_HAS_AVX2_VERSION
-AVX2_VERSION void ToneStage::runStereo (double* left, double* right, int m) noexcept { stereoLanes (left, right, m); }
-AVX2_VERSION void ToneStage::runPostLowCutStereo (double* left, double* right, int n) noexcept { postLowCutLanes (left, right, n); }
+AVX2_VERSION void ToneStage::runStereo (double* left, double* right, int m) noexcept { stereoLanes<FourLanes> (left, right, m); }
+AVX2_VERSION void ToneStage::runPostLowCutStereo (double* left, double* right, int n) noexcept { postLowCutLanes<FourLanes> (left, right, n); }
 #endif
 
 } // namespace morva::dsp
