@@ -155,12 +155,38 @@ LANES_INLINE void StereoStage::runStretch (double* left, double* right, int m) n
     // Unless forced inline, a build that inlines less (-O1) compiles it for the baseline machine
     // and the AVX2 version hands it four lanes in the wrong convention: wrong sines and lifts.
     applyLanes<E> (stretch.sine, m, [] (E x) __attribute__ ((always_inline)) { return LaneMath<E>::sin (x); });
+    findReadPositions<E> (stretch, m);
     if (stretch.liftMoves)
         applyLanes<E> (stretch.lift, m, [] (E w) __attribute__ ((always_inline)) { return LaneMath<E>::exp (w * splat<E> (liftPerWidth)); });
     followSideEnvelopes (stretch, left, right, m);
     if (stretch.anyPulled)
         shapeSideTargets<E> (stretch, m);
     mixStretch (stretch, left, right, m);
+}
+
+template <typename E>
+LANES_INLINE void StereoStage::findReadPositions (Stretch& stretch, int n) const noexcept
+{
+    // Each sample reads the line 27.3 ms +- 1.5 ms behind the index it has just written (-1
+    // where the write index wrapped to 0): at most 28.8 ms back in a line of 60 ms (and at
+    // least 64 samples), so a position wraps once at most, as does an index within a stretch.
+    constexpr int count = LaneTraits<E>::count;
+    const double length = (double) delayLength;
+    E lanes {};
+    if constexpr (count > 1)
+        for (int j = 0; j < count; ++j)
+            lanes[j] = (double) j;
+    for (int k = 0; k < n; k += count)
+    {
+        E sine;
+        std::memcpy (&sine, stretch.sine + k, sizeof (E));
+        E next = splat<E> ((double) (delayWrite + k + 1)) + lanes;
+        next = select (next >= splat<E> (length), next - length, next);
+        const E written = next - 1.0;
+        E p = written - (synthDelaySeconds + synthDepthSeconds * sine) * sampleRate;
+        p = select (p < splat<E> (0.0), p + length, p);
+        std::memcpy (stretch.position + k, &p, sizeof (E));
+    }
 }
 
 template <typename E, typename F>
@@ -353,10 +379,7 @@ LANES_INLINE void StereoStage::mixSamples (Stretch& stretch, double* left, doubl
         // Synthetic side: a band of the mid, read 27.3 ms +- 1.5 ms back.
         double pseudo = 0.0;
         {
-            double p = (double) (write - 1) - (synthDelaySeconds + synthDepthSeconds * stretch.sine[k]) * sampleRate;
-            while (p < 0.0)
-                p += (double) length;
-
+            const double p = stretch.position[k];
             int32_t i = (int32_t) p;
             if (i >= length)
                 i = length - 1;

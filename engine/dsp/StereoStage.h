@@ -66,6 +66,7 @@ private:
     struct Stretch
     {
         alignas (32) double sine[stretchPadded];
+        alignas (32) double position[stretchPadded]; // where each sample reads the delay line
         alignas (32) double lift[stretchPadded];
         alignas (32) double target[stretchPadded];
         alignas (32) double exponent[stretchPadded];
@@ -78,6 +79,8 @@ private:
     LANES_INLINE void runStretches (double* left, double* right, int n) noexcept;
     template <typename E>
     LANES_INLINE void runStretch (double* left, double* right, int n) noexcept;
+    template <typename E>
+    LANES_INLINE void findReadPositions (Stretch& stretch, int n) const noexcept;
     template <typename E, typename F>
     LANES_INLINE static void applyLanes (double* values, int n, F f) noexcept;
     template <typename E>
