@@ -90,8 +90,16 @@ inline void AutoTrim::countSilence (double x, std::int64_t& quiet, std::int64_t&
     }
 }
 
-void AutoTrim::countSilence (const double* left, const double* right, int n) noexcept
+void AutoTrim::passWithoutOvers (const double* left, const double* right, int n) noexcept
 {
+    // What step() does to the silence count and the hold-off when nothing over the threshold
+    // comes: the hold-off counts down while the detection runs, and a sound after a silence
+    // gives it back.
+    const bool counting = mode == smart;
+    const auto countDown = [&] (std::int64_t samples) {
+        if (counting)
+            holdOff = std::max<std::int64_t> (holdOff - samples, 0);
+    };
     const auto loud = [&] (int i) { return ! (std::max (std::abs (left[i]), std::abs (right[i])) < 1.0e-4); };
 
     // A gap inside the block shorter than a silence restarts nothing, so only the first loud
@@ -100,7 +108,10 @@ void AutoTrim::countSilence (const double* left, const double* right, int n) noe
     if (n > silenceLength)
     {
         for (int i = 0; i < n; ++i)
+        {
             countSilence (std::max (std::abs (left[i]), std::abs (right[i])), silence, holdOff);
+            countDown (1);
+        }
         return;
     }
     int first = 0;
@@ -109,15 +120,27 @@ void AutoTrim::countSilence (const double* left, const double* right, int n) noe
     if (first == n)
     {
         silence = std::min<std::int64_t> (silence + n, (std::int64_t) 1 << 40);
+        countDown (n);
         return;
     }
+    countDown (first);
     // countSilence caps the count one step at a time; the cap is far above a silence's length.
     if (std::min<std::int64_t> (silence + first, (std::int64_t) 1 << 40) >= silenceLength && holdOff < holdOffLength)
         holdOff = holdOffLength;
+    countDown (n - first);
     int last = n - 1;
     while (! loud (last))
         --last;
     silence = n - 1 - last;
+}
+
+bool AutoTrim::staysUnderThreshold (const double* left, const double* right, int n) const noexcept
+{
+    // Rounding keeps order, so the largest sample times the gain is the largest trimmed sample.
+    double peak = 0.0;
+    for (int i = 0; i < n; ++i)
+        peak = std::max (peak, std::max (std::abs (left[i]), std::abs (right[i])));
+    return ! (peak * targetGain > threshold);
 }
 
 inline double AutoTrim::step (double left, double right) noexcept
@@ -172,10 +195,11 @@ double AutoTrim::process (double left, double right) noexcept
 
 void AutoTrim::processBlock (const double* left, const double* right, double* gains, int n) noexcept
 {
-    // With the detection off, no window open and the gain settled, only the silence count moves.
-    if (mode != smart && window <= 0 && smoothedGain == targetGain)
+    // No window open, the gain settled and nothing to detect (detection off, or no over in the
+    // block): only the silence count and the hold-off move.
+    if (window <= 0 && smoothedGain == targetGain && (mode != smart || staysUnderThreshold (left, right, n)))
     {
-        countSilence (left, right, n);
+        passWithoutOvers (left, right, n);
         std::fill (gains, gains + n, smoothedGain);
         return;
     }

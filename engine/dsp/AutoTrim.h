@@ -56,8 +56,9 @@ public:
 private:
     double step (double left, double right) noexcept;
     void countSilence (double x, std::int64_t& quiet, std::int64_t& hold) const noexcept;
-    /** countSilence() over a block whose samples need nothing else. */
-    void countSilence (const double* left, const double* right, int n) noexcept;
+    /** step() over a block that opens no window and leaves the gain as it is. */
+    void passWithoutOvers (const double* left, const double* right, int n) noexcept;
+    bool staysUnderThreshold (const double* left, const double* right, int n) const noexcept;
     void closeWindow() noexcept;
     void updateTargetGain() noexcept;
 

@@ -101,12 +101,68 @@ void LoudnessMeter::processBlocks (const Feed* feeds, int count, int n) noexcept
         run (feeds + first, std::min (maxFeeds, count - first), n);
 }
 
+template <int Count, int First>
+LANES_INLINE void LoudnessMeter::filter (const Feed* feeds, Filters<Count>& k, Sums<Count>& sum, int i, int end) noexcept
+{
+    for (; i < end; ++i)
+        for (int j = First; j < Count; ++j)
+        {
+            const auto m = (std::size_t) j;
+            const StereoLanes w = k[m][1].process (k[m][0].process (StereoLanes { feeds[j].a[i], feeds[j].b[i] }));
+            sum[m] += w[0] * w[0] + w[1] * w[1];
+        }
+}
+
 template <int Count>
+LANES_INLINE void LoudnessMeter::filterFirstPairWide (const Feed* feeds, Filters<Count>& k, Sums<Count>& sum, int i, int end) noexcept
+{
+    // The first two meters' sections side by side in four lanes: each lane computes what its
+    // meter's own section would, with half the instructions.
+    struct WideSection
+    {
+        FourLanes b0, b1, b2, a1, a2, s1, s2;
+
+        LANES_INLINE FourLanes process (FourLanes x) noexcept
+        {
+            const FourLanes y = b0 * x + s1;
+            s1 = b1 * x - a1 * y + s2;
+            s2 = b2 * x - a2 * y;
+            return y;
+        }
+    };
+    const auto join = [] (StereoLanes a, StereoLanes b) __attribute__ ((always_inline)) { return FourLanes { a[0], a[1], b[0], b[1] }; };
+    std::array<WideSection, 2> pair;
+    for (std::size_t s = 0; s < 2; ++s)
+    {
+        const Section &x = k[0][s], &y = k[1][s];
+        pair[s] = { join (x.b0, y.b0), join (x.b1, y.b1), join (x.b2, y.b2), join (x.a1, y.a1), join (x.a2, y.a2), join (x.s1, y.s1), join (x.s2, y.s2) };
+    }
+
+    const Feed &f0 = feeds[0], &f1 = feeds[1];
+    for (int t = i; t < end; ++t)
+    {
+        const FourLanes w = pair[1].process (pair[0].process (FourLanes { f0.a[t], f0.b[t], f1.a[t], f1.b[t] }));
+        sum[0] += w[0] * w[0] + w[1] * w[1];
+        sum[1] += w[2] * w[2] + w[3] * w[3];
+    }
+    if constexpr (Count > 2)
+        filter<Count, 2> (feeds, k, sum, i, end);
+
+    for (std::size_t s = 0; s < 2; ++s)
+    {
+        k[0][s].s1 = StereoLanes { pair[s].s1[0], pair[s].s1[1] };
+        k[1][s].s1 = StereoLanes { pair[s].s1[2], pair[s].s1[3] };
+        k[0][s].s2 = StereoLanes { pair[s].s2[0], pair[s].s2[1] };
+        k[1][s].s2 = StereoLanes { pair[s].s2[2], pair[s].s2[3] };
+    }
+}
+
+template <int Count, bool Wide>
 LANES_INLINE void LoudnessMeter::runTogether (const Feed* feeds, int n) noexcept
 {
     // Each meter's filters and block sum in locals, handed back whenever a block closes.
-    std::array<std::array<Section, 2>, Count> k;
-    std::array<double, Count> sum;
+    Filters<Count> k;
+    Sums<Count> sum;
     std::array<int32_t, Count> fill;
     for (int j = 0; j < Count; ++j)
     {
@@ -123,13 +179,11 @@ LANES_INLINE void LoudnessMeter::runTogether (const Feed* feeds, int n) noexcept
             run = std::min (run, feeds[j].meter->blockLength - fill[(std::size_t) j]);
         const int end = i + std::max (run, 1);
 
-        for (; i < end; ++i)
-            for (int j = 0; j < Count; ++j)
-            {
-                const auto m = (std::size_t) j;
-                const StereoLanes w = k[m][1].process (k[m][0].process (StereoLanes { feeds[j].a[i], feeds[j].b[i] }));
-                sum[m] += w[0] * w[0] + w[1] * w[1];
-            }
+        if constexpr (Wide && Count >= 2)
+            filterFirstPairWide<Count> (feeds, k, sum, i, end);
+        else
+            filter<Count, 0> (feeds, k, sum, i, end);
+        i = end;
 
         for (int j = 0; j < Count; ++j)
         {
@@ -154,19 +208,20 @@ LANES_INLINE void LoudnessMeter::runTogether (const Feed* feeds, int n) noexcept
     }
 }
 
+template <bool Wide>
 LANES_INLINE void LoudnessMeter::runAny (const Feed* feeds, int count, int n) noexcept
 {
     if (count == 3)
-        runTogether<3> (feeds, n);
+        runTogether<3, Wide> (feeds, n);
     else if (count == 2)
-        runTogether<2> (feeds, n);
+        runTogether<2, Wide> (feeds, n);
     else if (count == 1)
-        runTogether<1> (feeds, n);
+        runTogether<1, Wide> (feeds, n);
 }
 
-BASELINE_VERSION void LoudnessMeter::run (const Feed* feeds, int count, int n) noexcept { runAny (feeds, count, n); }
+BASELINE_VERSION void LoudnessMeter::run (const Feed* feeds, int count, int n) noexcept { runAny<false> (feeds, count, n); }
 #if MORVA_HAS_AVX2_VERSION
-AVX2_VERSION void LoudnessMeter::run (const Feed* feeds, int count, int n) noexcept { runAny (feeds, count, n); }
+AVX2_VERSION void LoudnessMeter::run (const Feed* feeds, int count, int n) noexcept { runAny<true> (feeds, count, n); }
 #endif
 
 double LoudnessMeter::meanOfLastBlocks (int n) const noexcept

@@ -88,7 +88,16 @@ private:
     AVX2_VERSION static void run (const Feed* feeds, int count, int n) noexcept;
 #endif
     template <int Count>
+    using Filters = std::array<std::array<Section, 2>, Count>;
+    template <int Count>
+    using Sums = std::array<double, Count>;
+    template <int Count, int First>
+    LANES_INLINE static void filter (const Feed* feeds, Filters<Count>& k, Sums<Count>& sum, int i, int end) noexcept;
+    template <int Count>
+    LANES_INLINE static void filterFirstPairWide (const Feed* feeds, Filters<Count>& k, Sums<Count>& sum, int i, int end) noexcept;
+    template <int Count, bool Wide>
     LANES_INLINE static void runTogether (const Feed* feeds, int n) noexcept;
+    template <bool Wide>
     LANES_INLINE static void runAny (const Feed* feeds, int count, int n) noexcept;
 
     // Shelf, then high-pass, both channels in lanes.

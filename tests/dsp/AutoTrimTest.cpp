@@ -161,3 +161,42 @@ TEST (AutoTrim, SilenceCountedInBlocksWhileOffRestartsTheHoldOffAsSampleBySample
             EXPECT_EQ (trim.getOffsetDb() == 0.0, c.oversIgnored);
         }
 }
+
+TEST (AutoTrim, BlocksDetectAsSampleBySample)
+{
+    // Overs inside, at the end of and after the hold-off, a silence that gives the hold-off back
+    // and overs after it: every gain and the final offset the same in blocks of any length.
+    std::vector<double> signal;
+    const auto tone = [&] (double seconds, std::vector<std::pair<int, double>> spikes) {
+        const size_t start = signal.size();
+        for (int i = 0; i < (int) (seconds * fs); ++i)
+            signal.push_back (0.1 * std::sin (2.0 * M_PI * 440.0 * i / fs));
+        for (const auto& [at, peak] : spikes)
+            signal[start + (size_t) at] = peak;
+    };
+    // A short silence first: the hold-off runs on through it and ends at sample 24000, where
+    // two overs come.
+    signal.insert (signal.end(), (size_t) (0.1 * fs), 0.0);
+    tone (0.6, { { 1000, 1.5 }, { 1050, 1.5 }, { 19200, 1.25 }, { 19203, 1.25 }, { 26000, 1.2 }, { 26100, 1.2 }, { 27000, 1.3 } });
+    signal.insert (signal.end(), (size_t) (0.25 * fs), 0.0);
+    tone (0.8, { { 100, 1.5 }, { 150, 1.5 }, { 30000, 1.4 }, { 30040, 1.4 } });
+
+    const auto run = [&] (int blockLength) {
+        auto trim = smartTrim();
+        std::vector<double> gains (signal.size());
+        for (size_t i = 0; i < signal.size(); i += (size_t) blockLength)
+        {
+            const int n = (int) std::min ((size_t) blockLength, signal.size() - i);
+            trim.processBlock (signal.data() + i, signal.data() + i, gains.data() + i, n);
+        }
+        return std::pair { gains, trim.getOffsetDb() };
+    };
+    const auto [singleGains, singleOffset] = run (1);
+    ASSERT_LT (singleOffset, -2.0) << "the overs after the hold-offs must be found";
+    for (const int blockLength : { 5, 64, 700, 12000 })
+    {
+        const auto [gains, offset] = run (blockLength);
+        EXPECT_EQ (offset, singleOffset) << "blocks of " << blockLength;
+        EXPECT_EQ (gains, singleGains) << "blocks of " << blockLength;
+    }
+}

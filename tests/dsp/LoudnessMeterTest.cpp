@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -279,5 +281,55 @@ TEST (LoudnessMeter, AgreesWithLibebur128OnChangingNoise)
         ebur128_loudness_global (reference.get(), &integrated);
         EXPECT_NEAR (meter.getIntegrated(), integrated, 0.1);
         EXPECT_GT (compared, 200);
+    }
+}
+
+// The rack feeds its three meters together, in blocks that do not line up with the meters'
+// 100 ms blocks (which differ between sample rates): each must read exactly what it reads alone.
+TEST (LoudnessMeter, MetersFedTogetherReadExactlyWhatEachReadsAlone)
+{
+    for (const int count : { 2, 3 })
+    {
+        SCOPED_TRACE (count);
+        const double rates[3] = { 48000.0, 44100.0, 48000.0 };
+        LoudnessMeter together[3], alone[3];
+        std::vector<double> channels[3][2];
+        for (int m = 0; m < count; ++m)
+        {
+            together[m].prepare (rates[m]);
+            alone[m].prepare (rates[m]);
+            PinkNoise left (0.2 + 0.1 * m, (std::uint32_t) (21 + m)), right (0.15, (std::uint32_t) (31 + m));
+            for (int i = 0; i < (int) (2.5 * 48000.0); ++i)
+            {
+                channels[m][0].push_back (left.next());
+                channels[m][1].push_back (m == 1 ? 0.0 : right.next());
+            }
+        }
+
+        const int lengths[] = { 1, 64, 37, 480, 4801, 3 };
+        size_t at = 0;
+        for (size_t k = 0; at < channels[0][0].size(); ++k)
+        {
+            const int n = (int) std::min ((size_t) lengths[k % std::size (lengths)], channels[0][0].size() - at);
+            LoudnessMeter::Feed feeds[3];
+            for (int m = 0; m < count; ++m)
+            {
+                feeds[m] = { &together[m], channels[m][0].data() + at, channels[m][1].data() + at };
+                alone[m].processBlock (feeds[m].a, feeds[m].b, n);
+            }
+            LoudnessMeter::processBlocks (feeds, count, n);
+            at += (size_t) n;
+        }
+
+        for (int m = 0; m < count; ++m)
+        {
+            SCOPED_TRACE (m);
+            EXPECT_GT (together[m].getGatedBlocks(), 0);
+            EXPECT_EQ (together[m].getMomentary(), alone[m].getMomentary());
+            EXPECT_EQ (together[m].getShortTerm(), alone[m].getShortTerm());
+            EXPECT_EQ (together[m].getIntegrated(), alone[m].getIntegrated());
+            EXPECT_EQ (together[m].getGatedBlocks(), alone[m].getGatedBlocks());
+            EXPECT_EQ (together[m].meanOfLastBlocks (30), alone[m].meanOfLastBlocks (30));
+        }
     }
 }

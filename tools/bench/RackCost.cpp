@@ -44,12 +44,16 @@ void render (morva::dsp::Rack& rack, const morva::bench::PinkMaterial& material,
     for (long done = 0; done < frames; done += block)
     {
         const int n = (int) std::min<long> (block, frames - done);
-        for (int i = 0; i < n; ++i)
+        // The host's copy into its buffers, in runs up to the loop point (a division per
+        // sample here would be counted as the rack's).
+        for (int i = 0; i < n;)
         {
-            left[(std::size_t) i] = material.left[(std::size_t) ((position + i) % length)];
-            right[(std::size_t) i] = material.right[(std::size_t) ((position + i) % length)];
+            const int run = (int) std::min<long> (n - i, length - position);
+            std::copy_n (material.left.begin() + position, run, left.begin() + i);
+            std::copy_n (material.right.begin() + position, run, right.begin() + i);
+            i += run;
+            position = (position + run) % length;
         }
-        position = (position + n) % length;
         float* channels[2] = { left.data(), right.data() };
         rack.processBlock (channels, 2, 2, 2, n, p, transport, 1, rack.getLatency());
         // The editor would drain the spectrum streams.
