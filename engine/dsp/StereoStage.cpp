@@ -335,13 +335,17 @@ LANES_INLINE void StereoStage::mixStretch (Stretch& stretch, double* left, doubl
     // the synthetic side is a signed zero: then the loop carries neither.
     const bool settled = gainLeft == gainLeftTarget && gainRight == gainRightTarget
                          && centreSmoothed == clampValue (centre, -1.0, 1.0) && ! (centreSmoothed > 0.0);
-    if (settled)
-        mixSamples<true> (stretch, left, right, n);
+    // The side's gain rests at 1 when every target of the stretch is 1 and it is there already.
+    const bool sideSettled = stretch.widthSettled && stretch.width[0] >= 0.0 && ! stretch.anyPulled && sideComp == 1.0;
+    if (settled && sideSettled)
+        mixSamples<true, true> (stretch, left, right, n);
+    else if (settled)
+        mixSamples<true, false> (stretch, left, right, n);
     else
-        mixSamples<false> (stretch, left, right, n);
+        mixSamples<false, false> (stretch, left, right, n);
 }
 
-template <bool settled>
+template <bool settled, bool sideSettled>
 LANES_INLINE void StereoStage::mixSamples (Stretch& stretch, double* left, double* right, int n) noexcept
 {
     // The state lives in locals for the stretch: stores into the delay line could otherwise be
@@ -407,7 +411,11 @@ LANES_INLINE void StereoStage::mixSamples (Stretch& stretch, double* left, doubl
 
         const double ws = stretch.width[k];
         double sideOut;
-        if (ws >= 0.0)
+        if constexpr (sideSettled)
+        {
+            sideOut = S * stretch.lift[k]; // times a gain of exactly 1
+        }
+        else if (ws >= 0.0)
         {
             comp += (stretch.target[k] - comp) * sideCompSmoothing;
             sideOut = S * stretch.lift[k] * comp;

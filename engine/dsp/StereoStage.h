@@ -88,7 +88,7 @@ private:
     LANES_INLINE void followControls (Stretch& stretch, int n) noexcept;
     LANES_INLINE void followSideEnvelopes (Stretch& stretch, const double* left, const double* right, int n) noexcept;
     LANES_INLINE void mixStretch (Stretch& stretch, double* left, double* right, int n) noexcept;
-    template <bool settled>
+    template <bool settled, bool sideSettled>
     LANES_INLINE void mixSamples (Stretch& stretch, double* left, double* right, int n) noexcept;
 
     std::vector<double> delayLine;
