@@ -68,6 +68,7 @@ struct WebChildSetUp
         if (! isWebViewChildProcess (readOwnArguments()))
             return;
 
+        endCleanlyOnTerminate();
         const auto parent = ::getppid();
         ::prctl (PR_SET_PDEATHSIG, SIGTERM);
         if (::getppid() != parent)
@@ -109,6 +110,19 @@ std::set<juce::String> runningProgramNames()
     return names;
 }
 } // namespace
+
+void endCleanlyOnTerminate()
+{
+    // The framework closes a web view by asking its child to quit, and after a while terminates
+    // it; it then waits until the child has *exited*. A child that the signal's default action
+    // kills has not exited by that test, and the framework's wait never ends (the plug-in's
+    // window hangs). A child asked to quit before its main loop runs, as when a web view is
+    // closed right after it opened, ignores the request and meets exactly that end.
+    struct sigaction action {};
+    action.sa_handler = [] (int) { ::_exit (0); };
+    sigemptyset (&action.sa_mask);
+    ::sigaction (SIGTERM, &action, nullptr);
+}
 
 bool isWebViewChildProcess (const std::vector<std::string>& arguments)
 {

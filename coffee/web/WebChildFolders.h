@@ -23,6 +23,10 @@ juce::File getWebKitFolder();
 /** True when this process is a web view child (its arguments hold the engine's child switch). */
 bool isWebViewChildProcess (const std::vector<std::string>& arguments);
 
+/** Makes SIGTERM end this process with a plain exit (status 0), which is what the framework
+    waits for when it closes a web view; the web view's child arms it before the engine starts. */
+void endCleanlyOnTerminate();
+
 /** Removes what ended web views left: the per-run folders under WebKit/cache and WebKit/data,
     and helper programs a killed host left in the temporary folder (older than a minute), each
     only when no running process is that helper program. Safe to call at any time. */

@@ -57,6 +57,8 @@ private:
     Sample downDetector {}, upDetector {}, gateDetector {}, gateFactor {}, lastGain {};
 
     alignas (64) std::array<Sample, maxLength> down {}, up {}, gate {}, over {}, under {}, weight {};
+    // The last part's levels in dB as its passes take them, two samples a vector (see pair()).
+    alignas (64) std::array<E, maxLength / 2> overPairs {}, underPairs {};
 
     struct Needs
     {
@@ -81,6 +83,8 @@ private:
             lowest[q] = k[q].ceiling;
             quietest[q] = splat<E> (std::numeric_limits<double>::infinity());
         }
+        if constexpr (pairedPart >= 0)
+            d[last] = __builtin_shufflevector (d[last], u[last], 0, 1, 4, 5);
         for (int i = 0; i < n; ++i)
             for (std::size_t q = 0; q < (std::size_t) livingParts; ++q)
             {
@@ -89,6 +93,24 @@ private:
                 const E p = s * s + splat<E> (Computer::powerFloor);
                 E e = p - g[q];
                 g[q] += laneMax (e, zero) * c.attack + laneMin (e, zero) * c.gateRelease;
+                if constexpr (pairedPart >= 0)
+                {
+                    if (q == last)
+                    {
+                        // The last part holds the high band twice: its down and up detectors share
+                        // one vector there (down in the first half, up in the second), with the
+                        // same arithmetic; each half takes its own bound.
+                        e = p - d[q];
+                        const E t = d[q] + laneMax (e, zero) * c.attack + laneMin (e, zero) * c.release;
+                        d[q] = __builtin_shufflevector (laneMax (t, c.floor), laneMin (t, c.ceiling), 0, 1, 6, 7);
+                        gate[(std::size_t) i][q] = g[q];
+                        down[(std::size_t) i][q] = d[q];
+                        highest[q] = laneMax (d[q], highest[q]);
+                        lowest[q] = laneMin (d[q], lowest[q]);
+                        quietest[q] = laneMin (g[q], quietest[q]);
+                        continue;
+                    }
+                }
                 e = p - d[q];
                 d[q] = laneMax (d[q] + laneMax (e, zero) * c.attack + laneMin (e, zero) * c.release, c.floor);
                 e = p - u[q];
@@ -100,6 +122,13 @@ private:
                 lowest[q] = laneMin (u[q], lowest[q]);
                 quietest[q] = laneMin (g[q], quietest[q]);
             }
+        if constexpr (pairedPart >= 0)
+        {
+            u[last] = __builtin_shufflevector (d[last], d[last], 2, 3, 2, 3);
+            d[last] = __builtin_shufflevector (d[last], d[last], 0, 1, 0, 1);
+            highest[last] = __builtin_shufflevector (highest[last], highest[last], 0, 1, 0, 1);
+            lowest[last] = __builtin_shufflevector (lowest[last], lowest[last], 2, 3, 2, 3);
+        }
         for (std::size_t q = 0; q < parts; ++q)
             needs[q] = { anyLane (highest[q] > k[q].floor), anyLane (lowest[q] < k[q].ceiling),
                          anyLane (quietest[q] + splat<E> (Computer::powerFloor) < k[q].gateStartPower) };
@@ -123,10 +152,10 @@ private:
                 for (int i = 0; i < n; i += 2)
                 {
                     const auto j = (std::size_t) i, j1 = (std::size_t) (i + 1 < n ? i + 1 : i);
-                    const Levels l = levelsOf (pair (down[j][last], down[j1][last]), pair (up[j][last], up[j1][last]),
+                    const Levels l = levelsOf (pair (down[j][last], down[j1][last]), pairUp (down[j][last], down[j1][last]),
                                                pair (gate[j][last], gate[j1][last]), partNeeds, c);
-                    unpair (l.over, over[j][last], over[j1][last]);
-                    unpair (l.under, under[j][last], under[j1][last]);
+                    overPairs[j / 2] = l.over;
+                    underPairs[j / 2] = l.under;
                     unpair (l.weight, weight[j][last], weight[j1][last]);
                 }
                 continue;
@@ -197,8 +226,8 @@ private:
                 for (int i = 0; i < n; i += 2)
                 {
                     const auto j = (std::size_t) i, j1 = (std::size_t) (i + 1 < n ? i + 1 : i);
-                    const E g = gainOf (pair (weight[j][last], weight[j1][last]), pair (up[j][last], up[j1][last]),
-                                        pair (under[j][last], under[j1][last]), pair (over[j][last], over[j1][last]), c);
+                    const E g = gainOf (pair (weight[j][last], weight[j1][last]), pairUp (down[j][last], down[j1][last]),
+                                        underPairs[j / 2], overPairs[j / 2], c);
                     unpair (g, gain[j][last], gain[j1][last]);
                 }
                 continue;
@@ -235,6 +264,15 @@ private:
     {
         if constexpr (LaneTraits<E>::count == 4)
             return __builtin_shufflevector (first, second, 0, 1, 4, 5);
+        else
+            return first;
+    }
+
+    // The up detectors of two samples from the last part, which holds them in its second half.
+    LANES_INLINE static E pairUp (E first, E second) noexcept
+    {
+        if constexpr (LaneTraits<E>::count == 4)
+            return __builtin_shufflevector (first, second, 2, 3, 6, 7);
         else
             return first;
     }

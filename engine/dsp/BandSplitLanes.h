@@ -23,11 +23,6 @@ class BandSplitLanes
 public:
     static constexpr int width = LaneTraits<E>::count;
 
-    struct Bands
-    {
-        StereoLanes low, mid, high;
-    };
-
     /** a splits low from the rest, b splits the rest into mid and high, c is b's all-pass for
         the low band. */
     void load (Crossover<StereoLanes>& a, Crossover<StereoLanes>& b, Crossover<StereoLanes>& c) noexcept
@@ -56,7 +51,7 @@ public:
         coefficients and states stay in registers; every section still sees its samples in
         order, so the result is that of one sample after the other. */
     template <std::size_t Parts>
-    LANES_INLINE void processInto (const StereoLanes* x, std::array<E, Parts>* lanes, int n) noexcept
+    LANES_INLINE void processInto (const double* left, const double* right, std::array<E, Parts>* lanes, int n) noexcept
     {
         static_assert (Parts * width == 8);
         for (std::size_t k = 0; k < 4 / width; ++k)
@@ -65,11 +60,12 @@ public:
 #pragma GCC unroll 4
             for (int i = 0; i < n; ++i)
             {
+                const StereoLanes x { left[i], right[i] };
                 E a;
                 if constexpr (width == 2)
-                    a = x[i];
+                    a = x;
                 else
-                    a = E { x[i][0], x[i][1], x[i][0], x[i][1] };
+                    a = __builtin_shufflevector (x, x, 0, 1, 0, 1);
                 firstSplit[(std::size_t) i][k] = second.process (first.process (a));
             }
             keepState (first, splitA[0][k]);
@@ -88,7 +84,7 @@ public:
         }
 
         for (int i = 0; i < n; ++i)
-            pack (bandsOf (otherSplits[(std::size_t) i]), lanes[i]);
+            pack (otherSplits[(std::size_t) i], lanes[i]);
     }
 
 private:
@@ -119,26 +115,21 @@ private:
             return k == 0 ? __builtin_shufflevector (a[0], a[0], 2, 3, 2, 3) : __builtin_shufflevector (a[0], a[0], 0, 1, 0, 1);
     }
 
-    LANES_INLINE static Bands bandsOf (const std::array<E, 8 / width>& bc) noexcept
-    {
-        if constexpr (width == 2)
-            return { bc[2] + bc[3], bc[0], bc[1] };
-        else
-            return { StereoLanes { bc[1][0], bc[1][1] } + StereoLanes { bc[1][2], bc[1][3] },
-                     StereoLanes { bc[0][0], bc[0][1] }, StereoLanes { bc[0][2], bc[0][3] } };
-    }
-
+    // The bands from the second and third splits' outputs: mid and high as the second gives
+    // them, low the sum of the third's parts (its all-pass). In four-lane vectors the sum is
+    // taken in place, each half plus the other, and the high band fills the spare pair.
     template <std::size_t Parts>
-    LANES_INLINE static void pack (const Bands& b, std::array<E, Parts>& lanes) noexcept
+    LANES_INLINE static void pack (const std::array<E, 8 / width>& bc, std::array<E, Parts>& lanes) noexcept
     {
         if constexpr (width == 2)
         {
-            lanes = { b.low, b.mid, b.high, b.high };
+            lanes = { bc[2] + bc[3], bc[0], bc[1], bc[1] };
         }
         else
         {
-            lanes[0] = __builtin_shufflevector (b.low, b.mid, 0, 1, 2, 3);
-            lanes[1] = __builtin_shufflevector (b.high, b.high, 0, 1, 0, 1);
+            const E low = bc[1] + __builtin_shufflevector (bc[1], bc[1], 2, 3, 0, 1);
+            lanes[0] = __builtin_shufflevector (low, bc[0], 0, 1, 4, 5);
+            lanes[1] = __builtin_shufflevector (bc[0], bc[0], 2, 3, 2, 3);
         }
     }
 

@@ -7,60 +7,153 @@ namespace morva::dsp
 
 namespace
 {
+    /** The band meters' sums in lanes, each lane summing what CompressorMeterSums::add sums for
+        its band, in its order: in two-lane vectors low and mid, then high twice; in four-lane
+        vectors low, high, mid, high (where the bands fall without crossing the halves). */
+    template <typename E>
+    struct MeterLanes
+    {
+        static constexpr int width = LaneTraits<E>::count;
+        static constexpr std::size_t parts = 4 / width;
+        using Bands = std::array<E, parts>;
+        using Sample = BandGainLanes<E>::Sample;
+
+        Bands gainSum, movement, peak, lastGain;
+
+        LANES_INLINE explicit MeterLanes (const CompressorMeterSums& m) noexcept
+            : gainSum (spread (m.gainSum)), movement (spread (m.movement)), peak (spread (m.peak)), lastGain (spread (m.lastGain))
+        {
+        }
+
+        LANES_INLINE void store (CompressorMeterSums& m) const noexcept
+        {
+            gather (gainSum, m.gainSum);
+            gather (movement, m.movement);
+            gather (peak, m.peak);
+            gather (lastGain, m.lastGain);
+        }
+
+        /** One sample's gains and band samples in the gain computers' eight lanes. */
+        LANES_INLINE void add (const Sample& gain, const Sample& band) noexcept
+        {
+            const Bands sums = channelSums (gain), leftBand = leftOf (band);
+            for (std::size_t p = 0; p < parts; ++p)
+            {
+                const E g = splat<E> (0.5) * sums[p];
+                const E previous = lastGain[p];
+                const E smallest = splat<E> (CompressorMeterSums::smallestGain);
+                gainSum[p] = gainSum[p] + g;
+                movement[p] = movement[p] + laneAbs (g - previous) * splat<E> (CompressorMeterSums::dbPerNeper)
+                                            / select (previous < smallest, smallest, previous);
+                const E magnitude = laneAbs (leftBand[p]);
+                peak[p] = select (peak[p] < magnitude, magnitude, peak[p]);
+                lastGain[p] = g;
+            }
+        }
+
+    private:
+        // Left plus right gain of each band (lane 2 b + ch of a sample holds band b, channel ch).
+        LANES_INLINE static Bands channelSums (const Sample& s) noexcept
+        {
+            if constexpr (width == 4)
+            {
+                const E a = s[0] + __builtin_shufflevector (s[0], s[0], 1, 0, 3, 2);
+                const E b = s[1] + __builtin_shufflevector (s[1], s[1], 1, 0, 3, 2);
+                return { __builtin_shufflevector (a, b, 0, 4, 2, 6) };
+            }
+            else
+            {
+                return { __builtin_shufflevector (s[0], s[1], 0, 2) + __builtin_shufflevector (s[0], s[1], 1, 3),
+                         __builtin_shufflevector (s[2], s[2], 0, 0) + __builtin_shufflevector (s[2], s[2], 1, 1) };
+            }
+        }
+
+        LANES_INLINE static Bands leftOf (const Sample& s) noexcept
+        {
+            if constexpr (width == 4)
+                return { __builtin_shufflevector (s[0], s[1], 0, 4, 2, 6) };
+            else
+                return { __builtin_shufflevector (s[0], s[1], 0, 2), __builtin_shufflevector (s[2], s[2], 0, 0) };
+        }
+
+        LANES_INLINE static Bands spread (const std::array<double, 3>& v) noexcept
+        {
+            if constexpr (width == 4)
+                return { E { v[0], v[2], v[1], v[2] } };
+            else
+                return { E { v[0], v[1] }, E { v[2], v[2] } };
+        }
+
+        LANES_INLINE static void gather (const Bands& lanes, std::array<double, 3>& v) noexcept
+        {
+            if constexpr (width == 4)
+                v = { lanes[0][0], lanes[0][2], lanes[0][1] };
+            else
+                v = { lanes[0][0], lanes[0][1], lanes[1][0] };
+        }
+    };
+
     template <typename E, typename Work>
-    LANES_INLINE void runLanes (Work& w, CompressorLanes::Units units, StereoLanes* x, int n, CompressorLanes::Ramps ramps,
-                                CompressorReadouts<StereoLanes>* readouts) noexcept
+    LANES_INLINE void runLanes (Work& w, CompressorLanes::Units units, PlanarStereo x, int n, CompressorLanes::Ramps ramps,
+                                CompressorMeterSums& meters) noexcept
     {
         constexpr int chunk = BandGainLanes<E>::maxLength;
         static_assert (chunk <= BandSplitLanes<E>::maxLength);
         w.split.load (units.a, units.b, units.c);
         w.gains.load (units.computers);
+        MeterLanes<E> sums (meters);
+
+        const auto pair = [] (const auto& sample, int k) __attribute__ ((always_inline))
+        {
+            StereoLanes v;
+            std::memcpy (&v, reinterpret_cast<const double*> (sample.data()) + 2 * k, sizeof (v));
+            return v;
+        };
 
         for (int start = 0; start < n; start += chunk)
         {
             const int m = n - start < chunk ? n - start : chunk;
-            w.split.processInto (x + start, w.bands.data(), m);
+            w.split.processInto (x.inLeft + start, x.inRight + start, w.bands.data(), m);
 
             w.gains.process (w.bands.data(), w.gains8.data(), m);
 
             for (int i = 0; i < m; ++i)
             {
-                const auto pair = [] (const auto& sample, int k)
-                {
-                    StereoLanes v;
-                    std::memcpy (&v, reinterpret_cast<const double*> (sample.data()) + 2 * k, sizeof (v));
-                    return v;
-                };
                 const auto& b = w.bands[(std::size_t) i];
                 const auto& g = w.gains8[(std::size_t) i];
                 const int s = start + i;
-                x[s] = mixBands<StereoLanes> ({ pair (b, 0), pair (b, 1), pair (b, 2) }, { pair (g, 0), pair (g, 1), pair (g, 2) },
-                                              ramps.depth[s], ramps.gainLow[s], ramps.gainMid[s], ramps.gainHigh[s],
-                                              units.makeUp, readouts[s]);
+                const StereoLanes y = mixBands<StereoLanes> ({ pair (b, 0), pair (b, 1), pair (b, 2) },
+                                                             { pair (g, 0), pair (g, 1), pair (g, 2) }, ramps.depth[s], ramps.gainLow[s],
+                                                             ramps.gainMid[s], ramps.gainHigh[s], units.makeUp);
+                x.outLeft[s] = y[0];
+                x.outRight[s] = y[1];
+                sums.add (g, b);
             }
         }
 
+        const auto& b = w.bands[(std::size_t) (n - 1) % chunk];
+        units.magnitude = { laneAbs (pair (b, 0)), laneAbs (pair (b, 1)), laneAbs (pair (b, 2)) };
+        sums.store (meters);
         w.split.store (units.a, units.b, units.c);
         w.gains.store (units.computers);
     }
 }
 
-void CompressorLanes::process (Units units, StereoLanes* x, int n, Ramps ramps, CompressorReadouts<StereoLanes>* readouts) noexcept
+void CompressorLanes::process (Units units, PlanarStereo x, int n, Ramps ramps, CompressorMeterSums& meters) noexcept
 {
-    run (units, x, n, ramps, readouts);
+    if (n > 0)
+        run (units, x, n, ramps, meters);
 }
 
-BASELINE_VERSION void CompressorLanes::run (Units units, StereoLanes* x, int n, Ramps ramps,
-                                            CompressorReadouts<StereoLanes>* readouts) noexcept
+BASELINE_VERSION void CompressorLanes::run (Units units, PlanarStereo x, int n, Ramps ramps, CompressorMeterSums& meters) noexcept
 {
-    runLanes<StereoLanes> (narrow, units, x, n, ramps, readouts);
+    runLanes<StereoLanes> (narrow, units, x, n, ramps, meters);
 }
 
 #if MORVA_HAS_AVX2_VERSION
-AVX2_VERSION void CompressorLanes::run (Units units, StereoLanes* x, int n, Ramps ramps,
-                                        CompressorReadouts<StereoLanes>* readouts) noexcept
+AVX2_VERSION void CompressorLanes::run (Units units, PlanarStereo x, int n, Ramps ramps, CompressorMeterSums& meters) noexcept
 {
-    runLanes<FourLanes> (wide, units, x, n, ramps, readouts);
+    runLanes<FourLanes> (wide, units, x, n, ramps, meters);
 }
 #endif
 

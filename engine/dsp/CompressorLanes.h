@@ -10,6 +10,21 @@
 namespace morva::dsp
 {
 
+/** A block of two channels side by side in memory: each channel's input and where its output
+    goes. With one channel, the right input is the left one. */
+struct PlanarStereo
+{
+    const double* inLeft;
+    const double* inRight;
+    double* outLeft;
+    double* outRight;
+
+    LANES_INLINE PlanarStereo from (int offset) const noexcept
+    {
+        return { inLeft + offset, inRight + offset, outLeft + offset, outRight + offset };
+    }
+};
+
 /** The two-channel compressor's sample loop with its crossovers' sections and its three gain
     computers in wide lanes (BandSplitLanes, BandGainLanes): the same arithmetic per channel,
     more of it per instruction. The units stay where they live; each call takes their states and
@@ -24,6 +39,7 @@ public:
         Crossover<StereoLanes>& c;
         std::array<BandGainComputer<StereoLanes>, 3>& computers;
         const std::array<double, 3>& makeUp;
+        std::array<StereoLanes, 3>& magnitude; // of the last sample's bands
     };
 
     /** Depth and band gains, one value per sample. */
@@ -35,9 +51,9 @@ public:
         const double* gainHigh;
     };
 
-    /** n samples of x in place, the readouts of sample i to readouts[i]; every gain computer
-        past its warm-up. */
-    void process (Units units, StereoLanes* x, int n, Ramps ramps, CompressorReadouts<StereoLanes>* readouts) noexcept;
+    /** n samples of a block, what the band meters take from them added to meters; every gain
+        computer past its warm-up. */
+    void process (Units units, PlanarStereo x, int n, Ramps ramps, CompressorMeterSums& meters) noexcept;
 
 private:
     template <typename E>
@@ -50,9 +66,9 @@ private:
 
     Work<StereoLanes> narrow;
     Work<FourLanes> wide;
-    BASELINE_VERSION void run (Units units, StereoLanes* x, int n, Ramps ramps, CompressorReadouts<StereoLanes>* readouts) noexcept;
+    BASELINE_VERSION void run (Units units, PlanarStereo x, int n, Ramps ramps, CompressorMeterSums& meters) noexcept;
 #if MORVA_HAS_AVX2_VERSION
-    AVX2_VERSION void run (Units units, StereoLanes* x, int n, Ramps ramps, CompressorReadouts<StereoLanes>* readouts) noexcept;
+    AVX2_VERSION void run (Units units, PlanarStereo x, int n, Ramps ramps, CompressorMeterSums& meters) noexcept;
 #endif
 };
 

@@ -82,15 +82,9 @@ public:
         return true;
     }
 
-    /** The meter readouts of one processed sample frame, as getBandGain() and
-        getBandMagnitude() read them right after process(). */
-    using Readouts = Compressor::BandReadouts;
-
-    /** process() on each sample frame of a block. afterEach (readouts) is called, in order, for
-        every frame that process() would have reported as processed, with what the meters would
-        have read after it. */
-    template <typename AfterEach>
-    void processBlock (double* left, double* right, int n, int numChannels, AfterEach&& afterEach) noexcept
+    /** process() on each sample frame of a block; what the band meters take from the frames
+        that process() would have reported as processed is added to meters, in order. */
+    void processBlock (double* left, double* right, int n, int numChannels, CompressorMeterSums& meters) noexcept
     {
         for (int start = 0; start < n; start += chunk)
         {
@@ -111,20 +105,13 @@ public:
                 while (end < m && blendRun[(std::size_t) end] > activeBlend)
                     ++end;
 
-                for (int k = i; k < end; ++k)
-                    wetRun[(std::size_t) k] = StereoLanes { left[start + k], numChannels > 1 ? right[start + k] : left[start + k] };
-                compressor.processBlock (wetRun.data() + i, end - i, depthRun.data() + i, lowRun.data() + i, midRun.data() + i,
-                                         highRun.data() + i, readoutRun.data() + i);
-                for (int k = i; k < end; ++k)
-                {
-                    const auto j = (std::size_t) k;
-                    const StereoLanes x { left[start + k], numChannels > 1 ? right[start + k] : left[start + k] };
-                    const StereoLanes y = x + blendRun[j] * (wetRun[j] - x);
-                    left[start + k] = y[0];
-                    if (numChannels > 1)
-                        right[start + k] = y[1];
-                    afterEach (readoutRun[j]);
-                }
+                double* const l = left + start;
+                double* const r = numChannels > 1 ? right + start : l;
+                compressor.processBlock ({ l + i, r + i, wetLeft.data() + i, wetRight.data() + i }, end - i, depthRun.data() + i,
+                                         lowRun.data() + i, midRun.data() + i, highRun.data() + i, meters);
+                blendInto (l, wetLeft.data(), i, end);
+                if (numChannels > 1)
+                    blendInto (r, wetRight.data(), i, end);
                 i = end;
             }
         }
@@ -159,11 +146,10 @@ private:
     double sampleRate = 48000.0;
 
     // processBlock()'s working values for one stretch of frames.
-    static constexpr int chunk = 64;
+    static constexpr int chunk = 256; // long runs: the lanes take and hand back their states once a run
     alignas (16) std::array<double, chunk> depthRun {}, lowRun {}, midRun {}, highRun {}, blendRun {};
-    alignas (16) std::array<StereoLanes, chunk> wetRun {};
+    alignas (16) std::array<double, chunk> wetLeft {}, wetRight {};
     int restLength = 0; // leading frames of the five runs above that hold one value each
-    std::array<Readouts, chunk> readoutRun {};
 
     struct Targets
     {
@@ -214,6 +200,13 @@ private:
         }
     }
     void applySplits() noexcept;
+
+    /** x + blend (wet - x) over frames [from, to) of a stretch. */
+    void blendInto (double* x, const double* wet, int from, int to) const noexcept
+    {
+        for (int k = from; k < to; ++k)
+            x[k] = x[k] + blendRun[(std::size_t) k] * (wet[k] - x[k]);
+    }
 };
 
 } // namespace morva::dsp

@@ -116,8 +116,8 @@ void MultibandCompressor<V>::clearTinyStates() noexcept
 }
 
 template <typename V>
-void MultibandCompressor<V>::processInOrder (V* x, int n, const double* depth, const double* gainLow, const double* gainMid,
-                                             const double* gainHigh, BandReadouts* readouts) noexcept
+void MultibandCompressor<V>::processInOrder (PlanarStereo x, int n, const double* depth, const double* gainLow, const double* gainMid,
+                                             const double* gainHigh, CompressorMeterSums& meters) noexcept
 {
     std::array<std::array<V, chunk>, numBands> band, gain;
 
@@ -127,7 +127,13 @@ void MultibandCompressor<V>::processInOrder (V* x, int n, const double* depth, c
 
         for (int i = 0; i < m; ++i)
         {
-            const auto a = crossoverA.process (x[start + i]);
+            const int s = start + i;
+            V input;
+            if constexpr (std::is_same_v<V, StereoLanes>)
+                input = StereoLanes { x.inLeft[s], x.inRight[s] };
+            else
+                input = x.inLeft[s];
+            const auto a = crossoverA.process (input);
             const auto b = crossoverB.process (a.high);
             const auto c = crossoverC.process (a.low);
             band[low][(size_t) i] = c.low + c.high;
@@ -146,21 +152,32 @@ void MultibandCompressor<V>::processInOrder (V* x, int n, const double* depth, c
         {
             const auto j = (size_t) i;
             const int s = start + i;
-            x[s] = mixBands<V> ({ band[low][j], band[mid][j], band[high][j] }, { gain[low][j], gain[mid][j], gain[high][j] },
-                                depth[s], gainLow[s], gainMid[s], gainHigh[s], makeUp, readouts[s]);
+            const std::array<V, numBands> bands { band[low][j], band[mid][j], band[high][j] };
+            const std::array<V, numBands> gains { gain[low][j], gain[mid][j], gain[high][j] };
+            const V y = mixBands<V> (bands, gains, depth[s], gainLow[s], gainMid[s], gainHigh[s], makeUp);
+            if constexpr (std::is_same_v<V, StereoLanes>)
+            {
+                x.outLeft[s] = y[0];
+                x.outRight[s] = y[1];
+            }
+            else
+            {
+                x.outLeft[s] = y;
+            }
+            meters.add (gains, bands);
         }
-        magnitude = readouts[start + m - 1].magnitude;
+        const auto j = (size_t) m - 1;
+        magnitude = { laneAbs (band[low][j]), laneAbs (band[mid][j]), laneAbs (band[high][j]) };
     }
 }
 
 template <typename V>
-void MultibandCompressor<V>::processBlock (V* x, int n, const double* depth, const double* gainLow,
-                                                     const double* gainMid, const double* gainHigh,
-                                                     BandReadouts* readouts) noexcept
+void MultibandCompressor<V>::processBlock (PlanarStereo x, int n, const double* depth, const double* gainLow, const double* gainMid,
+                                           const double* gainHigh, CompressorMeterSums& meters) noexcept
 {
     if constexpr (! std::is_same_v<V, StereoLanes>)
     {
-        processInOrder (x, n, depth, gainLow, gainMid, gainHigh, readouts);
+        processInOrder (x, n, depth, gainLow, gainMid, gainHigh, meters);
     }
     else
     {
@@ -170,13 +187,12 @@ void MultibandCompressor<V>::processBlock (V* x, int n, const double* depth, con
             warm = std::max (warm, (int) c.warmupLeft);
         const int first = std::min (warm, n);
         if (first > 0)
-            processInOrder (x, first, depth, gainLow, gainMid, gainHigh, readouts);
+            processInOrder (x, first, depth, gainLow, gainMid, gainHigh, meters);
         if (first == n)
             return;
 
-        lanes.process ({ crossoverA, crossoverB, crossoverC, computers, makeUp }, x + first, n - first,
-                       { depth + first, gainLow + first, gainMid + first, gainHigh + first }, readouts + first);
-        magnitude = readouts[n - 1].magnitude;
+        lanes.process ({ crossoverA, crossoverB, crossoverC, computers, makeUp, magnitude }, x.from (first), n - first,
+                       { depth + first, gainLow + first, gainMid + first, gainHigh + first }, meters);
     }
 }
 

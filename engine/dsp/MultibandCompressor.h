@@ -75,15 +75,13 @@ public:
         return dry + depth * (wet - dry);
     }
 
-    /** What one sample of processBlock() leaves for the meters. */
-    using BandReadouts = CompressorReadouts<V>;
-
-    /** process() on each of n samples of x in place, with depth and band gains per sample; the
-        readouts of sample i go to readouts[i]. Every state sees the same values in the same
-        order as with process(); two channels run their crossovers' sections and their three gain
-        computers side by side in wide lanes. */
-    void processBlock (V* x, int n, const double* depth, const double* gainLow, const double* gainMid,
-                       const double* gainHigh, BandReadouts* readouts) noexcept;
+    /** process() on each of n samples of x (with one lane, only the left channel is read and
+        written), with depth and band gains per sample; what the band meters take from them is
+        added to meters. Every state sees the same values in the same order as with process();
+        two channels run their crossovers' sections and their three gain computers side by side
+        in wide lanes. */
+    void processBlock (PlanarStereo x, int n, const double* depth, const double* gainLow, const double* gainMid,
+                       const double* gainHigh, CompressorMeterSums& meters) noexcept;
 
     /** Last linear gain of a band's gain computer, per lane (meters). */
     V getBandGain (int band) const noexcept { return computers[(std::size_t) band].gain; }
@@ -104,8 +102,8 @@ private:
     /** processBlock() one unit after the other: the crossovers over a stretch, then each gain
         computer over its band, then the mix. For one channel, and for the gain computers'
         warm-up. */
-    void processInOrder (V* x, int n, const double* depth, const double* gainLow, const double* gainMid,
-                         const double* gainHigh, BandReadouts* readouts) noexcept;
+    void processInOrder (PlanarStereo x, int n, const double* depth, const double* gainLow, const double* gainMid,
+                         const double* gainHigh, CompressorMeterSums& meters) noexcept;
 
     Crossover<V> crossoverA; // low split
     Crossover<V> crossoverB; // high split

@@ -779,43 +779,13 @@ void Rack::toneChunk (const BlockPlan& plan, int m) noexcept
 
 void Rack::compressChunk (const BlockPlan& plan, int m) noexcept
 {
-    // The band meters follow every sample the compressor processed: their gains are collected
-    // as it runs and summed up after, so the divisions of the movement run side by side.
-    const int C = plan.outputs;
-    int frames = 0;
-    auto peak = bandPeak; // held locally, as the sums below
-    compressor.processBlock (chunkL.data(), chunkR.data(), m, C, [this, C, &frames, &peak] (const CompressorStage::Readouts& c) noexcept
-    {
-        for (int b = 0; b < 3; ++b)
-        {
-            double g = c.getBandGain (0, b);
-            if (C == 2)
-                g = 0.5 * (g + c.getBandGain (1, b));
-            bandGains[(std::size_t) b][(std::size_t) frames + 1] = g;
-            peak[(std::size_t) b] = std::max (peak[(std::size_t) b], c.getBandMagnitude (0, b));
-        }
-        ++frames;
-    });
-    bandPeak = peak;
-
-    for (std::size_t b = 0; b < 3; ++b)
-    {
-        auto& gains = bandGains[b];
-        gains[0] = previousBandGain[b];
-        for (int i = 1; i <= frames; ++i)
-            bandMoves[(std::size_t) i] = std::abs (gains[(std::size_t) i] - gains[(std::size_t) i - 1]) * 8.6859
-                                       / std::max (gains[(std::size_t) i - 1], 1.0e-6);
-        // Summed locally: the compiler cannot tell the sums from the gains it reads, and would store them on every frame.
-        double sum = bandGainSum[b], movement = bandMovement[b];
-        for (int i = 1; i <= frames; ++i)
-        {
-            sum += gains[(std::size_t) i];
-            movement += bandMoves[(std::size_t) i];
-        }
-        bandGainSum[b] = sum;
-        bandMovement[b] = movement;
-        previousBandGain[b] = gains[(std::size_t) frames];
-    }
+    // The band meters follow every sample the compressor processed: it adds them up as it runs.
+    CompressorMeterSums meters { bandGainSum, bandMovement, bandPeak, previousBandGain };
+    compressor.processBlock (chunkL.data(), chunkR.data(), m, plan.outputs, meters);
+    bandGainSum = meters.gainSum;
+    bandMovement = meters.movement;
+    bandPeak = meters.peak;
+    previousBandGain = meters.lastGain;
 }
 
 void Rack::stereoChunk (const BlockPlan& plan, int m) noexcept

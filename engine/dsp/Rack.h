@@ -216,8 +216,6 @@ private:
     alignas (16) Chunk sourceL {}, sourceR {}; // the tone stage's output, for band-listen
     alignas (16) Chunk safeL {}, safeR {};     // the safety limiter's own copy; the bypass's feed
     alignas (16) Chunk wetL {}, wetR {}, dryL {}, dryR {}, meteredL {}, meteredR {}; // the meters' feeds
-    std::array<std::array<double, chunkLength + 1>, 3> bandGains {}; // the band meters' gains, after the last chunk's
-    std::array<double, chunkLength + 1> bandMoves {};
 
     // Requests
     struct AutoEqArmBox

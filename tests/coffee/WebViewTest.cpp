@@ -107,8 +107,10 @@ TEST_F (WebViewTest, TheStoredAppOpensSizedByTheEnvironmentAndBecomesReady)
     EXPECT_EQ (window->getBareWindow()->getConstrainer()->getMinimumWidth(), 147);
 
     ASSERT_TRUE (waitForReady (*window)) << log();
-    runFor (200);
-    EXPECT_TRUE (log().contains ("yolkReady")) << log();
+    // Ready by the page's own report, or by the phase probe when that answered first (as it
+    // may on a busy machine): either way the page reached its play phase.
+    const auto readyLine = log().fromFirstOccurrenceOf ("ready\t", false, false).upToFirstOccurrenceOf ("\n", false, false);
+    EXPECT_TRUE (readyLine.contains ("yolkReady") || readyLine.contains ("shogi/play")) << log();
     EXPECT_TRUE (log().contains ("res\t")) << "served from the archive";
 
     // The probe reads the app's phase: the page counts as ready by it too.

@@ -488,8 +488,9 @@ TEST (CompressorStage, BlocksComeOutAsSingleFrames)
     // The block path runs the bands of both channels side by side in wide lanes and in passes
     // over stretches; the single-frame path is the plain per-sample computer. Over loud, moderate,
     // gated-quiet and silent passages, blocks of odd and even lengths, and a change of depth and
-    // band gain on the way, both must agree frame by frame, output and meter readouts. Without
-    // fused multiply-adds (the baseline library) they agree to the bit.
+    // band gain on the way, both must agree: the output frame by frame, the meters' sums and the
+    // last readouts block by block. Without fused multiply-adds (the baseline library) they agree
+    // to the bit.
     const double fs = 48000.0;
     const std::size_t n = 4 * 9600;
     const auto noiseL = makeNoise (n, 1.0, 23), noiseR = makeNoise (n, 1.0, 29);
@@ -516,6 +517,7 @@ TEST (CompressorStage, BlocksComeOutAsSingleFrames)
 #endif
     const int lengths[] = { 1, 7, 64, 33, 100, 2, 63 };
     std::vector<double> outL (inL), outR (inR);
+    CompressorMeterSums frameSums;
     std::size_t start = 0;
     for (int k = 0; start < n; ++k)
     {
@@ -528,10 +530,8 @@ TEST (CompressorStage, BlocksComeOutAsSingleFrames)
         frames.updateBlock (s);
         blocks.updateBlock (s);
 
-        std::vector<CompressorStage::Readouts> readouts;
-        blocks.processBlock (outL.data() + start, outR.data() + start, (int) length, 2,
-                             [&readouts] (const CompressorStage::Readouts& r) { readouts.push_back (r); });
-        ASSERT_EQ (readouts.size(), length);
+        CompressorMeterSums blockSums = frameSums;
+        blocks.processBlock (outL.data() + start, outR.data() + start, (int) length, 2, blockSums);
 
         for (std::size_t i = 0; i < length; ++i)
         {
@@ -539,14 +539,28 @@ TEST (CompressorStage, BlocksComeOutAsSingleFrames)
             ASSERT_TRUE (frames.process (l, r, 2));
             ASSERT_NEAR (outL[start + i], l, tolerance) << "frame " << start + i;
             ASSERT_NEAR (outR[start + i], r, tolerance) << "frame " << start + i;
-            for (int ch = 0; ch < 2; ++ch)
-                for (int b = 0; b < 3; ++b)
-                {
-                    ASSERT_NEAR (readouts[i].getBandGain (ch, b), frames.getBandGain (ch, b),
-                                 tolerance * std::fmax (1.0, frames.getBandGain (ch, b)))
-                        << "frame " << start + i << " band " << b;
-                    ASSERT_NEAR (readouts[i].getBandMagnitude (ch, b), frames.getBandMagnitude (ch, b), tolerance);
-                }
+            std::array<StereoLanes, 3> gains, bands;
+            for (int b = 0; b < 3; ++b)
+            {
+                gains[(std::size_t) b] = StereoLanes { frames.getBandGain (0, b), frames.getBandGain (1, b) };
+                bands[(std::size_t) b] = StereoLanes { frames.getBandMagnitude (0, b), frames.getBandMagnitude (1, b) };
+            }
+            frameSums.add (gains, bands);
+        }
+        for (int ch = 0; ch < 2; ++ch)
+            for (int b = 0; b < 3; ++b)
+            {
+                ASSERT_NEAR (blocks.getBandGain (ch, b), frames.getBandGain (ch, b), tolerance * std::fmax (1.0, frames.getBandGain (ch, b)))
+                    << "block at " << start << " band " << b;
+                ASSERT_NEAR (blocks.getBandMagnitude (ch, b), frames.getBandMagnitude (ch, b), tolerance);
+            }
+        for (std::size_t b = 0; b < 3; ++b)
+        {
+            // The sums grow over the whole run: their tolerance grows with them.
+            ASSERT_NEAR (blockSums.gainSum[b], frameSums.gainSum[b], tolerance * std::fmax (1.0, frameSums.gainSum[b]));
+            ASSERT_NEAR (blockSums.movement[b], frameSums.movement[b], tolerance * std::fmax (1.0, frameSums.movement[b]));
+            ASSERT_NEAR (blockSums.peak[b], frameSums.peak[b], tolerance);
+            ASSERT_NEAR (blockSums.lastGain[b], frameSums.lastGain[b], tolerance * std::fmax (1.0, frameSums.lastGain[b]));
         }
         start += length;
     }

@@ -53,8 +53,8 @@ static void CompressorStage_ThreeBandsActive (benchmark::State& state)
 }
 BENCHMARK (CompressorStage_ThreeBandsActive);
 
-// The same through processBlock(), as the rack drives it, with the rack's meter sums after each
-// sample; arg = depth in percent (0: the default program, the gain computers still running).
+// The same through processBlock(), as the rack drives it, with the rack's meter sums; arg = depth
+// in percent (0: the default program, the gain computers still running).
 static void CompressorStage_ThreeBandsActiveBlock (benchmark::State& state)
 {
     auto s = busySettings();
@@ -62,21 +62,17 @@ static void CompressorStage_ThreeBandsActiveBlock (benchmark::State& state)
     CompressorStage c;
     c.prepare (sampleRate, s);
     std::vector<double> outL (blockSize), outR (blockSize);
-    double gainSum = 0.0;
+    CompressorMeterSums meters;
     morva::bench::timeNoiseBlocks (state, blockSize, [&] (const double* inL, const double* inR)
     {
         c.updateBlock (s);
         std::copy (inL, inL + blockSize, outL.begin());
         std::copy (inR, inR + blockSize, outR.begin());
-        c.processBlock (outL.data(), outR.data(), blockSize, 2, [&gainSum] (const CompressorStage::Readouts& m)
-        {
-            for (int b = 0; b < 3; ++b)
-                gainSum += 0.5 * (m.getBandGain (0, b) + m.getBandGain (1, b));
-        });
+        c.processBlock (outL.data(), outR.data(), blockSize, 2, meters);
         benchmark::DoNotOptimize (outL.data());
         benchmark::DoNotOptimize (outR.data());
     });
-    benchmark::DoNotOptimize (gainSum);
+    benchmark::DoNotOptimize (meters);
 }
 BENCHMARK (CompressorStage_ThreeBandsActiveBlock)->Arg (100)->Arg (0);
 
