@@ -155,12 +155,38 @@ LANES_INLINE void StereoStage::runStretch (double* left, double* right, int m) n
     // Unless forced inline, a build that inlines less (-O1) compiles it for the baseline machine
     // and the AVX2 version hands it four lanes in the wrong convention: wrong sines and lifts.
     applyLanes<E> (stretch.sine, m, [] (E x) __attribute__ ((always_inline)) { return LaneMath<E>::sin (x); });
+    findReadPositions<E> (stretch, m);
     if (stretch.liftMoves)
         applyLanes<E> (stretch.lift, m, [] (E w) __attribute__ ((always_inline)) { return LaneMath<E>::exp (w * splat<E> (liftPerWidth)); });
     followSideEnvelopes (stretch, left, right, m);
     if (stretch.anyPulled)
         shapeSideTargets<E> (stretch, m);
     mixStretch (stretch, left, right, m);
+}
+
+template <typename E>
+LANES_INLINE void StereoStage::findReadPositions (Stretch& stretch, int n) const noexcept
+{
+    // Each sample reads the line 27.3 ms +- 1.5 ms behind the index it has just written (-1
+    // where the write index wrapped to 0): at most 28.8 ms back in a line of 60 ms (and at
+    // least 64 samples), so a position wraps once at most, as does an index within a stretch.
+    constexpr int count = LaneTraits<E>::count;
+    const double length = (double) delayLength;
+    E lanes {};
+    if constexpr (count > 1)
+        for (int j = 0; j < count; ++j)
+            lanes[j] = (double) j;
+    for (int k = 0; k < n; k += count)
+    {
+        E sine;
+        std::memcpy (&sine, stretch.sine + k, sizeof (E));
+        E next = splat<E> ((double) (delayWrite + k + 1)) + lanes;
+        next = select (next >= splat<E> (length), next - length, next);
+        const E written = next - 1.0;
+        E p = written - (synthDelaySeconds + synthDepthSeconds * sine) * sampleRate;
+        p = select (p < splat<E> (0.0), p + length, p);
+        std::memcpy (stretch.position + k, &p, sizeof (E));
+    }
 }
 
 template <typename E, typename F>
@@ -200,18 +226,34 @@ LANES_INLINE void StereoStage::followControls (Stretch& stretch, int n) noexcept
     double phase = lfoPhase, ws = widthSmoothed;
     const double phaseStep = lfoStep / sampleRate;
     const double widthTarget = clampValue (width, -1.0, 1.0);
-    bool moves = false;
-    for (int k = 0; k < n; ++k)
+    const auto stepPhase = [&] (int k) __attribute__ ((always_inline))
     {
         phase += phaseStep;
         if (phase > twoPi)
             phase -= twoPi;
         stretch.sine[k] = phase;
-
-        ws += (widthTarget - ws) * controlSmoothing;
-        stretch.width[k] = ws;
-        stretch.lift[k] = ws;
-        moves = moves || (ws >= 0.0 && ws != liftWidth);
+    };
+    bool moves = false;
+    // A smoothed width on its target stays there exactly.
+    stretch.widthSettled = ws == widthTarget;
+    if (stretch.widthSettled)
+    {
+        for (int k = 0; k < n; ++k)
+            stepPhase (k);
+        std::fill (stretch.width, stretch.width + n, ws);
+        std::fill (stretch.lift, stretch.lift + n, ws);
+        moves = ws >= 0.0 && ws != liftWidth;
+    }
+    else
+    {
+        for (int k = 0; k < n; ++k)
+        {
+            stepPhase (k);
+            ws += (widthTarget - ws) * controlSmoothing;
+            stretch.width[k] = ws;
+            stretch.lift[k] = ws;
+            moves = moves || (ws >= 0.0 && ws != liftWidth);
+        }
     }
     // The vector passes run over whole vectors: the lanes past the stretch get harmless values.
     for (int k = n; k < wholeVectors (n); ++k)
@@ -230,17 +272,8 @@ LANES_INLINE void StereoStage::followSideEnvelopes (Stretch& stretch, const doub
     double fast = envFast, slow = envSlow;
     double lw = liftWidth, lg = liftGain;
     bool pulled = false;
-    for (int k = 0; k < n; ++k)
+    const auto follow = [&] (int k) __attribute__ ((always_inline))
     {
-        const double ws = stretch.width[k];
-        if (ws < 0.0)
-        {
-            stretch.target[k] = stretch.exponent[k] = 0.0;
-            continue;
-        }
-        lw = ws;
-        lg = stretch.lift[k];
-
         const double S = 0.5 * (left[k] - right[k]);
         const double s = S * lg;
         const double p2 = s * s;
@@ -248,13 +281,40 @@ LANES_INLINE void StereoStage::followSideEnvelopes (Stretch& stretch, const doub
         slow += (p2 - slow) * envSlowCoef;
         if (slow < 1.0e-10)
             slow = 1.0e-10;
+    };
 
-        // Rides in the target's place until the next pass turns it into the target.
-        const double ratio = fast / (2.0 * slow);
-        const double exponent = -0.25 * ws;
-        stretch.target[k] = ratio;
-        stretch.exponent[k] = exponent;
-        pulled = pulled || (ratio > 1.0 && exponent != 0.0);
+    if (stretch.widthSettled && stretch.width[0] == 0.0)
+    {
+        // At a resting zero width the exponent is zero and no sample is pulled back: only the
+        // envelopes move.
+        lw = stretch.width[0];
+        for (int k = 0; k < n; ++k)
+        {
+            lg = stretch.lift[k];
+            follow (k);
+        }
+    }
+    else
+    {
+        for (int k = 0; k < n; ++k)
+        {
+            const double ws = stretch.width[k];
+            if (ws < 0.0)
+            {
+                stretch.target[k] = stretch.exponent[k] = 0.0;
+                continue;
+            }
+            lw = ws;
+            lg = stretch.lift[k];
+            follow (k);
+
+            // Rides in the target's place until the next pass turns it into the target.
+            const double ratio = fast / (2.0 * slow);
+            const double exponent = -0.25 * ws;
+            stretch.target[k] = ratio;
+            stretch.exponent[k] = exponent;
+            pulled = pulled || (ratio > 1.0 && exponent != 0.0);
+        }
     }
     // Where no sample is pulled back every target is exactly 1.
     if (! pulled)
@@ -271,6 +331,23 @@ LANES_INLINE void StereoStage::followSideEnvelopes (Stretch& stretch, const doub
 
 LANES_INLINE void StereoStage::mixStretch (Stretch& stretch, double* left, double* right, int n) noexcept
 {
+    // Smoothers on their targets stay there exactly, and at a resting centre at or below zero
+    // the synthetic side is a signed zero: then the loop carries neither.
+    const bool settled = gainLeft == gainLeftTarget && gainRight == gainRightTarget
+                         && centreSmoothed == clampValue (centre, -1.0, 1.0) && ! (centreSmoothed > 0.0);
+    // The side's gain rests at 1 when every target of the stretch is 1 and it is there already.
+    const bool sideSettled = stretch.widthSettled && stretch.width[0] >= 0.0 && ! stretch.anyPulled && sideComp == 1.0;
+    if (settled && sideSettled)
+        mixSamples<true, true> (stretch, left, right, n);
+    else if (settled)
+        mixSamples<true, false> (stretch, left, right, n);
+    else
+        mixSamples<false, false> (stretch, left, right, n);
+}
+
+template <bool settled, bool sideSettled>
+LANES_INLINE void StereoStage::mixSamples (Stretch& stretch, double* left, double* right, int n) noexcept
+{
     // The state lives in locals for the stretch: stores into the delay line could otherwise be
     // taken to change any member, and every member would be reloaded on every sample.
     double* const line = delayLine.data();
@@ -278,7 +355,7 @@ LANES_INLINE void StereoStage::mixStretch (Stretch& stretch, double* left, doubl
     const int32_t length = delayLength;
     double gl = gainLeft, gr = gainRight;
     const double glTarget = gainLeftTarget, grTarget = gainRightTarget;
-    double cs = centreSmoothed, mg = midGain;
+    double cs = centreSmoothed, mg = settled ? (cs < 0.0 ? 1.0 + cs : 1.0) : midGain;
     const double centreTarget = clampValue (centre, -1.0, 1.0);
     double comp = sideComp;
     // The body and sheen paths both start from the delayed mid: their sections run side by side
@@ -294,19 +371,19 @@ LANES_INLINE void StereoStage::mixStretch (Stretch& stretch, double* left, doubl
         line[write] = M;
         write = write + 1 == length ? 0 : write + 1;
 
-        gl += (glTarget - gl) * voicingSmoothing;
-        gr += (grTarget - gr) * voicingSmoothing;
+        if constexpr (! settled)
+        {
+            gl += (glTarget - gl) * voicingSmoothing;
+            gr += (grTarget - gr) * voicingSmoothing;
 
-        cs += (centreTarget - cs) * controlSmoothing;
-        mg = cs < 0.0 ? 1.0 + cs : 1.0;
+            cs += (centreTarget - cs) * controlSmoothing;
+            mg = cs < 0.0 ? 1.0 + cs : 1.0;
+        }
 
         // Synthetic side: a band of the mid, read 27.3 ms +- 1.5 ms back.
         double pseudo = 0.0;
         {
-            double p = (double) (write - 1) - (synthDelaySeconds + synthDepthSeconds * stretch.sine[k]) * sampleRate;
-            while (p < 0.0)
-                p += (double) length;
-
+            const double p = stretch.position[k];
             int32_t i = (int32_t) p;
             if (i >= length)
                 i = length - 1;
@@ -325,12 +402,20 @@ LANES_INLINE void StereoStage::mixStretch (Stretch& stretch, double* left, doubl
                 pr.reset();
             }
 
-            pseudo = std::max (0.0, cs) * synthGain * clampValue (e, -4.0, 4.0);
+            // Settled, the scale is a zero, and the product's sign is that of e, clamped or not.
+            if constexpr (settled)
+                pseudo = std::max (0.0, cs) * synthGain * e;
+            else
+                pseudo = std::max (0.0, cs) * synthGain * clampValue (e, -4.0, 4.0);
         }
 
         const double ws = stretch.width[k];
         double sideOut;
-        if (ws >= 0.0)
+        if constexpr (sideSettled)
+        {
+            sideOut = S * stretch.lift[k]; // times a gain of exactly 1
+        }
+        else if (ws >= 0.0)
         {
             comp += (stretch.target[k] - comp) * sideCompSmoothing;
             sideOut = S * stretch.lift[k] * comp;

@@ -66,17 +66,21 @@ private:
     struct Stretch
     {
         alignas (32) double sine[stretchPadded];
+        alignas (32) double position[stretchPadded]; // where each sample reads the delay line
         alignas (32) double lift[stretchPadded];
         alignas (32) double target[stretchPadded];
         alignas (32) double exponent[stretchPadded];
         double width[stretchLength];
         bool liftMoves = false, anyPulled = false;
+        bool widthSettled = false; // the smoothed width rests on its target: every width[k] the same
     };
 
     template <typename E>
     LANES_INLINE void runStretches (double* left, double* right, int n) noexcept;
     template <typename E>
     LANES_INLINE void runStretch (double* left, double* right, int n) noexcept;
+    template <typename E>
+    LANES_INLINE void findReadPositions (Stretch& stretch, int n) const noexcept;
     template <typename E, typename F>
     LANES_INLINE static void applyLanes (double* values, int n, F f) noexcept;
     template <typename E>
@@ -84,6 +88,8 @@ private:
     LANES_INLINE void followControls (Stretch& stretch, int n) noexcept;
     LANES_INLINE void followSideEnvelopes (Stretch& stretch, const double* left, const double* right, int n) noexcept;
     LANES_INLINE void mixStretch (Stretch& stretch, double* left, double* right, int n) noexcept;
+    template <bool settled, bool sideSettled>
+    LANES_INLINE void mixSamples (Stretch& stretch, double* left, double* right, int n) noexcept;
 
     std::vector<double> delayLine;
     int32_t delayLength = 0, delayWrite = 0;

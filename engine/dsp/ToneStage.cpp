@@ -35,7 +35,8 @@ namespace
 
     /** The low cut's output of both channels: section output index + 1 mixed towards the next
         by fraction, as LowCutFilter::process. Both channels share frequency and slope. */
-    LANES_INLINE StereoLanes lowCutLanes (SectionLanes<4>& f, StereoLanes x, int index, double fraction) noexcept
+    template <int index>
+    LANES_INLINE StereoLanes lowCutLanes (SectionLanes<4>& f, StereoLanes x, double fraction) noexcept
     {
         const StereoLanes y1 = f.s[0].process (x);
         const StereoLanes y2 = f.s[1].process (y1);
@@ -45,29 +46,248 @@ namespace
         return y[index] + (y[index + 1] - y[index]) * fraction;
     }
 
+    template <int index>
+    LANES_INLINE void runLowCutLanes (SectionLanes<4>& f, double* left, double* right, int n, double fraction) noexcept
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            const StereoLanes y = lowCutLanes<index> (f, StereoLanes { left[i], right[i] }, fraction);
+            left[i] = y[0];
+            right[i] = y[1];
+        }
+    }
+
+    /** Four lanes hold both channels of two sections: left and right of the first, then of the
+        second. */
+    LANES_INLINE FourLanes joinPairs (StereoLanes first, StereoLanes second) noexcept
+    {
+        return __builtin_shufflevector (first, second, 0, 1, 2, 3);
+    }
+    LANES_INLINE StereoLanes firstPair (FourLanes v) noexcept { return __builtin_shufflevector (v, v, 0, 1); }
+    LANES_INLINE StereoLanes secondPair (FourLanes v) noexcept { return __builtin_shufflevector (v, v, 2, 3); }
+
+    LANES_INLINE LaneBiquad<FourLanes> joinPairs (const LaneBiquad<StereoLanes>& a, const LaneBiquad<StereoLanes>& b) noexcept
+    {
+        LaneBiquad<FourLanes> s;
+        s.b0 = joinPairs (a.b0, b.b0), s.b1 = joinPairs (a.b1, b.b1), s.b2 = joinPairs (a.b2, b.b2);
+        s.a1 = joinPairs (a.a1, b.a1), s.a2 = joinPairs (a.a2, b.a2);
+        s.x1 = joinPairs (a.x1, b.x1), s.x2 = joinPairs (a.x2, b.x2);
+        s.y1 = joinPairs (a.y1, b.y1), s.y2 = joinPairs (a.y2, b.y2);
+        return s;
+    }
+
+    /** The state half of a pair (the coefficients are not taken back). */
+    LANES_INLINE LaneBiquad<StereoLanes> statePair (const LaneBiquad<FourLanes>& s, bool second) noexcept
+    {
+        const auto half = [second] (FourLanes v) __attribute__ ((always_inline)) { return second ? secondPair (v) : firstPair (v); };
+        LaneBiquad<StereoLanes> h;
+        h.x1 = half (s.x1), h.x2 = half (s.x2), h.y1 = half (s.y1), h.y2 = half (s.y2);
+        return h;
+    }
+
+    /** The state of one half of a pair of sections back into its two-lane section. */
+    LANES_INLINE void takeState (LaneBiquad<StereoLanes>& to, const LaneBiquad<FourLanes>& from, bool second) noexcept
+    {
+        const LaneBiquad<StereoLanes> h = statePair (from, second);
+        to.x1 = h.x1, to.x2 = h.x2, to.y1 = h.y1, to.y2 = h.y2;
+    }
+
+    /** The low cut's four sections as a pipeline of two four-lane vectors, sections 1 and 2 in
+        one, 3 and 4 in the other, each section a sample behind the one before it: the four
+        steps of a sample take two vector steps. A stretch fills the pipeline and drains it with
+        the sections alone; every section still sees its samples in order. */
+    template <int index>
+    LANES_INLINE void runLowCutPipelined (SectionLanes<4>& f, double* left, double* right, int m, double fraction) noexcept
+    {
+        constexpr int stretchLength = 64;
+        StereoLanes y[4][stretchLength]; // y[k][t]: section k + 1's output of sample t
+        const auto in = [left, right] (int t) __attribute__ ((always_inline)) { return StereoLanes { left[t], right[t] }; };
+
+        y[0][0] = f.s[0].process (in (0));
+        y[0][1] = f.s[0].process (in (1));
+        y[1][0] = f.s[1].process (y[0][0]);
+        y[0][2] = f.s[0].process (in (2));
+        y[1][1] = f.s[1].process (y[0][1]);
+        y[2][0] = f.s[2].process (y[1][0]);
+
+        LaneBiquad<FourLanes> first = joinPairs (f.s[0], f.s[1]), second = joinPairs (f.s[2], f.s[3]);
+        FourLanes a = joinPairs (y[0][2], y[1][1]); // the last step's outputs: section 1 at t - 1, 2 at t - 2
+        FourLanes b = joinPairs (y[2][0], y[2][0]); // section 3 at t - 3 (then section 4 at t - 4)
+        for (int t = 3; t < m; ++t)
+        {
+            const FourLanes nextA = first.process (joinPairs (in (t), firstPair (a)));
+            b = second.process (joinPairs (secondPair (a), firstPair (b)));
+            a = nextA;
+            y[0][t] = firstPair (a);
+            y[1][t - 1] = secondPair (a);
+            y[2][t - 2] = firstPair (b);
+            y[3][t - 3] = secondPair (b);
+        }
+        takeState (f.s[0], first, false);
+        takeState (f.s[1], first, true);
+        takeState (f.s[2], second, false);
+        takeState (f.s[3], second, true);
+
+        y[1][m - 1] = f.s[1].process (y[0][m - 1]);
+        y[2][m - 2] = f.s[2].process (y[1][m - 2]);
+        y[3][m - 3] = f.s[3].process (y[2][m - 3]);
+        y[2][m - 1] = f.s[2].process (y[1][m - 1]);
+        y[3][m - 2] = f.s[3].process (y[2][m - 2]);
+        y[3][m - 1] = f.s[3].process (y[2][m - 1]);
+
+        constexpr int upper = index < 3 ? index + 1 : 3; // the fourth output stands for the fifth
+        for (int t = 0; t < m; ++t)
+        {
+            const StereoLanes lower = y[index][t];
+            const StereoLanes out = lower + (y[upper][t] - lower) * fraction;
+            left[t] = out[0];
+            right[t] = out[1];
+        }
+    }
+
+    template <int index, bool pipelined>
+    LANES_INLINE void runLowCutStretches (SectionLanes<4>& f, double* left, double* right, int n, double fraction) noexcept
+    {
+        constexpr int stretchLength = 64;
+        if constexpr (pipelined)
+        {
+            for (int start = 0; start < n; start += stretchLength)
+            {
+                const int m = std::min (stretchLength, n - start);
+                if (m >= 4)
+                    runLowCutPipelined<index> (f, left + start, right + start, m, fraction);
+                else
+                    runLowCutLanes<index> (f, left + start, right + start, m, fraction);
+            }
+        }
+        else
+        {
+            runLowCutLanes<index> (f, left, right, n, fraction);
+        }
+    }
+
+    /** Both channels' low cuts over a block, the blend's index fixed for the loop; pipelined
+        where four lanes are at hand. */
+    template <bool pipelined>
+    LANES_INLINE void runLowCut (LowCutFilter& l, LowCutFilter& r, double* left, double* right, int n) noexcept
+    {
+        SectionLanes<4> cut;
+        cut.load (l, r);
+        const double fraction = l.getBlendFraction();
+        switch (l.getBlendIndex())
+        {
+            case 0: runLowCutStretches<0, pipelined> (cut, left, right, n, fraction); break;
+            case 1: runLowCutStretches<1, pipelined> (cut, left, right, n, fraction); break;
+            case 2: runLowCutStretches<2, pipelined> (cut, left, right, n, fraction); break;
+            default: runLowCutStretches<3, pipelined> (cut, left, right, n, fraction); break;
+        }
+        cut.store (l, r);
+    }
+
+    /** One state-variable section of both channels (or two sections, in four lanes), as
+        TptState::process in each lane. The increments of a ramp use the same type, their states
+        unused. */
+    template <typename V>
+    struct TptLanes
+    {
+        V a1, a2, a3, m0, m1, m2;
+        V c1, c2;
+
+        LANES_INLINE V process (V x) noexcept
+        {
+            const V v3 = x - c2;
+            const V band = a1 * c1 + a2 * v3;
+            const V low = c2 + a2 * c1 + a3 * v3;
+            c1 = 2.0 * band - c1;
+            c2 = 2.0 * low - c2;
+            return m0 * x + m1 * band + m2 * low;
+        }
+
+        LANES_INLINE void takeCoefficients (const TptLanes& from) noexcept
+        {
+            a1 = from.a1, a2 = from.a2, a3 = from.a3;
+            m0 = from.m0, m1 = from.m1, m2 = from.m2;
+        }
+
+        LANES_INLINE void addCoefficients (const TptLanes& d) noexcept
+        {
+            a1 += d.a1;
+            a2 += d.a2;
+            a3 += d.a3;
+            m0 += d.m0;
+            m1 += d.m1;
+            m2 += d.m2;
+        }
+    };
+
+    LANES_INLINE TptLanes<StereoLanes> joinTpt (const TptCoefficients& a, const TptCoefficients& b,
+                                                const TptState& sa = {}, const TptState& sb = {}) noexcept
+    {
+        return { StereoLanes { a.a1, b.a1 }, StereoLanes { a.a2, b.a2 }, StereoLanes { a.a3, b.a3 },
+                 StereoLanes { a.m0, b.m0 }, StereoLanes { a.m1, b.m1 }, StereoLanes { a.m2, b.m2 },
+                 StereoLanes { sa.c1, sb.c1 }, StereoLanes { sa.c2, sb.c2 } };
+    }
+
+    LANES_INLINE TptLanes<FourLanes> joinPairs (const TptLanes<StereoLanes>& a, const TptLanes<StereoLanes>& b) noexcept
+    {
+        return { joinPairs (a.a1, b.a1), joinPairs (a.a2, b.a2), joinPairs (a.a3, b.a3),
+                 joinPairs (a.m0, b.m0), joinPairs (a.m1, b.m1), joinPairs (a.m2, b.m2),
+                 joinPairs (a.c1, b.c1), joinPairs (a.c2, b.c2) };
+    }
+
+    /** The air band's three parallel paths, in either realisation: section 0 (the shelf), 1-2
+        (fourth order) and 3-6 (eighth order). Two sections of both channels share each four-lane
+        vector: 1 and 3 on the input, 2 and 4 on their outputs, 0 on the input beside 5 on 4's
+        output; 6 runs alone. Every section still sees its own samples in order, so each lane
+        computes what the section computes alone. */
+    template <typename Pair, typename Single>
+    struct AirPaths
+    {
+        using PairType = Pair;
+        Pair p13, p24, p05;
+        Single s6;
+
+        // The sections in each pair's first and second half.
+        static constexpr int firstOf[3] = { 1, 2, 0 };
+        static constexpr int secondOf[3] = { 3, 4, 5 };
+
+        struct Outputs
+        {
+            StereoLanes z0, z4, z8;
+        };
+
+        LANES_INLINE Outputs process (StereoLanes x) noexcept
+        {
+            const FourLanes o24 = p24.process (p13.process (joinPairs (x, x)));
+            const FourLanes o05 = p05.process (joinPairs (x, secondPair (o24)));
+            return { firstPair (o05), firstPair (o24), s6.process (secondPair (o05)) };
+        }
+
+        /** Builds every section from its two-lane form, section (i) for section i. */
+        template <typename Section>
+        LANES_INLINE void assemble (Section section) noexcept
+        {
+            Pair* pairs[3] = { &p13, &p24, &p05 };
+            for (int k = 0; k < 3; ++k)
+                *pairs[k] = joinPairs (section (firstOf[k]), section (secondOf[k]));
+            s6 = section (6);
+        }
+    };
+
     /** Both channels' state-variable air bands side by side: each lane does what
         SmoothedAirBand::process does with its channel's coefficients, which the channels' own
         objects keep ramping and gliding. */
     struct SmoothedAirLanes
     {
-        struct Section
-        {
-            StereoLanes a1, a2, a3, m0, m1, m2;
-        };
-        std::array<Section, SmoothedAirBand::numSections> k, dk;
-        std::array<StereoLanes, SmoothedAirBand::numSections> c1, c2;
+        using Paths = AirPaths<TptLanes<FourLanes>, TptLanes<StereoLanes>>;
+        Paths paths, steps;
         StereoLanes w0, w1, w2, cut, dw0, dw1, dw2, dcut;
 
         /** The coefficients in use and their ramp steps, from both channels. */
         LANES_INLINE void takeCoefficients (const SmoothedAirBand& l, const SmoothedAirBand& r) noexcept
         {
-            for (std::size_t i = 0; i < SmoothedAirBand::numSections; ++i)
-            {
-                const auto& a = l.sectionStep (i);
-                const auto& b = r.sectionStep (i);
-                dk[i] = { StereoLanes { a.a1, b.a1 }, StereoLanes { a.a2, b.a2 }, StereoLanes { a.a3, b.a3 },
-                          StereoLanes { a.m0, b.m0 }, StereoLanes { a.m1, b.m1 }, StereoLanes { a.m2, b.m2 } };
-            }
+            steps.assemble ([&] (int i) __attribute__ ((always_inline))
+                            { return joinTpt (l.sectionStep ((std::size_t) i), r.sectionStep ((std::size_t) i)); });
             dw0 = StereoLanes { l.weightsStep()[0], r.weightsStep()[0] };
             dw1 = StereoLanes { l.weightsStep()[1], r.weightsStep()[1] };
             dw2 = StereoLanes { l.weightsStep()[2], r.weightsStep()[2] };
@@ -78,15 +298,10 @@ namespace
         /** One ramp step of both channels, as each channel's own ramp takes it. */
         LANES_INLINE void rampStep() noexcept
         {
-            for (std::size_t i = 0; i < SmoothedAirBand::numSections; ++i)
-            {
-                k[i].a1 += dk[i].a1;
-                k[i].a2 += dk[i].a2;
-                k[i].a3 += dk[i].a3;
-                k[i].m0 += dk[i].m0;
-                k[i].m1 += dk[i].m1;
-                k[i].m2 += dk[i].m2;
-            }
+            paths.p13.addCoefficients (steps.p13);
+            paths.p24.addCoefficients (steps.p24);
+            paths.p05.addCoefficients (steps.p05);
+            paths.s6.addCoefficients (steps.s6);
             w0 += dw0;
             w1 += dw1;
             w2 += dw2;
@@ -95,13 +310,14 @@ namespace
 
         LANES_INLINE void takeCoefficientsInUse (const SmoothedAirBand& l, const SmoothedAirBand& r) noexcept
         {
-            for (std::size_t i = 0; i < SmoothedAirBand::numSections; ++i)
-            {
-                const auto& a = l.sectionInUse (i);
-                const auto& b = r.sectionInUse (i);
-                k[i] = { StereoLanes { a.a1, b.a1 }, StereoLanes { a.a2, b.a2 }, StereoLanes { a.a3, b.a3 },
-                         StereoLanes { a.m0, b.m0 }, StereoLanes { a.m1, b.m1 }, StereoLanes { a.m2, b.m2 } };
-            }
+            // The states stay where they are.
+            Paths fresh;
+            fresh.assemble ([&] (int i) __attribute__ ((always_inline))
+                            { return joinTpt (l.sectionInUse ((std::size_t) i), r.sectionInUse ((std::size_t) i)); });
+            paths.p13.takeCoefficients (fresh.p13);
+            paths.p24.takeCoefficients (fresh.p24);
+            paths.p05.takeCoefficients (fresh.p05);
+            paths.s6.takeCoefficients (fresh.s6);
             w0 = StereoLanes { l.weightsInUse()[0], r.weightsInUse()[0] };
             w1 = StereoLanes { l.weightsInUse()[1], r.weightsInUse()[1] };
             w2 = StereoLanes { l.weightsInUse()[2], r.weightsInUse()[2] };
@@ -110,44 +326,59 @@ namespace
 
         LANES_INLINE void load (SmoothedAirBand& l, SmoothedAirBand& r) noexcept
         {
+            paths.assemble ([&] (int i) __attribute__ ((always_inline))
+                            {
+                                const auto k = (std::size_t) i;
+                                return joinTpt (l.sectionInUse (k), r.sectionInUse (k), l.sectionState (k), r.sectionState (k));
+                            });
             takeCoefficients (l, r);
-            for (std::size_t i = 0; i < SmoothedAirBand::numSections; ++i)
-            {
-                c1[i] = StereoLanes { l.sectionState (i).c1, r.sectionState (i).c1 };
-                c2[i] = StereoLanes { l.sectionState (i).c2, r.sectionState (i).c2 };
-            }
         }
 
         LANES_INLINE void store (SmoothedAirBand& l, SmoothedAirBand& r) const noexcept
         {
-            for (std::size_t i = 0; i < SmoothedAirBand::numSections; ++i)
+            const auto put = [&] (int i, StereoLanes c1, StereoLanes c2) __attribute__ ((always_inline))
             {
-                l.sectionState (i) = { c1[i][0], c2[i][0] };
-                r.sectionState (i) = { c1[i][1], c2[i][1] };
+                l.sectionState ((std::size_t) i) = { c1[0], c2[0] };
+                r.sectionState ((std::size_t) i) = { c1[1], c2[1] };
+            };
+            const Paths::PairType* pairs[3] = { &paths.p13, &paths.p24, &paths.p05 };
+            for (int k = 0; k < 3; ++k)
+            {
+                put (Paths::firstOf[k], firstPair (pairs[k]->c1), firstPair (pairs[k]->c2));
+                put (Paths::secondOf[k], secondPair (pairs[k]->c1), secondPair (pairs[k]->c2));
             }
-        }
-
-        LANES_INLINE StereoLanes section (std::size_t i, StereoLanes x) noexcept
-        {
-            const auto& s = k[i];
-            const StereoLanes v3 = x - c2[i];
-            const StereoLanes band = s.a1 * c1[i] + s.a2 * v3;
-            const StereoLanes low = c2[i] + s.a2 * c1[i] + s.a3 * v3;
-            c1[i] = 2.0 * band - c1[i];
-            c2[i] = 2.0 * low - c2[i];
-            return s.m0 * x + s.m1 * band + s.m2 * low;
+            put (6, paths.s6.c1, paths.s6.c2);
         }
 
         LANES_INLINE StereoLanes process (StereoLanes x) noexcept
         {
-            const StereoLanes z0 = section (0, x);
-            const StereoLanes z4 = section (2, section (1, x));
-            StereoLanes z8 = x;
-            for (std::size_t i = 3; i < SmoothedAirBand::numSections; ++i)
-                z8 = section (i, z8);
-            const StereoLanes blend = w0 * z0 + w1 * z4 + w2 * z8;
+            const auto z = paths.process (x);
+            const StereoLanes blend = w0 * z.z0 + w1 * z.z4 + w2 * z.z8;
             const StereoLanes zero {}, one = splat<StereoLanes> (1.0);
-            return select (cut > zero, select (cut >= one, blend, z0 + (blend - z0) * cut), z0);
+            return select (cut > zero, select (cut >= one, blend, z.z0 + (blend - z.z0) * cut), z.z0);
+        }
+    };
+
+    /** The direct-form air band of both channels, as AirBandFilter::process in each lane. */
+    struct DirectAirLanes
+    {
+        using Paths = AirPaths<LaneBiquad<FourLanes>, LaneBiquad<StereoLanes>>;
+        Paths paths;
+
+        LANES_INLINE void load (AirBandFilter& l, AirBandFilter& r) noexcept
+        {
+            paths.assemble ([&] (int i) __attribute__ ((always_inline)) { return joinSections (l.section (i), r.section (i)); });
+        }
+
+        LANES_INLINE void store (AirBandFilter& l, AirBandFilter& r) const noexcept
+        {
+            const Paths::PairType* pairs[3] = { &paths.p13, &paths.p24, &paths.p05 };
+            for (int k = 0; k < 3; ++k)
+            {
+                splitSections (statePair (*pairs[k], false), l.section (Paths::firstOf[k]), r.section (Paths::firstOf[k]));
+                splitSections (statePair (*pairs[k], true), l.section (Paths::secondOf[k]), r.section (Paths::secondOf[k]));
+            }
+            splitSections (paths.s6, l.section (6), r.section (6));
         }
     };
 
@@ -336,29 +567,14 @@ void ToneStage::runMono (double* x, int m) noexcept
             x[i] = peak.process (0, x[i]);
 }
 
-LANES_INLINE void ToneStage::stereoLanes (double* left, double* right, int m) noexcept
+LANES_INLINE void ToneStage::runSmoothedAir (const double* left, const double* right, int m) noexcept
 {
-    if (lowCutActive)
+    // The state-variable realisation: both channels in lanes, the coefficients taken again
+    // whenever either channel's glide or ramp moved them.
+    SmoothedAirLanes smoothed;
+    smoothed.load (smoothedAirBand[0], smoothedAirBand[1]);
+    if (smoothedAirBand[0].isGliding() || smoothedAirBand[1].isGliding())
     {
-        SectionLanes<4> cut;
-        cut.load (lowCutPre[0], lowCutPre[1]);
-        const int index = lowCutPre[0].getBlendIndex();
-        const double fraction = lowCutPre[0].getBlendFraction();
-        for (int i = 0; i < m; ++i)
-        {
-            const StereoLanes y = lowCutLanes (cut, StereoLanes { left[i], right[i] }, index, fraction);
-            left[i] = y[0];
-            right[i] = y[1];
-        }
-        cut.store (lowCutPre[0], lowCutPre[1]);
-    }
-
-    if (airActive)
-    {
-        // The state-variable realisation: both channels in lanes, the coefficients taken again
-        // whenever either channel's glide or ramp moved them.
-        SmoothedAirLanes smoothed;
-        smoothed.load (smoothedAirBand[0], smoothedAirBand[1]);
         for (int i = 0; i < m; ++i)
         {
             using Step = SmoothedAirBand::Step;
@@ -372,25 +588,54 @@ LANES_INLINE void ToneStage::stereoLanes (double* left, double* right, int m) no
             smoothedRun[0][(std::size_t) i] = z[0];
             smoothedRun[1][(std::size_t) i] = z[1];
         }
-        smoothed.store (smoothedAirBand[0], smoothedAirBand[1]);
+    }
+    // At rest the control has nothing to do. The cross-fade moves one way within a block, so
+    // when neither end of the stretch hears this realisation no sample does: only its state runs.
+    else if (crossfadeRun[0] > 0.0 || crossfadeRun[(std::size_t) m - 1] > 0.0)
+    {
+        for (int i = 0; i < m; ++i)
+        {
+            const StereoLanes z = smoothed.process (StereoLanes { left[i], right[i] });
+            smoothedRun[0][(std::size_t) i] = z[0];
+            smoothedRun[1][(std::size_t) i] = z[1];
+        }
+    }
+    else
+    {
+        for (int i = 0; i < m; ++i)
+            smoothed.paths.process (StereoLanes { left[i], right[i] });
+    }
+    smoothed.store (smoothedAirBand[0], smoothedAirBand[1]);
+}
 
-        SectionLanes<7> air;
+template <typename E>
+LANES_INLINE void ToneStage::stereoLanes (double* left, double* right, int m) noexcept
+{
+    if (lowCutActive)
+        runLowCut<(LaneTraits<E>::count >= 4)> (lowCutPre[0], lowCutPre[1], left, right, m);
+
+    if (airActive)
+    {
+        runSmoothedAir (left, right, m);
+
+        DirectAirLanes air;
         air.load (airBand[0], airBand[1]);
         const auto& w = airBand[0].getWeights();
         const bool blendCut = airBand[0].usesCutBlend();
         for (int i = 0; i < m; ++i)
         {
-            const StereoLanes x { left[i], right[i] };
-            const StereoLanes y0 = air.s[0].process (x);
-            const StereoLanes y4 = air.s[2].process (air.s[1].process (x));
-            const StereoLanes y8 = air.s[6].process (air.s[5].process (air.s[4].process (air.s[3].process (x))));
-            const StereoLanes a = blendCut ? w[0] * y0 + w[1] * y4 + w[2] * y8 : y0;
+            const auto y = air.paths.process (StereoLanes { left[i], right[i] });
+            const StereoLanes a = blendCut ? w[0] * y.z0 + w[1] * y.z4 + w[2] * y.z8 : y.z0;
             // Both realisations always run, so the cross-fade meets two settled filters.
-            const StereoLanes b { smoothedRun[0][(std::size_t) i], smoothedRun[1][(std::size_t) i] };
             const double f = crossfadeRun[(std::size_t) i];
-            const StereoLanes y = f <= 0.0 ? a : (f >= 1.0 ? b : a + (b - a) * f);
-            left[i] = y[0];
-            right[i] = y[1];
+            StereoLanes out = a;
+            if (f > 0.0)
+            {
+                const StereoLanes b { smoothedRun[0][(std::size_t) i], smoothedRun[1][(std::size_t) i] };
+                out = f >= 1.0 ? b : a + (b - a) * f;
+            }
+            left[i] = out[0];
+            right[i] = out[1];
         }
         air.store (airBand[0], airBand[1]);
     }
@@ -408,26 +653,17 @@ LANES_INLINE void ToneStage::stereoLanes (double* left, double* right, int m) no
     }
 }
 
+template <typename E>
 LANES_INLINE void ToneStage::postLowCutLanes (double* left, double* right, int n) noexcept
 {
-    SectionLanes<4> cut;
-    cut.load (lowCutPost[0], lowCutPost[1]);
-    const int index = lowCutPost[0].getBlendIndex();
-    const double fraction = lowCutPost[0].getBlendFraction();
-    for (int i = 0; i < n; ++i)
-    {
-        const StereoLanes y = lowCutLanes (cut, StereoLanes { left[i], right[i] }, index, fraction);
-        left[i] = y[0];
-        right[i] = y[1];
-    }
-    cut.store (lowCutPost[0], lowCutPost[1]);
+    runLowCut<(LaneTraits<E>::count >= 4)> (lowCutPost[0], lowCutPost[1], left, right, n);
 }
 
-BASELINE_VERSION void ToneStage::runStereo (double* left, double* right, int m) noexcept { stereoLanes (left, right, m); }
-BASELINE_VERSION void ToneStage::runPostLowCutStereo (double* left, double* right, int n) noexcept { postLowCutLanes (left, right, n); }
+BASELINE_VERSION void ToneStage::runStereo (double* left, double* right, int m) noexcept { stereoLanes<StereoLanes> (left, right, m); }
+BASELINE_VERSION void ToneStage::runPostLowCutStereo (double* left, double* right, int n) noexcept { postLowCutLanes<StereoLanes> (left, right, n); }
 #if MORVA_HAS_AVX2_VERSION
-AVX2_VERSION void ToneStage::runStereo (double* left, double* right, int m) noexcept { stereoLanes (left, right, m); }
-AVX2_VERSION void ToneStage::runPostLowCutStereo (double* left, double* right, int n) noexcept { postLowCutLanes (left, right, n); }
+AVX2_VERSION void ToneStage::runStereo (double* left, double* right, int m) noexcept { stereoLanes<FourLanes> (left, right, m); }
+AVX2_VERSION void ToneStage::runPostLowCutStereo (double* left, double* right, int n) noexcept { postLowCutLanes<FourLanes> (left, right, n); }
 #endif
 
 } // namespace morva::dsp

@@ -176,7 +176,11 @@ private:
     AVX2_VERSION void runStereo (double* left, double* right, int m) noexcept;
     AVX2_VERSION void runPostLowCutStereo (double* left, double* right, int n) noexcept;
 #endif
+    // E: the version's machine vector (four lanes pipeline the low cut).
+    template <typename E>
     LANES_INLINE void stereoLanes (double* left, double* right, int m) noexcept;
+    LANES_INLINE void runSmoothedAir (const double* left, const double* right, int m) noexcept;
+    template <typename E>
     LANES_INLINE void postLowCutLanes (double* left, double* right, int n) noexcept;
 };
 

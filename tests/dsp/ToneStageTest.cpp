@@ -436,14 +436,18 @@ TEST (ToneStage, BlocksComeOutExactlyAsSingleSamplesThroughIdleAndActiveSections
     std::vector<ToneStageSettings> steps (8);
     steps[1].airGainDb = 3.0;                         // air band starts working
     steps[2] = steps[1];
-    steps[2].lowCutHz = 90.0;                         // low cut joins
+    steps[2].lowCutHz = 90.0;                         // low cut joins, between its second and third outputs
+    steps[2].lowCutSlope = 0.9;
     steps[3] = steps[2];
     steps[3].airHz = 600.0;                           // across 1 kHz: the cross-fade
     steps[3].peakOn = true;
     steps[3].peakGainDb = -5.0;
-    steps[4].airSlope = 0.3;                          // only the slope
+    steps[4].airSlope = 0.3;                          // only the slope, with the gentlest low cut
+    steps[4].lowCutHz = 120.0;
+    steps[4].lowCutSlope = 0.5;
     steps[5].on = false;
     steps[6] = steps[3];
+    steps[6].lowCutSlope = 1.5;                       // the steepest low cut
     // steps[0] and steps[7]: the identity
 
     for (int channels : { 2, 1 })
@@ -471,5 +475,75 @@ TEST (ToneStage, BlocksComeOutExactlyAsSingleSamplesThroughIdleAndActiveSections
         EXPECT_EQ (a.first, b.first);
         EXPECT_EQ (a.second, b.second);
         EXPECT_NE (a.first, left); // the sections did work somewhere
+    }
+}
+
+TEST (ToneStage, BothChannelsInLanesComeOutAsEachChannelAlone)
+{
+    // Two channels run side by side in vector lanes, two sections of each path sharing a vector;
+    // one channel runs each filter on its own. A lane fed the wrong section's output, or a state
+    // handed back to the wrong section, shows here. With fused multiply-adds (the AVX2 version)
+    // the lanes round a little differently; the baseline version must agree to the bit.
+#if defined(MORVA_BASELINE_ONLY)
+    const double tolerance = 0.0;
+#else
+    const double tolerance = 1.0e-9;
+#endif
+    constexpr double fs = 48000.0;
+    const auto left = makeNoise (24000, 0.4, 91), right = makeNoise (24000, 0.4, 92);
+
+    struct Case
+    {
+        const char* name;
+        double airHz, airGainDb, airSlope;
+    };
+    const Case cases[] = {
+        { "direct form, steep cut", 9000.0, -6.0, 1.0 },
+        { "direct form, fourth-order cut", 5000.0, -4.0, 0.5 },
+        { "state-variable form, steep cut", 600.0, -6.0, 1.0 },
+        { "state-variable form, boost", 800.0, 5.0, 0.0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ToneStageSettings s;
+        s.lowCutHz = 80.0;
+        s.lowCutSlope = 1.1;
+        s.airHz = c.airHz;
+        s.airGainDb = c.airGainDb;
+        s.airSlope = c.airSlope;
+        s.peakOn = true;
+        s.peakHz = 2500.0;
+        s.peakGainDb = 3.0;
+
+        ToneStage stereo, leftAlone, rightAlone;
+        for (auto* t : { &stereo, &leftAlone, &rightAlone })
+            t->prepare (fs);
+        auto l = left, r = right, lAlone = left, rAlone = right;
+        const int lengths[] = { 512, 3, 64, 200, 1, 100 };
+        for (std::size_t start = 0, k = 0; start < left.size(); ++k)
+        {
+            // Half way the air band moves: a glide, and across 1 kHz a cross-fade.
+            if (start >= left.size() / 2)
+            {
+                s.airHz = c.airHz < 1000.0 ? 3000.0 : 700.0;
+                s.airSlope = 1.0 - c.airSlope;
+            }
+            const int n = (int) std::min ((std::size_t) lengths[k % std::size (lengths)], left.size() - start);
+            for (auto* t : { &stereo, &leftAlone, &rightAlone })
+                t->updateBlock (s);
+            stereo.processBlock (l.data() + start, r.data() + start, n, 2);
+            stereo.processPostLowCutBlock (l.data() + start, r.data() + start, n, 2);
+            leftAlone.processBlock (lAlone.data() + start, nullptr, n, 1);
+            leftAlone.processPostLowCutBlock (lAlone.data() + start, nullptr, n, 1);
+            rightAlone.processBlock (rAlone.data() + start, nullptr, n, 1);
+            rightAlone.processPostLowCutBlock (rAlone.data() + start, nullptr, n, 1);
+            start += (std::size_t) n;
+        }
+        double worst = 0.0;
+        for (std::size_t i = 0; i < left.size(); ++i)
+            worst = std::max ({ worst, std::abs (l[i] - lAlone[i]), std::abs (r[i] - rAlone[i]) });
+        EXPECT_LE (worst, tolerance);
+        EXPECT_GT (rms (l, 0, l.size()), 0.01); // the stage let something through
     }
 }
