@@ -40,16 +40,37 @@ public:
     LANES_INLINE void process (const Sample* band, Sample* gain, int n) noexcept
     {
         detect (band, n);
-        readLevels (n);
-        bool anyFade = false;
-        for (int q = 0; q < livingParts; ++q)
-            anyFade = anyFade || needs[(std::size_t) q].fade;
-        if (anyFade)
+        readLevels<true> (n);
+        const bool fading = anyFade();
+        if (fading)
             smoothGate (n);
         else
             gateFactor.fill (splat<E> (1.0)); // every weight 1: the factor, never above 1, rises to it at once
         computeGains (gain, n);
     }
+
+    /** process() for n (>= 1) samples whose gains nobody uses but the last: the states end as
+        process() leaves them. The detectors and the gate run on (the gate's logarithms only
+        where it fades); the levels and gains, which no later sample depends on, are computed
+        for the last sample alone. */
+    LANES_INLINE void follow (const Sample* band, int n) noexcept
+    {
+        detect (band, n);
+        const bool fading = anyFade();
+        if (fading)
+        {
+            readLevels<false> (n);
+            smoothGate (n);
+        }
+        else
+        {
+            gateFactor.fill (splat<E> (1.0));
+        }
+        lastGain = gainAt (n - 1, fading);
+    }
+
+    /** The gains of the last sample process() or follow() took. */
+    LANES_INLINE const Sample& getLastGain() const noexcept { return lastGain; }
 
 private:
     using Constants = BandGainComputer<E>::Spread;
@@ -137,16 +158,27 @@ private:
         upDetector = u;
     }
 
-    // 2. What the detectors read in dB, and the gate's weight before smoothing. A channel's gate
-    // takes the weight of the fade whenever either channel of its band is in the fade, as the
-    // two-lane computer does. A logarithm that no sample of the stretch uses is not taken: a
-    // lane's value does not depend on whether its neighbours needed theirs.
+    LANES_INLINE bool anyFade() const noexcept
+    {
+        bool fading = false;
+        for (int q = 0; q < livingParts; ++q)
+            fading = fading || needs[(std::size_t) q].fade;
+        return fading;
+    }
+
+    // 2. What the detectors read in dB, and the gate's weight before smoothing (the weight alone
+    // without withLevels). A channel's gate takes the weight of the fade whenever either channel
+    // of its band is in the fade, as the two-lane computer does. A logarithm that no sample of
+    // the stretch uses is not taken: a lane's value does not depend on whether its neighbours
+    // needed theirs.
+    template <bool withLevels>
     LANES_INLINE void readLevels (int n) noexcept
     {
         for (int q = 0; q < livingParts; ++q)
         {
             const auto& c = k[(std::size_t) q];
-            const Needs& partNeeds = needs[(std::size_t) q];
+            const Needs& stretchNeeds = needs[(std::size_t) q];
+            const Needs partNeeds { withLevels && stretchNeeds.over, withLevels && stretchNeeds.under, stretchNeeds.fade };
             if (q == pairedPart)
             {
                 for (int i = 0; i < n; i += 2)
@@ -154,8 +186,11 @@ private:
                     const auto j = (std::size_t) i, j1 = (std::size_t) (i + 1 < n ? i + 1 : i);
                     const Levels l = levelsOf (pair (down[j][last], down[j1][last]), pairUp (down[j][last], down[j1][last]),
                                                pair (gate[j][last], gate[j1][last]), partNeeds, c);
-                    overPairs[j / 2] = l.over;
-                    underPairs[j / 2] = l.under;
+                    if constexpr (withLevels)
+                    {
+                        overPairs[j / 2] = l.over;
+                        underPairs[j / 2] = l.under;
+                    }
                     unpair (l.weight, weight[j][last], weight[j1][last]);
                 }
                 continue;
@@ -164,8 +199,11 @@ private:
             {
                 const auto j = (std::size_t) i;
                 const Levels l = levelsOf (down[j][(std::size_t) q], up[j][(std::size_t) q], gate[j][(std::size_t) q], partNeeds, c);
-                over[j][(std::size_t) q] = l.over;
-                under[j][(std::size_t) q] = l.under;
+                if constexpr (withLevels)
+                {
+                    over[j][(std::size_t) q] = l.over;
+                    under[j][(std::size_t) q] = l.under;
+                }
                 weight[j][(std::size_t) q] = l.weight;
             }
         }
@@ -241,6 +279,34 @@ private:
         }
         if (n > 0)
             lastGain = gain[n - 1];
+    }
+
+    // computeGains() for sample i alone, after the gate's pass when fading (its weights are
+    // 1 otherwise). Each lane takes the same operations; the paired part takes the sample in
+    // both halves.
+    LANES_INLINE Sample gainAt (int i, bool fading) const noexcept
+    {
+        const auto j = (std::size_t) i;
+        const E one = splat<E> (1.0);
+        Sample g = lastGain; // the unused spare part of two-lane vectors keeps what it held
+        for (int q = 0; q < livingParts; ++q)
+        {
+            const auto p = (std::size_t) q;
+            const auto& c = k[p];
+            const Needs levelNeeds { needs[p].over, needs[p].under, false };
+            if (q == pairedPart)
+            {
+                const E upLevel = pairUp (down[j][last], down[j][last]);
+                const Levels l = levelsOf (pair (down[j][last], down[j][last]), upLevel, E {}, levelNeeds, c);
+                const E v = fading ? pair (weight[j][last], weight[j][last]) : one;
+                E unused;
+                unpair (gainOf (v, upLevel, l.under, l.over, c), g[last], unused);
+                continue;
+            }
+            const Levels l = levelsOf (down[j][p], up[j][p], E {}, levelNeeds, c);
+            g[p] = gainOf (fading ? weight[j][p] : one, up[j][p], l.under, l.over, c);
+        }
+        return g;
     }
 
     LANES_INLINE static E gainOf (E v, E upLevel, E underDb, E overDb, const Constants& c) noexcept

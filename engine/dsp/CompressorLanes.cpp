@@ -1,6 +1,7 @@
 #include "CompressorLanes.h"
 
 #include <cstring>
+#include <type_traits>
 
 namespace morva::dsp
 {
@@ -23,6 +24,27 @@ namespace
         LANES_INLINE explicit MeterLanes (const CompressorMeterSums& m) noexcept
             : gainSum (spread (m.gainSum)), movement (spread (m.movement)), peak (spread (m.peak)), lastGain (spread (m.lastGain))
         {
+        }
+
+        /** A sample mixed at depth 0 (see CompressorMeterSums): a gain of 1, no movement. Its
+            gain goes in with last(). */
+        LANES_INLINE void addUnheard (const Sample& band) noexcept
+        {
+            const Bands leftBand = leftOf (band);
+            for (std::size_t p = 0; p < parts; ++p)
+            {
+                gainSum[p] = gainSum[p] + splat<E> (1.0);
+                const E magnitude = laneAbs (leftBand[p]);
+                peak[p] = select (peak[p] < magnitude, magnitude, peak[p]);
+            }
+        }
+
+        /** The gains of the last sample added, where the next movement starts. */
+        LANES_INLINE void last (const Sample& gain) noexcept
+        {
+            const Bands sums = channelSums (gain);
+            for (std::size_t p = 0; p < parts; ++p)
+                lastGain[p] = splat<E> (0.5) * sums[p];
         }
 
         LANES_INLINE void store (CompressorMeterSums& m) const noexcept
@@ -93,9 +115,17 @@ namespace
         }
     };
 
+    LANES_INLINE int zerosIn (const double* v, int n) noexcept
+    {
+        int zeros = 0;
+        for (int i = 0; i < n; ++i)
+            zeros += v[i] == 0.0 ? 1 : 0;
+        return zeros;
+    }
+
     template <typename E, typename Work>
     LANES_INLINE void runLanes (Work& w, CompressorLanes::Units units, PlanarStereo x, int n, CompressorLanes::Ramps ramps,
-                                CompressorMeterSums& meters) noexcept
+                                CompressorMeterSums& meters, bool depthZeroShortcut) noexcept
     {
         constexpr int chunk = BandGainLanes<E>::maxLength;
         static_assert (chunk <= BandSplitLanes<E>::maxLength);
@@ -115,20 +145,59 @@ namespace
             const int m = n - start < chunk ? n - start : chunk;
             w.split.processInto (x.inLeft + start, x.inRight + start, w.bands.data(), m);
 
+            const int zeros = zerosIn (ramps.depth + start, m);
+            if (depthZeroShortcut && zeros == m)
+            {
+                // Depth 0 throughout: the mix is the dry band sum whatever the gains (dry + 0 (wet
+                // - dry) with wet finite, signed zeros included, since no gain is negative), so
+                // only the gain computers' states move on.
+                w.gains.follow (w.bands.data(), m);
+                const StereoLanes one { 1.0, 1.0 };
+                for (int i = 0; i < m; ++i)
+                {
+                    const auto& b = w.bands[(std::size_t) i];
+                    const int s = start + i;
+                    const StereoLanes y = mixBands<StereoLanes> ({ pair (b, 0), pair (b, 1), pair (b, 2) }, { one, one, one },
+                                                                 ramps.depth[s], ramps.gainLow[s], ramps.gainMid[s], ramps.gainHigh[s],
+                                                                 units.makeUp);
+                    x.outLeft[s] = y[0];
+                    x.outRight[s] = y[1];
+                    sums.addUnheard (b);
+                }
+                sums.last (w.gains.getLastGain());
+                continue;
+            }
+
             w.gains.process (w.bands.data(), w.gains8.data(), m);
 
-            for (int i = 0; i < m; ++i)
+            const auto mix = [&] (auto someUnheard) __attribute__ ((always_inline))
             {
-                const auto& b = w.bands[(std::size_t) i];
-                const auto& g = w.gains8[(std::size_t) i];
-                const int s = start + i;
-                const StereoLanes y = mixBands<StereoLanes> ({ pair (b, 0), pair (b, 1), pair (b, 2) },
-                                                             { pair (g, 0), pair (g, 1), pair (g, 2) }, ramps.depth[s], ramps.gainLow[s],
-                                                             ramps.gainMid[s], ramps.gainHigh[s], units.makeUp);
-                x.outLeft[s] = y[0];
-                x.outRight[s] = y[1];
-                sums.add (g, b);
-            }
+                for (int i = 0; i < m; ++i)
+                {
+                    const auto& b = w.bands[(std::size_t) i];
+                    const auto& g = w.gains8[(std::size_t) i];
+                    const int s = start + i;
+                    const StereoLanes y = mixBands<StereoLanes> ({ pair (b, 0), pair (b, 1), pair (b, 2) },
+                                                                 { pair (g, 0), pair (g, 1), pair (g, 2) }, ramps.depth[s],
+                                                                 ramps.gainLow[s], ramps.gainMid[s], ramps.gainHigh[s], units.makeUp);
+                    x.outLeft[s] = y[0];
+                    x.outRight[s] = y[1];
+                    if (someUnheard && ramps.depth[s] == 0.0)
+                    {
+                        sums.addUnheard (b);
+                        sums.last (g);
+                    }
+                    else
+                    {
+                        sums.add (g, b);
+                    }
+                }
+            };
+            // A ramp leaving 0 or reaching it takes the stretch's first or last samples at depth 0.
+            if (zeros > 0)
+                mix (std::true_type {});
+            else
+                mix (std::false_type {});
         }
 
         const auto& b = w.bands[(std::size_t) (n - 1) % chunk];
@@ -147,13 +216,13 @@ void CompressorLanes::process (Units units, PlanarStereo x, int n, Ramps ramps, 
 
 BASELINE_VERSION void CompressorLanes::run (Units units, PlanarStereo x, int n, Ramps ramps, CompressorMeterSums& meters) noexcept
 {
-    runLanes<StereoLanes> (narrow, units, x, n, ramps, meters);
+    runLanes<StereoLanes> (narrow, units, x, n, ramps, meters, depthZeroShortcut);
 }
 
 #if MORVA_HAS_AVX2_VERSION
 AVX2_VERSION void CompressorLanes::run (Units units, PlanarStereo x, int n, Ramps ramps, CompressorMeterSums& meters) noexcept
 {
-    runLanes<FourLanes> (wide, units, x, n, ramps, meters);
+    runLanes<FourLanes> (wide, units, x, n, ramps, meters, depthZeroShortcut);
 }
 #endif
 

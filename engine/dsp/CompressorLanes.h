@@ -55,7 +55,12 @@ public:
         computer past its warm-up. */
     void process (Units units, PlanarStereo x, int n, Ramps ramps, CompressorMeterSums& meters) noexcept;
 
+    /** Stretches mixed at depth 0 throughout run the gain computers' states on without their
+        gains, with the same output and states (on by default; tests turn it off to compare). */
+    void setDepthZeroShortcut (bool on) noexcept { depthZeroShortcut = on; }
+
 private:
+    bool depthZeroShortcut = true;
     template <typename E>
     struct Work
     {

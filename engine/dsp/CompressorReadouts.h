@@ -15,7 +15,11 @@ namespace morva::dsp
     dB from sample to sample, 8.6859 |g - p| / p with p the previous mean gain (at least 1e-6);
     the peak of the left channel's band magnitude; and the last mean gain, where the next
     movement starts. With one channel the right lane shadows the left, so the mean is the left
-    channel's gain. */
+    channel's gain.
+
+    A sample mixed at depth 0 is heard uncompressed: it counts as a gain of 1 (0 dB) and adds no
+    movement, since a change nobody hears is no activity. Its gain is still where the next
+    movement starts. */
 struct CompressorMeterSums
 {
     std::array<double, 3> gainSum {}, movement {}, peak {}, lastGain { 1.0, 1.0, 1.0 };
@@ -23,16 +27,24 @@ struct CompressorMeterSums
     static constexpr double dbPerNeper = 8.6859;
     static constexpr double smallestGain = 1.0e-6;
 
-    /** One sample: per band the gain computer's gain and the band sample, per lane. */
+    /** One sample: per band the gain computer's gain and the band sample, per lane, and the
+        depth it was mixed at. */
     template <typename V>
-    void add (const std::array<V, 3>& gain, const std::array<V, 3>& band) noexcept
+    void add (const std::array<V, 3>& gain, const std::array<V, 3>& band, double depth) noexcept
     {
         for (std::size_t b = 0; b < 3; ++b)
         {
             const double g = meanOf (gain[b]);
             const double previous = lastGain[b];
-            gainSum[b] += g;
-            movement[b] += std::abs (g - previous) * dbPerNeper / std::max (previous, smallestGain);
+            if (depth == 0.0)
+            {
+                gainSum[b] += 1.0;
+            }
+            else
+            {
+                gainSum[b] += g;
+                movement[b] += std::abs (g - previous) * dbPerNeper / std::max (previous, smallestGain);
+            }
             peak[b] = std::max (peak[b], std::abs (lane (band[b], 0)));
             lastGain[b] = g;
         }

@@ -128,6 +128,9 @@ public:
 
     const Compressor& getCompressor() const noexcept { return compressor; }
 
+    /** Test switch: with it off, stretches at depth 0 compute their gains as any other. */
+    void setDepthZeroShortcut (bool on) noexcept { compressor.setDepthZeroShortcut (on); }
+
     /** Current smoothed depth (after the curve), as the meters scale by it. */
     double getDepth() const noexcept { return depthSmoother.getCurrent(); }
     double getBandGainFactor (int band) const noexcept { return gainSmoothers[(std::size_t) band].getCurrent(); }

@@ -44,6 +44,39 @@ struct LaneBiquad
     }
 };
 
+/** Two two-lane sections in the halves of one four-lane section. */
+LANES_INLINE LaneBiquad<FourLanes> joinPairs (const LaneBiquad<StereoLanes>& a, const LaneBiquad<StereoLanes>& b) noexcept
+{
+    LaneBiquad<FourLanes> s;
+    s.b0 = joinPairs (a.b0, b.b0), s.b1 = joinPairs (a.b1, b.b1), s.b2 = joinPairs (a.b2, b.b2);
+    s.a1 = joinPairs (a.a1, b.a1), s.a2 = joinPairs (a.a2, b.a2);
+    s.x1 = joinPairs (a.x1, b.x1), s.x2 = joinPairs (a.x2, b.x2);
+    s.y1 = joinPairs (a.y1, b.y1), s.y2 = joinPairs (a.y2, b.y2);
+    return s;
+}
+
+/** A transposed-direct-form-II section with coefficients and state per lane. */
+template <typename V>
+struct LaneTdfSection
+{
+    V b0 = splat<V> (1.0), b1 {}, b2 {}, a1 {}, a2 {};
+    V s1 {}, s2 {};
+
+    LANES_INLINE V process (V x) noexcept
+    {
+        const V y = b0 * x + s1;
+        s1 = b1 * x - a1 * y + s2;
+        s2 = b2 * x - a2 * y;
+        return y;
+    }
+};
+
+LANES_INLINE LaneTdfSection<FourLanes> joinPairs (const LaneTdfSection<StereoLanes>& a, const LaneTdfSection<StereoLanes>& b) noexcept
+{
+    return { joinPairs (a.b0, b.b0), joinPairs (a.b1, b.b1), joinPairs (a.b2, b.b2), joinPairs (a.a1, b.a1),
+             joinPairs (a.a2, b.a2), joinPairs (a.s1, b.s1), joinPairs (a.s2, b.s2) };
+}
+
 /** Two sections side by side, a in lane 0 and b in lane 1: coefficients and state. */
 LANES_INLINE LaneBiquad<StereoLanes> joinSections (const Biquad& a, const Biquad& b) noexcept
 {

@@ -133,4 +133,13 @@ LANES_INLINE StereoBits toBits (StereoLanes v) noexcept { return (StereoBits) v;
 LANES_INLINE double fromBits (std::uint64_t b) noexcept { return std::bit_cast<double> (b); }
 LANES_INLINE StereoLanes fromBits (StereoBits b) noexcept { return (StereoLanes) b; }
 
+/** Four lanes holding two pairs (both channels of two sections or of two meters): the first
+    pair in lanes 0 and 1, the second in 2 and 3. */
+LANES_INLINE FourLanes joinPairs (StereoLanes first, StereoLanes second) noexcept
+{
+    return __builtin_shufflevector (first, second, 0, 1, 2, 3);
+}
+LANES_INLINE StereoLanes firstPair (FourLanes v) noexcept { return __builtin_shufflevector (v, v, 0, 1); }
+LANES_INLINE StereoLanes secondPair (FourLanes v) noexcept { return __builtin_shufflevector (v, v, 2, 3); }
+
 } // namespace morva::dsp

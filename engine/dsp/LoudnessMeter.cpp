@@ -118,25 +118,7 @@ LANES_INLINE void LoudnessMeter::filterFirstPairWide (const Feed* feeds, Filters
 {
     // The first two meters' sections side by side in four lanes: each lane computes what its
     // meter's own section would, with half the instructions.
-    struct WideSection
-    {
-        FourLanes b0, b1, b2, a1, a2, s1, s2;
-
-        LANES_INLINE FourLanes process (FourLanes x) noexcept
-        {
-            const FourLanes y = b0 * x + s1;
-            s1 = b1 * x - a1 * y + s2;
-            s2 = b2 * x - a2 * y;
-            return y;
-        }
-    };
-    const auto join = [] (StereoLanes a, StereoLanes b) __attribute__ ((always_inline)) { return FourLanes { a[0], a[1], b[0], b[1] }; };
-    std::array<WideSection, 2> pair;
-    for (std::size_t s = 0; s < 2; ++s)
-    {
-        const Section &x = k[0][s], &y = k[1][s];
-        pair[s] = { join (x.b0, y.b0), join (x.b1, y.b1), join (x.b2, y.b2), join (x.a1, y.a1), join (x.a2, y.a2), join (x.s1, y.s1), join (x.s2, y.s2) };
-    }
+    std::array<LaneTdfSection<FourLanes>, 2> pair { joinPairs (k[0][0], k[1][0]), joinPairs (k[0][1], k[1][1]) };
 
     const Feed &f0 = feeds[0], &f1 = feeds[1];
     for (int t = i; t < end; ++t)
@@ -150,10 +132,8 @@ LANES_INLINE void LoudnessMeter::filterFirstPairWide (const Feed* feeds, Filters
 
     for (std::size_t s = 0; s < 2; ++s)
     {
-        k[0][s].s1 = StereoLanes { pair[s].s1[0], pair[s].s1[1] };
-        k[1][s].s1 = StereoLanes { pair[s].s1[2], pair[s].s1[3] };
-        k[0][s].s2 = StereoLanes { pair[s].s2[0], pair[s].s2[1] };
-        k[1][s].s2 = StereoLanes { pair[s].s2[2], pair[s].s2[3] };
+        k[0][s].s1 = firstPair (pair[s].s1), k[0][s].s2 = firstPair (pair[s].s2);
+        k[1][s].s1 = secondPair (pair[s].s1), k[1][s].s2 = secondPair (pair[s].s2);
     }
 }
 

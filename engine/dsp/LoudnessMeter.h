@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LaneBiquad.h"
 #include "Lanes.h"
 #include "WideLoop.h"
 
@@ -58,20 +59,8 @@ public:
     int32_t getBlockLength() const noexcept { return blockLength; }
 
 private:
-    /** One K-weighting section of both channels, transposed direct form II. */
-    struct Section
-    {
-        StereoLanes b0 = splat<StereoLanes> (1.0), b1 {}, b2 {}, a1 {}, a2 {};
-        StereoLanes s1 {}, s2 {};
-
-        LANES_INLINE StereoLanes process (StereoLanes x) noexcept
-        {
-            const StereoLanes y = b0 * x + s1;
-            s1 = b1 * x - a1 * y + s2;
-            s2 = b2 * x - a2 * y;
-            return y;
-        }
-    };
+    /** One K-weighting section of both channels. */
+    using Section = LaneTdfSection<StereoLanes>;
 
     static constexpr int ringSize = 30;
     static constexpr int histogramBins = 800;
@@ -88,9 +77,9 @@ private:
     AVX2_VERSION static void run (const Feed* feeds, int count, int n) noexcept;
 #endif
     template <int Count>
-    using Filters = std::array<std::array<Section, 2>, Count>;
+    using Filters = std::array<std::array<Section, 2>, (std::size_t) Count>;
     template <int Count>
-    using Sums = std::array<double, Count>;
+    using Sums = std::array<double, (std::size_t) Count>;
     template <int Count, int First>
     LANES_INLINE static void filter (const Feed* feeds, Filters<Count>& k, Sums<Count>& sum, int i, int end) noexcept;
     template <int Count>

@@ -164,7 +164,7 @@ void MultibandCompressor<V>::processInOrder (PlanarStereo x, int n, const double
             {
                 x.outLeft[s] = y;
             }
-            meters.add (gains, bands);
+            meters.add (gains, bands, depth[s]);
         }
         const auto j = (size_t) m - 1;
         magnitude = { laneAbs (band[low][j]), laneAbs (band[mid][j]), laneAbs (band[high][j]) };

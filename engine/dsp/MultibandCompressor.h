@@ -83,6 +83,9 @@ public:
     void processBlock (PlanarStereo x, int n, const double* depth, const double* gainLow, const double* gainMid,
                        const double* gainHigh, CompressorMeterSums& meters) noexcept;
 
+    /** Test switch: with it off, stretches at depth 0 compute their gains as any other. */
+    void setDepthZeroShortcut (bool on) noexcept { lanes.setDepthZeroShortcut (on); }
+
     /** Last linear gain of a band's gain computer, per lane (meters). */
     V getBandGain (int band) const noexcept { return computers[(std::size_t) band].gain; }
     /** Magnitude of the band's last sample, per lane (meters). */

@@ -1001,7 +1001,8 @@ void Rack::publishCompressorMeters (int n, const RackParameters& p) noexcept
     const double depth = compressor.getDepth();
     for (std::size_t b = 0; b < 3; ++b)
     {
-        store (published.compBandGainDb[b], compOn ? (float) (depth * toDb (bandGainSum[b] / n)) : 0.0f);
+        // At depth 0 nothing of the gains is heard: +0 dB, whatever they were.
+        store (published.compBandGainDb[b], compOn && depth != 0.0 ? (float) (depth * toDb (bandGainSum[b] / n)) : 0.0f);
         store (published.compBandPeakDb[b], compOn ? toDb (bandPeak[b]) : -60.0f);
     }
 }

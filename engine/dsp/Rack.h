@@ -96,6 +96,9 @@ public:
 
     SampleFifo trimFifo, toneFifo;
 
+    /** Test switch: with it off, the compressor computes its gains at depth 0 too. */
+    void setCompressorDepthZeroShortcut (bool on) noexcept { compressor.setDepthZeroShortcut (on); }
+
 private:
     /** What a block does, decided once before its samples run. */
     struct BlockPlan

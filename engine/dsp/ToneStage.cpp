@@ -11,6 +11,9 @@ namespace morva::dsp
 
 namespace
 {
+    // The pairs of the lanes' own types join next to the filter pairs defined here.
+    using morva::dsp::joinPairs;
+
     /** Sections of both channels side by side; taken from the channels' filters before a
         stretch and their states handed back after it. */
     template <int N>
@@ -55,25 +58,6 @@ namespace
             left[i] = y[0];
             right[i] = y[1];
         }
-    }
-
-    /** Four lanes hold both channels of two sections: left and right of the first, then of the
-        second. */
-    LANES_INLINE FourLanes joinPairs (StereoLanes first, StereoLanes second) noexcept
-    {
-        return __builtin_shufflevector (first, second, 0, 1, 2, 3);
-    }
-    LANES_INLINE StereoLanes firstPair (FourLanes v) noexcept { return __builtin_shufflevector (v, v, 0, 1); }
-    LANES_INLINE StereoLanes secondPair (FourLanes v) noexcept { return __builtin_shufflevector (v, v, 2, 3); }
-
-    LANES_INLINE LaneBiquad<FourLanes> joinPairs (const LaneBiquad<StereoLanes>& a, const LaneBiquad<StereoLanes>& b) noexcept
-    {
-        LaneBiquad<FourLanes> s;
-        s.b0 = joinPairs (a.b0, b.b0), s.b1 = joinPairs (a.b1, b.b1), s.b2 = joinPairs (a.b2, b.b2);
-        s.a1 = joinPairs (a.a1, b.a1), s.a2 = joinPairs (a.a2, b.a2);
-        s.x1 = joinPairs (a.x1, b.x1), s.x2 = joinPairs (a.x2, b.x2);
-        s.y1 = joinPairs (a.y1, b.y1), s.y2 = joinPairs (a.y2, b.y2);
-        return s;
     }
 
     /** The state half of a pair (the coefficients are not taken back). */

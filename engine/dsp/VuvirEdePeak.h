@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Lanes.h"
+#include "LaneBiquad.h"
 
 #include <array>
 #include <cstddef>
@@ -50,18 +50,7 @@ public:
     /** Both channels' sample in the two lanes of x, as process() on each (transposed direct
         form II); the states are taken from the channels and handed back by the caller around a
         stretch (loadLanes, storeLanes). */
-    struct Lanes
-    {
-        StereoLanes b0, b1, b2, a1, a2, s1, s2;
-
-        LANES_INLINE StereoLanes process (StereoLanes x) noexcept
-        {
-            const StereoLanes y = b0 * x + s1;
-            s1 = b1 * x - a1 * y + s2;
-            s2 = b2 * x - a2 * y;
-            return y;
-        }
-    };
+    using Lanes = LaneTdfSection<StereoLanes>;
 
     Lanes loadLanes() const noexcept
     {

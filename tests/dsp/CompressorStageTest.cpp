@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 using namespace morva::dsp;
 using namespace morva::test;
@@ -545,7 +547,7 @@ TEST (CompressorStage, BlocksComeOutAsSingleFrames)
                 gains[(std::size_t) b] = StereoLanes { frames.getBandGain (0, b), frames.getBandGain (1, b) };
                 bands[(std::size_t) b] = StereoLanes { frames.getBandMagnitude (0, b), frames.getBandMagnitude (1, b) };
             }
-            frameSums.add (gains, bands);
+            frameSums.add (gains, bands, frames.getDepth());
         }
         for (int ch = 0; ch < 2; ++ch)
             for (int b = 0; b < 3; ++b)
@@ -563,5 +565,124 @@ TEST (CompressorStage, BlocksComeOutAsSingleFrames)
             ASSERT_NEAR (blockSums.lastGain[b], frameSums.lastGain[b], tolerance * std::fmax (1.0, frameSums.lastGain[b]));
         }
         start += length;
+    }
+}
+
+namespace
+{
+    bool sameBits (double a, double b) { return std::bit_cast<std::uint64_t> (a) == std::bit_cast<std::uint64_t> (b); }
+
+    // Loud, in the gate's fade, loud again, silent, loud: every state of the gain computers moves.
+    std::vector<double> passages (std::size_t n, std::uint32_t seed)
+    {
+        const auto noise = makeNoise (n, 1.0, seed);
+        const double levels[] = { 0.5, 3.0e-4, 0.08, 0.0, 0.3 };
+        std::vector<double> x (n);
+        for (std::size_t i = 0; i < n; ++i)
+            x[i] = levels[i * std::size (levels) / n] * noise[i];
+        return x;
+    }
+}
+
+TEST (CompressorStage, StretchesAtDepthZeroLeaveEveryBitAsTheFullComputation)
+{
+    // At depth 0 the gains are not heard, and the stage skips most of their computation. From
+    // 0 up a ramp, back down and up again, the output, the gain computers' states and the meter
+    // sums must equal those of a stage that computes every gain, bit for bit.
+    const double fs = 48000.0;
+    const std::size_t n = 5 * 9600;
+    const auto inL = passages (n, 41), noiseR = makeNoise (n, 0.02, 43);
+    std::vector<double> inR (n);
+    for (std::size_t i = 0; i < n; ++i)
+        inR[i] = 0.7 * inL[i] + noiseR[i];
+
+    for (const int channels : { 2, 1 })
+    {
+        SCOPED_TRACE (channels);
+        CompressorSettings s;
+        s.thresholdDb = { -40.0, -30.0, -30.0 };
+        CompressorStage fast, full;
+        fast.prepare (fs, s);
+        full.prepare (fs, s);
+        full.setDepthZeroShortcut (false);
+
+        const int lengths[] = { 512, 1, 7, 64, 300, 33, 256, 100, 2048, 63 };
+        std::vector<double> fastL (inL), fastR (inR), fullL (inL), fullR (inR);
+        CompressorMeterSums fastSums, fullSums;
+        for (std::size_t start = 0, k = 0; start < n; ++k)
+        {
+            // Depth 0, up to 60 % (its ramp starting within the fade), back to 0, up, and down.
+            const std::size_t phase = start * 10 / n;
+            s.depthPercent = (phase == 2 || phase == 3 || phase == 7) ? 60.0 : 0.0;
+            s.gainDb[1] = phase == 8 ? -3.0 : 0.0;
+            const auto length = std::min ((std::size_t) lengths[k % std::size (lengths)], n - start);
+            fast.updateBlock (s);
+            full.updateBlock (s);
+            fast.processBlock (fastL.data() + start, fastR.data() + start, (int) length, channels, fastSums);
+            full.processBlock (fullL.data() + start, fullR.data() + start, (int) length, channels, fullSums);
+            start += length;
+
+            for (int ch = 0; ch < 2; ++ch)
+                for (int b = 0; b < 3; ++b)
+                {
+                    ASSERT_TRUE (sameBits (fast.getBandGain (ch, b), full.getBandGain (ch, b))) << "block ending " << start;
+                    const auto& f = fast.getCompressor().getComputer (b);
+                    const auto& r = full.getCompressor().getComputer (b);
+                    for (const auto member : { &BandGainComputer<StereoLanes>::downDetector, &BandGainComputer<StereoLanes>::upDetector,
+                                               &BandGainComputer<StereoLanes>::gateDetector, &BandGainComputer<StereoLanes>::gateFactor })
+                        ASSERT_TRUE (sameBits ((f.*member)[ch], (r.*member)[ch])) << "block ending " << start << " band " << b;
+                }
+            for (std::size_t b = 0; b < 3; ++b)
+            {
+                ASSERT_TRUE (sameBits (fastSums.gainSum[b], fullSums.gainSum[b]));
+                ASSERT_TRUE (sameBits (fastSums.movement[b], fullSums.movement[b]));
+                ASSERT_TRUE (sameBits (fastSums.peak[b], fullSums.peak[b]));
+                ASSERT_TRUE (sameBits (fastSums.lastGain[b], fullSums.lastGain[b]));
+            }
+        }
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            ASSERT_TRUE (sameBits (fastL[i], fullL[i])) << "frame " << i;
+            ASSERT_TRUE (sameBits (fastR[i], fullR[i])) << "frame " << i;
+        }
+    }
+}
+
+TEST (CompressorStage, SamplesAtDepthZeroCountAsUnityGainWithoutMovement)
+{
+    // A loud signal well over the thresholds: the gain computers cut it hard and their gains
+    // move with every wave. At depth 0 nothing of that is heard: each sample counts as a gain
+    // of 1 and adds no movement, while the last gain stays the computers' own, where the
+    // movement picks up once the depth rises.
+    const double fs = 48000.0;
+    const std::size_t n = 4800;
+    const auto in = makeNoise (2 * n, 0.5, 47);
+    CompressorSettings s;
+    s.thresholdDb = { -40.0, -40.0, -40.0 };
+    CompressorStage c;
+    c.prepare (fs, s);
+
+    std::vector<double> l (in), r (in);
+    CompressorMeterSums quiet;
+    c.updateBlock (s);
+    c.processBlock (l.data(), r.data(), (int) n, 2, quiet);
+    for (std::size_t b = 0; b < 3; ++b)
+    {
+        EXPECT_EQ (quiet.gainSum[b], (double) n);
+        EXPECT_EQ (quiet.movement[b], 0.0);
+        EXPECT_GT (quiet.peak[b], 0.0);
+        const int band = (int) b;
+        EXPECT_EQ (quiet.lastGain[b], 0.5 * (c.getBandGain (0, band) + c.getBandGain (1, band)));
+        EXPECT_LT (quiet.lastGain[b], dbToGain (-2.0));
+    }
+
+    s.depthPercent = 50.0;
+    c.updateBlock (s);
+    CompressorMeterSums heard;
+    c.processBlock (l.data() + n, r.data() + n, (int) n, 2, heard);
+    for (std::size_t b = 0; b < 3; ++b)
+    {
+        EXPECT_LT (heard.gainSum[b], dbToGain (-2.0) * (double) n);
+        EXPECT_GT (heard.movement[b], 1.0);
     }
 }

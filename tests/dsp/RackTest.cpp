@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -416,4 +419,106 @@ TEST (Rack, EveryUnitWorkingGivesTheSameOutputForEveryBlockSize)
     const auto odd = render ({ 1, 3, 64, 65, 255, 256, 257, 1000, 7, 2048 });
     EXPECT_EQ (odd.first, reference.first);
     EXPECT_EQ (odd.second, reference.second);
+}
+
+namespace
+{
+/** The rack's default program (compressor at depth 0) with its depth raised to 50 % between
+    two points of a run. */
+struct DepthRun
+{
+    morva::PublishedValues published;
+    std::unique_ptr<Rack> rack = std::make_unique<Rack> (published);
+    RackParameters p;
+    TransportState transport;
+
+    DepthRun()
+    {
+        p.thresh_l = p.thresh_m = p.thresh_h = -40.0f;
+        rack->prepare (fs, p);
+    }
+
+    void play (float* l, float* r, int n, bool depthUp)
+    {
+        p.depth = depthUp ? 50.0f : 0.0f;
+        float* channels[2] = { l, r };
+        rack->processBlock (channels, 2, 2, 2, n, p, transport, 1000, rack->getLatency());
+    }
+};
+
+bool sameBits (float a, float b) { return std::bit_cast<std::uint32_t> (a) == std::bit_cast<std::uint32_t> (b); }
+} // namespace
+
+TEST (Rack, TheCompressorAtDepthZeroSoundsAsWhenItComputesEveryGain)
+{
+    // The compressor skips most of its gain computation while its depth is 0: from the default
+    // program through a ramp up, back to 0 and up again, in blocks of every length, the output
+    // and the meters must match a rack that computes every gain, bit for bit.
+    const int n = 48000;
+    const auto noise = morva::test::makePinkNoise (n, 0.5, 81);
+    const auto drums = morva::test::makeDrumHits (n, fs, 0.6, 82);
+    DepthRun fast, full;
+    full.rack->setCompressorDepthZeroShortcut (false);
+    std::vector<float> fastL ((size_t) n), fastR ((size_t) n);
+    for (int i = 0; i < n; ++i)
+    {
+        fastL[(size_t) i] = (float) noise[(size_t) i];
+        fastR[(size_t) i] = (float) (0.5 * noise[(size_t) i] + drums[(size_t) i]);
+    }
+    auto fullL = fastL, fullR = fastR;
+
+    const int lengths[] = { 512, 1, 3, 64, 65, 255, 256, 257, 1000, 7, 2048 };
+    for (int start = 0, k = 0; start < n; ++k)
+    {
+        const int m = std::min (lengths[(size_t) k % std::size (lengths)], n - start);
+        const int phase = start * 8 / n;
+        const bool up = phase == 2 || phase == 3 || phase == 6;
+        fast.play (fastL.data() + start, fastR.data() + start, m, up);
+        full.play (fullL.data() + start, fullR.data() + start, m, up);
+        start += m;
+        for (size_t b = 0; b < 3; ++b)
+        {
+            ASSERT_TRUE (sameBits (fast.published.compBandGainDb[b].load(), full.published.compBandGainDb[b].load())) << start;
+            ASSERT_TRUE (sameBits (fast.published.compBandPeakDb[b].load(), full.published.compBandPeakDb[b].load())) << start;
+            ASSERT_TRUE (sameBits (fast.published.bandActivity[b].load(), full.published.bandActivity[b].load())) << start;
+        }
+    }
+    EXPECT_EQ (fastL, fullL);
+    EXPECT_EQ (fastR, fullR);
+}
+
+TEST (Rack, AtDepthZeroTheBandGainsReadZeroDecibelsAndShowNoActivity)
+{
+    // Loud material far over the thresholds: the gain computers cut it hard, unheard at depth
+    // 0. Their meters then read +0 dB and no activity; raised to 50 %, they show the cut and
+    // its movement; back at 0, once the ramp is over and a meter window has passed, +0 and no
+    // activity again.
+    DepthRun run;
+    const int block = 480;
+    const auto noise = morva::test::makePinkNoise (60 * block, 0.5, 83);
+    std::vector<float> l ((size_t) block), r ((size_t) block);
+    float lowestGain = 0.0f, mostActivity = 0.0f;
+    for (int k = 0; k < 60; ++k)
+    {
+        for (int i = 0; i < block; ++i)
+            l[(size_t) i] = r[(size_t) i] = (float) noise[(size_t) (k * block + i)];
+        const bool up = k >= 20 && k < 40;
+        run.play (l.data(), r.data(), block, up);
+        for (size_t b = 0; b < 3; ++b)
+        {
+            const float gainDb = run.published.compBandGainDb[b].load(), activity = run.published.bandActivity[b].load();
+            if (! up && (k < 20 || k >= 50))
+            {
+                ASSERT_TRUE (sameBits (gainDb, 0.0f)) << "block " << k << " band " << b << ": " << gainDb;
+                ASSERT_TRUE (sameBits (activity, 0.0f)) << "block " << k << " band " << b << ": " << activity;
+            }
+            if (up && k >= 30)
+            {
+                lowestGain = std::min (lowestGain, gainDb);
+                mostActivity = std::max (mostActivity, activity);
+            }
+        }
+    }
+    EXPECT_LT (lowestGain, -1.0f);
+    EXPECT_GT (mostActivity, 0.0f);
 }
