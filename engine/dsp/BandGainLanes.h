@@ -31,7 +31,7 @@ public:
     using Computer = BandGainComputer<StereoLanes>;
 
     /** Eight lanes of one sample. */
-    using Sample = std::array<E, parts>;
+    using Sample = std::array<E, (std::size_t) parts>;
 
     void load (const std::array<Computer, 3>& computers) noexcept;
     void store (std::array<Computer, 3>& computers) const noexcept;
@@ -74,7 +74,7 @@ public:
 
 private:
     using Constants = BandGainComputer<E>::Spread;
-    std::array<Constants, parts> k {};
+    std::array<Constants, (std::size_t) parts> k {};
     Sample downDetector {}, upDetector {}, gateDetector {}, gateFactor {}, lastGain {};
 
     alignas (64) std::array<Sample, maxLength> down {}, up {}, gate {}, over {}, under {}, weight {};
@@ -85,7 +85,7 @@ private:
     {
         bool over, under, fade;
     };
-    std::array<Needs, parts> needs {};
+    std::array<Needs, (std::size_t) parts> needs {};
 
     // 1. The three detectors: attack on a rise, release on a fall. The parts' chains run
     // interleaved, so each waits less on its own. On the way, which of the logarithms some lane

@@ -21,7 +21,7 @@ template <typename E>
 class BandSplitLanes
 {
 public:
-    static constexpr int width = LaneTraits<E>::count;
+    static constexpr std::size_t width = (std::size_t) LaneTraits<E>::count;
 
     /** a splits low from the rest, b splits the rest into mid and high, c is b's all-pass for
         the low band. */

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <functional>
 
 namespace morva::dsp
 {
@@ -36,7 +37,7 @@ struct CompressorMeterSums
         {
             const double g = meanOf (gain[b]);
             const double previous = lastGain[b];
-            if (depth == 0.0)
+            if (std::equal_to<double>() (depth, 0.0))
             {
                 gainSum[b] += 1.0;
             }

@@ -7,6 +7,7 @@
 #include <array>
 #include <bit>
 #include <cstddef>
+#include <functional>
 #include <cstdint>
 
 namespace morva::dsp
@@ -171,7 +172,7 @@ private:
         // a blend on its target adds exactly nothing. Usually the runs hold them already.
         if (! depthSmoother.isSmoothing() && ! gainSmoothers[Compressor::low].isSmoothing()
             && ! gainSmoothers[Compressor::mid].isSmoothing() && ! gainSmoothers[Compressor::high].isSmoothing()
-            && blend == blendTarget)
+            && std::equal_to<double>() (blend, blendTarget))
         {
             const double depth = depthSmoother.getTarget(), low = gainSmoothers[Compressor::low].getTarget(),
                          mid = gainSmoothers[Compressor::mid].getTarget(), high = gainSmoothers[Compressor::high].getTarget();
