@@ -707,7 +707,12 @@ void Rack::planChain (const RackParameters& p, BlockPlan& plan) const noexcept
     plan.ceilingGain = plan.limOn ? outputGain * limiterCeiling : outputGain;
 }
 
-bool Rack::runChain (const BlockPlan& plan) noexcept
+BASELINE_VERSION bool Rack::runChain (const BlockPlan& plan) noexcept { return runChunks (plan); }
+#if MORVA_HAS_AVX2_VERSION
+AVX2_VERSION bool Rack::runChain (const BlockPlan& plan) noexcept { return runChunks (plan); }
+#endif
+
+LANES_INLINE bool Rack::runChunks (const BlockPlan& plan) noexcept
 {
     // The chain runs unit by unit over short chunks rather than unit by unit per sample: each
     // unit sees the same samples in the same order, but its loop keeps its state in registers
@@ -727,7 +732,7 @@ bool Rack::runChain (const BlockPlan& plan) noexcept
     return nonFinite;
 }
 
-void Rack::trimChunk (const BlockPlan& plan, int start, int m) noexcept
+LANES_INLINE void Rack::trimChunk (const BlockPlan& plan, int start, int m) noexcept
 {
     double* const L = chunkL.data();
     double* const R = chunkR.data();
@@ -788,7 +793,7 @@ void Rack::compressChunk (const BlockPlan& plan, int m) noexcept
     previousBandGain = meters.lastGain;
 }
 
-void Rack::stereoChunk (const BlockPlan& plan, int m) noexcept
+LANES_INLINE void Rack::stereoChunk (const BlockPlan& plan, int m) noexcept
 {
     double* const L = chunkL.data();
     double* const R = chunkR.data();
@@ -857,7 +862,7 @@ void Rack::limitChunk (const BlockPlan& plan, int m) noexcept
     }
 }
 
-bool Rack::outputChunk (const BlockPlan& plan, int start, int m) noexcept
+LANES_INLINE bool Rack::outputChunk (const BlockPlan& plan, int start, int m) noexcept
 {
     // Output gain, fade-in, band-listen, meters, compare; true when a sample was not finite.
     const bool stereoOut = plan.outputs == 2;

@@ -19,6 +19,7 @@
 #include "ToneStage.h"
 #include "TransportFollower.h"
 #include "TruePeakLimiter.h"
+#include "WideLoop.h"
 
 #include <array>
 #include <atomic>
@@ -139,18 +140,24 @@ private:
     void clearBlockMeters() noexcept;
     void takeTrimResult (const RackParameters& p) noexcept;
     void planChain (const RackParameters& p, BlockPlan& plan) const noexcept;
-    bool runChain (const BlockPlan& plan) noexcept;
+    // The chain's loop, compiled for each machine: the simple per-sample loops of the trim,
+    // stereo and output steps inline into it and take the wider vectors where there are some.
+    BASELINE_VERSION bool runChain (const BlockPlan& plan) noexcept;
+#if MORVA_HAS_AVX2_VERSION
+    AVX2_VERSION bool runChain (const BlockPlan& plan) noexcept;
+#endif
+    LANES_INLINE bool runChunks (const BlockPlan& plan) noexcept;
     bool postTrimEvent (const RackParameters& p) noexcept;
 
     // The chain's steps over one chunk of m samples starting at start; each works on chunkL and
     // chunkR in place.
-    void trimChunk (const BlockPlan& plan, int start, int m) noexcept;
+    LANES_INLINE void trimChunk (const BlockPlan& plan, int start, int m) noexcept;
     void toneChunk (const BlockPlan& plan, int m) noexcept;
     void compressChunk (const BlockPlan& plan, int m) noexcept;
-    void stereoChunk (const BlockPlan& plan, int m) noexcept;
+    LANES_INLINE void stereoChunk (const BlockPlan& plan, int m) noexcept;
     void limitChunk (const BlockPlan& plan, int m) noexcept;
     void applyOutputGainWithFade (const BlockPlan& plan, int m) noexcept;
-    bool outputChunk (const BlockPlan& plan, int start, int m) noexcept;
+    LANES_INLINE bool outputChunk (const BlockPlan& plan, int start, int m) noexcept;
 
     void resetDsp (int reportedLatency) noexcept;
     void resumeAfterBypass() noexcept;
