@@ -64,6 +64,20 @@ TruePeakLimiter makeLimiter (double sampleRate, bool plain = false)
 
 double stereoPeak (const Stereo& s) { return std::max (peakMagnitude (s.left), peakMagnitude (s.right)); }
 
+/** Two limiters that must have done exactly the same: their outputs, program gains and readouts. */
+void expectSameWork (const TruePeakLimiter& x, const Stereo& outX, const TruePeakLimiter& y, const Stereo& outY)
+{
+    EXPECT_EQ (outX.left, outY.left);
+    EXPECT_EQ (outX.right, outY.right);
+    EXPECT_EQ (x.getProgramGain(), y.getProgramGain());
+    const auto& rx = x.getReadouts();
+    const auto& ry = y.getReadouts();
+    EXPECT_EQ (rx.lowestGain, ry.lowestGain);
+    EXPECT_EQ (rx.gainMovementDb, ry.gainMovementDb);
+    EXPECT_EQ (rx.meterGain, ry.meterGain);
+    EXPECT_EQ (rx.clipExcess, ry.clipExcess);
+}
+
 } // namespace
 
 //==============================================================================
@@ -597,16 +611,8 @@ TEST (TruePeakLimiterCeiling, TheShortcutWhileNothingReachesTheCeilingChangesNoS
     run (shortcut, a, half, n);
     run (plain, b, half, n);
 
-    EXPECT_EQ (a.left, b.left);
-    EXPECT_EQ (a.right, b.right);
-    EXPECT_EQ (shortcut.getProgramGain(), plain.getProgramGain());
-    const auto& ra = shortcut.getReadouts();
-    const auto& rb = plain.getReadouts();
-    EXPECT_EQ (ra.lowestGain, rb.lowestGain);
-    EXPECT_EQ (ra.gainMovementDb, rb.gainMovementDb);
-    EXPECT_EQ (ra.meterGain, rb.meterGain);
-    EXPECT_EQ (ra.clipExcess, rb.clipExcess);
-    EXPECT_LT (ra.lowestGain, 0.5); // it worked hard at the end
+    expectSameWork (shortcut, a, plain, b);
+    EXPECT_LT (shortcut.getReadouts().lowestGain, 0.5); // it worked hard at the end
 }
 
 TEST (TruePeakLimiterLifecycle, BlocksOfAnyLengthGiveTheSameOutputAndReadoutsAsSingleSamples)
@@ -635,14 +641,6 @@ TEST (TruePeakLimiterLifecycle, BlocksOfAnyLengthGiveTheSameOutputAndReadoutsAsS
         start += m;
     }
 
-    EXPECT_EQ (a.left, b.left);
-    EXPECT_EQ (a.right, b.right);
-    EXPECT_EQ (single.getProgramGain(), blocks.getProgramGain());
-    const auto& ra = single.getReadouts();
-    const auto& rb = blocks.getReadouts();
-    EXPECT_EQ (ra.lowestGain, rb.lowestGain);
-    EXPECT_EQ (ra.gainMovementDb, rb.gainMovementDb);
-    EXPECT_EQ (ra.meterGain, rb.meterGain);
-    EXPECT_EQ (ra.clipExcess, rb.clipExcess);
-    EXPECT_LT (ra.lowestGain, 0.5); // it worked hard
+    expectSameWork (single, a, blocks, b);
+    EXPECT_LT (single.getReadouts().lowestGain, 0.5); // it worked hard
 }
