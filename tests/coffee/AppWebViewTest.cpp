@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -86,9 +87,13 @@ public:
             envp.push_back (e.data());
         envp.push_back (nullptr);
         char* argv[] = { const_cast<char*> (path.c_str()), nullptr };
-        if (::posix_spawn (&pid, path.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
+        spawnError = ::posix_spawn (&pid, path.c_str(), nullptr, nullptr, argv, envp.data());
+        if (spawnError != 0)
             pid = -1;
     }
+
+    /** Why the app did not start, for a failing check. */
+    std::string whyNotStarted() const { return "cannot start " + std::string (MORVA_STANDALONE_APP) + ": " + std::strerror (spawnError); }
 
     ~App() { stop (SIGKILL); }
 
@@ -103,6 +108,7 @@ public:
     }
 
     pid_t pid = -1;
+    int spawnError = 0;
 };
 
 /** The web view's processes below the app: its child (the app with the engine's child
@@ -127,7 +133,7 @@ TEST (AppWebView, TwoRunsLeaveNothingOutsideTheSettingsFolder)
     // What the app leaves without a web view: its own settings and the toolkit's traces.
     {
         App app (user, nullptr);
-        ASSERT_GT (app.pid, 0);
+        ASSERT_GT (app.pid, 0) << app.whyNotStarted();
         const auto windowsBefore = morva::test::listTopLevelWindows().size();
         ASSERT_TRUE (waitUntil ([windowsBefore] { return morva::test::listTopLevelWindows().size() > windowsBefore; }, 15000))
             << "the app's window did not come up";
@@ -142,7 +148,7 @@ TEST (AppWebView, TwoRunsLeaveNothingOutsideTheSettingsFolder)
         SCOPED_TRACE (run);
         user.log().deleteFile();
         App app (user, "close"); // opens the web view by itself, and the page closes it 3 s after it is ready
-        ASSERT_GT (app.pid, 0);
+        ASSERT_GT (app.pid, 0) << app.whyNotStarted();
         ASSERT_TRUE (waitUntil ([&user] { return user.log().loadFileAsString().contains ("ready\t"); }, 20000)) << user.log().loadFileAsString();
         EXPECT_FALSE (webProcessesOf (app.pid).empty());
         ASSERT_TRUE (waitUntil ([&app] { return webProcessesOf (app.pid).empty(); }, 15000)) << "the web view did not close";
@@ -163,7 +169,7 @@ TEST (AppWebView, KillingTheAppLeavesNoWebProcessRunning)
 {
     ScratchUser user;
     App app (user, "1");
-    ASSERT_GT (app.pid, 0);
+    ASSERT_GT (app.pid, 0) << app.whyNotStarted();
     ASSERT_TRUE (waitUntil ([&user] { return user.log().loadFileAsString().contains ("ready\t"); }, 20000)) << user.log().loadFileAsString();
 
     const auto web = webProcessesOf (app.pid);
