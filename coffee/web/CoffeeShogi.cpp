@@ -9,7 +9,7 @@ namespace morva
 {
 namespace
 {
-constexpr int probeIntervalMs = 250, readyTimeoutMs = 20000, hideDelayMs = 250, debugActionDelayMs = 3000;
+constexpr int probeIntervalMs = 250, readyTimeoutMs = 20000, hideDelayMs = 250;
 
 double now()
 {

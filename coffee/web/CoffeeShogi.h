@@ -37,6 +37,9 @@ public:
     /** The page counts as ready from now on (until a restart): the probe stops. */
     void markReady (const juce::String& reason);
 
+    /** How long after the page is ready the debug switch's action (restart, start, close) runs. */
+    static constexpr int debugActionDelayMs = 3000;
+
     bool isPageReady() const noexcept { return pageReady; }
     /** Restarts begun since the page first loaded. */
     int getRestartCount() const noexcept { return restartCount; }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <map>
 #include <cstring>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -18,6 +19,7 @@ extern char** environ;
 namespace
 {
 using morva::test::waitUntil;
+using morva::test::waitUntilSteady;
 
 /** A user of the app: a home with the XDG folders, a runtime folder and a temporary folder, all
     inside one scratch folder. */
@@ -69,6 +71,21 @@ public:
             if (! f.isAChildOf (settings()) && f != settings() && ! settings().isAChildOf (f) && f != log())
                 paths.insert (f.getRelativePathFrom (root));
         return paths;
+    }
+
+    /** Every path below the scratch folder with its size and time of change. */
+    std::map<juce::String, std::pair<juce::int64, juce::int64>> snapshot() const
+    {
+        std::map<juce::String, std::pair<juce::int64, juce::int64>> files;
+        for (const auto& f : root.findChildFiles (juce::File::findFilesAndDirectories, true))
+            files[f.getRelativePathFrom (root)] = { f.getSize(), f.getLastModificationTime().toMilliseconds() };
+        return files;
+    }
+
+    /** Waits until the app has stopped writing into the scratch folder. */
+    bool settled() const
+    {
+        return waitUntilSteady ([this] { return snapshot(); }, 250, 15000);
     }
 
     const juce::File root = juce::File::createTempFile ("user");
@@ -137,8 +154,8 @@ TEST (AppWebView, TwoRunsLeaveNothingOutsideTheSettingsFolder)
         const auto windowsBefore = morva::test::listTopLevelWindows().size();
         ASSERT_TRUE (waitUntil ([windowsBefore] { return morva::test::listTopLevelWindows().size() > windowsBefore; }, 15000))
             << "the app's window did not come up";
-        // As long as a web-view run takes to open its view: whatever the app does meanwhile is its own.
-        juce::Thread::sleep (2500);
+        // Whatever the app writes while it starts is its own.
+        ASSERT_TRUE (user.settled()) << "the app kept writing";
         app.stop (SIGTERM);
     }
     const auto baseline = user.outsideSettings();
@@ -152,7 +169,8 @@ TEST (AppWebView, TwoRunsLeaveNothingOutsideTheSettingsFolder)
         ASSERT_TRUE (waitUntil ([&user] { return user.log().loadFileAsString().contains ("ready\t"); }, 20000)) << user.log().loadFileAsString();
         EXPECT_FALSE (webProcessesOf (app.pid).empty());
         ASSERT_TRUE (waitUntil ([&app] { return webProcessesOf (app.pid).empty(); }, 15000)) << "the web view did not close";
-        juce::Thread::sleep (500);
+        // The app sweeps what the web view's run left once its child has ended.
+        ASSERT_TRUE (user.settled()) << "the app kept writing";
         app.stop (SIGTERM);
     }
 

@@ -40,12 +40,6 @@ bool runUntil (Condition condition, int limitMs = 15000)
     }
 }
 
-void runFor (int ms)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) ms;
-    runUntil ([end] { return juce::Time::getMillisecondCounter() > end; }, ms + 1000);
-}
-
 /** A script's result, waited for. */
 juce::String evaluate (CoffeeShogi& page, const juce::String& script)
 {
@@ -85,6 +79,16 @@ protected:
 
     juce::String log() const { return logFolder.getChildFile ("shogi_web_log.txt").loadFileAsString(); }
 
+    /** Has the page write a line to the debug log, which travels the way its events do, and
+        waits for it: by then every event the page sent before has arrived here, and what each
+        one posted has run. */
+    bool pageCaughtUp (CoffeeShogi& page, const juce::String& mark) const
+    {
+        page.evaluateScript ("window.__JUCE__.backend.emitEvent('yolkLog',{lv:'mark',msg:'" + mark + "'})");
+        return runUntil ([this, &mark] { return log().contains ("mark\t" + mark); }, 10000)
+            && morva::test::deliverPostedMessages();
+    }
+
     morva::test::ScopedSettingsFolder settings;
     const juce::File logFolder = juce::File::createTempFile ("shogi_log");
     int closeCalls = 0;
@@ -118,25 +122,38 @@ TEST_F (WebViewTest, TheStoredAppOpensSizedByTheEnvironmentAndBecomesReady)
     EXPECT_EQ (phase, "shogi/play");
     EXPECT_TRUE (CoffeeShogi::readyReasonFromProbe (phase).has_value());
 
-    runFor (500);
-    const auto shot = morva::test::grabScreen (window->getBareWindow()->getScreenBounds());
+    // The engine paints the board into the window on its own time: look until it shows.
+    juce::Image shot;
+    const auto colourCount = [&shot]
+    {
+        std::set<juce::uint32> colours;
+        for (int y = 0; y < shot.getHeight(); y += 7)
+            for (int x = 0; x < shot.getWidth(); x += 7)
+                colours.insert (shot.getPixelAt (x, y).getARGB());
+        return colours.size();
+    };
+    runUntil ([&]
+    {
+        shot = morva::test::grabScreen (window->getBareWindow()->getScreenBounds());
+        return colourCount() > 8;
+    }, 10000);
     const auto folder = juce::File (MORVA_ARTEFACT_DIR).getChildFile ("coffee");
     folder.createDirectory();
     folder.getChildFile ("web_view.png").deleteFile();
     juce::FileOutputStream out (folder.getChildFile ("web_view.png"));
     juce::PNGImageFormat().writeImageToStream (shot, out);
-    std::set<juce::uint32> colours;
-    for (int y = 0; y < shot.getHeight(); y += 7)
-        for (int x = 0; x < shot.getWidth(); x += 7)
-            colours.insert (shot.getPixelAt (x, y).getARGB());
-    EXPECT_GT (colours.size(), 8u) << "the page drew its board";
+    EXPECT_GT (colourCount(), 8u) << "the page drew its board";
 
     // Closing tells the page it is hidden, then the window asks its owner to close it, once.
     window->requestClose();
     window->requestClose();
+    // A hide begun after both requests ends after anything either began, and what it posts
+    // then is delivered after any close they posted.
+    bool settled = false;
+    page.hidePageThen ([&settled] { juce::MessageManager::callAsync ([&settled] { settled = true; }); });
     EXPECT_EQ (evaluate (page, "document.visibilityState"), "hidden");
     ASSERT_TRUE (runUntil ([this] { return closeCalls > 0; }));
-    runFor (300);
+    ASSERT_TRUE (runUntil ([&settled] { return settled; }));
     EXPECT_EQ (closeCalls, 1);
 }
 
@@ -163,9 +180,9 @@ TEST_F (WebViewTest, ASecondRestartWhileOneIsPendingIsIgnored)
     };
     evaluate (page, "window.__beforeRestart=1");
     evaluate (page, "(function(){var b=window.__JUCE__.backend;b.emitEvent('yolkRestart',{});b.emitEvent('yolkRestart',{});return 1;})()");
+    ASSERT_TRUE (pageCaughtUp (page, "both restarts sent")) << log();
     ASSERT_TRUE (runUntil ([&] { return restarts > 0 && page.isPageReady(); }));
     EXPECT_EQ (evaluate (page, "typeof window.__beforeRestart"), "undefined") << "the page was not reloaded";
-    runFor (400);
     EXPECT_EQ (restarts, 1);
     EXPECT_EQ (page.getRestartCount(), 1);
 }
@@ -180,10 +197,22 @@ TEST_F (WebViewTest, TheDebugRestartReloadsOnceAfterThePageIsFirstReady)
     auto window = openWebView();
     auto& page = *window->getWebView();
     EXPECT_TRUE (page.getPageUrl().endsWith ("&auto"));
+    int reloads = 0;
+    page.onRestart = [&reloads, previous = page.onRestart]
+    {
+        ++reloads;
+        previous();
+    };
     ASSERT_TRUE (waitForReady (*window));
     ASSERT_TRUE (runUntil ([&page] { return page.getRestartCount() == 1; }, 8000)) << "no restart 3 s after the page was ready";
-    ASSERT_TRUE (waitForReady (*window));
-    runFor (3600);
+    ASSERT_TRUE (runUntil ([&] { return reloads == 1 && page.isPageReady(); })) << log();
+
+    // The debug delay again, begun after the reloaded page was ready: when it ends, an action
+    // that this ready set off has been sent to the page, which answers it before the mark.
+    bool due = false;
+    juce::Timer::callAfterDelay (CoffeeShogi::debugActionDelayMs, [&due] { due = true; });
+    ASSERT_TRUE (runUntil ([&due] { return due; }));
+    ASSERT_TRUE (pageCaughtUp (page, "debug delay passed")) << log();
     EXPECT_EQ (page.getRestartCount(), 1) << "restarted again after the reload";
 
     window.reset();

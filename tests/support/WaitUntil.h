@@ -18,4 +18,23 @@ bool waitUntil (Condition condition, int limitMs = 5000)
     }
     return true;
 }
+
+/** Reads something another process changes (a folder's files, say) until two readings an
+    interval apart agree, or a generous limit passes; false when the limit passed first. */
+template <typename Reading>
+bool waitUntilSteady (Reading read, int intervalMs = 200, int limitMs = 10000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) limitMs;
+    auto last = read();
+    for (;;)
+    {
+        juce::Thread::sleep (intervalMs);
+        auto now = read();
+        if (now == last)
+            return true;
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+        last = std::move (now);
+    }
+}
 } // namespace morva::test
