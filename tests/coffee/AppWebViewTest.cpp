@@ -8,9 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
-#include <map>
 #include <cstring>
+#include <map>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -82,12 +83,6 @@ public:
         return files;
     }
 
-    /** Waits until the app has stopped writing into the scratch folder. */
-    bool settled() const
-    {
-        return waitUntilSteady ([this] { return snapshot(); }, 250, 15000);
-    }
-
     const juce::File root = juce::File::createTempFile ("user");
 };
 
@@ -141,6 +136,19 @@ std::set<pid_t> webProcessesOf (pid_t app)
     }
     return web;
 }
+
+/** Waits until the app has done what it does by itself: nothing it started runs any more (the
+    web view's processes, a helper program the toolkit asked for a setting, which may write into
+    the user's folders after the app has ended) and the scratch folder has stopped changing. */
+bool settles (const App& app, const ScratchUser& user)
+{
+    const auto nothingRunsBelow = [&app]
+    {
+        const auto below = morva::test::descendantsOf (app.pid);
+        return std::none_of (below.begin(), below.end(), [] (pid_t p) { return morva::test::isAlive (p); });
+    };
+    return waitUntil (nothingRunsBelow, 15000) && waitUntilSteady ([&user] { return user.snapshot(); }, 250, 15000);
+}
 } // namespace
 
 TEST (AppWebView, TwoRunsLeaveNothingOutsideTheSettingsFolder)
@@ -155,7 +163,7 @@ TEST (AppWebView, TwoRunsLeaveNothingOutsideTheSettingsFolder)
         ASSERT_TRUE (waitUntil ([windowsBefore] { return morva::test::listTopLevelWindows().size() > windowsBefore; }, 15000))
             << "the app's window did not come up";
         // Whatever the app writes while it starts is its own.
-        ASSERT_TRUE (user.settled()) << "the app kept writing";
+        ASSERT_TRUE (settles (app, user)) << "the app kept working";
         app.stop (SIGTERM);
     }
     const auto baseline = user.outsideSettings();
@@ -170,7 +178,7 @@ TEST (AppWebView, TwoRunsLeaveNothingOutsideTheSettingsFolder)
         EXPECT_FALSE (webProcessesOf (app.pid).empty());
         ASSERT_TRUE (waitUntil ([&app] { return webProcessesOf (app.pid).empty(); }, 15000)) << "the web view did not close";
         // The app sweeps what the web view's run left once its child has ended.
-        ASSERT_TRUE (user.settled()) << "the app kept writing";
+        ASSERT_TRUE (settles (app, user)) << "the app kept working";
         app.stop (SIGTERM);
     }
 

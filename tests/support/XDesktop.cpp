@@ -8,17 +8,34 @@ namespace morva::test
 {
 namespace
 {
+XErrorHandler handlerBefore = nullptr;
+
+/** A window listed a moment ago may be gone by the next request (an app starting up makes and
+    drops windows of its own): Xlib's default handler would end the whole test program over it,
+    so such errors only make that request fail. */
+int ignoreVanishedWindows (Display* display, XErrorEvent* event)
+{
+    if (event->error_code == BadWindow)
+        return 0;
+    return handlerBefore != nullptr ? handlerBefore (display, event) : 0;
+}
+
 /** One connection per call: the tests and the plug-in keep their own. */
 struct Connection
 {
-    Connection() : display (XOpenDisplay (nullptr)) {}
+    Connection() : display (XOpenDisplay (nullptr))
+    {
+        if (auto* before = XSetErrorHandler (ignoreVanishedWindows); before != ignoreVanishedWindows)
+            handlerBefore = before;
+    }
     ~Connection()
     {
         if (display != nullptr)
         {
-            XSync (display, False);
+            XSync (display, False); // errors of requests still under way arrive here
             XCloseDisplay (display);
         }
+        XSetErrorHandler (handlerBefore);
     }
     Display* display;
 };

@@ -25,7 +25,8 @@ void pressOnDesktop (juce::Point<int> point);
 void moveOnDesktop (juce::Point<int> point);
 void releaseOnDesktop();
 
-/** The mapped windows directly on the root window, bottom to top. */
+/** The mapped windows directly on the root window, bottom to top (a window that goes while
+    they are read is left out). */
 std::vector<DesktopWindow> listTopLevelWindows();
 
 /** True when the window asks to stay above others (_NET_WM_STATE_ABOVE). */
