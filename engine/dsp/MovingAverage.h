@@ -13,7 +13,9 @@ namespace morva::dsp
 /** Mean of the last length values, as a running sum with a ring: of one stream (double), or of
     both channels of a stereo stream at once, one in each lane (StereoLanes), where each lane's
     result is, bit for bit, that of the one-stream average fed the same values. A full run of
-    ones averages to exactly one, so a unity gain stays bit-transparent. */
+    ones averages to exactly one, so a unity gain stays bit-transparent: the running sum is
+    summed afresh from the ring every sixteenth time the ring comes round, so the rounding of
+    what passed through it does not stay in the sum for good. */
 template <typename V>
 class LaneMovingAverage
 {
@@ -35,6 +37,7 @@ public:
             v = splat<V> (value);
         sum = splat<V> (value) * (double) ring.size();
         position = 0;
+        rounds = 0;
     }
 
     V process (V x) noexcept
@@ -51,7 +54,7 @@ public:
     {
         V* ring;
         V sum;
-        int position, size;
+        int position, size, rounds;
         double lengthAsDouble, inverseLength;
 
         LANES_INLINE V process (V x) noexcept
@@ -59,7 +62,14 @@ public:
             sum += x - ring[position];
             ring[position] = x;
             if (++position == size)
+            {
                 position = 0;
+                if (++rounds == roundsPerResum)
+                {
+                    rounds = 0;
+                    sum = total (ring, size);
+                }
+            }
             if constexpr (LaneTraits<V>::count == 1)
                 return std::equal_to<double>() (sum, lengthAsDouble) ? 1.0 : sum * inverseLength;
             else
@@ -67,24 +77,60 @@ public:
         }
     };
 
-    Cursor cursor() noexcept { return { ring.data(), sum, position, size, lengthAsDouble, inverseLength }; }
+    Cursor cursor() noexcept { return { ring.data(), sum, position, size, rounds, lengthAsDouble, inverseLength }; }
     void settle (const Cursor& c) noexcept
     {
         sum = c.sum;
         position = c.position;
+        rounds = c.rounds;
     }
 
-    /** process() of count values, each equal to every value the ring holds: the sum and the
-        ring stay as they are, only the position moves. */
-    void passSteady (int count) noexcept { position = (position + count) % size; }
+    /** process() of count values, each equal to every value the ring holds and adding up to
+        the sum (see isSteadyAt): the sum and the ring stay as they are, only the position and
+        the count of rounds move. */
+    void passSteady (int count) noexcept
+    {
+        const int passed = position + count;
+        position = passed % size;
+        rounds = (rounds + passed / size) % roundsPerResum;
+    }
+
+    /** Whether every value in the ring is value and the sum is exactly what they add up to, so
+        that feeding value leaves the average at value (passSteady's condition). */
+    bool isSteadyAt (double value) const noexcept
+    {
+        const auto all = splat<V> (value);
+        for (const auto& v : ring)
+            if (! allLanesEqual (v, all))
+                return false;
+        return allLanesEqual (sum, total (ring.data(), size)) && allLanesEqual (sum, all * lengthAsDouble);
+    }
 
     int length() const noexcept { return size; }
 
 private:
+    static constexpr int roundsPerResum = 16;
+
+    LANES_INLINE static V total (const V* values, int count) noexcept
+    {
+        V t = values[0];
+        for (int i = 1; i < count; ++i)
+            t += values[i];
+        return t;
+    }
+
+    static bool allLanesEqual (V a, V b) noexcept
+    {
+        for (int i = 0; i < LaneTraits<V>::count; ++i)
+            if (! std::equal_to<double>() (lane (a, i), lane (b, i)))
+                return false;
+        return true;
+    }
+
     std::vector<V> ring;
     V sum {};
     double lengthAsDouble = 1.0, inverseLength = 1.0;
-    int position = 0, size = 1;
+    int position = 0, size = 1, rounds = 0;
 };
 
 using MovingAverage = LaneMovingAverage<double>;

@@ -3,6 +3,7 @@
 #include "Lanes.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -47,6 +48,13 @@ public:
         double* const x = values.data();
         std::fill (x + 2 * history, x + 2 * (history + n), value);
         std::memmove (x, x + 2 * n, sizeof (double) * (std::size_t) (2 * history));
+    }
+
+    /** Whether every value a window can still reach back to is at least value. */
+    bool historyAtLeast (double value) const noexcept
+    {
+        const auto history = (std::ptrdiff_t) (2 * (length - 1));
+        return std::all_of (values.begin(), values.begin() + history, [value] (double x) { return x >= value; });
     }
 
     /** For each of the n (<= maxStretch) pairs at in: out[2 i + ch] = the minimum of channel ch

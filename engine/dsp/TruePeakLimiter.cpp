@@ -188,6 +188,11 @@ void TruePeakLimiter::updateDerived() noexcept
     screenScale = 1.0 / (truePeakMargin * outputReadings.readingBound());
 }
 
+LANES_INLINE double TruePeakLimiter::nextCloseness (double near, double gain) const noexcept
+{
+    return flushTiny (near + (std::min (1.0, (1.0 - gain) * 4.0) - near) * closenessCoefficient);
+}
+
 LANES_INLINE void TruePeakLimiter::trackDip (Side& side, double g, std::int64_t n) noexcept
 {
     if (g < side.lastG * 0.9999 && ! side.dipOpen)
@@ -229,6 +234,8 @@ void TruePeakLimiter::processBlock (double* left, double* right, int n, double c
 LANES_INLINE void TruePeakLimiter::runStretch (double* left, double* right, int m, double c, bool apply) noexcept
 {
     analyseInput (left, right, m, c);
+    if (! atRest && restShortcut && followerBackAtRest())
+        atRest = true;
     if (atRest && restShortcut && inputStaysUnder (m))
     {
         passAtRest (m);
@@ -363,7 +370,11 @@ LANES_INLINE void TruePeakLimiter::followProgram (int count) noexcept
             double b = 0.0;
             if (p - r > 1.0e-6)
                 b = clampValue ((std::min (y, p) - r - 1.05) / (p - r), 0.0, 1.0);
-            scale += (47.0 * b * g + 1.0 - scale) * releaseScaleSmooth;
+            // Arrives at its target once its step no longer moves it, rather than stalling a
+            // few units in the last place short of it for good.
+            const double scaleTarget = 47.0 * b * g + 1.0;
+            const double nextScale = scale + (scaleTarget - scale) * releaseScaleSmooth;
+            scale = nextScale == scale ? scaleTarget : nextScale;
         }
 
         // 12. Program gain.
@@ -382,8 +393,12 @@ LANES_INLINE void TruePeakLimiter::followProgram (int count) noexcept
             if (settings.autoRelease)
                 coefficient *= scale;
         }
-        gain += coefficient * delta;
-        near = flushTiny (near + (std::min (1.0, (1.0 - gain) * 4.0) - near) * closenessCoefficient);
+        // Within a few units in the last place of its target the step no longer moves the gain,
+        // which would stall short of it for good: it arrives instead (and so comes back to
+        // exactly 1, where the rest path can take over again).
+        const double next = gain + coefficient * delta;
+        gain = (next == gain && std::fabs (delta) < 1.0e-9) ? open : next;
+        near = nextCloseness (near, gain);
 
         stageProgram[j] = gain;
         stageS[j] = s;
@@ -397,6 +412,24 @@ LANES_INLINE void TruePeakLimiter::followProgram (int count) noexcept
     lastProgramMinLog = programMinLog;
     lastOpen = openSeen;
     lastOpenDb = openSeenDb;
+}
+
+bool TruePeakLimiter::followerBackAtRest() const noexcept
+{
+    // Every piece of the follower that the rest path leaves alone must hold exactly what it
+    // holds when nothing ever reached the ceiling; the closeness, which takes seconds longer to
+    // settle, the rest path moves itself.
+    const auto sideAtRest = [] (const Side& side) { return side.lastG == 1.0 && side.previousH == 1.0; };
+    return programGain == 1.0 && lastProgramMin == 1.0 && lastOpen == 1.0
+           && (releaseScale == 1.0 || ! settings.autoRelease)
+           && queueC.minimum() == 1.0 && sideAtRest (sides[0]) && sideAtRest (sides[1])
+           && lookAheadMinimum.historyAtLeast (1.0)
+           && averageA1.isSteadyAt (1.0) && averageA2.isSteadyAt (1.0) && averageB.isSteadyAt (1.0);
+}
+
+bool TruePeakLimiter::finalBackAtRest() const noexcept
+{
+    return queueF.minimum() == 1.0 && averageC.isSteadyAt (1.0) && readouts.lastGain == 1.0 && readouts.meterGain == 1.0;
 }
 
 LANES_INLINE bool TruePeakLimiter::inputStaysUnder (int count) const noexcept
@@ -420,6 +453,16 @@ LANES_INLINE void TruePeakLimiter::passAtRest (int count) noexcept
         stageV[j] = restDepthDb;
         stageKnee[j] = std::min (1.0 - (1.0 - settings.kneeBase) * s, 0.9999);
         stageGainL[j] = stageGainR[j] = 1.0;
+    }
+
+    // The closeness still settles for seconds after a reduction: it moves as the chain would
+    // move it at unity gain.
+    if (closeness != 0.0)
+    {
+        double near = closeness;
+        for (int i = 0; i < count; ++i)
+            near = nextCloseness (near, 1.0);
+        closeness = near;
     }
 
     // The states they would leave. A run of one value pushed into a window minimum leaves what
@@ -610,6 +653,8 @@ LANES_INLINE void TruePeakLimiter::finalStage (double* left, double* right, int 
 {
     const bool read = readFinalPeaks (count, c);
 
+    if (atRest && ! finalAtRest && restShortcut && finalBackAtRest())
+        finalAtRest = true;
     // A skipped reading is no reading at all: nothing to hold down.
     if (atRest && finalAtRest && (! read || finalPeaksStayUnder (count, c)))
     {
@@ -658,7 +703,9 @@ LANES_INLINE void TruePeakLimiter::finalStage (double* left, double* right, int 
         r.gainMovementDb += std::fabs (overall - r.lastGain) * movementScale / std::max (r.lastGain, 1.0e-6);
         r.lastGain = overall;
         r.lowestGain = std::min (r.lowestGain, overall);
-        r.meterGain += (overall - r.meterGain) * (overall < r.meterGain ? meterAttack : meterRelease);
+        // Arrives as the scale above does (and so comes back to exactly 1).
+        const double meterNext = r.meterGain + (overall - r.meterGain) * (overall < r.meterGain ? meterAttack : meterRelease);
+        r.meterGain = meterNext == r.meterGain ? overall : meterNext;
         r.lowestMeterGain = std::min (r.lowestMeterGain, r.meterGain);
         r.lowestMeterGainWindow = std::min (r.lowestMeterGainWindow, r.meterGain);
     }

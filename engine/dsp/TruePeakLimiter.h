@@ -120,6 +120,9 @@ public:
     double getSampleRate() const noexcept { return sampleRate; }
     bool isPrepared() const noexcept { return prepared; }
     double getProgramGain() const noexcept { return programGain; }
+    /** Whether the first and the final stage are back on their rest paths: every gain exactly 1
+        and nothing in their windows that could lower one. */
+    bool isResting() const noexcept { return atRest && finalAtRest; }
 
     const Readouts& getReadouts() const noexcept { return readouts; }
 
@@ -152,6 +155,11 @@ private:
 
     void updateDerived() noexcept; // latency and what follows from the settings
     void trackDip (Side& side, double g, std::int64_t n) noexcept;
+    // The closeness's step, which the chain and the rest path take alike.
+    double nextCloseness (double near, double gain) const noexcept;
+    // Whether a limiter that has reduced its gain is back exactly where the rest paths apply.
+    bool followerBackAtRest() const noexcept;
+    bool finalBackAtRest() const noexcept;
 
     // The passes of processBlock() over one stretch of at most stageLength samples.
     BASELINE_VERSION void processStretch (double* left, double* right, int n, double ceiling, bool apply) noexcept;
@@ -230,12 +238,12 @@ private:
     // Logarithms of values that change far less often than every sample.
     double lastOpen = 1.0, lastOpenDb = 0.0, lastProgramMin = 1.0, lastProgramMinLog = 0.0;
     std::int64_t counter = 0, finalCounter = 0;
-    // Since the reset no true peak has reached the ceiling: the follower's gains and memories
-    // are then exactly at rest, and a stretch that keeps it so only moves their bookkeeping.
-    // Once limited, the gains come back to 1 only within rounding, so this ends at the first
-    // reduction and stays off until a reset.
+    // The follower's gains and memories are exactly at rest (as they are while no true peak has
+    // reached the ceiling), and a stretch that keeps them so only moves their bookkeeping. A
+    // reduction ends it; it comes back once every gain, window and average holds exactly 1
+    // again.
     bool atRest = true;
-    // Likewise for the final stage: since the reset, every final gain has been exactly 1.
+    // Likewise for the final stage: every final gain exactly 1.
     bool finalAtRest = true;
     bool restTargetIsUnity = true, restShortcut = true;
 

@@ -615,6 +615,54 @@ TEST (TruePeakLimiterCeiling, TheShortcutWhileNothingReachesTheCeilingChangesNoS
     EXPECT_LT (shortcut.getReadouts().lowestGain, 0.5); // it worked hard at the end
 }
 
+TEST (TruePeakLimiterCeiling, AfterAReductionItComesBackToRestTransparentAndUnchangedByTheShortcut)
+{
+    // Loud material, then nine seconds of quiet noise far under the knee, then loud again. Once
+    // the gains have come back, the limiter must be bit-transparent again and take its rest
+    // paths; the limiter that did so (in blocks of many lengths) must then meet the second loud
+    // part in exactly the state of one that computed every step (in blocks of 512).
+    constexpr double fs = 48000.0;
+    const int loud = (int) (0.5 * fs), quiet = 9 * (int) fs, n = loud + quiet + loud;
+    Stereo in { makePinkNoise (n, 0.05, 101), makePinkNoise (n, 0.05, 102) };
+    const auto hitsL = makePinkNoise (loud, 3.0, 103), hitsR = makeDrumHits (loud, fs, 2.5, 104);
+    for (int i = 0; i < loud; ++i)
+    {
+        in.left[(size_t) i] = in.left[(size_t) (n - loud + i)] = hitsL[(size_t) i];
+        in.right[(size_t) i] = in.right[(size_t) (n - loud + i)] = hitsR[(size_t) i];
+    }
+
+    auto shortcut = makeLimiter (fs), plain = makeLimiter (fs);
+    plain.setRestShortcut (false);
+    Stereo a = in, b = in;
+    const auto run = [] (TruePeakLimiter& limiter, Stereo& s, int from, int to, std::initializer_list<int> lengths)
+    {
+        for (int start = from, k = 0; start < to; ++k)
+        {
+            const int m = std::min (lengths.begin()[(size_t) k % lengths.size()], to - start);
+            limiter.processBlock (s.left.data() + start, s.right.data() + start, m, 0.9, true);
+            start += m;
+        }
+    };
+    run (shortcut, a, 0, loud + quiet, { 1, 500, 64, 65, 2048, 7, 300 });
+    run (plain, b, 0, loud + quiet, { 512 });
+    EXPECT_TRUE (shortcut.isResting());
+    EXPECT_FALSE (plain.isResting());
+    expectSameWork (shortcut, a, plain, b);
+
+    // The last second of the quiet part comes out as it went in, only delayed.
+    const int latency = shortcut.getLatencySamples();
+    for (int i = loud + quiet - (int) fs; i < loud + quiet; ++i)
+    {
+        ASSERT_EQ (a.left[(size_t) i], in.left[(size_t) (i - latency)]) << i;
+        ASSERT_EQ (a.right[(size_t) i], in.right[(size_t) (i - latency)]) << i;
+    }
+
+    run (shortcut, a, loud + quiet, n, { 1, 500, 64, 65, 2048, 7, 300 });
+    run (plain, b, loud + quiet, n, { 512 });
+    expectSameWork (shortcut, a, plain, b);
+    EXPECT_LT (shortcut.getReadouts().lowestGain, 0.5); // it worked hard at both ends
+}
+
 TEST (TruePeakLimiterLifecycle, BlocksOfAnyLengthGiveTheSameOutputAndReadoutsAsSingleSamples)
 {
     // Over the ceiling and under it, engaged and not: blocks of every length across the

@@ -105,6 +105,8 @@ TEST (BubblePlacement, EveryTitleStaysOnItsLineLeftOfTheCommentToggle)
             EXPECT_GE (font, 11.0f) << "still readable";
             EXPECT_LE (glyphWidth (step.title, font), room + 0.5f);
             if (glyphWidth (step.title, 16.0f) < room - 8.0f)
+            {
                 EXPECT_FLOAT_EQ (font, 16.0f);
+            }
         }
 }

@@ -69,7 +69,9 @@ TEST (GuideTexts, TheOtherLanguagesSayItInTheirOwnWords)
             EXPECT_NE (steps[(size_t) i].title, english[(size_t) i].title) << "step " << i;
             EXPECT_NE (steps[(size_t) i].body, english[(size_t) i].body) << "step " << i;
             if (english[(size_t) i].comment.isNotEmpty())
+            {
                 EXPECT_NE (steps[(size_t) i].comment, english[(size_t) i].comment) << "step " << i;
+            }
         }
         for (const char* key : { "mission.title", "mission.instruction", "credits.tagline", "help.close" })
             EXPECT_NE (guideText (key, language), guideText (key, 1)) << key;
@@ -79,7 +81,9 @@ TEST (GuideTexts, TheOtherLanguagesSayItInTheirOwnWords)
         {
             EXPECT_EQ (rows[r].heading, englishRows[r].heading) << "row " << r + 1;
             if (! rows[r].heading)
+            {
                 EXPECT_NE (rows[r].description, englishRows[r].description) << "row " << r + 1;
+            }
         }
     }
 }

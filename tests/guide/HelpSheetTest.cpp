@@ -47,7 +47,9 @@ TEST (HelpSheet, PanelAndColumnsAtEveryHeight)
         EXPECT_EQ (columns.back(), 1);
         for (size_t i = 0; i + 1 < rows.size(); ++i)
             if (columns[i] == 0 && columns[i + 1] == 1)
+            {
                 EXPECT_FALSE (rows[i].heading) << "a heading left alone at the first column's foot";
+            }
 
         // As drawn, every row lies inside the panel, under the title and above the close
         // button's 12-pixel margin, in both columns.

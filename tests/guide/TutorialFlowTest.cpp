@@ -73,7 +73,9 @@ TEST_F (TourFlowTest, EscapeEndsTheTourFromAnywhere)
         auto drive = driver();
         c.reach (tour, drive);
         if (std::string (c.where) == "mission, GREAT!!")
+        {
             EXPECT_TRUE (tour.getFlow().isShowingSuccess());
+        }
         EXPECT_TRUE (tour.keyPressed (escape));
         EXPECT_TRUE (tourEnded());
         EXPECT_EQ (settings().getChildFile ("tutorial_done.txt").loadFileAsString(), "1");

@@ -158,4 +158,52 @@ void BM_TruePeakLimiterSilenceAfterLoud (benchmark::State& state)
 }
 BENCHMARK (BM_TruePeakLimiterSilenceAfterLoud)->Arg (1)->Arg (0)->ArgName ("ftz");
 
+/** Quiet material (24 dB under the ceiling) through processBlock() after the limiter has worked
+    hard: arg 0 is how many seconds of it came before the timing. Right after the loud part its
+    gains are still coming back; once they are all exactly 1 again it is on its rest path. */
+void BM_TruePeakLimiterQuietAfterLoud (benchmark::State& state)
+{
+    const double ceiling = std::pow (10.0, -1.0 / 20.0);
+    const auto loud = makeMaterial (ceiling * 4.0, 3);
+    const auto quiet = makeMaterial (ceiling * std::pow (10.0, -24.0 / 20.0), 4);
+    std::vector<double> left ((size_t) blockSize), right ((size_t) blockSize);
+
+    TruePeakLimiter limiter;
+    limiter.prepare (sampleRate);
+    limiter.applyModeDefaults();
+    ScopedFlushDenormals noDenormals;
+
+    int position = 0;
+    const auto feed = [&] (const std::vector<double>& material)
+    {
+        const int frames = (int) material.size() / 2;
+        for (int i = 0; i < blockSize; ++i)
+        {
+            left[(size_t) i] = material[(size_t) (2 * (position + i))];
+            right[(size_t) i] = material[(size_t) (2 * (position + i) + 1)];
+        }
+        limiter.processBlock (left.data(), right.data(), blockSize, ceiling, true);
+        position += blockSize;
+        if (position + blockSize > frames)
+            position = 0;
+    };
+    for (int p = 0; p + blockSize <= (int) loud.size() / 2; p += blockSize)
+        feed (loud);
+    position = 0;
+    for (int p = 0; p < (int) ((double) state.range (0) * sampleRate); p += blockSize)
+        feed (quiet);
+
+    for (auto _ : state)
+    {
+        feed (quiet);
+        benchmark::DoNotOptimize (left.data());
+        benchmark::DoNotOptimize (right.data());
+    }
+    state.counters["resting"] = limiter.isResting() ? 1.0 : 0.0;
+    setCounters (state);
+}
+// Right after the loud part a fixed 3 s (still coming back), and after 20 s.
+BENCHMARK (BM_TruePeakLimiterQuietAfterLoud)->Arg (0)->Iterations (280)->ArgName ("quiet_s");
+BENCHMARK (BM_TruePeakLimiterQuietAfterLoud)->Arg (20)->ArgName ("quiet_s");
+
 } // namespace
