@@ -9,7 +9,26 @@ namespace
 {
 enum BackupState { idle, running, done };
 std::atomic<int> processBackupState { idle };
+
+class RealTime final : public PresetBackup::Clock
+{
+public:
+    bool waitForStart (juce::Thread& backupThread) override
+    {
+        return ! backupThread.wait (PresetBackup::startDelayMs) && ! backupThread.threadShouldExit();
+    }
+
+    juce::Time now() override { return juce::Time::getCurrentTime(); }
+};
+
+RealTime realTime;
+std::atomic<PresetBackup::Clock*> chosenClock { nullptr };
 } // namespace
+
+void PresetBackup::useClock (Clock* clock) noexcept
+{
+    chosenClock.store (clock);
+}
 
 std::unique_ptr<PresetBackup> PresetBackup::startOncePerProcess()
 {
@@ -17,12 +36,13 @@ std::unique_ptr<PresetBackup> PresetBackup::startOncePerProcess()
     if (! processBackupState.compare_exchange_strong (expected, running))
         return {};
 
-    std::unique_ptr<PresetBackup> backup (new PresetBackup());
+    auto* clock = chosenClock.load();
+    std::unique_ptr<PresetBackup> backup (new PresetBackup (clock != nullptr ? *clock : realTime));
     backup->startThread (juce::Thread::Priority::background);
     return backup;
 }
 
-PresetBackup::PresetBackup() : juce::Thread ("MORVA preset backup") {}
+PresetBackup::PresetBackup (Clock& clockToUse) : juce::Thread ("MORVA preset backup"), clock (clockToUse) {}
 
 PresetBackup::~PresetBackup()
 {
@@ -35,11 +55,11 @@ PresetBackup::~PresetBackup()
 
 void PresetBackup::run()
 {
-    if (wait (startDelayMs) || threadShouldExit())
+    if (! clock.waitForStart (*this))
         return;
 
     bool interrupted = false;
-    backUpUserPresets (juce::Time::getCurrentTime(), [this, &interrupted] { return interrupted = threadShouldExit(); });
+    backUpUserPresets (clock.now(), [this, &interrupted] { return interrupted = threadShouldExit(); });
     finished.store (! interrupted);
 }
 

@@ -37,10 +37,27 @@ public:
 
     static constexpr int startDelayMs = 2000;
 
+    /** Where a backup's time comes from: the end of its start delay and the day it files the
+        copies under. The plug-in runs on real time; tests drive their own. */
+    class Clock
+    {
+    public:
+        virtual ~Clock() = default;
+        /** Waits out the start delay on the backup's thread; false when the thread was asked to
+            stop first (its owner notifies it then). */
+        virtual bool waitForStart (juce::Thread& backupThread) = 0;
+        virtual juce::Time now() = 0;
+    };
+
+    /** The clock of backups started from now on (nullptr: real time). The clock must outlive
+        them. For tests. */
+    static void useClock (Clock* clock) noexcept;
+
 private:
-    PresetBackup();
+    explicit PresetBackup (Clock& clock);
     void run() override;
 
+    Clock& clock;
     std::atomic<bool> finished { false };
 };
 

@@ -168,7 +168,14 @@ void BimsyRemote::publishFrame (const juce::Image& frame)
     const std::lock_guard<std::mutex> hold (frameLock);
     pendingFrame = std::move (copy);
     frameIsNew = true;
+    encoderIdle = false;
     frameWanted.notify_all();
+}
+
+bool BimsyRemote::isEncoderIdle() const
+{
+    const std::lock_guard<std::mutex> hold (frameLock);
+    return encoderIdle;
 }
 
 std::shared_ptr<const std::string> BimsyRemote::latestPng() const
@@ -184,6 +191,7 @@ void BimsyRemote::noteConnectionCount (int count)
     {
         // A phone arrived: a frame published while nobody watched is now worth encoding.
         const std::lock_guard<std::mutex> hold (frameLock);
+        encoderIdle = false;
         frameWanted.notify_all();
     }
 }
@@ -193,7 +201,12 @@ void BimsyRemote::runEncoder()
     std::unique_lock<std::mutex> hold (frameLock);
     for (;;)
     {
-        frameWanted.wait (hold, [this] { return stopping.load() || (frameIsNew && connections.load() > 0); });
+        frameWanted.wait (hold, [this]
+        {
+            const bool work = stopping.load() || (frameIsNew && connections.load() > 0);
+            encoderIdle = ! work;
+            return work;
+        });
         if (stopping.load())
             return;
 

@@ -82,6 +82,9 @@ public:
 
     /** Frames turned into PNG so far. */
     int getEncodedFrameCount() const noexcept { return encodedFrames.load(); }
+    /** Whether the encoder has looked at the latest publication and phone arrival and waits with
+        nothing to do: what was published is encoded or waits for a phone. */
+    bool isEncoderIdle() const;
 
 private:
 
@@ -110,6 +113,7 @@ private:
     std::condition_variable frameWanted;
     juce::Image pendingFrame;
     bool frameIsNew = false;
+    bool encoderIdle = false;
     std::shared_ptr<const std::string> png;
 
     JUCE_DECLARE_NON_COPYABLE (BimsyRemote)

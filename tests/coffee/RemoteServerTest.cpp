@@ -285,7 +285,7 @@ TEST_F (RemoteServerTest, FramesAreEncodedOnlyForAConnectedPhone)
     frame.setPixelAt (10, 20, juce::Colours::red);
 
     server->publishFrame (frame);
-    juce::Thread::sleep (100);
+    ASSERT_TRUE (waitUntil ([this] { return server->isEncoderIdle(); }));
     EXPECT_EQ (server->getEncodedFrameCount(), 0) << "encoded with nobody watching";
 
     auto phone = connect();
@@ -300,7 +300,7 @@ TEST_F (RemoteServerTest, FramesAreEncodedOnlyForAConnectedPhone)
     EXPECT_EQ (decoded.getPixelAt (10, 20), juce::Colours::red);
 
     // The same frame is not encoded twice; a new one is.
-    juce::Thread::sleep (50);
+    ASSERT_TRUE (waitUntil ([this] { return server->isEncoderIdle(); }));
     EXPECT_EQ (server->getEncodedFrameCount(), 1);
     server->publishFrame (frame);
     EXPECT_TRUE (waitUntil ([this] { return server->getEncodedFrameCount() == 2; }));
@@ -308,7 +308,7 @@ TEST_F (RemoteServerTest, FramesAreEncodedOnlyForAConnectedPhone)
     phone.reset();
     ASSERT_TRUE (waitUntil ([this] { return server->connectionCount() == 0; }));
     server->publishFrame (frame);
-    juce::Thread::sleep (100);
+    ASSERT_TRUE (waitUntil ([this] { return server->isEncoderIdle(); }));
     EXPECT_EQ (server->getEncodedFrameCount(), 2);
 }
 

@@ -54,6 +54,33 @@ protected:
     juce::String savedHome;
     juce::File home;
 };
+/** The backups' time while it lives: the start delay ends when the test says so (and stays over),
+    and the day is a fixed one. */
+class BackupClock final : public morva::PresetBackup::Clock
+{
+public:
+    BackupClock() { morva::PresetBackup::useClock (this); }
+    ~BackupClock() override { morva::PresetBackup::useClock (nullptr); }
+
+    void endStartDelay() { delayOver.signal(); }
+
+    bool waitForStart (juce::Thread& backupThread) override
+    {
+        // Whichever comes first: the end of the delay, or the backup's owner stopping it.
+        while (! backupThread.threadShouldExit())
+            if (delayOver.wait (5))
+                return true;
+        return false;
+    }
+
+    juce::Time now() override { return day; }
+
+    const juce::Time day { 2026, 2, 14, 10, 0 };
+
+private:
+    juce::WaitableEvent delayOver { true };
+};
+
 /** While it lives, no file of this process may grow past limitBytes: a disk that fills up in the
     middle of a copy. */
 class ScopedFileSizeLimit
@@ -130,20 +157,21 @@ TEST_F (TemporaryHome, AStoppedCopyKeepsTheEarlierCopy)
 
 TEST_F (TemporaryHome, FirstProcessorBacksUpOncePerProcessAndAScanLeavesNothing)
 {
+    BackupClock clock;
     writePreset (userFolder().getChildFile ("Warm.morvapreset"), "<MORVAPreset presetName=\"Warm\"/>");
-    const auto today = morva::getPresetBackupFolder (juce::Time::getCurrentTime());
+    const auto today = morva::getPresetBackupFolder (clock.day);
 
-    // A host scanning the plug-in creates and destroys it at once: no folder, no thread left.
+    // A host scanning the plug-in creates and destroys it within the start delay: no folder,
+    // and no backup left waiting to make one once the delay is over.
     {
         MORVAProcessor scanned;
     }
-    juce::Thread::sleep (morva::PresetBackup::startDelayMs + 300);
+    clock.endStartDelay();
     EXPECT_FALSE (backupRoot().exists());
 
     // The scan did not use up the process's backup: the next instance makes it.
     auto first = std::make_unique<MORVAProcessor>();
-    ASSERT_TRUE (waitFor ([&] { return today.getChildFile ("Warm.morvapreset").existsAsFile(); },
-                          morva::PresetBackup::startDelayMs + 5000));
+    ASSERT_TRUE (waitFor ([&] { return today.getChildFile ("Warm.morvapreset").existsAsFile(); }, 10000));
 
     // Once made, later instances of the same process start no second backup.
     first.reset();

@@ -198,5 +198,5 @@ TEST (CreditPage, TheBuildDateReadsYearMonthDay)
     };
     for (const auto& [date, expected] : cases)
         EXPECT_EQ (CreditContent::formatBuildDate (date), juce::String (expected)) << date;
-    EXPECT_TRUE (CreditContent::versionLine().matchesWildcard ("ENCORE v1.28.30  *  2???-??-??", false));
+    EXPECT_TRUE (CreditContent::versionLine().matchesWildcard ("ENCORE v1.28.30  *  2???" "-??" "-??", false));
 }

@@ -50,12 +50,12 @@ inline const std::vector<std::pair<const char*, const char*>> settings {
 /** "id value, id value, ..." as plain values by id. */
 inline std::map<juce::String, float> parseSettings (const char* list)
 {
-    std::map<juce::String, float> settings;
+    std::map<juce::String, float> values;
     for (const auto& item : juce::StringArray::fromTokens (list, ",", ""))
     {
         const auto words = juce::StringArray::fromTokens (item.trim(), " ", "");
-        settings[words[0]] = words[1].getFloatValue();
+        values[words[0]] = words[1].getFloatValue();
     }
-    return settings;
+    return values;
 }
 } // namespace morva::test::factory

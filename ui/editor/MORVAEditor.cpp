@@ -46,7 +46,7 @@ MORVAEditor::MORVAEditor (MORVAProcessor& p) : juce::AudioProcessorEditor (p), p
 
     // Keys reach the editor, the pointer is followed, the timer runs.
     keepFocusOffControls (*this);
-    pointer.onMove ([this] (juce::Point<int> p) { hover.pointerMoved (p); });
+    pointer.onMove ([this] (juce::Point<int> at) { hover.pointerMoved (at); });
     pointer.startFollowing();
     startTimer (33);
     setOpaque (true);

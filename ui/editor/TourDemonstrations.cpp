@@ -34,8 +34,14 @@ TutorialDemo demoForTarget (TutTarget target)
         case TutTarget::limiter:   return TutorialDemo::limiter;
         case TutTarget::autoPilot: return TutorialDemo::autoPilotLamp;
         case TutTarget::autoDuzur: return TutorialDemo::autoDuzurLamp;
-        default:                   return TutorialDemo::none;
+        case TutTarget::none:
+        case TutTarget::duzur:
+        case TutTarget::power:
+        case TutTarget::undoRedo:
+        case TutTarget::fireWatch:
+        case TutTarget::autoTrim:  return TutorialDemo::none;
     }
+    return TutorialDemo::none;
 }
 
 TourDemonstrations::TourDemonstrations (const EditorClock& c, EditorParameters& p, const TutorialHost& host, TrimRow& t, ToneRow& tn,
