@@ -2,6 +2,7 @@
 // button, the question, the game's own window on the desktop, closing it and closing the
 // editor under it. The clicks are real pointer clicks on the private X server.
 
+#include "DesktopWaits.h"
 #include "EditorWindow.h"
 #include "HostFixture.h"
 #include "MessagePump.h"
@@ -23,13 +24,10 @@ using morva::test::DesktopWindow;
 
 namespace
 {
+using morva::test::closeAndSettle;
 using morva::test::settleUntil;
-
-void settle (int ms)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) ms;
-    settleUntil ([end] { return juce::Time::getMillisecondCounter() > end; }, ms + 1000);
-}
+using morva::test::settleUntilDrawn;
+using morva::test::settleUntilGone;
 
 int countThreads()
 {
@@ -165,7 +163,16 @@ protected:
         return question.isEmpty() ? question : question + editor.getPosition();
     }
 
-    /** Chooses the game in the question and returns its window. */
+    /** Opens the editor's window and waits until it shows the rack, so that it can be clicked. */
+    std::unique_ptr<EditorWindow> openEditor()
+    {
+        auto window = EditorWindow::open (host->instance());
+        if (window != nullptr)
+            EXPECT_TRUE (settleUntilDrawn (window->getEditor()->getScreenBounds())) << "the editor did not draw itself";
+        return window;
+    }
+
+    /** Chooses the game in the question and returns its drawn window. */
     DesktopWindow openGame (juce::Rectangle<int> question)
     {
         const auto before = morva::test::listTopLevelWindows();
@@ -180,7 +187,9 @@ protected:
             game = added.back();
             return true;
         });
-        settle (300);
+        // Listed is not yet drawn: wait for the game's white screen (checked again by the caller).
+        if (game.id != 0)
+            settleUntil ([&game] { return morva::test::grabScreen (game.bounds).getPixelAt (240, 360) == juce::Colours::white; });
         return game;
     }
 
@@ -190,9 +199,8 @@ protected:
 
 TEST_F (CoffeeBreakTest, TheCoffeeButtonOpensTheGameInAWindowOfItsOwn)
 {
-    auto window = EditorWindow::open (host->instance());
+    auto window = openEditor();
     ASSERT_NE (window, nullptr);
-    settle (600);
 
     const auto question = askForCoffee (*window);
     ASSERT_FALSE (question.isEmpty()) << "no question came up";
@@ -231,43 +239,46 @@ TEST_F (CoffeeBreakTest, TheCoffeeButtonOpensTheGameInAWindowOfItsOwn)
     // The system's close button, pressed twice: the window goes, once.
     morva::test::requestWindowClose (game.id);
     morva::test::requestWindowClose (game.id);
-    ASSERT_TRUE (settleUntil ([&game]
-    {
-        const auto now = morva::test::listTopLevelWindows();
-        return std::none_of (now.begin(), now.end(), [&game] (const DesktopWindow& w) { return w.id == game.id; });
-    }));
-    settle (300);
+    ASSERT_TRUE (settleUntilGone (game.id));
+    // The question is found by what changed on the screen: the editor must first have drawn
+    // itself again where the game covered it.
+    const auto uncovered = game.bounds.getIntersection (window->getEditor()->getScreenBounds());
+    if (! uncovered.isEmpty())
+        ASSERT_TRUE (settleUntilDrawn (uncovered)) << "the editor did not draw again under the closed window";
 
     // The editor let go of it: the button asks again rather than raising a window.
     const auto again = askForCoffee (*window);
     EXPECT_FALSE (again.isEmpty());
 
-    window.reset();
-    settle (200);
+    EXPECT_TRUE (closeAndSettle (window));
 }
 
 TEST_F (CoffeeBreakTest, ClosingTheEditorWithTheGameOpenLeavesNothingRunning)
 {
-    // A first opening starts what the plug-in starts once per process.
+    // A first opening starts what the plug-in starts once per process: the question, for one,
+    // loads the web engine's libraries, which keep a thread of their own.
+    const auto desktopAtStart = morva::test::listTopLevelWindows();
     {
-        auto warmUp = EditorWindow::open (host->instance());
+        auto warmUp = openEditor();
         ASSERT_NE (warmUp, nullptr);
-        settle (300);
+        ASSERT_FALSE (askForCoffee (*warmUp).isEmpty());
+        warmUp.reset();
+        ASSERT_TRUE (settleUntil ([&desktopAtStart] { return newWindows (desktopAtStart).empty(); }));
     }
-    settle (300);
     const auto windowsBefore = morva::test::listTopLevelWindows();
     const int threadsBefore = countThreads();
 
-    auto window = EditorWindow::open (host->instance());
+    auto window = openEditor();
     ASSERT_NE (window, nullptr);
-    settle (600);
     const auto question = askForCoffee (*window);
     ASSERT_FALSE (question.isEmpty());
     const auto game = openGame (question);
     ASSERT_NE (game.id, 0u);
 
+    // The plug-in closes its windows and stops its threads through the message loop: give it
+    // the time a slow machine needs, then check.
     window.reset();
-    settle (500);
+    settleUntil ([&] { return newWindows (windowsBefore).empty() && countThreads() <= threadsBefore; });
     EXPECT_TRUE (newWindows (windowsBefore).empty()) << "a window was left on the desktop";
     EXPECT_LE (countThreads(), threadsBefore) << "a thread was left running";
 }
@@ -284,9 +295,8 @@ TEST_F (CoffeeBreakTest, ShogiOpensTheWebViewAndLeavesNothingBehindWhenClosed)
     settingsFolder.file ("shogi_debug.txt").replaceWithText (scratch.getChildFile ("log").getFullPathName());
     const auto log = scratch.getChildFile ("log/shogi_web_log.txt");
 
-    auto window = EditorWindow::open (host->instance());
+    auto window = openEditor();
     ASSERT_NE (window, nullptr);
-    settle (600);
     const auto question = askForCoffee (*window);
     ASSERT_FALSE (question.isEmpty());
     // What the editor itself leaves (the framework asks the desktop settings for its theme).
@@ -306,28 +316,35 @@ TEST_F (CoffeeBreakTest, ShogiOpensTheWebViewAndLeavesNothingBehindWhenClosed)
     // The bundle's helper runs the page, which the archive serves and which becomes ready.
     ASSERT_TRUE (settleUntil ([&log] { return log.loadFileAsString().contains ("ready\t"); }, 20000)) << log.loadFileAsString();
     EXPECT_TRUE (isProcessRunningProgram ("temp_")) << "the helper program is not running";
-    settle (500);
+    settleUntilDrawn (shogi.bounds); // only for the picture kept below
     saveArtefact (morva::test::grabScreen (shogi.bounds), "shogi_window.png");
     EXPECT_TRUE (settingsFolder.folder().getChildFile ("WebKit").isDirectory()) << "the engine keeps its files elsewhere";
 
     morva::test::requestWindowClose (shogi.id);
-    ASSERT_TRUE (settleUntil ([&shogi]
-    {
-        const auto now = morva::test::listTopLevelWindows();
-        return std::none_of (now.begin(), now.end(), [&shogi] (const DesktopWindow& w) { return w.id == shogi.id; });
-    }));
+    ASSERT_TRUE (settleUntilGone (shogi.id));
     ASSERT_TRUE (settleUntil ([] { return ! isProcessRunningProgram ("temp_"); })) << "the helper outlived its window";
-    settle (500);
 
-    // Nothing in the user's own folders, and no run's folder left inside the settings folder.
-    EXPECT_EQ (listTree (scratch.getChildFile ("cache")), userCache) << listTree (scratch.getChildFile ("cache")).joinIntoString (" ");
-    EXPECT_EQ (listTree (scratch.getChildFile ("data")), userData) << listTree (scratch.getChildFile ("data")).joinIntoString (" ");
-    EXPECT_TRUE (listTree (scratch.getChildFile ("tmp")).isEmpty()) << listTree (scratch.getChildFile ("tmp")).joinIntoString (" ");
-    for (const auto& path : listTree (settingsFolder.folder().getChildFile ("WebKit")))
-        EXPECT_FALSE (path.contains ("juce_linux_subprocess")) << path;
+    // Nothing in the user's own folders, and no run's folder left inside the settings folder,
+    // once the plug-in has swept up after the helper.
+    const auto userTree = [&scratch] (const char* name) { return listTree (scratch.getChildFile (name)); };
+    const auto runFolders = [this]
+    {
+        juce::StringArray found;
+        for (const auto& path : listTree (settingsFolder.folder().getChildFile ("WebKit")))
+            if (path.contains ("juce_linux_subprocess"))
+                found.add (path);
+        return found;
+    };
+    settleUntil ([&]
+    {
+        return userTree ("cache") == userCache && userTree ("data") == userData && userTree ("tmp").isEmpty() && runFolders().isEmpty();
+    });
+    EXPECT_EQ (userTree ("cache"), userCache) << userTree ("cache").joinIntoString (" ");
+    EXPECT_EQ (userTree ("data"), userData) << userTree ("data").joinIntoString (" ");
+    EXPECT_TRUE (userTree ("tmp").isEmpty()) << userTree ("tmp").joinIntoString (" ");
+    EXPECT_TRUE (runFolders().isEmpty()) << runFolders().joinIntoString (" ");
 
-    window.reset();
-    settle (200);
+    EXPECT_TRUE (closeAndSettle (window));
     scratch.deleteRecursively();
 }
 
@@ -343,16 +360,23 @@ TEST_F (CoffeeBreakTest, DISABLED_HoldsTheWebViewOpenUntilKilled)
     logFolder.createDirectory();
     settingsFolder.file ("shogi_debug.txt").replaceWithText (logFolder.getFullPathName());
 
-    auto window = EditorWindow::open (host->instance());
+    auto window = openEditor();
     ASSERT_NE (window, nullptr);
-    settle (600);
     const auto question = askForCoffee (*window);
     ASSERT_FALSE (question.isEmpty());
     morva::test::clickOnDesktop (question.getPosition() + juce::Point<int> (150, 106));
     ASSERT_TRUE (settleUntil ([&logFolder] { return logFolder.getChildFile ("shogi_web_log.txt").loadFileAsString().contains ("ready\t"); }, 20000));
 
     juce::File (readyFile).replaceWithText ("ready");
-    settle (60000);
+
+    // Hold the web view open, the message loop running as a host's does, until the parent test
+    // kills this process. The limit only ends a child whose parent died first.
+    const auto orphanedAfter = juce::Time::getMillisecondCounter() + 60000u;
+    while (juce::Time::getMillisecondCounter() < orphanedAfter)
+    {
+        morva::test::deliverPostedMessages();
+        juce::Thread::sleep (5);
+    }
 }
 
 TEST (CoffeeBreakProcess, KillingTheHostLeavesNoWebProcessRunning)

@@ -1,5 +1,6 @@
 // The plug-in's own window, opened by the headless host on a private X server as a DAW opens it.
 
+#include "DesktopWaits.h"
 #include "EditorWindow.h"
 #include "HostFixture.h"
 #include "MessagePump.h"
@@ -21,17 +22,6 @@ protected:
     juce::File settingsFile (const char* name) const { return settingsFolder.file (name); }
 
     morva::test::ScopedSettingsFolder settingsFolder;
-
-    /** Lets both sides of the plug-in boundary deliver their messages and paint. */
-    static void settle (int ms)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) ms;
-        while (juce::Time::getMillisecondCounter() < end)
-        {
-            morva::test::deliverPostedMessages();
-            juce::Thread::sleep (5);
-        }
-    }
 };
 } // namespace
 
@@ -51,7 +41,8 @@ TEST_F (EditorWindowTest, TheRackOpensInItsOwnWindowAtEachZoomAndTheme)
 
         auto window = EditorWindow::open (host->instance());
         ASSERT_NE (window, nullptr);
-        settle (600);
+        // A large zoom takes a while to paint its first frame on a slow machine.
+        morva::test::settleUntilDrawn (window->getEditor()->getScreenBounds());
 
         const int w = juce::roundToInt (980 * c.zoom), h = juce::roundToInt (845 * c.zoom);
         EXPECT_EQ (window->getEditor()->getWidth(), w) << "theme " << c.theme << " zoom " << c.zoom;
@@ -66,8 +57,8 @@ TEST_F (EditorWindowTest, TheRackOpensInItsOwnWindowAtEachZoomAndTheme)
         juce::FileOutputStream out (file);
         juce::PNGImageFormat().writeImageToStream (shot, out);
 
-        window.reset();
-        settle (100);
+        // The next case grabs the same corner of the screen: this window must have left it.
+        ASSERT_TRUE (morva::test::closeAndSettle (window)) << "theme " << c.theme << " zoom " << c.zoom;
     }
 }
 
