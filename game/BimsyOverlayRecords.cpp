@@ -50,9 +50,9 @@ void BimsyOverlay::loadSavedGame()
     records.worldBoards = rank.boards;
     records.crownEarned = files.hasCrown();
 
-    auto story = files.loadStoryProgress();
-    records.resumeStage = story.resumeStage;
-    this->story.restoreProgress (std::move (story.seen), std::move (story.unlocked), std::move (story.lastPooled));
+    auto progress = files.loadStoryProgress();
+    records.resumeStage = progress.resumeStage;
+    story.restoreProgress (std::move (progress.seen), std::move (progress.unlocked), std::move (progress.lastPooled));
 
     const bool starsToRewrite = loadStarsInto (records);
     records.bestTimes = files.loadBestTimes();

@@ -33,7 +33,7 @@ TEST (Rankings, NamesPackAndUnpack)
 
     EXPECT_EQ (sanitizeRankName ("a-b"), "AB");
     EXPECT_EQ (sanitizeRankName ("abcd"), "ABC");
-    EXPECT_EQ (sanitizeRankName ("\xe3\x83\xab1x"), "X");
+    EXPECT_EQ (sanitizeRankName ("\xe3\x83\xab" "1x"), "X");
 }
 
 TEST (Rankings, TheTopKindHasTheMostFriendsSaved)

@@ -179,7 +179,7 @@ TEST (EndingProps, TeskHoldsUpTheLoafOnlyOnHisBreadPage)
         const auto pose = getEndingCastPose (s, 3);
         const auto image = draw (s, [&] (juce::Graphics& g, const EndingLook& look) { drawEndingCastProps (g, look, 3, pose); });
         const int fy = snapEven (pose.y - pose.hop);
-        const auto dough = [] (juce::uint32 c) { return c == 0xffd88000; };
+        const auto dough = [] (juce::uint32 pixel) { return pixel == 0xffd88000; };
         EXPECT_EQ (countIn (image, { 0, fy - 46, 320, 10 }, dough) > 0, c.loafAbove) << c.speaker << " " << c.fx;
         EXPECT_EQ (countIn (image, { 0, fy - 18, 320, 8 }, dough) > 0, c.bunAside) << c.speaker << " " << c.fx;
     }
@@ -221,7 +221,7 @@ TEST (EndingProps, PidgesLettersShowWhileHeSleeps)
         s.hasSpoken[1] = c.spoken;
         const auto pose = getEndingCastPose (s, 1);
         const auto image = draw (s, [&] (juce::Graphics& g, const EndingLook& look) { drawEndingCastProps (g, look, 1, pose); });
-        EXPECT_EQ (countIn (image, image.getBounds(), [] (juce::uint32 c) { return c == 0xfff7f7f7; }) > 0, c.letters)
+        EXPECT_EQ (countIn (image, image.getBounds(), [] (juce::uint32 pixel) { return pixel == 0xfff7f7f7; }) > 0, c.letters)
             << c.state << " " << c.speaker << " " << c.spoken;
     }
 }
