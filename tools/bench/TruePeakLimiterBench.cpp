@@ -45,6 +45,38 @@ std::vector<double> makeMaterial (double peak, unsigned seed)
     return x;
 }
 
+/** Stereo material split into two channel buffers, handed out a block at a time, round and
+    round. */
+class BlockSource
+{
+public:
+    explicit BlockSource (const std::vector<double>& interleaved)
+        : frames ((int) interleaved.size() / 2), left ((size_t) frames), right ((size_t) frames)
+    {
+        for (int i = 0; i < frames; ++i)
+        {
+            left[(size_t) i] = interleaved[(size_t) (2 * i)];
+            right[(size_t) i] = interleaved[(size_t) (2 * i + 1)];
+        }
+    }
+
+    int length() const noexcept { return frames; }
+
+    void next (double* outLeft, double* outRight)
+    {
+        std::copy (left.begin() + position, left.begin() + position + blockSize, outLeft);
+        std::copy (right.begin() + position, right.begin() + position + blockSize, outRight);
+        position += blockSize;
+        if (position + blockSize > frames)
+            position = 0;
+    }
+
+private:
+    int frames;
+    std::vector<double> left, right;
+    int position = 0;
+};
+
 void runBlock (TruePeakLimiter& limiter, const double* interleaved, double* out, int n, double ceiling)
 {
     for (int i = 0; i < n; ++i)
@@ -93,14 +125,7 @@ BENCHMARK (BM_TruePeakLimiter)->Arg (12)->Arg (-12)->ArgName ("drive_dB");
 void BM_TruePeakLimiterBlock (benchmark::State& state)
 {
     const double ceiling = std::pow (10.0, -1.0 / 20.0);
-    const auto material = makeMaterial (ceiling * std::pow (10.0, (double) state.range (0) / 20.0), 1);
-    const int frames = (int) material.size() / 2;
-    std::vector<double> left ((size_t) frames), right ((size_t) frames);
-    for (int i = 0; i < frames; ++i)
-    {
-        left[(size_t) i] = material[(size_t) (2 * i)];
-        right[(size_t) i] = material[(size_t) (2 * i + 1)];
-    }
+    BlockSource source (makeMaterial (ceiling * std::pow (10.0, (double) state.range (0) / 20.0), 1));
     std::vector<double> outL ((size_t) blockSize), outR ((size_t) blockSize);
 
     TruePeakLimiter limiter;
@@ -108,17 +133,12 @@ void BM_TruePeakLimiterBlock (benchmark::State& state)
     limiter.applyModeDefaults();
     ScopedFlushDenormals noDenormals;
 
-    int position = 0;
     for (auto _ : state)
     {
-        std::copy (left.begin() + position, left.begin() + position + blockSize, outL.begin());
-        std::copy (right.begin() + position, right.begin() + position + blockSize, outR.begin());
+        source.next (outL.data(), outR.data());
         limiter.processBlock (outL.data(), outR.data(), blockSize, ceiling, true);
         benchmark::DoNotOptimize (outL.data());
         benchmark::DoNotOptimize (outR.data());
-        position += blockSize;
-        if (position + blockSize > frames)
-            position = 0;
     }
     setCounters (state);
 }
@@ -164,8 +184,7 @@ BENCHMARK (BM_TruePeakLimiterSilenceAfterLoud)->Arg (1)->Arg (0)->ArgName ("ftz"
 void BM_TruePeakLimiterQuietAfterLoud (benchmark::State& state)
 {
     const double ceiling = std::pow (10.0, -1.0 / 20.0);
-    const auto loud = makeMaterial (ceiling * 4.0, 3);
-    const auto quiet = makeMaterial (ceiling * std::pow (10.0, -24.0 / 20.0), 4);
+    BlockSource loud (makeMaterial (ceiling * 4.0, 3)), quiet (makeMaterial (ceiling * std::pow (10.0, -24.0 / 20.0), 4));
     std::vector<double> left ((size_t) blockSize), right ((size_t) blockSize);
 
     TruePeakLimiter limiter;
@@ -173,23 +192,13 @@ void BM_TruePeakLimiterQuietAfterLoud (benchmark::State& state)
     limiter.applyModeDefaults();
     ScopedFlushDenormals noDenormals;
 
-    int position = 0;
-    const auto feed = [&] (const std::vector<double>& material)
+    const auto feed = [&] (BlockSource& source)
     {
-        const int frames = (int) material.size() / 2;
-        for (int i = 0; i < blockSize; ++i)
-        {
-            left[(size_t) i] = material[(size_t) (2 * (position + i))];
-            right[(size_t) i] = material[(size_t) (2 * (position + i) + 1)];
-        }
+        source.next (left.data(), right.data());
         limiter.processBlock (left.data(), right.data(), blockSize, ceiling, true);
-        position += blockSize;
-        if (position + blockSize > frames)
-            position = 0;
     };
-    for (int p = 0; p + blockSize <= (int) loud.size() / 2; p += blockSize)
+    for (int p = 0; p + blockSize <= loud.length(); p += blockSize)
         feed (loud);
-    position = 0;
     for (int p = 0; p < (int) ((double) state.range (0) * sampleRate); p += blockSize)
         feed (quiet);
 
