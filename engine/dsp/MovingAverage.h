@@ -86,7 +86,7 @@ public:
     }
 
     /** process() of count values, each equal to every value the ring holds and adding up to
-        the sum (see isSteadyAt): the sum and the ring stay as they are, only the position and
+        the sum (see holdsOnlyOnes): the sum and the ring stay as they are, only the position and
         the count of rounds move. */
     void passSteady (int count) noexcept
     {
@@ -95,15 +95,15 @@ public:
         rounds = (rounds + passed / size) % roundsPerResum;
     }
 
-    /** Whether every value in the ring is value and the sum is exactly what they add up to, so
-        that feeding value leaves the average at value (passSteady's condition). */
-    bool isSteadyAt (double value) const noexcept
+    /** Whether every value in the ring is 1 and the sum exactly their count: feeding 1 then
+        leaves the average at exactly 1 and everything else as it is (passSteady's case). */
+    bool holdsOnlyOnes() const noexcept
     {
-        const auto all = splat<V> (value);
+        const auto one = splat<V> (1.0);
         for (const auto& v : ring)
-            if (! allLanesEqual (v, all))
+            if (! allLanesEqual (v, one))
                 return false;
-        return allLanesEqual (sum, total (ring.data(), size)) && allLanesEqual (sum, all * lengthAsDouble);
+        return allLanesEqual (sum, splat<V> (lengthAsDouble));
     }
 
     int length() const noexcept { return size; }

@@ -424,12 +424,12 @@ bool TruePeakLimiter::followerBackAtRest() const noexcept
            && (releaseScale == 1.0 || ! settings.autoRelease)
            && queueC.minimum() == 1.0 && sideAtRest (sides[0]) && sideAtRest (sides[1])
            && lookAheadMinimum.historyAtLeast (1.0)
-           && averageA1.isSteadyAt (1.0) && averageA2.isSteadyAt (1.0) && averageB.isSteadyAt (1.0);
+           && averageA1.holdsOnlyOnes() && averageA2.holdsOnlyOnes() && averageB.holdsOnlyOnes();
 }
 
 bool TruePeakLimiter::finalBackAtRest() const noexcept
 {
-    return queueF.minimum() == 1.0 && averageC.isSteadyAt (1.0) && readouts.lastGain == 1.0 && readouts.meterGain == 1.0;
+    return readouts.lastGain == 1.0 && readouts.meterGain == 1.0 && queueF.minimum() == 1.0 && averageC.holdsOnlyOnes();
 }
 
 LANES_INLINE bool TruePeakLimiter::inputStaysUnder (int count) const noexcept

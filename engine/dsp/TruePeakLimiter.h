@@ -108,8 +108,8 @@ public:
         reach the ceiling (on by default). The output is the same either way. */
     void setScreening (bool on) noexcept { screening = on; }
 
-    /** Whether stretches that leave a never-limited follower at rest only move its bookkeeping
-        (on by default). The output is the same either way. */
+    /** Whether stretches that leave the follower and the final stage exactly at rest only move
+        their bookkeeping (on by default). The output is the same either way. */
     void setRestShortcut (bool on) noexcept { restShortcut = on; }
 
     /** The look-ahead: the delay between input and output, in samples (0 before prepare). */
