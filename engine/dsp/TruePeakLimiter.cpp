@@ -25,6 +25,15 @@ namespace
 
     bool isOn (double setting) noexcept { return setting >= 0.0; }
 
+    // One step of a smoother from value towards target. Within a few units in the last place of
+    // its target the step no longer moves the value, which would then stall short of it for
+    // good: it arrives instead (so gains come back to exactly 1, where the rest paths apply).
+    LANES_INLINE double stepTowards (double value, double target, double coefficient) noexcept
+    {
+        const double next = value + (target - value) * coefficient;
+        return next == value && std::fabs (target - value) < 1.0e-9 ? target : next;
+    }
+
     // Natural logarithm of a gain with a floor; exactly 0 for unity without calling log.
     double gainLog (double gain, double floor) noexcept
     {
@@ -370,11 +379,7 @@ LANES_INLINE void TruePeakLimiter::followProgram (int count) noexcept
             double b = 0.0;
             if (p - r > 1.0e-6)
                 b = clampValue ((std::min (y, p) - r - 1.05) / (p - r), 0.0, 1.0);
-            // Arrives at its target once its step no longer moves it, rather than stalling a
-            // few units in the last place short of it for good.
-            const double scaleTarget = 47.0 * b * g + 1.0;
-            const double nextScale = scale + (scaleTarget - scale) * releaseScaleSmooth;
-            scale = nextScale == scale ? scaleTarget : nextScale;
+            scale = stepTowards (scale, 47.0 * b * g + 1.0, releaseScaleSmooth);
         }
 
         // 12. Program gain.
@@ -393,11 +398,7 @@ LANES_INLINE void TruePeakLimiter::followProgram (int count) noexcept
             if (settings.autoRelease)
                 coefficient *= scale;
         }
-        // Within a few units in the last place of its target the step no longer moves the gain,
-        // which would stall short of it for good: it arrives instead (and so comes back to
-        // exactly 1, where the rest path can take over again).
-        const double next = gain + coefficient * delta;
-        gain = (next == gain && std::fabs (delta) < 1.0e-9) ? open : next;
+        gain = stepTowards (gain, open, coefficient);
         near = nextCloseness (near, gain);
 
         stageProgram[j] = gain;
@@ -703,9 +704,7 @@ LANES_INLINE void TruePeakLimiter::finalStage (double* left, double* right, int 
         r.gainMovementDb += std::fabs (overall - r.lastGain) * movementScale / std::max (r.lastGain, 1.0e-6);
         r.lastGain = overall;
         r.lowestGain = std::min (r.lowestGain, overall);
-        // Arrives as the scale above does (and so comes back to exactly 1).
-        const double meterNext = r.meterGain + (overall - r.meterGain) * (overall < r.meterGain ? meterAttack : meterRelease);
-        r.meterGain = meterNext == r.meterGain ? overall : meterNext;
+        r.meterGain = stepTowards (r.meterGain, overall, overall < r.meterGain ? meterAttack : meterRelease);
         r.lowestMeterGain = std::min (r.lowestMeterGain, r.meterGain);
         r.lowestMeterGainWindow = std::min (r.lowestMeterGainWindow, r.meterGain);
     }
