@@ -59,8 +59,8 @@ protected:
 class BackupClock final : public morva::PresetBackup::Clock
 {
 public:
-    BackupClock() { morva::PresetBackup::useClock (this); }
-    ~BackupClock() override { morva::PresetBackup::useClock (nullptr); }
+    BackupClock() : previous (morva::PresetBackup::useClock (this)) {}
+    ~BackupClock() override { morva::PresetBackup::useClock (previous); }
 
     void endStartDelay() { delayOver.signal(); }
 
@@ -78,6 +78,7 @@ public:
     const juce::Time day { 2026, 2, 14, 10, 0 };
 
 private:
+    morva::PresetBackup::Clock* const previous;
     juce::WaitableEvent delayOver { true };
 };
 
