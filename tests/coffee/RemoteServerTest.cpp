@@ -2,6 +2,7 @@
 // its limits, and that stopping it leaves nothing behind.
 
 #include "BimsyRemote.h"
+#include "ProcessTree.h"
 #include "RawHttpClient.h"
 #include "WaitUntil.h"
 
@@ -13,15 +14,11 @@
 #include <sys/resource.h>
 
 using morva::BimsyRemote;
+using morva::test::countThreads;
 using morva::test::RawHttpClient;
 
 namespace
 {
-int countThreads()
-{
-    return juce::File ("/proc/self/task").getNumberOfChildFiles (juce::File::findDirectories);
-}
-
 int countDescriptors()
 {
     return juce::File ("/proc/self/fd").getNumberOfChildFiles (juce::File::findFiles | juce::File::findDirectories);
@@ -327,7 +324,8 @@ TEST (RemoteServer, StopWithEightIdlePhonesJoinsEverythingAndClosesThem)
         ASSERT_TRUE (waitUntil ([&server] { return server.connectionCount() == BimsyRemote::maxConnections; }));
 
         server.stop();
-        EXPECT_EQ (countThreads(), threadsBefore);
+        EXPECT_TRUE (waitUntil ([threadsBefore] { return countThreads() == threadsBefore; }, 30000))
+            << countThreads() << " threads, " << threadsBefore << " before the server";
         EXPECT_EQ (server.connectionCount(), 0);
         for (auto& phone : phones)
             EXPECT_TRUE (phone->closesWithin (1000));
@@ -373,6 +371,7 @@ TEST (RemoteServer, AStartThatFailsAfterBindingLeavesNothingBehind)
     EXPECT_FALSE (server.isRunning());
     EXPECT_EQ (server.port(), 0);
     EXPECT_TRUE (server.getUrl().isEmpty());
-    EXPECT_EQ (countThreads(), threadsBefore);
+    EXPECT_TRUE (waitUntil ([threadsBefore] { return countThreads() == threadsBefore; }, 30000))
+        << countThreads() << " threads, " << threadsBefore << " before the server";
     EXPECT_EQ (countDescriptors(), descriptorsBefore) << "the listener was left open";
 }

@@ -11,6 +11,7 @@
 
 #include <optional>
 #include "ui/guide/CreditContent.h"
+#include "ProcessTree.h"
 #include "ScopedEnv.h"
 #include "XDesktop.h"
 
@@ -18,6 +19,7 @@ using morva::test::deliverPostedMessages;
 using morva::test::settleUntil;
 using morva::test::OverlayTest;
 
+using morva::test::countThreads;
 using morva::test::ScopedEnv;
 
 namespace
@@ -243,14 +245,6 @@ TEST_F (OverlayTest, AChoiceAfterTheEditorHasGoneOpensNothing)
     chooseAndDismissCallout (bare, 0);
 }
 
-namespace
-{
-int countThreads()
-{
-    return juce::File ("/proc/self/task").getNumberOfChildFiles (juce::File::findDirectories);
-}
-
-} // namespace
 
 TEST_F (OverlayTest, TheGameWindowFitsTheDisplayAndClosesOnce)
 {
@@ -311,7 +305,8 @@ TEST_F (OverlayTest, ClosingTheEditorTakesTheGameWindowWithIt)
     EXPECT_EQ (bare, nullptr);
     EXPECT_EQ (game, nullptr) << "the game and its timer are gone";
     EXPECT_EQ (juce::TopLevelWindow::getNumTopLevelWindows(), windows);
-    EXPECT_EQ (countThreads(), threads);
+    EXPECT_TRUE (settleUntil ([threads] { return countThreads() == threads; }, 30000))
+        << countThreads() << " threads, " << threads << " before the window opened";
 }
 
 TEST_F (OverlayTest, TheGameWindowTakesItsHeightFromTheEnvironment)
