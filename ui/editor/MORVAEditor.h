@@ -193,7 +193,7 @@ private:
     FooterBar footer { *this, params, folding, clock };
 
     TrimRow trim { *this, processor, params, folding, unitHeaders };
-    ToneRow tone { *this, processor, params, folding, unitHeaders, [this] { presets.flash(); } };
+    ToneRow tone { *this, processor, params, folding, unitHeaders, clock, [this] { presets.flash(); } };
     CompressorRow compressor { *this, processor, params, folding, unitHeaders };
     StereoRow stereo { *this, processor, params, folding, unitHeaders, clock };
     LimiterRow limiter { *this, processor, params, folding, unitHeaders };
