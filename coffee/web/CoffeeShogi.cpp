@@ -16,6 +16,8 @@ double now()
     return juce::Time::getMillisecondCounterHiRes();
 }
 
+std::atomic<CoffeeShogi::ProbeClock> chosenProbeClock { nullptr };
+
 juce::String sincePick()
 {
     const double pick = getShogiPickTime();
@@ -71,6 +73,11 @@ juce::WebBrowserComponent::Options makeShogiBrowser (juce::Component::SafePointe
     return options;
 }
 
+CoffeeShogi::ProbeClock CoffeeShogi::useProbeClock (ProbeClock clock) noexcept
+{
+    return chosenProbeClock.exchange (clock);
+}
+
 //==============================================================================
 CoffeeShogi::CoffeeShogi (float zoom)
 {
@@ -83,7 +90,11 @@ CoffeeShogi::CoffeeShogi (float zoom)
 
     pageUrl = makePageUrl (zoom, getShogiDebugValue());
     browser->goToURL (pageUrl);
+    probeClock = chosenProbeClock.load();
+    if (probeClock == nullptr)
+        probeClock = now;
     pageStartTime = now();
+    probeStartTime = probeClock();
     startTimer (probeIntervalMs);
 }
 
@@ -161,7 +172,7 @@ void CoffeeShogi::timerCallback()
         stopTimer();
         return;
     }
-    if (now() - pageStartTime > readyTimeoutMs)
+    if (probeClock() - probeStartTime > readyTimeoutMs)
     {
         markReady ("timeout");
         return;
@@ -231,6 +242,7 @@ void CoffeeShogi::reloadAfterRestart()
     restartPending = false;
     pageReady = false;
     pageStartTime = now();
+    probeStartTime = probeClock();
     evaluateScript (shogi_scripts::reload);
     startTimer (probeIntervalMs);
     if (onRestart)
