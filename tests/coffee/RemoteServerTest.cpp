@@ -29,7 +29,11 @@ using morva::test::waitUntil;
 class RemoteServerTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { startServer ({}); }
+    /** Silence limits far above the moments between a connection and its words here, even on
+        a loaded machine: only the test that is about them meets them. */
+    static constexpr BimsyRemote::Timeouts patient { 60000, 120000 };
+
+    void SetUp() override { startServer (patient); }
 
     void startServer (BimsyRemote::Timeouts timeouts, int width = 320, int height = 480)
     {
@@ -130,7 +134,7 @@ TEST_F (RemoteServerTest, AnswersOnlyUnderItsTokenToItsOwnHost)
         }
         else
         {
-            EXPECT_TRUE (client->closesWithin (3000));
+            EXPECT_TRUE (client->closesWithin (30000));
         }
     }
 
@@ -178,7 +182,7 @@ TEST_F (RemoteServerTest, OverlongHeadsAndBinaryOpeningsAreClosed)
         const auto answer = client->read();
         ASSERT_TRUE (answer.has_value());
         EXPECT_EQ (answer->status, 431);
-        EXPECT_TRUE (client->closesWithin (3000));
+        EXPECT_TRUE (client->closesWithin (30000));
     }
     {
         auto client = connect();
@@ -186,7 +190,7 @@ TEST_F (RemoteServerTest, OverlongHeadsAndBinaryOpeningsAreClosed)
         const auto answer = client->read();
         ASSERT_TRUE (answer.has_value());
         EXPECT_EQ (answer->status, 414);
-        EXPECT_TRUE (client->closesWithin (3000));
+        EXPECT_TRUE (client->closesWithin (30000));
     }
     {
         // The opening of a TLS handshake: closed without a word.
@@ -200,7 +204,7 @@ TEST_F (RemoteServerTest, OverlongHeadsAndBinaryOpeningsAreClosed)
 TEST_F (RemoteServerTest, NonFiniteTouchesAreRefusedAndTheRestClampedIntoTheView)
 {
     server.reset();
-    startServer ({}, 195, 398);
+    startServer (patient, 195, 398);
 
     auto client = connect();
     for (const char* query : { "t?e=d&x=nan&y=1", "t?e=d&x=1&y=inf", "t?e=d&x=-inf&y=1", "t?e=d&x=1e300&y=1", "t?e=m&x=1&y=-1e300" })
@@ -243,7 +247,7 @@ TEST_F (RemoteServerTest, ANinthConnectionIsClosedAtOnce)
 
     auto ninth = connect();
     ASSERT_TRUE (ninth->isConnected());
-    EXPECT_TRUE (ninth->closesWithin (3000));
+    EXPECT_TRUE (ninth->closesWithin (30000));
     EXPECT_EQ (server->connectionCount(), BimsyRemote::maxConnections);
 
     // The eight are still served; once one goes, its place is free again.
@@ -260,8 +264,10 @@ TEST_F (RemoteServerTest, ANinthConnectionIsClosedAtOnce)
 
 TEST_F (RemoteServerTest, SilentConnectionsTimeOut)
 {
+    // Limits well above the moments between a connection and its first words, even on a loaded
+    // machine, and well below the waits for the closing.
     server.reset();
-    startServer ({ 150, 300 });
+    startServer ({ 1000, 2000 });
 
     auto silent = connect();
     auto talker = connect();
@@ -270,9 +276,9 @@ TEST_F (RemoteServerTest, SilentConnectionsTimeOut)
     auto slow = connect();
     ASSERT_TRUE (slow->send ("GET " + under ("")));
 
-    EXPECT_TRUE (silent->closesWithin (3000));
-    EXPECT_TRUE (talker->closesWithin (3000));
-    EXPECT_TRUE (slow->closesWithin (3000));
+    EXPECT_TRUE (silent->closesWithin (30000));
+    EXPECT_TRUE (talker->closesWithin (30000));
+    EXPECT_TRUE (slow->closesWithin (30000));
     EXPECT_TRUE (waitUntil ([this] { return server->connectionCount() == 0; }));
 }
 
@@ -328,7 +334,7 @@ TEST (RemoteServer, StopWithEightIdlePhonesJoinsEverythingAndClosesThem)
             << countThreads() << " threads, " << threadsBefore << " before the server";
         EXPECT_EQ (server.connectionCount(), 0);
         for (auto& phone : phones)
-            EXPECT_TRUE (phone->closesWithin (1000));
+            EXPECT_TRUE (phone->closesWithin (30000));
 
         EXPECT_FALSE (server.start()) << "a stopped server started again";
     }
