@@ -78,9 +78,16 @@ class Reference:
         ImageDraw.Draw(image).text((RENDER_SIZE // 2, RENDER_SIZE // 2), character, font=font, fill=255)
         self.ink = np.array(image) >= 128
         self.empty = not self.ink.any()
-        if not self.empty:
-            self.box = ink_box(self.ink)
-            self.ys, self.xs = np.nonzero(thin(self.ink))
+        self.box = ink_box(self.ink) if not self.empty else None
+        self._centre_lines = None
+
+    @property
+    def centre_lines(self):
+        """(ys, xs) of the thinned strokes; thinned when first asked, since the second opinion
+        is seldom needed."""
+        if self._centre_lines is None:
+            self._centre_lines = np.nonzero(thin(self.ink))
+        return self._centre_lines
 
 
 class ReferenceFonts:
@@ -149,8 +156,9 @@ def lay_over(rows, reference, glyph_frame, reference_frame):
     field = _distance_field(glyph_array(rows))
     gx0, gx1, gy0, gy1 = glyph_frame
     rx0, rx1, ry0, ry1 = reference_frame
-    u = (reference.xs + 0.5 - rx0) / (rx1 - rx0)
-    v = (reference.ys + 0.5 - ry0) / (ry1 - ry0)
+    ys, xs = reference.centre_lines
+    u = (xs + 0.5 - rx0) / (rx1 - rx0)
+    v = (ys + 0.5 - ry0) / (ry1 - ry0)
     base_x = gx0 + u * (gx1 - gx0)
     base_y = gy0 + v * (gy1 - gy0)
     weights = _bilinear_weights(u, v)
