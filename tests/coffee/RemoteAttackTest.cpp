@@ -154,6 +154,7 @@ TEST (RemoteAttack, FiftySlowStrangersReconnectingCannotKeepThePhoneOutNorCountA
             std::this_thread::sleep_for (std::chrono::milliseconds (1));
         }
     });
+    const juce::ScopeGuard stopWatching { [&] { watching = false; owner.join(); } };
 
     SlowStrangers strangers (t.server.port(), 50);
     // Long enough for every stranger to have been dropped at its deadline and to be back.
@@ -197,9 +198,6 @@ TEST (RemoteAttack, FiftySlowStrangersReconnectingCannotKeepThePhoneOutNorCountA
         phone.reset();
         ASSERT_TRUE (waitUntil ([&] { return t.server.connectionCount() == 0; }));
     }
-    watching = false;
-    owner.join();
-
     EXPECT_FALSE (countedBeforePhone.load()) << "a stranger counted as a connected phone";
     EXPECT_EQ (strangers.answersReceived(), 0) << "a stranger got an answer";
 
