@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -109,6 +110,17 @@ public:
 
     ~App() { stop (SIGKILL); }
 
+    /** The app's exit status once it has ended by itself (waitpid's form), or nothing when it
+        is still running after the limit. */
+    std::optional<int> exitStatusWithin (int limitMs)
+    {
+        int status = 0;
+        if (pid <= 0 || ! waitUntil ([this, &status] { return ::waitpid (pid, &status, WNOHANG) == pid; }, limitMs))
+            return std::nullopt;
+        pid = -1;
+        return status;
+    }
+
     /** Ends the app and waits for it. */
     void stop (int signal)
     {
@@ -172,6 +184,7 @@ TEST (AppWebView, TwoRunsLeaveNothingOutsideTheSettingsFolder)
     {
         SCOPED_TRACE (run);
         user.log().deleteFile();
+        const auto windowsBefore = morva::test::listTopLevelWindows();
         App app (user, "close"); // opens the web view by itself, and the page closes it 3 s after it is ready
         ASSERT_GT (app.pid, 0) << app.whyNotStarted();
         ASSERT_TRUE (waitUntil ([&user] { return user.log().loadFileAsString().contains ("ready\t"); }, 20000)) << user.log().loadFileAsString();
@@ -179,7 +192,15 @@ TEST (AppWebView, TwoRunsLeaveNothingOutsideTheSettingsFolder)
         ASSERT_TRUE (waitUntil ([&app] { return webProcessesOf (app.pid).empty(); }, 15000)) << "the web view did not close";
         // The app sweeps what the web view's run left once its child has ended.
         ASSERT_TRUE (settles (app, user)) << "the app kept working";
-        app.stop (SIGTERM);
+
+        // Closed as a user closes it: its window's close button. It ends cleanly.
+        for (const auto& w : morva::test::listTopLevelWindows())
+            if (std::none_of (windowsBefore.begin(), windowsBefore.end(), [&w] (const auto& b) { return b.id == w.id; }))
+                morva::test::requestWindowClose (w.id);
+        const auto status = app.exitStatusWithin (20000);
+        ASSERT_TRUE (status.has_value()) << "the app did not end when its window was closed";
+        EXPECT_TRUE (WIFEXITED (*status)) << (WIFSIGNALED (*status) ? ::strsignal (WTERMSIG (*status)) : "");
+        EXPECT_EQ (WIFEXITED (*status) ? WEXITSTATUS (*status) : -1, 0);
     }
 
     const auto after = user.outsideSettings();
