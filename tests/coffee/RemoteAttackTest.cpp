@@ -13,6 +13,8 @@
 #include <juce_core/juce_core.h>
 
 #include <algorithm>
+#include <cmath>
+#include <ctime>
 #include <atomic>
 #include <functional>
 #include <iostream>
@@ -156,9 +158,12 @@ TEST (RemoteAttack, FiftySlowStrangersReconnectingCannotKeepThePhoneOutNorCountA
     });
     const juce::ScopeGuard stopWatching { [&] { watching = false; owner.join(); } };
 
+    const auto attackStart = std::chrono::steady_clock::now();
+    const auto processorStart = std::clock();
     SlowStrangers strangers (t.server.port(), 50);
     // Long enough for every stranger to have been dropped at its deadline and to be back.
     ASSERT_TRUE (waitUntil ([&] { return strangers.reconnects() >= 50; }, 20000)) << strangers.reconnects();
+    const double processorShare = (double) (std::clock() - processorStart) / CLOCKS_PER_SEC / (msSince (attackStart) / 1000.0);
     EXPECT_EQ (t.server.connectionCount(), 0);
     EXPECT_EQ (t.server.getEncodedFrameCount(), 0) << "frames encoded for strangers";
 
@@ -204,7 +209,8 @@ TEST (RemoteAttack, FiftySlowStrangersReconnectingCannotKeepThePhoneOutNorCountA
     std::sort (took.begin(), took.end());
     std::cout << "[ figures  ] phone page + frame + two touches under fifty reconnecting strangers: median "
               << took[took.size() / 2] << " ms, slowest " << took.back() << " ms; strangers reconnected "
-              << strangers.reconnects() << " times; load " << juce::File ("/proc/loadavg").loadFileAsString().upToFirstOccurrenceOf (" ", false, false)
+              << strangers.reconnects() << " times; this process (server, strangers and watcher) used "
+              << (int) std::lround (100.0 * processorShare) << " % of a core meanwhile; load " << juce::File ("/proc/loadavg").loadFileAsString().upToFirstOccurrenceOf (" ", false, false)
               << std::endl;
     // Well inside a second on a loaded machine: the phone waits for no stranger.
     EXPECT_LT (took.back(), 1000.0);
