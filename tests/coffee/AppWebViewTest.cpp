@@ -161,22 +161,36 @@ bool settles (const App& app, const ScratchUser& user)
     };
     return waitUntil (nothingRunsBelow, 15000) && waitUntilSteady ([&user] { return user.snapshot(); }, 250, 15000);
 }
+
+/** Closes the app as a user does, with its window's close button (its windows are those that
+    came after `windowsBefore`), and checks that it ends cleanly: a plain exit with status 0. */
+void closeAsAUserDoes (App& app, const std::vector<morva::test::DesktopWindow>& windowsBefore)
+{
+    for (const auto& w : morva::test::listTopLevelWindows())
+        if (std::none_of (windowsBefore.begin(), windowsBefore.end(), [&w] (const auto& b) { return b.id == w.id; }))
+            morva::test::requestWindowClose (w.id);
+    const auto status = app.exitStatusWithin (20000);
+    ASSERT_TRUE (status.has_value()) << "the app did not end when its window was closed";
+    EXPECT_TRUE (WIFEXITED (*status)) << (WIFSIGNALED (*status) ? ::strsignal (WTERMSIG (*status)) : "");
+    EXPECT_EQ (WIFEXITED (*status) ? WEXITSTATUS (*status) : -1, 0);
+}
 } // namespace
 
 TEST (AppWebView, TwoRunsLeaveNothingOutsideTheSettingsFolder)
 {
     ScratchUser user;
 
-    // What the app leaves without a web view: its own settings and the toolkit's traces.
+    // What the app leaves without a web view: its own settings and folders, and the toolkit's
+    // traces.
     {
+        const auto windowsBefore = morva::test::listTopLevelWindows();
         App app (user, nullptr);
         ASSERT_GT (app.pid, 0) << app.whyNotStarted();
-        const auto windowsBefore = morva::test::listTopLevelWindows().size();
-        ASSERT_TRUE (waitUntil ([windowsBefore] { return morva::test::listTopLevelWindows().size() > windowsBefore; }, 15000))
+        ASSERT_TRUE (waitUntil ([&windowsBefore] { return morva::test::listTopLevelWindows().size() > windowsBefore.size(); }, 15000))
             << "the app's window did not come up";
-        // Whatever the app writes while it starts is its own.
+        // Whatever the app writes while it starts and ends is its own.
         ASSERT_TRUE (settles (app, user)) << "the app kept working";
-        app.stop (SIGTERM);
+        closeAsAUserDoes (app, windowsBefore);
     }
     const auto baseline = user.outsideSettings();
 
@@ -193,14 +207,7 @@ TEST (AppWebView, TwoRunsLeaveNothingOutsideTheSettingsFolder)
         // The app sweeps what the web view's run left once its child has ended.
         ASSERT_TRUE (settles (app, user)) << "the app kept working";
 
-        // Closed as a user closes it: its window's close button. It ends cleanly.
-        for (const auto& w : morva::test::listTopLevelWindows())
-            if (std::none_of (windowsBefore.begin(), windowsBefore.end(), [&w] (const auto& b) { return b.id == w.id; }))
-                morva::test::requestWindowClose (w.id);
-        const auto status = app.exitStatusWithin (20000);
-        ASSERT_TRUE (status.has_value()) << "the app did not end when its window was closed";
-        EXPECT_TRUE (WIFEXITED (*status)) << (WIFSIGNALED (*status) ? ::strsignal (WTERMSIG (*status)) : "");
-        EXPECT_EQ (WIFEXITED (*status) ? WEXITSTATUS (*status) : -1, 0);
+        closeAsAUserDoes (app, windowsBefore);
     }
 
     const auto after = user.outsideSettings();
