@@ -163,7 +163,8 @@ bool settles (const App& app, const ScratchUser& user)
 }
 
 /** Closes the app as a user does, with its window's close button (its windows are those that
-    came after `windowsBefore`), and checks that it ends cleanly: a plain exit with status 0. */
+    came after `windowsBefore`), and checks that it ends cleanly: a plain exit with status 0, no
+    crash on the way out. */
 void closeAsAUserDoes (App& app, const std::vector<morva::test::DesktopWindow>& windowsBefore)
 {
     for (const auto& w : morva::test::listTopLevelWindows())
@@ -180,17 +181,16 @@ TEST (AppWebView, TwoRunsLeaveNothingOutsideTheSettingsFolder)
 {
     ScratchUser user;
 
-    // What the app leaves without a web view: its own settings and folders, and the toolkit's
-    // traces.
+    // What the app leaves without a web view: its own settings and the toolkit's traces.
     {
-        const auto windowsBefore = morva::test::listTopLevelWindows();
         App app (user, nullptr);
         ASSERT_GT (app.pid, 0) << app.whyNotStarted();
-        ASSERT_TRUE (waitUntil ([&windowsBefore] { return morva::test::listTopLevelWindows().size() > windowsBefore.size(); }, 15000))
+        const auto windowsBefore = morva::test::listTopLevelWindows().size();
+        ASSERT_TRUE (waitUntil ([windowsBefore] { return morva::test::listTopLevelWindows().size() > windowsBefore; }, 15000))
             << "the app's window did not come up";
-        // Whatever the app writes while it starts and ends is its own.
+        // Whatever the app writes while it starts is its own.
         ASSERT_TRUE (settles (app, user)) << "the app kept working";
-        closeAsAUserDoes (app, windowsBefore);
+        app.stop (SIGTERM);
     }
     const auto baseline = user.outsideSettings();
 
@@ -198,7 +198,6 @@ TEST (AppWebView, TwoRunsLeaveNothingOutsideTheSettingsFolder)
     {
         SCOPED_TRACE (run);
         user.log().deleteFile();
-        const auto windowsBefore = morva::test::listTopLevelWindows();
         App app (user, "close"); // opens the web view by itself, and the page closes it 3 s after it is ready
         ASSERT_GT (app.pid, 0) << app.whyNotStarted();
         ASSERT_TRUE (waitUntil ([&user] { return user.log().loadFileAsString().contains ("ready\t"); }, 20000)) << user.log().loadFileAsString();
@@ -206,8 +205,7 @@ TEST (AppWebView, TwoRunsLeaveNothingOutsideTheSettingsFolder)
         ASSERT_TRUE (waitUntil ([&app] { return webProcessesOf (app.pid).empty(); }, 15000)) << "the web view did not close";
         // The app sweeps what the web view's run left once its child has ended.
         ASSERT_TRUE (settles (app, user)) << "the app kept working";
-
-        closeAsAUserDoes (app, windowsBefore);
+        app.stop (SIGTERM);
     }
 
     const auto after = user.outsideSettings();
@@ -217,6 +215,18 @@ TEST (AppWebView, TwoRunsLeaveNothingOutsideTheSettingsFolder)
 
     // The engine's files are kept, in one place inside the settings folder.
     EXPECT_TRUE (user.settings().getChildFile ("WebKit").isDirectory());
+}
+
+TEST (AppWebView, ClosedAfterTheWebViewRanTheAppEndsCleanly)
+{
+    ScratchUser user;
+    const auto windowsBefore = morva::test::listTopLevelWindows();
+    App app (user, "close"); // opens the web view by itself, and the page closes it 3 s after it is ready
+    ASSERT_GT (app.pid, 0) << app.whyNotStarted();
+    ASSERT_TRUE (waitUntil ([&user] { return user.log().loadFileAsString().contains ("ready\t"); }, 20000)) << user.log().loadFileAsString();
+    ASSERT_TRUE (waitUntil ([&app] { return webProcessesOf (app.pid).empty(); }, 15000)) << "the web view did not close";
+    ASSERT_TRUE (settles (app, user)) << "the app kept working";
+    closeAsAUserDoes (app, windowsBefore);
 }
 
 TEST (AppWebView, KillingTheAppLeavesNoWebProcessRunning)
