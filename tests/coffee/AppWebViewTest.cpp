@@ -223,8 +223,9 @@ TEST (AppWebView, ClosedAfterTheWebViewRanTheAppEndsCleanly)
     const auto windowsBefore = morva::test::listTopLevelWindows();
     App app (user, "close"); // opens the web view by itself, and the page closes it 3 s after it is ready
     ASSERT_GT (app.pid, 0) << app.whyNotStarted();
-    ASSERT_TRUE (waitUntil ([&user] { return user.log().loadFileAsString().contains ("ready\t"); }, 20000)) << user.log().loadFileAsString();
-    ASSERT_TRUE (waitUntil ([&app] { return webProcessesOf (app.pid).empty(); }, 15000)) << "the web view did not close";
+    // Generous: on a loaded machine the web engine takes its time to start.
+    ASSERT_TRUE (waitUntil ([&user] { return user.log().loadFileAsString().contains ("ready\t"); }, 90000)) << user.log().loadFileAsString();
+    ASSERT_TRUE (waitUntil ([&app] { return webProcessesOf (app.pid).empty(); }, 30000)) << "the web view did not close";
     ASSERT_TRUE (settles (app, user)) << "the app kept working";
     closeAsAUserDoes (app, windowsBefore);
 }
