@@ -57,11 +57,11 @@ void GameRules::ageEffects (float s)
     effects.erase (std::remove_if (effects.begin(), effects.end(), [] (const GameEffect& e) { return e.age >= e.life; }),
                    effects.end());
 
-    // A picked-up friend shows its colours for 0.13 s.
-    auto& flashes = state.pickupFlashes;
+    // A friend saved in a grey world shows its colours for 0.13 s.
+    auto& flashes = state.deliveryLog;
     const float now = state.gameClock;
     flashes.erase (std::remove_if (flashes.begin(), flashes.end(),
-                                   [now] (const PickupFlash& f) { return now - f.time >= 0.13f || f.time > now; }),
+                                   [now] (const DeliveredFriend& f) { return now - f.time >= 0.13f || f.time > now; }),
                    flashes.end());
 }
 
