@@ -151,7 +151,6 @@ void GameRules::updateDeal (float dt)
             {
                 piece.entered = true;
                 piece.age = 1.0f;
-                piece.settleDelay = 0.5f;
                 piece.firstWave = true;
                 playCueIfAllowed (host, state, GameCue::tap);
             }
@@ -178,14 +177,21 @@ void GameRules::updateDeal (float dt)
 bool GameRules::dealPiece (size_t index)
 {
     auto& piece = state.pieces[index];
-    if (! state.lesson.lessonMode)
-        return theBoard.placePieceRandomly (piece);
-
-    const auto lesson = host.getLessonBoard (state.lesson.lessonNumber);
+    const auto lesson = state.lesson.lessonMode ? host.getLessonBoard (state.lesson.lessonNumber) : LessonBoard {};
     const auto cell = index < lesson.cells.size() ? lesson.cells[index] : LessonBoard::Cell {};
-    if (cell.column < 0 || cell.row < 0)
-        return theBoard.placePieceRandomly (piece);
-    return theBoard.placePieceOnCell (piece, cell.column, cell.row);
+    if (cell.column < 0 || cell.row < 0 || ! theBoard.isCellFree (cell.column, cell.row))
+    {
+        if (! theBoard.placePieceRandomly (piece))
+            return false;
+        piece.settleDelay = 0.5f;
+        return true;
+    }
+
+    // A lesson's friends stand still on their cells one after another, in the lesson's order,
+    // so the player can look at each before they walk.
+    theBoard.placePieceOnCell (piece, cell.column, cell.row);
+    piece.settleDelay = 0.4f + 0.15f * (float) index;
+    return true;
 }
 
 void GameRules::updateClear (float dt)
