@@ -83,7 +83,7 @@ public:
 
     /** The show takes the board: no longer pending, every friend of the first wave not yet
         dealt is placed at once on a random free cell (one with no cell left stays off), and
-        every friend on the board shows at once instead of sprouting. */
+        every friend on the board shows at once fully grown instead of sprouting. */
     void settleBoardForColourRestore();
     /** The show gave the world its colours back: the cast is drawn in colour again. */
     void restoreWorldColours() noexcept;
