@@ -179,7 +179,8 @@ public:
     int getLaneSlotWidth (int n) const { return kingQueue.getLaneSlotWidth (n); }
     /** The open friends the King could gulp now. */
     int countOpenTargets() const noexcept { return scoring.countOpenTargets(); }
-    /** Puts a chaser on the board at (or near) the cell. The rules bring none by themselves. */
+    /** Puts a chaser on the board at (or near) the cell, outside the waves that bring them
+        (tools and tests that show one). */
     void placeChaser (int column, int row, float life);
 
     /** Replaces the progress records with what the game files hold. */
