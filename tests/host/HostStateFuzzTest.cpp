@@ -9,6 +9,8 @@
 #include "HostFixture.h"
 #include "WatchedChild.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,13 +31,15 @@ const juce::File artefacts = juce::File (MORVA_ARTEFACT_DIR).getChildFile ("host
 
 /** Runs cases 0 .. count - 1 through children, each started at the first case not yet run by
     the arguments argsFrom (from) gives; returns one line per problem found. The input of a case
-    that crashed or hung is kept under the artefacts when keepInputs is set. */
-std::vector<std::string> runInChildren (int count, const std::function<std::vector<std::string> (int from, const std::string& lastInput)>& argsFrom,
+    that crashed or hung is kept under the artefacts when keepInputs is set. `run` names the
+    run's files, so that runs side by side keep apart. */
+std::vector<std::string> runInChildren (const juce::String& run, int count,
+                                        const std::function<std::vector<std::string> (int from, const std::string& lastInput)>& argsFrom,
                                         const std::function<std::string (int)>& nameOfCase, bool keepInputs)
 {
     std::vector<std::string> problems;
     artefacts.createDirectory();
-    const auto lastInput = artefacts.getChildFile ("last-input.state").getFullPathName().toStdString();
+    const auto lastInput = artefacts.getChildFile (run + "-last-input.state").getFullPathName().toStdString();
     int findings = 0;
 
     for (int from = 0; from < count && findings < maxFindings;)
@@ -94,7 +98,7 @@ std::vector<std::string> runInChildren (int count, const std::function<std::vect
             std::string kept;
             if (keepInputs)
             {
-                const auto file = artefacts.getChildFile ("case-" + juce::String (current) + ".state");
+                const auto file = artefacts.getChildFile (run + "-case-" + juce::String (current) + ".state");
                 juce::File (lastInput).copyFileTo (file);
                 kept = "; its input is kept as " + file.getFullPathName().toStdString();
             }
@@ -130,7 +134,7 @@ TEST (HostStateFuzz, SeededDamageToTheComponentStateNeitherCrashesNorHangsTheHos
     constexpr int cases = 3600;
     constexpr auto seed = "0x42d4a6e";
     const auto problems = runInChildren (
-        cases,
+        "seeded", cases,
         [] (int from, const std::string& lastInput) {
             return std::vector<std::string> { MORVA_STATE_FUZZ_CHILD, bundlePath(), lastInput, "cases", seed, std::to_string (from), std::to_string (cases) };
         },
@@ -151,7 +155,7 @@ TEST (HostStateFuzz, EveryStateThatOnceCrashedTheHostLoadsSafely)
     std::sort (paths.begin(), paths.end());
 
     const auto problems = runInChildren (
-        (int) paths.size(),
+        "fixtures", (int) paths.size(),
         [&] (int from, const std::string& lastInput) {
             std::vector<std::string> args { MORVA_STATE_FUZZ_CHILD, bundlePath(), lastInput, "replay" };
             args.insert (args.end(), paths.begin() + from, paths.end());
