@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstring>
+#include <optional>
 #include <set>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -107,6 +108,17 @@ public:
 
     ~App() { stop (SIGKILL); }
 
+    /** The app's exit status once it has ended by itself (waitpid's form), or nothing when it
+        is still running after the limit. */
+    std::optional<int> exitStatusWithin (int limitMs)
+    {
+        int status = 0;
+        if (pid <= 0 || ! waitUntil ([this, &status] { return ::waitpid (pid, &status, WNOHANG) == pid; }, limitMs))
+            return std::nullopt;
+        pid = -1;
+        return status;
+    }
+
     /** Ends the app and waits for it. */
     void stop (int signal)
     {
@@ -166,6 +178,20 @@ std::vector<juce::String> addedTo (const std::set<juce::String>& baseline, const
     std::set_difference (after.begin(), after.end(), baseline.begin(), baseline.end(), std::back_inserter (added));
     return added;
 }
+
+/** Closes the app as a user does, with its window's close button (its windows are those that
+    came after `windowsBefore`), and checks that it ends cleanly: a plain exit with status 0, no
+    crash on the way out. */
+void closeAsAUserDoes (App& app, const std::vector<morva::test::DesktopWindow>& windowsBefore)
+{
+    for (const auto& w : morva::test::listTopLevelWindows())
+        if (std::none_of (windowsBefore.begin(), windowsBefore.end(), [&w] (const auto& b) { return b.id == w.id; }))
+            morva::test::requestWindowClose (w.id);
+    const auto status = app.exitStatusWithin (appLimitMs);
+    ASSERT_TRUE (status.has_value()) << "the app did not end when its window was closed";
+    EXPECT_TRUE (WIFEXITED (*status)) << (WIFSIGNALED (*status) ? ::strsignal (WTERMSIG (*status)) : "");
+    EXPECT_EQ (WIFEXITED (*status) ? WEXITSTATUS (*status) : -1, 0);
+}
 } // namespace
 
 TEST (AppWebView, TwoRunsLeaveNothingOutsideTheSettingsFolder)
@@ -203,6 +229,18 @@ TEST (AppWebView, TwoRunsLeaveNothingOutsideTheSettingsFolder)
 
     // The engine's files are kept, in one place inside the settings folder.
     EXPECT_TRUE (user.settings().getChildFile ("WebKit").isDirectory());
+}
+
+TEST (AppWebView, ClosedAfterTheWebViewRanTheAppEndsCleanly)
+{
+    ScratchUser user;
+    const auto windowsBefore = morva::test::listTopLevelWindows();
+    App app (user, "close"); // opens the web view by itself, and the page closes it 3 s after it is ready
+    ASSERT_GT (app.pid, 0) << app.whyNotStarted();
+    ASSERT_TRUE (waitUntil ([&user] { return user.log().loadFileAsString().contains ("ready\t"); }, appLimitMs)) << user.log().loadFileAsString();
+    ASSERT_TRUE (waitUntil ([&app] { return webProcessesOf (app.pid).empty(); }, appLimitMs)) << "the web view did not close";
+    ASSERT_TRUE (waitUntil ([&app] { return nothingRunsBelow (app); }, appLimitMs)) << "a helper kept running";
+    closeAsAUserDoes (app, windowsBefore);
 }
 
 TEST (AppWebView, KillingTheAppLeavesNoWebProcessRunning)
