@@ -80,6 +80,7 @@ MORVAEditor::~MORVAEditor()
     processor.published.compareSideA.store (false);
     // Band-listen is a listening aid of the open window only.
     processor.published.bandListenOn.store (false);
+    publishShownDisplays (false);
 
     credits.close();
     pointer.stopFollowing();
@@ -104,6 +105,7 @@ void MORVAEditor::timerCallback()
         relayoutRows();
     silence.tick();
     const bool showing = isShowing();
+    publishShownDisplays (showing);
     tone.tickAirCaption (showing);
     compare.releaseWhenHidden (showing && getPeer() != nullptr && ! getPeer()->isMinimised());
     if (! showing)
@@ -148,6 +150,20 @@ void MORVAEditor::timerCallback()
     presets.followPresetName();
     header.tickUndo();
     repaint();
+}
+
+void MORVAEditor::publishShownDisplays (bool showing)
+{
+    std::uint32_t displays = 0;
+    if (showing)
+    {
+        displays |= morva::PublishedValues::levelDisplays;
+        if (folding.isShown (tone.getRow()))
+            displays |= morva::PublishedValues::spectrumDisplay;
+        if (folding.isShown (stereo.getRow()))
+            displays |= morva::PublishedValues::stereoScope;
+    }
+    processor.published.displaysShown.store (displays, std::memory_order_relaxed);
 }
 
 bool MORVAEditor::mayOpenCredits() const
