@@ -1044,10 +1044,11 @@ void Rack::publishStereoBalance (int n) noexcept
 
 void Rack::publishStereoAtRest() noexcept
 {
+    // What the field and the balance read with nothing measured.
     auto& pub = published;
-    store (pub.sideExcess, 0.0f);
-    store (pub.midPowerDb, (float) (10.0 * std::log10 (1.0e-12)));
     const auto rest = (float) (10.0 * std::log10 (1.0e-12));
+    store (pub.sideExcess, 0.0f);
+    store (pub.midPowerDb, rest);
     for (int j = 0; j < PublishedValues::numFieldPositions; ++j)
     {
         store (pub.stereoFieldSlowDb[(std::size_t) j], rest);
