@@ -70,6 +70,10 @@ MORVAEditor::MORVAEditor (MORVAProcessor& p) : juce::AudioProcessorEditor (p), p
     compare.watchParameterTouches();
 
     coffee.openDebugWindowLater();
+
+    // A host shows the window it asked for: its displays are fed from the first block on, and
+    // the first tick takes that back if the window is not showing after all.
+    publishShownDisplays (true);
 }
 
 MORVAEditor::~MORVAEditor()
