@@ -30,6 +30,9 @@ public:
     juce::ToggleButton& getVoicingButton (int i) noexcept { return voicingButtons[(size_t) i]; }
     juce::Slider& getDial() noexcept { return dial; }
     juce::Slider& getFocusKnob() noexcept { return focusKnob; }
+    juce::Slider& getWidthKnob() noexcept { return widthKnob; }
+    ValueLCD& getFocusReadout() noexcept { return focusReadout; }
+    ValueLCD& getWidthReadout() noexcept { return widthReadout; }
 
     /** Choice 0..7: THRU, MASTER, MONO, VOX, LESS VOX, STRINGS, LEAD1, LEAD2; the three values as
         gestures, and the scope shows the voicing's shape. */
