@@ -44,7 +44,7 @@ void PresetSelector::addArrows()
 void PresetSelector::addBox()
 {
     actions.rebuildMenu();
-    box.onPopupOpening = [this] { actions.rebuildMenu(); };
+    box.onPopupOpening = [this] { actions.refreshMenu(); };
     // A choice from the popup leaves the selection to the refresh, which follows the preset
     // name; the arrows select with notification.
     box.onPopupChoice = [this] (int id) { actions.choose (id); };

@@ -29,6 +29,12 @@ void PresetActions::rebuildMenu()
         onMenuRebuilt();
 }
 
+void PresetActions::refreshMenu()
+{
+    if (menu.refresh (getUserDataFolder()) && onMenuRebuilt)
+        onMenuRebuilt();
+}
+
 int PresetActions::restingItem() const
 {
     return PresetMenuModel::restingItem (presetLoaded, processor.getCurrentProgram());

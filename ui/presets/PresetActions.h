@@ -18,8 +18,10 @@ class PresetActions
 public:
     explicit PresetActions (MORVAProcessor& processor);
 
-    /** Re-reads the menu from disk (just before the box opens its popup). */
+    /** Re-reads the menu from disk. */
     void rebuildMenu();
+    /** Just before the box opens its popup: re-reads the menu only when its folders changed. */
+    void refreshMenu();
     const PresetMenuModel& getMenu() const noexcept { return menu; }
 
     /** The box's choice by item id: the full reset, a factory row, a user file or a command. */
