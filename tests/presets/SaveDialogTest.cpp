@@ -118,7 +118,8 @@ TEST_F (SaveDialogTest, ReturnSavesAndTheQuestionGuardsAnExistingPreset)
     clickButton (*question, 1);
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
     EXPECT_EQ (saved.loadFileAsString(), firstText);
-    EXPECT_EQ (box().getSelectedId(), 0) << "after a preset the box rests on no item";
+    EXPECT_EQ (box().getSelectedId(), savedId) << "the box shows the preset that is still loaded";
+    EXPECT_EQ (box().getText(), juce::String::fromUTF8 ("ボーカル A"));
 
     // And once more, replacing it.
     dialog = openDialogAndType (juce::String::fromUTF8 ("ボーカル A"));
@@ -180,7 +181,7 @@ TEST_F (SaveDialogTest, AFailedSaveShowsWhyAndTheBoxRestsWhetherOrNotItAskedFirs
         ASSERT_NE (failure, nullptr);
         EXPECT_EQ (failure->getName(), presetText::failureTitle());
         EXPECT_EQ (messageOf (*failure), presetText::writeError());
-        EXPECT_EQ (box().getSelectedId(), 0) << "the box no longer shows the factory preset as if saved";
+        EXPECT_EQ (box().getSelectedId(), 2003) << "nothing was saved: the box shows the factory preset that is still loaded";
         EXPECT_EQ (stateProperty ("presetName"), juce::String ("[EDM]_AGt"));
         press (*failure, juce::KeyPress::returnKey);
         EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);

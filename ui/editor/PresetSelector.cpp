@@ -27,6 +27,8 @@ PresetSelector::PresetSelector (juce::Component& e, MORVAProcessor& p, const Edi
     actions.onStereoFromPreset = [this] { stereo.awaitVoicingChoice(); };
     actions.onShowSaveDialog = [this] { showSaveDialog(); };
     actions.onDropHandled = [this] { editor.repaint(); };
+    // Until the next choice the box says why the dropped file was not taken.
+    actions.onDropRefused = [this] (const juce::String& why) { box.setText (why, juce::dontSendNotification); };
 }
 
 void PresetSelector::addArrows()

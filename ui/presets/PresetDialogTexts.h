@@ -1,0 +1,16 @@
+#pragma once
+
+#include "PresetFile.h"
+
+#include <juce_core/juce_core.h>
+
+/** The preset box's dialogs and messages in the editor's language (0..4: ja, en, ko, zh, es), kept
+    with the editor's other interface texts. */
+namespace morva::presetDialogText
+{
+/** A text by its key below "preset." ("drop.notpreset", ...). */
+juce::String text (const char* key, int language);
+
+/** Why a dropped file was not loaded, short enough for the preset box. */
+juce::String dropRefused (PresetProblem, int language);
+} // namespace morva::presetDialogText
