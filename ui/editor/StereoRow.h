@@ -31,6 +31,8 @@ public:
     juce::Slider& getDial() noexcept { return dial; }
     juce::Slider& getFocusKnob() noexcept { return focusKnob; }
     juce::Slider& getWidthKnob() noexcept { return widthKnob; }
+    /** The LCD under the dial that names its voicing. */
+    static juce::Rectangle<int> getVoicingNameArea() noexcept { return { 798, 627, 110, 20 }; }
     ValueLCD& getFocusReadout() noexcept { return focusReadout; }
     ValueLCD& getWidthReadout() noexcept { return widthReadout; }
 
