@@ -11,7 +11,13 @@ juce::NormalisableRange<float> makeAirFrequencyRange()
 
     auto fromNormalised = [] (float, float, float p)
     {
-        return minHz * std::exp (std::log (maxHz / minHz) * p);
+        // A whole-hertz value's trip through its normalised position comes back a rounding or
+        // two off in float (2000 as 2000.000122). Landed on the whole hertz again, the value the
+        // framework first holds for the default, and any value a host keeps as a position, is
+        // the value a restore snaps it to, so a restored state saves the bytes it was read from.
+        const float v = minHz * std::exp (std::log (maxHz / minHz) * p);
+        const float whole = std::round (v);
+        return std::abs (v - whole) <= v * 2.0e-6f ? whole : v;
     };
 
     auto toNormalised = [] (float, float, float v)

@@ -51,6 +51,23 @@ TEST (ParameterMapping, AirFrequencyValuesSnapToWholeHertzAndBackToPosition)
     EXPECT_FLOAT_EQ (p.parameters.getRawParameterValue ("eq_air_freq")->load(), 100.0f);
 }
 
+// Hosts keep values as normalised positions, and the framework's parameter tree first holds each
+// default as its trip through its position: a legal value must come back from that trip as
+// itself, or a restore (which snaps) and a save (which writes what the tree holds) disagree.
+TEST (ParameterMapping, EveryWholeAirFrequencyComesBackFromItsPosition)
+{
+    MORVAProcessor p;
+    const auto& range = param (p, "eq_air_freq").getNormalisableRange();
+    int lost = 0;
+    for (int hz = 20; hz <= 20000; ++hz)
+    {
+        const float back = range.convertFrom0to1 (range.convertTo0to1 ((float) hz));
+        if (! juce::exactlyEqual (back, (float) hz) && ++lost <= 5)
+            ADD_FAILURE() << hz << " Hz comes back as " << juce::String (back, 6);
+    }
+    EXPECT_EQ (lost, 0);
+}
+
 TEST (ParameterMapping, OutputGainTextShowsInfinityAtTheBottom)
 {
     MORVAProcessor p;
