@@ -73,7 +73,11 @@ TEST (ParameterMapping, OutputGainTextShowsInfinityAtTheBottom)
     MORVAProcessor p;
     auto& out = param (p, "out_gain");
     struct Case { float db; const char* text; };
-    const Case cases[] = { { -60.0f, "-inf" }, { -59.5f, "-inf" }, { -59.4f, "-59.4 dB" }, { -0.1f, "-0.1 dB" }, { 12.0f, "12.0 dB" } };
+    const Case cases[] = { { -60.0f, "-inf" }, { -59.5f, "-inf" }, { -59.4f, "-59.4" }, { -0.1f, "-0.1" }, { 12.0f, "12.0" } };
     for (const auto& c : cases)
+    {
         EXPECT_EQ (out.getText (out.convertTo0to1 (c.db), 64), juce::String (c.text)) << c.db;
+        EXPECT_NEAR (out.convertFrom0to1 (out.getValueForText (c.text)), juce::jmax (-60.0f, c.db > -59.5f ? c.db : -60.0f), 1.0e-4f);
+    }
+    EXPECT_EQ (out.getLabel(), juce::String ("dB")) << "the unit is the label's";
 }
