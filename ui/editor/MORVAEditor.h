@@ -167,6 +167,8 @@ public:
 
 private:
     bool applyRackLook();
+    /** Every part's step of the refresh tick, in order. */
+    void tickParts();
     void placeChildren();
     /** Moves the children of folded rows out of sight and those below up. */
     void foldChildren();
