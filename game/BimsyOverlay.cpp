@@ -1,242 +1,81 @@
-// The overlay's life cycle, its frame loop and the options and records a host touches.
+// The game's face: the component, its timer and events, and the operations its hosts drive,
+// each handed to the game behind it.
 
 #include "BimsyOverlay.h"
 
+#include "BimsyGame.h"
 #include "files/GameDataFolder.h"
-#include "story/GameLanguage.h"
-#include "story/StoredScripts.h"
 #include "window/SkinCatalogue.h"
 
 namespace morva
 {
-namespace
-{
-/** The title logo's effect and the scene generator's seed follow from the game's seed, so one
-    seed gives one whole game; the rules' own draws stay untouched. */
-struct DerivedSeeds
-{
-    int logoEffectMode;
-    juce::int64 sceneSeed;
-
-    explicit DerivedSeeds (juce::int64 seed)
-    {
-        game::GameRandom derived (seed ^ 0x2545f4914f6cdd1dLL);
-        logoEffectMode = 4 + derived.nextInt (3);
-        sceneSeed = derived.nextInt64();
-    }
-};
-} // namespace
 
 BimsyOverlay::BimsyOverlay() : BimsyOverlay (game::GameEnvironment::fromSystem())
 {
 }
 
-BimsyOverlay::BimsyOverlay (game::GameEnvironment environment) : BimsyOverlay (std::move (environment), nullptr)
+BimsyOverlay::BimsyOverlay (game::GameEnvironment environment)
+    : works (std::make_unique<BimsyGame> (*this, std::move (environment), nullptr)),
+      onCloseRequest (works->onCloseRequest),
+      onScreenArea (works->onScreenArea),
+      onAudioDeviceChanged (works->onAudioDeviceChanged),
+      onGameEvent (works->onGameEvent),
+      onWorldConnect (works->onWorldConnect),
+      onWorldSubmit (works->onWorldSubmit),
+      onWorldFetch (works->onWorldFetch)
 {
-}
-
-BimsyOverlay::BimsyOverlay (game::GameEnvironment environment, const BimsyOverlay& lookAlike)
-    : BimsyOverlay (std::move (environment), &lookAlike.sprites)
-{
-}
-
-BimsyOverlay::BimsyOverlay (game::GameEnvironment environment, const game::GameSprites* sharedSprites)
-    : env (std::move (environment)),
-      sound (! env.isolated, [this] { return readPlayForSound(); }),
-      files (env.dataFolder, ! env.isolated),
-      rulesChip (&sound.chipControl(), env.isolated),
-      rules (env.seed, DerivedSeeds (env.seed).logoEffectMode, rulesLink, rulesChip),
-      story (DerivedSeeds (env.seed).sceneSeed)
-{
-    if (env.clock == nullptr)
-        env.clock = std::make_shared<game::SystemGameClock>();
-    lastTimerMs = env.clock->getHiResMs();
-
-    sound.onAudioDeviceChanged = [this]
-    {
-        if (onAudioDeviceChanged)
-            onAudioDeviceChanged();
-    };
-
     setWantsKeyboardFocus (true);
     setMouseClickGrabsKeyboardFocus (true);
     setOpaque (false);
 
-    language = game::chooseGameLanguage (env.preferredLanguages);
-    story.setLanguage (language);
-    // Pictures are shared, not copied: nothing draws into a loaded picture.
-    if (sharedSprites != nullptr)
-    {
-        sprites = *sharedSprites;
-        buildLogoPixelMap();
-    }
-    else
-        loadSprites();
-    glyphs = game::GlyphFont (language, game::GlyphRasteriser::forStoredTypeface (sprites.pixelTypeface()));
-
-    story.setScriptText (game::readStoredText (game::storedScriptName (game::japanese)).value_or (juce::String()));
-    loadScenes();
-    loadSavedGame();
-
     // New games start silent: the switches are off, so no device opens here.
-    if (! env.isolated)
+    if (! works->env.isolated)
         startTimer (16);
 }
 
 BimsyOverlay::~BimsyOverlay()
 {
-    // First: the remote's threads end before anything they reach goes.
-    phone.stop();
     stopTimer();
-    sound.switchOff();
-    sound.updateAudioDevice();
-    if (! suspended)
-    {
-        saveHiScore (false);
-        rules.saveOwedTallies();
-    }
+    works.reset();
 }
 
 //==============================================================================
-void BimsyOverlay::setWindowMode (bool shouldFillWindow)
-{
-    windowMode = shouldFillWindow;
-}
-
-void BimsyOverlay::setSuspended (bool shouldBeSuspended)
-{
-    suspended = shouldBeSuspended;
-    files.setWritesAllowed (! suspended && ! env.isolated);
-}
+void BimsyOverlay::setWindowMode (bool shouldFillWindow) { works->setWindowMode (shouldFillWindow); }
+bool BimsyOverlay::isWindowMode() const noexcept { return works->isWindowMode(); }
+void BimsyOverlay::setSuspended (bool shouldBeSuspended) { works->setSuspended (shouldBeSuspended); }
 
 //==============================================================================
-void BimsyOverlay::timerCallback()
-{
-    runFrame();
-}
-
-void BimsyOverlay::runFrame()
-{
-    const double now = env.clock->getHiResMs();
-    const double dt = (now - lastTimerMs) / 1000.0;
-    // A stalled message thread slows the game down rather than making it skip.
-    lastRawDt = (float) juce::jlimit (0.0, 0.25, dt);
-    const auto step = (float) juce::jlimit (0.0, 0.05, dt);
-    lastTimerMs = now;
-
-    if (volumePopup.isVisible())
-    {
-        volumePopup.updateStep (now); // a closing popup ends its animation here
-        repaint();
-    }
-    dispatchRemoteTouches();
-    rules.flushRumbleStop (isMenuOpen());
-
-    if (! isMenuOpen())
-    {
-        rules.advanceGameClock (step);
-        tick (step);
-    }
-
-    const auto area = getScreenRect().expanded (48);
-    repaint (area.withSize (std::max (0, area.getWidth()), std::max (0, area.getHeight())));
-}
-
-void BimsyOverlay::tick (float dt)
-{
-    if (rules.play().lessonStartTimer >= 0.0f)
-    {
-        // The screen fades while a lesson is on its way; nothing else moves.
-        if (rules.advanceLessonStart (dt))
-            startLesson (rules.play().lessonStartLesson);
-        return;
-    }
-
-    updateShareCard (dt);
-    rules.startFrame (dt, isTitleScreenIdle());
-    updateRoulette (dt);
-    if (getRankingView().open && rules.play().phase == game::BimsyPhase::title)
-        updateRankingView (dt);
-    if (updateScene (dt))
-        return;
-    updateRemoteOffer (dt);
-
-    // The ending celebration follows the real frame time, so its music and pictures agree.
-    const float celebrationStep = lastRawDt > 0.0f ? lastRawDt : dt;
-    lastRawDt = 0.0f;
-    if (updateEndingIntro (celebrationStep))
-        return;
-    if (story.getEndingScene().active && updateEndingScene (followEndingSong (dt)))
-        return;
-
-    rules.finishFrame (dt);
-}
-
-bool BimsyOverlay::isTitleScreenIdle() const
-{
-    return ! stageMap.state().open && ! story.getEndingIntro().active && ! story.getEndingScene().active
-        && ! getRankingView().open && ! rules.play().practiceMenuOpen && ! memories.state().open;
-}
-
-void BimsyOverlay::dispatchRemoteTouches()
-{
-    for (const auto& t : remoteTouches.takeAll())
-    {
-        const juce::Point<float> p (t.x, t.y);
-        if (isMenuOpen())
-        {
-            if (t.type == 0)
-                pressMenuAt (p);
-            else if (t.type == 2)
-                releaseMenuAt (p);
-        }
-        else if (isRemoteOfferUp())
-        {
-            if (t.type == 0)
-                handleRemoteOfferTap (p);
-        }
-        else if (phone.isPanelShown() && t.type == 0)
-        {
-            hidePhoneQr(); // the down only closes the panel; its up still ends the touch
-        }
-        else if (t.type == 0)
-            touchDown (t.x, t.y);
-        else if (t.type == 1)
-            touchDrag (t.x, t.y);
-        else
-            touchUp();
-    }
-}
-
-void BimsyOverlay::queueRemoteTouch (RemoteTouch touch)
-{
-    remoteTouches.push (touch);
-}
+void BimsyOverlay::runFrame() { works->runFrame(); }
+void BimsyOverlay::tick (float dt) { works->tick (dt); }
+void BimsyOverlay::setPhase (int phase) { works->setPhase (phase); }
+void BimsyOverlay::openOnTitle() { works->openOnTitle(); }
+void BimsyOverlay::returnToTitle() { works->returnToTitle(); }
+void BimsyOverlay::restorePlay (const game::PlayState& moment) { works->restorePlay (moment); }
 
 //==============================================================================
-void BimsyOverlay::setPhase (int phase)
-{
-    rules.setPhase (static_cast<game::BimsyPhase> (juce::jlimit (0, 7, phase)));
-}
-
-void BimsyOverlay::openOnTitle()
-{
-    setPhase ((int) game::BimsyPhase::title);
-    rules.setPhaseClock (0.0f);
-    titleTapBlockedUntil = env.clock->getHiResMs() + 400.0;
-    repaint();
-}
-
-void BimsyOverlay::loadSprites()
-{
-    sprites.load();
-    buildLogoPixelMap();
-}
-
-bool BimsyOverlay::isTitleTapBlocked() const
-{
-    return env.clock->getHiResMs() < titleTapBlockedUntil;
-}
+const game::GameRules& BimsyOverlay::getRules() const noexcept { return works->rules; }
+const game::PlayState& BimsyOverlay::getPlayState() const noexcept { return works->getPlayState(); }
+const game::ProgressRecords& BimsyOverlay::getProgress() const noexcept { return works->getProgress(); }
+const game::GameStory& BimsyOverlay::getStory() const noexcept { return works->getStory(); }
+const game::GameSprites& BimsyOverlay::getSprites() const noexcept { return works->getSprites(); }
+const game::GameSound& BimsyOverlay::getSound() const noexcept { return works->getSound(); }
+const game::GlyphFont& BimsyOverlay::getGlyphFont() const noexcept { return works->getGlyphFont(); }
+const game::ChipLog& BimsyOverlay::getChipLog() const noexcept { return works->getChipLog(); }
+const game::StageMap& BimsyOverlay::getStageMap() const noexcept { return works->stageMap; }
+const game::RouletteState& BimsyOverlay::getRoulette() const noexcept { return works->getRoulette(); }
+const game::MemoriesState& BimsyOverlay::getMemories() const noexcept { return works->getMemories(); }
+const game::ShareCardState& BimsyOverlay::getShareCard() const noexcept { return works->getShareCard(); }
+const game::RankingViewState& BimsyOverlay::getRankingView() const noexcept { return works->getRankingView(); }
+const game::VolumePopup& BimsyOverlay::getVolumePopup() const noexcept { return works->volumePopup; }
+const game::PauseMenu& BimsyOverlay::getPauseMenu() const noexcept { return works->pauseMenu; }
+const game::PhoneRemote& BimsyOverlay::getPhoneRemote() const noexcept { return works->phone; }
+const game::RemoteOffer& BimsyOverlay::getRemoteOffer() const noexcept { return works->remoteOffer; }
+int BimsyOverlay::getLanguage() const noexcept { return works->getLanguage(); }
+const juce::Image& BimsyOverlay::getFrameImage() const noexcept { return works->getFrameImage(); }
+bool BimsyOverlay::isMenuOpen() const noexcept { return works->isMenuOpen(); }
+bool BimsyOverlay::isTitleTapBlocked() const { return works->isTitleTapBlocked(); }
+bool BimsyOverlay::isShareCardShowing() const { return works->isShareCardShowing(); }
+bool BimsyOverlay::isHapticsEnabled() const noexcept { return works->isHapticsEnabled(); }
 
 //==============================================================================
 int BimsyOverlay::loadSkinZoom()
@@ -244,10 +83,9 @@ int BimsyOverlay::loadSkinZoom()
     return game::readSkinZoom (getGameDataFolder());
 }
 
-void BimsyOverlay::loadSkinSettings()
-{
-    skinZoom = game::readSkinZoom (files.getFolder());
-}
+void BimsyOverlay::loadSkinSettings() { works->loadSkinSettings(); }
+int BimsyOverlay::getSkinZoom() const noexcept { return works->skinZoom; }
+int BimsyOverlay::getSkinIndex() const noexcept { return works->skinIndex; }
 
 void BimsyOverlay::updateSkinLayout()
 {
@@ -262,8 +100,86 @@ void BimsyOverlay::notifyScreenArea (bool)
 {
 }
 
+//==============================================================================
+juce::Rectangle<int> BimsyOverlay::getScreenRect() const { return works->getScreenRect(); }
+juce::Rectangle<int> BimsyOverlay::getSideButtonRect (int slot) const { return works->getSideButtonRect (slot); }
+juce::Rectangle<int> BimsyOverlay::getSoundButtonRect() const { return works->getSoundButtonRect(); }
+void BimsyOverlay::renderScreen() { works->renderScreen(); }
+void BimsyOverlay::touchDown (float x, float y) { works->touchDown (x, y); }
+void BimsyOverlay::touchDrag (float x, float y) { works->touchDrag (x, y); }
+void BimsyOverlay::touchUp() { works->touchUp(); }
+void BimsyOverlay::queueRemoteTouch (RemoteTouch touch) { works->remoteTouches.push (touch); }
+
+//==============================================================================
+bool BimsyOverlay::goToStage (int stage, bool quickStart) { return works->goToStage (stage, quickStart); }
+
+void BimsyOverlay::startScene (int index, int afterAction, int stage, bool fromMemories, bool keepSong, bool replay)
+{
+    works->startScene (index, afterAction, stage, fromMemories, keepSong, replay);
+}
+
+void BimsyOverlay::startEnding (int variant, bool fromMemories) { works->startEnding (variant, fromMemories); }
+void BimsyOverlay::startEndingScene (bool fromMemories, int variant) { works->startEndingScene (fromMemories, variant); }
+void BimsyOverlay::replayColourRestore() { works->replayColourRestore(); }
+void BimsyOverlay::startSuperBonusShow() { works->startSuperBonusShow(); }
+void BimsyOverlay::startTimeAttack() { works->startTimeAttack(); }
+void BimsyOverlay::startLesson (int n) { works->startLesson (n); }
+void BimsyOverlay::requestLessonStart (int n) { works->requestLessonStart (n); }
+void BimsyOverlay::openMap() { works->openMap(); }
+void BimsyOverlay::closeMap() { works->closeMap(); }
+juce::Image BimsyOverlay::makeStagePreview (int stage) { return works->makeStagePreview (stage); }
+void BimsyOverlay::openMemories() { works->openMemories(); }
+void BimsyOverlay::openRankingView() { works->openRankingView(); }
+void BimsyOverlay::openMenu() { works->openMenu(); }
+void BimsyOverlay::closeMenu() { works->closeMenu(); }
+void BimsyOverlay::setVolumeLevel (int channel, int level) { works->setVolumeLevel (channel, level); }
+void BimsyOverlay::toggleBgm() { works->toggleBgm(); }
+void BimsyOverlay::toggleSe() { works->toggleSe(); }
+void BimsyOverlay::startPhoneRemote() { works->startPhoneRemote(); }
+void BimsyOverlay::setHapticsEnabled (bool on) { works->setHapticsEnabled (on); }
+
+void BimsyOverlay::addPopupText (const juce::String& text, float x, float y, juce::uint32 colour, float life)
+{
+    works->addPopupText (text, x, y, colour, life);
+}
+
+juce::String BimsyOverlay::getUiText (int row) const { return works->getUiText (row); }
+int BimsyOverlay::getDialogueWindowY() const { return works->getDialogueWindowY(); }
+juce::Image BimsyOverlay::renderEndingScreenshot() const { return works->renderEndingScreenshot(); }
+
+//==============================================================================
+void BimsyOverlay::mouseMove (const juce::MouseEvent&)
+{
+}
+
+void BimsyOverlay::mouseExit (const juce::MouseEvent&)
+{
+}
+
+void BimsyOverlay::mouseDown (const juce::MouseEvent& e) { works->mouseDown (e); }
+void BimsyOverlay::mouseDrag (const juce::MouseEvent& e) { works->mouseDrag (e); }
+void BimsyOverlay::mouseUp (const juce::MouseEvent& e) { works->mouseUp (e); }
+
+bool BimsyOverlay::hitTest (int, int)
+{
+    return true;
+}
+
+void BimsyOverlay::paint (juce::Graphics& g) { works->paint (g); }
+bool BimsyOverlay::keyPressed (const juce::KeyPress& key) { return works->keyPressed (key); }
+
+void BimsyOverlay::resized()
+{
+    // The layout follows from the size whenever it is needed.
+}
+
 void BimsyOverlay::broughtToFront()
 {
+}
+
+void BimsyOverlay::timerCallback()
+{
+    works->runFrame();
 }
 
 } // namespace morva

@@ -34,7 +34,10 @@ enum class GameCue
     superKing,   ///< a stack's reach came to the whole board
     beep,        ///< a count tick of the scores
     sweep,       ///< the lesson's guide comes up
-    rise         ///< something shows up: a chaser comes onto the board
+    rise,        ///< something shows up: a chaser comes onto the board
+    click,       ///< a menu's key or a map's arrow
+    noiseTick,   ///< a short rattle of the noise voice
+    bell
 };
 
 /** The files the rules ask the host to write when a record changed. */

@@ -114,6 +114,12 @@ void drawPauseMenu (juce::Graphics& g, const std::vector<MenuButton>& buttons, i
     }
 }
 
+juce::Rectangle<int> getTrophyBounds (bool withMemories, bool progress)
+{
+    const int y = withMemories ? (progress ? 384 : 356) : (progress ? 328 : 300);
+    return { 146, y, 28, 26 };
+}
+
 void drawTrophy (juce::Graphics& g, juce::Rectangle<int> bounds, float sparkleTime)
 {
     static constexpr const char* rows[13] { "..CCBBBBBBBA..", "BBCCBBBBBBBABA", "B.CCBBBBBBBA.A", "B.CCBBBBBBBA.A",

@@ -27,5 +27,8 @@ void drawPauseMenu (juce::Graphics& g, const std::vector<MenuButton>& buttons, i
 /** The title's trophy: 14 x 13 cells of 2 x 2 pixels from the bounds' top left and its
     twinkle at sparkleTime. */
 void drawTrophy (juce::Graphics& g, juce::Rectangle<int> bounds, float sparkleTime);
+/** Where the title shows the trophy: below MEMORIES when the title lists it, lower still once
+    the story or the first lap has begun. */
+juce::Rectangle<int> getTrophyBounds (bool withMemories, bool progress);
 
 } // namespace morva::game

@@ -14,6 +14,8 @@ namespace morva::game
 {
 
 void drawTitleScreen (juce::Graphics& g, const GameView& view, const ScreenInk& ink);
+/** The title's MEMORIES row: a line lower once the game has progress (CONTINUE above it). */
+inline int getTitleStartButtonY (bool hasProgress) noexcept { return hasProgress ? 328 : 300; }
 void drawStartScreen (juce::Graphics& g, const GameView& view, const ScreenInk& ink);
 void drawStageIntro (juce::Graphics& g, const GameView& view, const ScreenInk& ink);
 

@@ -163,4 +163,23 @@ juce::File saveScreenshot (const juce::Image& image, const juce::File& folder, j
     return written;
 }
 
+juce::String& chosenScreenshotFolder()
+{
+    static juce::String folder;
+    return folder;
+}
+
+bool saveGameScreenshot (const juce::Image& image, const ScreenshotPlace& place, bool reveal)
+{
+    const auto& chosen = chosenScreenshotFolder();
+    const auto folder = chooseScreenshotFolder (chosen, place.picturesFolder);
+    const auto written = saveScreenshot (image, folder, place.localTime != nullptr ? place.localTime() : juce::Time::getCurrentTime());
+    if (written == juce::File())
+        return false;
+
+    if (reveal && chosen.isEmpty() && place.revealFile != nullptr)
+        place.revealFile (written);
+    return true;
+}
+
 } // namespace morva::game

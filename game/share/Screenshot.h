@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <functional>
+
 namespace morva::game
 {
 
@@ -32,5 +34,22 @@ juce::File findUserPicturesFolder();
     Returns the file written, or an empty File on any failure: no folder, a folder that cannot
     be created or written, a failed encoding or write. */
 juce::File saveScreenshot (const juce::Image& image, const juce::File& folder, juce::Time localTime);
+
+/** Where a game's pictures go and how a saved one is shown: its pictures folder, its local
+    time (the system's when unset) and the desktop's reveal of a file (none when unset). */
+struct ScreenshotPlace
+{
+    juce::File picturesFolder;
+    std::function<juce::Time()> localTime;
+    std::function<void (const juce::File&)> revealFile;
+};
+
+/** The folder screenshots go to when set (an absolute path); empty at first, for the process. */
+juce::String& chosenScreenshotFolder();
+
+/** A game's picture saved into chooseScreenshotFolder (chosenScreenshotFolder(), pictures folder)
+    under its local time; with reveal, a picture saved under the pictures folder is shown.
+    True when the file was written. */
+bool saveGameScreenshot (const juce::Image& image, const ScreenshotPlace& place, bool reveal);
 
 } // namespace morva::game

@@ -2,6 +2,7 @@
 
 #include "apu/BimsyApu.h"
 #include "apu/SoundCues.h"
+#include "core/RulesHost.h"
 #include "sound/ApuChipControl.h"
 #include "sound/GameAudioDevice.h"
 
@@ -38,6 +39,9 @@ public:
     BimsyApu& chip() noexcept { return apu; }
     const BimsyApu& chip() const noexcept { return apu; }
     SoundCues& cues() noexcept { return soundCues; }
+    /** Plays a named cue with its value (a chain's length, a medal's number, a touch's x...);
+        each cue admits itself by the one rule (SoundCues). */
+    void playCue (GameCue cue, float value = 0.0f);
     /** The chip as the play rules drive it. */
     ChipControl& chipControl() noexcept { return rulesChip; }
 

@@ -284,4 +284,13 @@ juce::String getMemoryTitle (const StoryScene& scene)
     return titleInside ? t.substring (open + 1, close) : before;
 }
 
+int getPendingEnding (std::int8_t lastStageOfLap1, std::int8_t lastStageOfLap2, const juce::StringArray& seen)
+{
+    if (lastStageOfLap1 > 0 && ! seen.contains ("ending"))
+        return 1;
+    if (lastStageOfLap2 > 0 && ! seen.contains ("ending2"))
+        return 2;
+    return 0;
+}
+
 } // namespace morva::game

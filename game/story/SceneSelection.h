@@ -65,6 +65,10 @@ std::vector<int> getMemoryScenes (const std::vector<StoryScene>& scenes, const j
     of a name written as "note (title)" the part the row should read. */
 juce::String getMemoryTitle (const StoryScene& scene);
 
+/** The ending a finished lap still owes: 1 when the last stage of the first lap holds a star
+    and "ending" was not seen, else 2 for the second lap and "ending2", else 0. */
+int getPendingEnding (std::int8_t lastStageOfLap1, std::int8_t lastStageOfLap2, const juce::StringArray& seen);
+
 /** An introduction of one cast member: one known chara, no demo, no song, not lore, a rumour
     or a "Here again!" scene. */
 bool isCastIntro (const StoryScene& scene);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/BimsyOverlay.h"
+#include "game/BimsyOverlayViews.h"
 
 #include <memory>
 

@@ -3,12 +3,13 @@
 
 #include "GamePixels.h"
 
-#include "game/BimsyOverlay.h"
+#include "game/BimsyOverlayViews.h"
 #include "game/paint/EffectsPainter.h"
 #include "game/paint/FrameLayers.h"
 #include "game/paint/PaletteFade.h"
 #include "game/sprites/GameSprites.h"
 #include "game/sprites/NamedImages.h"
+#include "game/text/PixelText.h"
 #include "game/text/UiText.h"
 
 #include <gtest/gtest.h>
@@ -268,12 +269,12 @@ TEST (OverlayFrame, RendersPaperAndEffectsHeadless)
     overlay.addPopupText (overlay.getUiText (13), 160.0f, 200.0f, 0xff111111, 1.6f);
     overlay.renderScreen();
     const auto popup = morva::test::diffBounds (before, overlay.getFrameImage());
-    const int width = overlay.getPixelTextWidth (overlay.getUiText (13), 2);
+    const int width = getPixelTextWidth (overlay.getGlyphFont(), overlay.getUiText (13), 2);
     EXPECT_GT (width, 100);
     EXPECT_TRUE (juce::Rectangle<int> (160 - width / 2 - 1, 200, width + 2, 26).contains (popup)) << popup.toString();
     EXPECT_GE (popup.getWidth(), width - 10) << "glyphs leave a column or so clear at their sides";
 
     // The faded frame is the frame at that level.
-    const auto faded = overlay.makePaletteFadedFrame (2);
+    const auto faded = makePaletteFadedCopy (overlay.getFrameImage(), 2);
     EXPECT_EQ (faded.getPixelAt (0, 0).getARGB(), 0xffbcbcbcu);
 }

@@ -2,8 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/*  Mouse events for a component that is not on the desktop: the overlay's handlers run as the
-    platform would call them, without a window. */
+/*  Mouse events and keys for a component that is not on the desktop: the overlay's handlers
+    run as the platform would call them, through the component, without a window. */
 
 namespace morva::test
 {
@@ -19,4 +19,11 @@ inline void click (juce::Component& component, juce::Point<float> position)
     component.mouseDown (mouseAt (component, position));
     component.mouseUp (mouseAt (component, position));
 }
+
+inline void press (juce::Component& component, juce::Point<float> position) { component.mouseDown (mouseAt (component, position)); }
+inline void drag (juce::Component& component, juce::Point<float> position) { component.mouseDrag (mouseAt (component, position)); }
+inline void release (juce::Component& component, juce::Point<float> position) { component.mouseUp (mouseAt (component, position)); }
+
+/** A key as the window hands it to the focused component. */
+inline bool pressKey (juce::Component& component, const juce::KeyPress& key) { return component.keyPressed (key); }
 } // namespace morva::test

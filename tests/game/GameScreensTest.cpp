@@ -4,7 +4,7 @@
 
 #include "ScreenFixture.h"
 
-#include "game/BimsyOverlay.h"
+#include "game/GameState.h"
 
 #include "game/paint/PlayScreen.h"
 #include "game/paint/ResultsScreen.h"
@@ -14,8 +14,6 @@
 #include <gtest/gtest.h>
 
 using namespace morva::game;
-using morva::game::GameEnvironment;
-using morva::game::ManualGameClock;
 using morva::test::countColour;
 using morva::test::diffBounds;
 using morva::test::inkBounds;
@@ -345,28 +343,4 @@ TEST (ResultsScreen, TheStageCodeCarriesWhereToContinue)
     const auto frame = f.render();
     for (int i = 0; i < 5; ++i)
         EXPECT_TRUE (inked (frame, { 71 + 36 * i, 222, 32, 38 })) << "symbol " << i;
-}
-
-TEST (PauseMenuLayer, TheVibrationRowShowsForAHostThatVibrates)
-{
-    const auto clock = std::make_shared<ManualGameClock>();
-    morva::BimsyOverlay game (GameEnvironment::makeIsolated (clock, 5, { "en" }));
-    game.goToStage (1, true);
-    for (int i = 0; i < 2000 && game.getPlayState().phase != BimsyPhase::play; ++i)
-    {
-        clock->advanceMs (16.0);
-        game.runFrame();
-    }
-    game.touchDown (160.0f, 20.0f); // the pause button
-    game.touchUp();
-    ASSERT_TRUE (game.isMenuOpen());
-
-    const juce::Rectangle<int> row (0, 380, 320, 60);
-    game.renderScreen();
-    const auto without = game.getFrameImage().createCopy();
-    game.onGameEvent = [] (int, float) {};
-    game.renderScreen();
-    const auto with = game.getFrameImage().createCopy();
-    EXPECT_FALSE (diffBounds (without.getClippedImage (row), with.getClippedImage (row)).isEmpty());
-    EXPECT_GT (countColour (with, row, game.isHapticsEnabled() ? 0xfff2f2f2 : 0xff3c3c3c), 100) << "its switch";
 }

@@ -3,9 +3,9 @@
 
 #include "GamePixels.h"
 
-#include "game/BimsyOverlay.h"
 #include "game/sprites/NamedImages.h"
 #include "game/story/DialogueWindow.h"
+#include "game/story/GameLanguage.h"
 #include "game/text/PixelText.h"
 #include "game/text/UiText.h"
 
@@ -66,12 +66,6 @@ TEST (UiText, RowsInEveryLanguageAndRowsOutsideTheTable)
     };
     for (const auto& c : cases)
         EXPECT_EQ (getUiText (c.row, c.language), utf8 (c.text)) << "row " << c.row << ", language " << c.language;
-
-    const auto clock = std::make_shared<ManualGameClock>();
-    morva::BimsyOverlay overlay (GameEnvironment::makeIsolated (clock, 1, { "es_ES" }));
-    EXPECT_EQ (overlay.getUiText (3), utf8 ("S\xc3\xad"));
-    EXPECT_EQ (overlay.getUiText (52), juce::String());
-    EXPECT_EQ (overlay.getUiText (std::numeric_limits<int>::min()), juce::String());
 }
 
 TEST (GlyphFont, TablesAreSearchedInOrder)
@@ -220,8 +214,4 @@ TEST (DialogueWindow, StaysClearOfTheStageTheRouletteOpened)
         play.rouletteStage = c.rouletteStage;
         EXPECT_EQ (getDialogueWindowY (play, cells), c.y) << c.what;
     }
-
-    const auto clock = std::make_shared<ManualGameClock>();
-    morva::BimsyOverlay overlay (GameEnvironment::makeIsolated (clock, 1, { "en" }));
-    EXPECT_EQ (overlay.getDialogueWindowY(), 128) << "no scene playing";
 }

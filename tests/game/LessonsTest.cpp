@@ -1,7 +1,8 @@
 // The practice lessons played by a scripted finger in an isolated game: lesson 0 to its success,
 // the failures of lessons 1 and 2 and their retries; and the lesson guide drawn.
 
-#include "game/BimsyOverlay.h"
+#include "game/BimsyOverlayViews.h"
+#include "game/lessons/LessonGuide.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,9 @@ protected:
         return lines;
     }
 
+    /** The guide (its bubble, its heroine, its walls) covers this point of the screen. */
+    bool isOnGuide (float x, float y) const { return morva::game::LessonGuide::isPointOnUi (play(), game->getGlyphFont(), x, y); }
+
     /** Taps a settled friend of a kind (the next friend's when -1); false when none is ready. */
     bool tapFriend (int kind = -1, int skip = 0)
     {
@@ -89,8 +93,8 @@ protected:
 
 TEST_F (Lessons, LessonZeroTeachesTheOrderAndSucceeds)
 {
-    EXPECT_EQ (game->getUnlockedLessons(), std::vector<int> { 0 }) << "no tip scene seen yet";
-    EXPECT_EQ (game->getLessonTitle (0).isNotEmpty(), true);
+    EXPECT_EQ (game->getRules().getUnlockedLessons(), std::vector<int> { 0 }) << "no tip scene seen yet";
+    EXPECT_FALSE (caption ("learn", "title_order").empty()) << "the practice list names the lesson";
     start (0);
     EXPECT_EQ (lesson().lessonStep, 0);
     EXPECT_EQ (lesson().lessonLines, caption ("learn", "order_try"));
@@ -106,13 +110,13 @@ TEST_F (Lessons, LessonZeroTeachesTheOrderAndSucceeds)
     EXPECT_EQ (lesson().lessonStep, 90);
     EXPECT_EQ (lesson().lessonLines, caption ("learn", "good"));
     EXPECT_EQ (lesson().lessonBubblePlace, 3);
-    EXPECT_TRUE (game->getLessonResultButtons().empty()) << "the buttons wait 0.8 s";
+    EXPECT_TRUE (game->getRules().getLessonResultButtons().empty()) << "the buttons wait 0.8 s";
     frames (0.85);
-    ASSERT_EQ (game->getLessonResultButtons().size(), 2u) << "back and again: no next lesson unlocked";
+    ASSERT_EQ (game->getRules().getLessonResultButtons().size(), 2u) << "back and again: no next lesson unlocked";
     EXPECT_EQ (game->getProgress().hiScore, 0) << "lessons record nothing";
 
     // Back: the title with the practice list.
-    const auto back = game->getLessonResultButtons()[0];
+    const auto back = game->getRules().getLessonResultButtons()[0];
     game->touchDown ((float) back.x, (float) back.y);
     game->touchUp();
     EXPECT_EQ (play().phase, BimsyPhase::title);
@@ -167,8 +171,8 @@ TEST_F (Lessons, TheGuidesBubbleAndHeroineTakeNoBoardPresses)
     ASSERT_TRUE (lesson().lessonBubbleShown);
     const int lines = (int) lesson().lessonLines.size();
     const float top = 456.0f - 40.0f * (float) lines;
-    EXPECT_TRUE (game->isPointOnLessonUi (60.0f, top + 5.0f)) << "the bubble";
-    EXPECT_TRUE (game->isPointOnLessonUi (30.0f, 440.0f)) << "the heroine";
-    EXPECT_TRUE (game->isPointOnLessonUi (160.0f, 7 * 32 + 140.0f)) << "the walled rows";
-    EXPECT_FALSE (game->isPointOnLessonUi (160.0f, 200.0f));
+    EXPECT_TRUE (isOnGuide (60.0f, top + 5.0f)) << "the bubble";
+    EXPECT_TRUE (isOnGuide (30.0f, 440.0f)) << "the heroine";
+    EXPECT_TRUE (isOnGuide (160.0f, 7 * 32 + 140.0f)) << "the walled rows";
+    EXPECT_FALSE (isOnGuide (160.0f, 200.0f));
 }

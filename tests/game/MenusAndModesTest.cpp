@@ -3,10 +3,15 @@
 // view's clocks, and the title's ways into them.
 
 #include "GameMouse.h"
+#include "GamePixels.h"
 
-#include "game/BimsyOverlay.h"
+#include "game/BimsyOverlayViews.h"
+#include "game/core/CastNames.h"
 #include "game/files/GameDataFolder.h"
+#include "game/menus/MenuPainters.h"
 #include "game/text/PixelText.h"
+
+#include "support/Artefacts.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +20,11 @@ using morva::game::BimsyPhase;
 using morva::game::GameEnvironment;
 using morva::game::ManualGameClock;
 using morva::test::click;
+using morva::test::drag;
 using morva::test::mouseAt;
+using morva::test::press;
+using morva::test::pressKey;
+using morva::test::release;
 
 namespace
 {
@@ -43,6 +52,13 @@ protected:
             clock->advanceMs (16.0);
             game.runFrame();
         }
+    }
+
+    /** A point of the logical 320 x 480 screen where the mouse finds it in the component. */
+    static juce::Point<float> onScreen (const BimsyOverlay& game, float x, float y)
+    {
+        const auto screen = game.getScreenRect().toFloat();
+        return { screen.getX() + x * screen.getWidth() / 320.0f, screen.getY() + y * screen.getHeight() / 480.0f };
     }
 
     /** Frames until the phase is reached; false after a minute of game time. */
@@ -76,28 +92,25 @@ TEST_F (MenusAndModes, ThePauseMenuStopsTheGameAndWaitsBeforeTakingPresses)
     game->touchDown (160.0f, 20.0f); // the pause button
     game->touchUp();
     ASSERT_TRUE (game->isMenuOpen());
-    EXPECT_EQ (game->getMenuButtons().size(), 3u);
+    EXPECT_EQ (morva::game::PauseMenu::getButtons (true).size(), 3u) << "a stage in play";
 
     const float clockBefore = game->getPlayState().gameClock;
     frames (*game, 0.2);
     EXPECT_EQ (game->getPlayState().gameClock, clockBefore) << "the game stands under the menu";
 
     // 0.2 s after it opened a press is still the one that opened it: ignored.
-    game->pressMenuAt (240.0f, 330.0f);
-    game->releaseMenuAt (240.0f, 330.0f);
+    click (*game, onScreen (*game, 240.0f, 330.0f));
     EXPECT_TRUE (game->isMenuOpen());
 
     frames (*game, 0.1);
-    game->pressMenuAt (240.0f, 330.0f);
+    press (*game, onScreen (*game, 240.0f, 330.0f));
     EXPECT_EQ (game->getPauseMenu().getPressed(), 4);
-    game->releaseMenuAt (240.0f, 370.0f); // slid 40 px off the button
+    release (*game, onScreen (*game, 240.0f, 370.0f)); // slid 40 px off the button
     EXPECT_TRUE (game->isMenuOpen());
 
     // Pressed and released on resume, through the mouse: the game goes on, its board taking no
     // tap for 250 ms.
-    const auto screen = game->getScreenRect().toFloat();
-    const auto resume = juce::Point<float> (screen.getX() + 240.0f * screen.getWidth() / 320.0f, 330.0f * screen.getHeight() / 480.0f);
-    click (*game, resume);
+    click (*game, onScreen (*game, 240.0f, 330.0f));
     EXPECT_FALSE (game->isMenuOpen());
     game->touchDown (160.0f, 300.0f);
     EXPECT_FALSE (game->getPlayState().touchActive) << "within 250 ms of resuming";
@@ -116,8 +129,7 @@ TEST_F (MenusAndModes, QuittingATimeAttackLandsOnTheRankingsTimePage)
     ASSERT_TRUE (runUntil (*game, BimsyPhase::play));
     game->openMenu();
     frames (*game, 0.3);
-    game->pressMenuAt (80.0f, 330.0f);
-    game->releaseMenuAt (80.0f, 330.0f);
+    click (*game, onScreen (*game, 80.0f, 330.0f));
 
     const auto& view = game->getRankingView();
     EXPECT_EQ (game->getPlayState().phase, BimsyPhase::title);
@@ -132,8 +144,8 @@ TEST_F (MenusAndModes, TheVolumePopupOpensAndClosesInStepsAndSetsTheSound)
 {
     auto game = makeGame();
     const auto soundButton = game->getSoundButtonRect().getCentre().toFloat();
-    game->mouseDown (mouseAt (*game, soundButton));
-    ASSERT_TRUE (game->getVolumePopup().open);
+    press (*game, soundButton);
+    ASSERT_TRUE (game->getVolumePopup().state().open);
 
     struct Step { double ms; int step; bool visible; };
     const Step opening[] { { 0, 1, true }, { 49, 1, true }, { 1, 2, true }, { 50, 3, true }, { 500, 3, true } };
@@ -141,26 +153,26 @@ TEST_F (MenusAndModes, TheVolumePopupOpensAndClosesInStepsAndSetsTheSound)
     {
         clock->advanceMs (s.ms);
         game->runFrame();
-        EXPECT_EQ (game->getVolumePopupStep(), s.step);
+        EXPECT_EQ (game->getVolumePopup().stepAt (clock->getHiResMs()), s.step);
     }
-    game->mouseDown (mouseAt (*game, soundButton)); // the sound button again closes it
-    EXPECT_FALSE (game->getVolumePopup().open);
+    press (*game, soundButton); // the sound button again closes it
+    EXPECT_FALSE (game->getVolumePopup().state().open);
     const Step closing[] { { 0, 3, true }, { 50, 2, true }, { 50, 1, true }, { 50, 0, false } };
     for (const auto& s : closing)
     {
         clock->advanceMs (s.ms);
         game->runFrame();
-        EXPECT_EQ (game->getVolumePopupStep(), s.step);
-        EXPECT_EQ (game->getVolumePopup().visible, s.visible);
+        EXPECT_EQ (game->getVolumePopup().stepAt (clock->getHiResMs()), s.step);
+        EXPECT_EQ (game->getVolumePopup().state().visible, s.visible);
     }
 
     // Music at level 6, effects off: the music icon mutes it and brings level 6 back.
     game->setVolumeLevel (0, 6);
     const auto& sound = game->getSound();
     ASSERT_TRUE (sound.isMusicOn());
-    game->mouseDown (mouseAt (*game, soundButton));
-    const auto& popup = game->getVolumePopup();
-    const float c = game->getSideStripMetrics().cell;
+    press (*game, soundButton);
+    const auto& popup = game->getVolumePopup().state();
+    const float c = morva::game::ScreenLayout (game->getWidth(), game->getHeight()).getStripMetrics().cell;
     const auto cellAt = [&popup, c] (float column, float row) { return popup.origin + juce::Point<float> (column * c, row * c); };
     click (*game, cellAt (11.5f, 6.0f));
     EXPECT_FALSE (sound.isMusicOn());
@@ -172,12 +184,12 @@ TEST_F (MenusAndModes, TheVolumePopupOpensAndClosesInStepsAndSetsTheSound)
 
     // The effects knob dragged from level 9 to the bottom switches effects off; the release
     // keeps level 9 for the next time they come on.
-    game->mouseDown (mouseAt (*game, cellAt (25.5f, (float) (61 - 3 * 9) + 1.0f)));
+    press (*game, cellAt (25.5f, (float) (61 - 3 * 9) + 1.0f));
     EXPECT_TRUE (sound.areEffectsOn());
     EXPECT_EQ (sound.getEffectsLevel(), 9);
-    game->mouseDrag (mouseAt (*game, cellAt (25.5f, 69.0f)));
+    drag (*game, cellAt (25.5f, 69.0f));
     EXPECT_FALSE (sound.areEffectsOn());
-    game->mouseUp (mouseAt (*game, cellAt (25.5f, 69.0f)));
+    release (*game, cellAt (25.5f, 69.0f));
     EXPECT_FALSE (sound.areEffectsOn());
     EXPECT_EQ (sound.getEffectsLevel(), 9);
     click (*game, cellAt (25.5f, 6.0f));
@@ -185,8 +197,8 @@ TEST_F (MenusAndModes, TheVolumePopupOpensAndClosesInStepsAndSetsTheSound)
     EXPECT_EQ (sound.getEffectsLevel(), 9);
 
     // A press outside the popup closes it and goes no further.
-    game->mouseDown (mouseAt (*game, { 100.0f, 100.0f }));
-    EXPECT_FALSE (game->getVolumePopup().open);
+    press (*game, { 100.0f, 100.0f });
+    EXPECT_FALSE (game->getVolumePopup().state().open);
     EXPECT_FALSE (game->getPlayState().pointerDown);
 }
 
@@ -198,8 +210,8 @@ TEST_F (MenusAndModes, ClosingThePopupSavesTheLevelsAndSwitches)
         game.stopTimer();
         game.setSize (352, 480);
         const auto soundButton = game.getSoundButtonRect().getCentre().toFloat();
-        game.mouseDown (mouseAt (game, soundButton));
-        game.mouseDown (mouseAt (game, soundButton));
+        press (game, soundButton);
+        press (game, soundButton);
     }
     EXPECT_EQ (folder.getChildFile ("bimsy_volume.txt").loadFileAsString(), "bgm 10 1\r\nse 10 1\r\n");
 }
@@ -285,9 +297,9 @@ TEST_F (MenusAndModes, TheTrophyOpensTheRankingsAndTheNameEntryTakesThreeLetters
     folder.getChildFile ("bimsy_stars.txt").replaceWithText (juce::String::repeatedString ("1", 10)
                                                              + juce::String::repeatedString ("0", 246) + "M");
     auto game = makeGame();
-    ASSERT_TRUE (game->hasClearedTenStages());
     frames (*game, 3.0);
-    const auto trophy = game->getTrophyBounds().getCentre().toFloat();
+    // No MEMORIES on the title yet; the first lap has begun.
+    const auto trophy = morva::game::getTrophyBounds (false, true).getCentre().toFloat();
     game->touchDown (trophy.x, trophy.y);
     game->touchUp();
     const auto& view = game->getRankingView();
@@ -295,20 +307,27 @@ TEST_F (MenusAndModes, TheTrophyOpensTheRankingsAndTheNameEntryTakesThreeLetters
     ASSERT_TRUE (view.nameEntryOpen) << "no name yet";
 
     for (const char* key : { "a", "b", "c", "d" })
-        game->keyPressed (juce::KeyPress ((int) key[0], {}, (juce::juce_wchar) key[0]));
+        pressKey (*game, juce::KeyPress ((int) key[0], {}, (juce::juce_wchar) key[0]));
     EXPECT_EQ (view.nameEditText, "ABC");
     EXPECT_GT (view.nameShakeTimer, 0.0f) << "the fourth letter is refused";
-    game->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    pressKey (*game, juce::KeyPress (juce::KeyPress::returnKey));
     EXPECT_FALSE (view.nameEntryOpen);
     EXPECT_EQ (game->getProgress().ownName, "ABC");
 
-    // END with nothing typed shakes and stays.
-    game->openNameEntry();
+    // END with nothing typed shakes and stays: a game that has no name yet.
+    auto unnamed = makeGame();
+    frames (*unnamed, 3.0);
+    unnamed->touchDown (trophy.x, trophy.y);
+    unnamed->touchUp();
+    const auto& entry = unnamed->getRankingView();
+    ASSERT_TRUE (entry.nameEntryOpen);
+    pressKey (*unnamed, juce::KeyPress ('a', {}, 'a'));
     for (int i = 0; i < 3; ++i)
-        game->handleNameEntryKey (26);
-    game->handleNameEntryKey (27);
-    EXPECT_TRUE (view.nameEntryOpen);
-    EXPECT_GT (view.nameShakeTimer, 0.0f);
+        pressKey (*unnamed, juce::KeyPress (juce::KeyPress::backspaceKey));
+    EXPECT_EQ (entry.nameEditText, "");
+    pressKey (*unnamed, juce::KeyPress (juce::KeyPress::returnKey));
+    EXPECT_TRUE (entry.nameEntryOpen);
+    EXPECT_GT (entry.nameShakeTimer, 0.0f);
 }
 
 TEST_F (MenusAndModes, TheCastsNamesAreDrawnByTheBuiltInGlyphsInEveryLanguage)
@@ -317,7 +336,7 @@ TEST_F (MenusAndModes, TheCastsNamesAreDrawnByTheBuiltInGlyphsInEveryLanguage)
     juce::StringArray names;
     for (int kind = -1; kind <= 8; ++kind)
     {
-        const auto name = BimsyOverlay::getCastDisplayName (kind);
+        const auto name = juce::String::fromUTF8 (morva::game::getCastDisplayName (kind));
         for (const auto c : name)
             EXPECT_NE (builtIn.findGlyph ((std::uint32_t) c, morva::game::GlyphChoice::builtInOnly), nullptr) << name;
         EXPECT_LE (morva::game::getPixelTextWidth (builtIn, name, 6, morva::game::GlyphChoice::builtInOnly), 300) << name;
@@ -325,4 +344,70 @@ TEST_F (MenusAndModes, TheCastsNamesAreDrawnByTheBuiltInGlyphsInEveryLanguage)
         names.addIfNotAlreadyThere (name);
     }
     EXPECT_EQ (names.size(), 8) << "eight names, kinds outside 0..7 clamped";
+}
+
+// The name entry and the ranking table of a game, for review (artefacts/game/).
+TEST (RankingScreens, ThePictures)
+{
+    constexpr juce::uint32 rankingInk = 0xff111111, rankingLight = 0xfff7f7f7;
+
+    auto clock = std::make_shared<ManualGameClock>();
+    BimsyOverlay game (GameEnvironment::makeIsolated (clock, 4, { "en" }));
+    game.setSize (352, 480);
+    auto frames = [&] (int n) {
+        for (int i = 0; i < n; ++i)
+        {
+            clock->advanceMs (16.0);
+            game.runFrame();
+        }
+    };
+    frames (200);
+    game.openRankingView();
+    ASSERT_TRUE (game.getRankingView().nameEntryOpen) << "a player without a name is asked for one first";
+    pressKey (game, juce::KeyPress ('b', {}, 'b'));
+    pressKey (game, juce::KeyPress ('i', {}, 'i'));
+    frames (2);
+    game.renderScreen();
+    const auto entry = game.getFrameImage().createCopy();
+    morva::test::keepArtefact (entry, "game/name_entry.png");
+    EXPECT_GT (morva::test::countColour (entry, { 24, 80, 272, 68 }, rankingLight), 200) << "the heroine's words";
+    EXPECT_GT (morva::test::countColour (entry, { 88, 160, 144, 30 }, rankingInk), 100) << "the typed letters";
+    EXPECT_GT (morva::test::countColour (entry, { 20, 224, 280, 160 }, rankingInk), 500) << "the keys";
+    EXPECT_GT (morva::test::countColour (entry, { 260, 344, 40, 40 }, 0xffdd2222), 20) << "END in red";
+
+    pressKey (game, juce::KeyPress ('m', {}, 'm'));
+    pressKey (game, juce::KeyPress (juce::KeyPress::returnKey));
+    ASSERT_FALSE (game.getRankingView().nameEntryOpen);
+    frames (60);
+    game.renderScreen();
+    const auto table = game.getFrameImage().createCopy();
+    morva::test::keepArtefact (table, "game/ranking_table.png");
+    EXPECT_GT (morva::test::countColour (table, { 8, 30, 148, 36 }, rankingInk), 3000) << "the HI-SCORE tab is the selected one";
+    for (int i = 0; i < 8; ++i)
+        EXPECT_GT (morva::test::countColour (table, { 108, 36 * i + 84, 60, 14 }, rankingInk) + morva::test::countColour (table, { 108, 36 * i + 84, 60, 14 }, rankingLight), 10)
+            << "row " << i;
+}
+
+TEST (PauseMenuLayer, TheVibrationRowShowsForAHostThatVibrates)
+{
+    const auto clock = std::make_shared<ManualGameClock>();
+    BimsyOverlay game (GameEnvironment::makeIsolated (clock, 5, { "en" }));
+    game.goToStage (1, true);
+    for (int i = 0; i < 2000 && game.getPlayState().phase != BimsyPhase::play; ++i)
+    {
+        clock->advanceMs (16.0);
+        game.runFrame();
+    }
+    game.touchDown (160.0f, 20.0f); // the pause button
+    game.touchUp();
+    ASSERT_TRUE (game.isMenuOpen());
+
+    const juce::Rectangle<int> row (0, 380, 320, 60);
+    game.renderScreen();
+    const auto without = game.getFrameImage().createCopy();
+    game.onGameEvent = [] (int, float) {};
+    game.renderScreen();
+    const auto with = game.getFrameImage().createCopy();
+    EXPECT_FALSE (morva::test::diffBounds (without.getClippedImage (row), with.getClippedImage (row)).isEmpty());
+    EXPECT_GT (morva::test::countColour (with, row, game.isHapticsEnabled() ? 0xfff2f2f2 : 0xff3c3c3c), 100) << "its switch";
 }

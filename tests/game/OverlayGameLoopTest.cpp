@@ -2,7 +2,8 @@
 // stage through to its results, the same way for the same seed; and the title logo's looks
 // from the stored logo.
 
-#include "game/BimsyOverlay.h"
+#include "game/BimsyOverlayViews.h"
+#include "game/sprites/TitleLogoLooks.h"
 
 #include <gtest/gtest.h>
 
@@ -107,16 +108,27 @@ TEST_F (OverlayGameLoop, TheTitleLogoFlickersUntilTheCrownThenShowsItsEffect)
     auto game = makeGame (1);
     const auto& logo = game->getSprites().logoClean();
     ASSERT_TRUE (logo.isValid());
-    EXPECT_FALSE (game->isLogoEffectActive());
-    const auto shown = game->pickTitleLogoImage();
+    // The logo's looks over the pictures and the records this game loaded.
+    const auto pick = [] (morva::game::TitleLogoLooks& looks, const BimsyOverlay& g)
+    {
+        const auto& play = g.getPlayState();
+        return looks.pick (g.getSprites(), play.gameClock, play.phaseClock, looks.rules().isEffectActive (g.getProgress()),
+                           play.logoEffectMode);
+    };
+    morva::game::TitleLogoLooks looks;
+    looks.build (logo);
+    EXPECT_FALSE (looks.rules().isEffectActive (game->getProgress()));
+    const auto shown = pick (looks, *game);
     EXPECT_TRUE (shown == logo || shown == game->getSprites().logoGrey());
 
     folder.getChildFile ("bimsy_crown.txt").replaceWithText ("1");
     auto crowned = makeGame (1);
-    EXPECT_TRUE (crowned->isLogoEffectActive());
-    const auto effect = crowned->pickTitleLogoImage();
+    morva::game::TitleLogoLooks crownedLooks;
+    crownedLooks.build (crowned->getSprites().logoClean());
+    EXPECT_TRUE (crownedLooks.rules().isEffectActive (crowned->getProgress()));
+    const auto effect = pick (crownedLooks, *crowned);
     ASSERT_TRUE (effect.isValid());
     EXPECT_EQ (effect.getBounds(), logo.getBounds());
     EXPECT_FALSE (effect == crowned->getSprites().logoClean()) << "a picture of its own";
-    EXPECT_TRUE (crowned->pickTitleLogoImage() == effect) << "the same frame asks for the same picture";
+    EXPECT_TRUE (pick (crownedLooks, *crowned) == effect) << "the same frame asks for the same picture";
 }

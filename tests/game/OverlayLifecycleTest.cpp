@@ -1,10 +1,16 @@
 // The overlay built and run without a window: what it reads and writes, what it opens, and
 // its frame loop on a clock the test moves.
 
+#include "GameMouse.h"
 #include "MessagePump.h"
 
-#include "game/BimsyOverlay.h"
+#include "game/BimsyOverlayViews.h"
 #include "game/files/GameDataFolder.h"
+#include "game/paint/DemoGeometry.h"
+#include "game/sound/GameSound.h"
+#include "game/story/GameStory.h"
+#include "game/story/SceneScript.h"
+#include "game/story/StoredScripts.h"
 
 #include <gtest/gtest.h>
 
@@ -75,8 +81,7 @@ TEST_F (OverlayLifecycle, AnIsolatedGameReadsItsFilesAndWritesNone)
         EXPECT_TRUE (game->getProgress().crownEarned);
         EXPECT_FALSE (game->isTimerRunning());
         EXPECT_FALSE (game->getSound().hasDevice());
-        game->saveHiScore (false);
-    }
+    } // the game saves its best score as it goes
     EXPECT_EQ (snapshot (folder), before);
 }
 
@@ -116,9 +121,8 @@ TEST_F (OverlayLifecycle, WithoutASettingsFolderTheGameTouchesNoFile)
     ASSERT_TRUE (folder.setAsCurrentWorkingDirectory());
     {
         BimsyOverlay game;
-        game.saveHiScore (false);
         EXPECT_EQ (game.getProgress().hiScore, 0);
-    }
+    } // the game saves its best score as it goes
     previous.setAsCurrentWorkingDirectory();
     EXPECT_TRUE (snapshot (folder).empty());
 }
@@ -228,7 +232,7 @@ TEST_F (OverlayLifecycle, GoingToAStageStartsItsIntroAndRemembersIt)
     EXPECT_EQ (play.stageNumber, 5);
     EXPECT_TRUE (play.quickStart);
     EXPECT_EQ (game->getProgress().resumeStage, 5);
-    EXPECT_EQ (game->getShownStageNumber(), 5);
+    EXPECT_EQ (game->getRules().getShownStageNumber(), 5);
 
     game->goToStage (900, false);
     EXPECT_EQ (game->getProgress().resumeStage, 512);
@@ -244,17 +248,17 @@ TEST_F (OverlayLifecycle, EscapeAsksTheHostToCloseAndEveryKeyStaysInTheGame)
     int closeRequests = 0;
     game->onCloseRequest = [&closeRequests] { ++closeRequests; };
 
-    EXPECT_TRUE (game->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    EXPECT_TRUE (morva::test::pressKey (*game, juce::KeyPress (juce::KeyPress::escapeKey)));
     EXPECT_EQ (closeRequests, 1);
-    EXPECT_TRUE (game->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey, juce::ModifierKeys::shiftModifier, 0)));
-    EXPECT_TRUE (game->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey, juce::ModifierKeys::altModifier, 0)));
+    EXPECT_TRUE (morva::test::pressKey (*game, juce::KeyPress (juce::KeyPress::escapeKey, juce::ModifierKeys::shiftModifier, 0)));
+    EXPECT_TRUE (morva::test::pressKey (*game, juce::KeyPress (juce::KeyPress::escapeKey, juce::ModifierKeys::altModifier, 0)));
     EXPECT_EQ (closeRequests, 1) << "Escape with a modifier does nothing";
-    EXPECT_TRUE (game->keyPressed (juce::KeyPress ('a')));
-    EXPECT_TRUE (game->keyPressed (juce::KeyPress (juce::KeyPress::F5Key)));
+    EXPECT_TRUE (morva::test::pressKey (*game, juce::KeyPress ('a')));
+    EXPECT_TRUE (morva::test::pressKey (*game, juce::KeyPress (juce::KeyPress::F5Key)));
     EXPECT_EQ (closeRequests, 1);
 
     game->onCloseRequest = nullptr;
-    EXPECT_TRUE (game->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey))) << "no host hook: nothing called";
+    EXPECT_TRUE (morva::test::pressKey (*game, juce::KeyPress (juce::KeyPress::escapeKey))) << "no host hook: nothing called";
 }
 
 TEST_F (OverlayLifecycle, ThePaintedWindowShowsTheFrameBesideTheStrip)
@@ -295,6 +299,72 @@ TEST_F (OverlayLifecycle, CaptionBoxes)
         caption.placement = c.placement;
         for (int i = 0; i < c.lines; ++i)
             caption.lines.add ("line");
-        EXPECT_EQ (game->getCaptionBounds (caption), c.bounds) << c.placement;
+        EXPECT_EQ (morva::game::getCaptionBounds (game->getGlyphFont(), caption, game->getStory().getScenePlay().captionWidth), c.bounds)
+            << c.placement;
     }
+}
+
+// The game speaks the language its environment prefers: its scenes, its texts.
+TEST (SceneScript, TheOverlayLoadsItsLanguage)
+{
+    using namespace morva::game;
+    const auto base = parseSceneScript (readStoredText (storedScriptName (japanese)).value_or (juce::String()));
+    const auto clock = std::make_shared<ManualGameClock>();
+
+    for (int language = japanese; language <= spanish; ++language)
+    {
+        const auto code = juce::String (languageCodes[(size_t) language]);
+        SCOPED_TRACE (code);
+        morva::BimsyOverlay overlay (GameEnvironment::makeIsolated (clock, 1, { code + "_XX" }));
+        ASSERT_EQ (overlay.getLanguage(), language);
+
+        auto expected = base;
+        if (language != japanese)
+            mergeSceneTexts (expected, parseSceneScript (*readStoredText (storedScriptName (language))));
+
+        const auto& scenes = overlay.getStory().getScenes();
+        ASSERT_EQ (scenes.size(), expected.size());
+        for (size_t i = 0; i < scenes.size(); ++i)
+        {
+            EXPECT_EQ (scenes[i].pages, expected[i].pages) << scenes[i].id;
+            EXPECT_EQ (scenes[i].stage, base[i].stage) << scenes[i].id;
+        }
+        if (language != japanese)
+        {
+            EXPECT_NE (scenes.front().pages, base.front().pages) << "the first scene speaks the language";
+        }
+        EXPECT_EQ (overlay.getStory().getScenePlay().sceneIndex, -1);
+    }
+}
+
+TEST (UiText, AGameSpeaksItsLanguagesRows)
+{
+    const auto clock = std::make_shared<ManualGameClock>();
+    BimsyOverlay overlay (GameEnvironment::makeIsolated (clock, 1, { "es_ES" }));
+    EXPECT_EQ (overlay.getUiText (3), juce::String (juce::CharPointer_UTF8 ("S\xc3\xad")));
+    EXPECT_EQ (overlay.getUiText (52), juce::String());
+    EXPECT_EQ (overlay.getUiText (std::numeric_limits<int>::min()), juce::String());
+}
+
+TEST (DialogueWindow, AGameWithNoScenePlayingHasTheWindowAtItsPlace)
+{
+    const auto clock = std::make_shared<ManualGameClock>();
+    BimsyOverlay overlay (GameEnvironment::makeIsolated (clock, 1, { "en" }));
+    EXPECT_EQ (overlay.getDialogueWindowY(), 128) << "no scene playing";
+}
+
+TEST (GameSound, TheOverlaysCuesGoThroughTheSameRule)
+{
+    const auto folder = juce::File::createTempFile ("bimsy");
+    auto clock = std::make_shared<ManualGameClock>();
+    BimsyOverlay game (GameEnvironment::makeIsolated (clock, 42, { "en" }, folder));
+    int changes = 0;
+    game.onAudioDeviceChanged = [&] { ++changes; };
+    game.toggleSe();
+    game.toggleBgm();
+    game.openMap(); // with the tap cue
+    game.closeMap();
+    EXPECT_EQ (game.getSound().chip().getQueuedEventCount(), 0u);
+    EXPECT_FALSE (game.getSound().hasDevice());
+    EXPECT_EQ (changes, 0) << "no device was opened";
 }

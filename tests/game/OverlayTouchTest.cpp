@@ -1,7 +1,7 @@
 // Touches as they enter the game: any position (a phone can send anything) lands on the
 // 320 x 480 screen, and a results button acts only when the press and the release are on it.
 
-#include "game/BimsyOverlay.h"
+#include "game/BimsyOverlayViews.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "MessagePump.h"
 #include "../widgets/support/FakePointer.h"
 
-#include "game/BimsyOverlay.h"
+#include "game/BimsyOverlayViews.h"
 
 #include <gtest/gtest.h>
 

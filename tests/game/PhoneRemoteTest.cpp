@@ -4,7 +4,7 @@
 
 #include "coffee/RawHttpClient.h"
 
-#include "game/BimsyOverlay.h"
+#include "game/BimsyOverlayViews.h"
 #include "game/remote/PhonePanels.h"
 #include "WaitUntil.h"
 
@@ -71,7 +71,7 @@ protected:
     {
         juce::Image window (juce::Image::ARGB, game.getWidth(), game.getHeight(), true);
         juce::Graphics g (window);
-        game.paint (g);
+        static_cast<juce::Component&> (game).paint (g); // as the window paints it
         return game.getFrameImage().createCopy();
     }
 
@@ -326,7 +326,7 @@ TEST_F (PhoneRemoteTest, TheOfferComesOnTheResultsOfStageTenAndAYesShowsTheQrPan
     for (int i = 0; i < 5 && game->getRemoteOffer().getState() != RemoteOffer::State::shown; ++i)
         frame (*game);
     ASSERT_EQ (game->getRemoteOffer().getState(), RemoteOffer::State::shown);
-    game->handleRemoteOfferTap (80.0f, 270.0f);
+    game->queueRemoteTouch ({ 0, 80.0f, 270.0f }); // the phone's tap on the offer's yes
     for (int i = 0; i < 5 && game->getRemoteOffer().isUp(); ++i)
         frame (*game);
     EXPECT_FALSE (game->getRemoteOffer().isUp());
@@ -387,7 +387,7 @@ TEST_F (PhoneRemoteTest, TheVibrationSwitchSpeaksOnlyToAHostThatListens)
 
         game->setHapticsEnabled (false);
         events.clear();
-        game->flushEvent36();
+        game->openMenu(); // the pause menu stops any vibration
         EXPECT_EQ (events, (std::vector<std::pair<int, float>> { { 36, 0.0f } })) << "the stop goes whatever the switch";
     }
 

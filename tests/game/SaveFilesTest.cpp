@@ -2,7 +2,7 @@
 // what it may hold, what is written back byte for byte, two games saving into one folder, a
 // reader racing a writer and a folder that cannot be written.
 
-#include "game/BimsyOverlay.h"
+#include "game/BimsyOverlayViews.h"
 #include "game/files/GameDataFolder.h"
 #include "game/files/GameSaveFiles.h"
 #include "PreferenceFiles.h"
@@ -398,7 +398,7 @@ TEST_F (SaveFiles, AFolderThatCannotBeWrittenLosesNothingAlreadySaved)
         LapStars fewer {};
         EXPECT_FALSE (files().saveStars (1, fewer));
         EXPECT_FALSE (files().saveHiScore (5));
-        EXPECT_FALSE (game->saveRescueTallies());
+        EXPECT_FALSE (files().saveRescue (game->getProgress().rescueTallies));
     }
     ::chmod (folder.getFullPathName().toRawUTF8(), 0755);
 
@@ -532,13 +532,21 @@ TEST_F (SaveFiles, ADamagedFileIsSetAsideAndTheGameKeepsWhatCouldBeRead)
             EXPECT_EQ (p.hiScore, c.readable ? 123456 : 0) << c.what;
             EXPECT_EQ (p.stageStars[0], c.readable ? 3 : 0) << c.what;
             EXPECT_EQ (game->getStory().hasSeen ("tip_stack"), c.readable) << c.what;
-            game->saveStars();
-            game->saveStars2();
-            game->saveStoryProgress();
-            game->saveBestTimes();
-            game->saveRankFile();
-            game->saveVolumes();
-            game->saveRescueTallies();
+            // What it holds goes back into each file, as play writes them.
+            auto writer = files();
+            LapStars lap1 {}, lap2 {};
+            constexpr int lapLength = morva::game::ProgressRecords::stagesPerLap;
+            std::copy_n (p.stageStars.begin(), lapLength, lap1.begin());
+            std::copy_n (p.stageStars.begin() + lapLength, lapLength, lap2.begin());
+            writer.saveStars (1, lap1);
+            writer.saveStars (2, lap2);
+            const auto& story = game->getStory();
+            writer.saveStoryProgress ({ story.getSeenScenes(), story.getUnlockedStages(), story.getLastPooledScene(), p.resumeStage });
+            writer.saveBestTimes (p.bestTimes);
+            writer.saveRank ({ p.ownName, p.bestTimeAttack, p.rankingOpened, p.worldBoards });
+            const auto& sound = game->getSound();
+            writer.saveVolume (sound.getMusicLevel(), ! sound.isMusicOn(), sound.getEffectsLevel(), ! sound.areEffectsOn());
+            writer.saveRescue (p.rescueTallies);
         } // and its best score as it closes
 
         const auto saved = files();

@@ -1,6 +1,6 @@
-// The story script reader, the translation merge and the scenes an overlay loads.
+// The story script reader and the translation merge.
 
-#include "game/BimsyOverlay.h"
+#include "game/story/GameLanguage.h"
 #include "game/story/SceneScript.h"
 #include "game/story/StoredScripts.h"
 
@@ -303,35 +303,4 @@ TEST (SceneScript, StoredTranslationsCoverTheBaseScenes)
     EXPECT_EQ (storedScriptName (-3), "hime_scenes_txt");
     EXPECT_EQ (storedScriptName (9), "hime_scenes_es_txt");
     EXPECT_FALSE (readStoredText ("hime_scenes_fr_txt").has_value());
-}
-
-TEST (SceneScript, TheOverlayLoadsItsLanguage)
-{
-    const auto base = parseSceneScript (readStoredText (storedScriptName (japanese)).value_or (juce::String()));
-    const auto clock = std::make_shared<ManualGameClock>();
-
-    for (int language = japanese; language <= spanish; ++language)
-    {
-        const auto code = juce::String (languageCodes[(size_t) language]);
-        SCOPED_TRACE (code);
-        morva::BimsyOverlay overlay (GameEnvironment::makeIsolated (clock, 1, { code + "_XX" }));
-        ASSERT_EQ (overlay.getLanguage(), language);
-
-        auto expected = base;
-        if (language != japanese)
-            mergeSceneTexts (expected, parseSceneScript (*readStoredText (storedScriptName (language))));
-
-        const auto& scenes = overlay.getStory().getScenes();
-        ASSERT_EQ (scenes.size(), expected.size());
-        for (size_t i = 0; i < scenes.size(); ++i)
-        {
-            EXPECT_EQ (scenes[i].pages, expected[i].pages) << scenes[i].id;
-            EXPECT_EQ (scenes[i].stage, base[i].stage) << scenes[i].id;
-        }
-        if (language != japanese)
-        {
-            EXPECT_NE (scenes.front().pages, base.front().pages) << "the first scene speaks the language";
-        }
-        EXPECT_EQ (overlay.getStory().getScenePlay().sceneIndex, -1);
-    }
 }

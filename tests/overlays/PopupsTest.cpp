@@ -6,7 +6,7 @@
 #include "coffee/CoffeeContent.h"
 #include "coffee/CoffeeServices.h"
 #include "coffee/CoffeeWindow.h"
-#include "game/BimsyOverlay.h"
+#include "game/BimsyOverlayViews.h"
 #include "ui/look/LastActivity.h"
 
 #include <optional>
@@ -284,7 +284,8 @@ TEST_F (OverlayTest, TheGameWindowFitsTheDisplayAndClosesOnce)
     // Escape in the game closes it the same way.
     editor->openCoffeeWindow (false);
     ASSERT_NE (editor->getCoffeeBreak().getWindow(), nullptr);
-    editor->getCoffeeBreak().getWindow()->getOverlay()->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+    juce::Component& gameWindow = *editor->getCoffeeBreak().getWindow()->getOverlay();
+    gameWindow.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)); // as the window hands it the key
     ASSERT_TRUE (settleUntil ([this] { return editor->getCoffeeBreak().getWindow() == nullptr; }));
 }
 

@@ -2,7 +2,7 @@
 // whole frame, and the busiest play frame (goal: under 3 ms on one core). No display is needed.
 
 #include "BusiestPlay.h"
-#include "game/BimsyOverlay.h"
+#include "game/BimsyOverlayViews.h"
 #include "game/paint/FrameLayers.h"
 
 #include <benchmark/benchmark.h>

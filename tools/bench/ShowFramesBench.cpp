@@ -3,7 +3,7 @@
 // colour-restore show's 765 medals spiralling over the darkened board, and the Super King POS
 // show's word in sparks beside its walkers. No display is needed.
 
-#include "game/BimsyOverlay.h"
+#include "game/BimsyOverlayViews.h"
 
 #include <benchmark/benchmark.h>
 

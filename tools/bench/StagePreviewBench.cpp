@@ -1,7 +1,7 @@
 // The stage map's popup picture: the hidden second game deals the stage and renders it inside
 // the tap (goal: under 50 ms). "first" includes building that game, "again" reuses it.
 
-#include "game/BimsyOverlay.h"
+#include "game/BimsyOverlayViews.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 #include "BimsyRender.h"
 
-#include "game/BimsyOverlay.h"
+#include "game/BimsyOverlayViews.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,8 +81,8 @@ std::vector<RenderedFrame> renderFrames (const RenderRequest& request)
         overlay.goToStage (*request.stage, true);
     if (request.lesson)
         overlay.startLesson (*request.lesson);
-    if (request.volumePopup)
-        overlay.mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), overlay.getSoundButtonRect().getCentre().toFloat(),
+    if (request.volumePopup) // a click on the sound button, as the window hands it over
+        static_cast<juce::Component&> (overlay).mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), overlay.getSoundButtonRect().getCentre().toFloat(),
                                              {}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &overlay, &overlay, juce::Time(),
                                              overlay.getSoundButtonRect().getCentre().toFloat(), juce::Time(), 1, false));
     if (request.scene.isNotEmpty())

@@ -1,6 +1,6 @@
 #include "ScreenTour.h"
 
-#include "game/BimsyOverlay.h"
+#include "game/BimsyOverlayViews.h"
 
 #include <algorithm>
 #include <cmath>
@@ -317,7 +317,7 @@ private:
             tapAt (120.0f, 390.0f); // TITLE
         else if (p.phase == BimsyPhase::results && p.results.codeShown && codeFramesDone())
             tapAt (160.0f, 240.0f); // puts the code away
-        else if (p.phase == BimsyPhase::title && p.results.codeSeen && overlay.getStageMap().open)
+        else if (p.phase == BimsyPhase::title && p.results.codeSeen && overlay.getStageMap().state().open)
             tapAt (80.0f, 390.0f); // the map opens over the title of a game with progress: back
     }
 
@@ -365,7 +365,7 @@ private:
         {
             if (m.captured >= framesPerSequence)
                 continue;
-            if (! m.holds (p) || (m.titleAlone && overlay.getStageMap().open))
+            if (! m.holds (p) || (m.titleAlone && overlay.getStageMap().state().open))
             {
                 // A sequence shows its moment throughout, or it starts again next time.
                 if (m.captured > 0)

@@ -54,9 +54,23 @@ public:
         folder.deleteRecursively();
     }
 
-    const game::StageMapState& map() const { return game->getStageMap(); }
+    const game::StageMapState& map() const { return game->getStageMap().state(); }
     const game::RouletteState& roulette() const { return game->getRoulette(); }
     const game::PlayState& play() const { return game->getPlayState(); }
+
+    /** What the map's questions read of the game's records. */
+    game::MapProgress progress() const
+    {
+        const auto& story = game->getStory();
+        return { game->getProgress(), story.getUnlockedStages(), story.hasSeen ("ending") || game->getProgress().stageStars[256] > 0,
+                 { story.hasSeen ("ending"), story.hasSeen ("ending2") } };
+    }
+    /** The map's cells as the game's pictures place them. */
+    game::MapGeometry geometry() const
+    {
+        const auto& sprites = game->getSprites();
+        return { &sprites.mapPiecePoints(), sprites.mapPiece().getWidth(), sprites.mapPiece().getHeight() };
+    }
 
     void seconds (double s) { frames ((int) std::ceil (s * 60.0)); }
 

@@ -5,6 +5,7 @@
 #include "MapGame.h"
 
 #include "../GamePixels.h"
+#include "game/map/MapPainter.h"
 
 namespace
 {
@@ -51,8 +52,8 @@ TEST (MapScreenshots, TheFirstPageWithMedalsOfEveryCount)
     const auto full = game.cellCentre (1); // stage 2: 3 medals
     EXPECT_NE (at (image, full.translated (0, -6)), unlit);
     EXPECT_EQ (at (image, game.cellCentre (100)), unlit);
-    EXPECT_EQ (game->getNextStageOnMapPage(), 60);
-    EXPECT_EQ (game->getArrowStages(), (std::vector<int> { 60, 240 }));
+    EXPECT_EQ (morva::game::getNextStageOnMapPage (game.progress(), game.map().page), 60);
+    EXPECT_EQ (morva::game::getArrowStages (game.progress(), game.geometry(), game.map().page), (std::vector<int> { 60, 240 }));
 
     // Each cell's colour rises from its bottom by its medals; the rest stays unlit.
     struct Probe
@@ -82,11 +83,11 @@ TEST (MapScreenshots, APageTurning)
     MapGame game (records);
     game->openMap();
     game.seconds (0.5);
-    ASSERT_TRUE (game->canTurnMapPage());
+    ASSERT_TRUE (game.progress().endingReached) << "the page arrows answer";
     game.tap (290, 180);
     ASSERT_EQ (game.map().page, 1);
     game.seconds (0.12);
-    ASSERT_TRUE (game->isMapPageSliding());
+    ASSERT_TRUE (game->getStageMap().isSliding (game.play().gameClock));
     const auto image = game.render();
     keepArtefact (image, "game/map/page_slide.png");
     EXPECT_TRUE (game->getStory().hasSeen ("map_page2"));
@@ -121,7 +122,7 @@ TEST (MapScreenshots, AStagePopupWithItsPreview)
     openStagePopup (game, 2);
     ASSERT_EQ (game.map().selection, 2);
     EXPECT_FALSE (game.map().popupWithoutPreview);
-    ASSERT_TRUE (game->getStagePopupPreview().isValid());
+    ASSERT_TRUE (game->getStageMap().getPreview().isValid());
     game.seconds (0.3);
     keepArtefact (game.render(), "game/map/popup_preview.png");
 
@@ -152,7 +153,11 @@ TEST (MapScreenshots, ThePopupZoomGrowsFromTheCellToThePopup)
         {
             juce::Graphics g (image);
             g.fillAll (juce::Colour (white));
-            game->drawPopupZoom (g, c.t);
+            const auto& map = game->getStageMap();
+            const morva::game::MapLook look { map.state(),          map.getPreview(),         game->getRoulette(),
+                                              game.geometry(),      game->getSprites(),       game->getGlyphFont(),
+                                              game->getProgress(), game->getStory().getUnlockedStages() };
+            morva::game::drawPopupZoom (g, look, c.t);
         }
         const auto& r = c.outer;
         constexpr juce::uint32 black = 0xff000000, light = 0xfff2f2f2;

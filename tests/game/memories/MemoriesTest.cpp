@@ -6,7 +6,8 @@
 
 #include "game/ClockedGame.h"
 
-#include "game/BimsyOverlay.h"
+#include "game/BimsyOverlayViews.h"
+#include "game/paint/TitleScreen.h"
 #include "game/files/SaveFileFormats.h"
 #include "game/memories/MemoriesPainter.h"
 #include "game/text/PixelText.h"
@@ -50,7 +51,7 @@ public:
 
     void open()
     {
-        const auto y = (float) game->getTitleStartButtonY() + 8.0f;
+        const auto y = (float) morva::game::getTitleStartButtonY (true) + 8.0f; // the story has begun
         tap (160.0f, y);
     }
     const MemoriesState& memories() const { return game->getMemories(); }

@@ -1,10 +1,9 @@
 // The ranking table and the name entry as the player sees them: rows growing in, the player
-// below the first eight, "--" and "YOU", the END key's colour, and the pictures of both
-// screens for review (artefacts/game/ranking_*.png).
+// below the first eight, "--" and "YOU", the END key's colour. (The pictures of both screens
+// for review come from a game, in MenusAndModesTest.)
 
 #include "game/ScreenFixture.h"
 
-#include "game/BimsyOverlay.h"
 #include "game/menus/RankingPainter.h"
 #include "game/menus/MenuPainters.h"
 #include "game/paint/PixelFonts.h"
@@ -186,45 +185,6 @@ TEST (RankingScreens, TheEndKeyTurnsRedWithTheFirstLetter)
         EXPECT_EQ (countColour (frame, endKey, 0xffcccccc) > 0, pale > 0) << "'" << name << "'";
         EXPECT_EQ (countColour (frame, endKey, 0xffdd2222) > 0, red > 0) << "'" << name << "'";
     }
-}
-
-TEST (RankingScreens, ThePictures)
-{
-    auto clock = std::make_shared<ManualGameClock>();
-    BimsyOverlay game (GameEnvironment::makeIsolated (clock, 4, { "en" }));
-    game.setSize (352, 480);
-    auto frames = [&] (int n) {
-        for (int i = 0; i < n; ++i)
-        {
-            clock->advanceMs (16.0);
-            game.runFrame();
-        }
-    };
-    frames (200);
-    game.openRankingView();
-    ASSERT_TRUE (game.getRankingView().nameEntryOpen) << "a player without a name is asked for one first";
-    game.handleNameEntryKey (1);
-    game.handleNameEntryKey (8);
-    frames (2);
-    game.renderScreen();
-    const auto entry = game.getFrameImage().createCopy();
-    keep (entry, "name_entry.png");
-    EXPECT_GT (countColour (entry, { 24, 80, 272, 68 }, light), 200) << "the heroine's words";
-    EXPECT_GT (countColour (entry, { 88, 160, 144, 30 }, ink), 100) << "the typed letters";
-    EXPECT_GT (countColour (entry, { 20, 224, 280, 160 }, ink), 500) << "the keys";
-    EXPECT_GT (countColour (entry, { 260, 344, 40, 40 }, 0xffdd2222), 20) << "END in red";
-
-    game.handleNameEntryKey (12);
-    game.handleNameEntryKey (27);
-    ASSERT_FALSE (game.getRankingView().nameEntryOpen);
-    frames (60);
-    game.renderScreen();
-    const auto table = game.getFrameImage().createCopy();
-    keep (table, "ranking_table.png");
-    EXPECT_GT (countColour (table, { 8, 30, 148, 36 }, ink), 3000) << "the HI-SCORE tab is the selected one";
-    for (int i = 0; i < 8; ++i)
-        EXPECT_GT (countColour (table, { 108, 36 * i + 84, 60, 14 }, ink) + countColour (table, { 108, 36 * i + 84, 60, 14 }, light), 10)
-            << "row " << i;
 }
 
 } // namespace morva::game::testing

@@ -4,7 +4,6 @@
 
 #include "ScopedEnv.h"
 
-#include "game/BimsyOverlay.h"
 #include "game/share/Screenshot.h"
 
 #include <gtest/gtest.h>
@@ -12,9 +11,6 @@
 #include <csignal>
 #include <sys/resource.h>
 
-using morva::BimsyOverlay;
-using morva::game::GameEnvironment;
-using morva::game::ManualGameClock;
 
 namespace
 {
@@ -47,13 +43,10 @@ protected:
     void SetUp() override { ASSERT_TRUE (pictures.createDirectory()); }
     void TearDown() override { pictures.deleteRecursively(); }
 
-    std::unique_ptr<BimsyOverlay> makeGame (juce::File picturesFolder)
+    /** A game's pictures folder, on the test's local time, revealing into `revealed`. */
+    morva::game::ScreenshotPlace makePlace (juce::File picturesFolder)
     {
-        auto env = GameEnvironment::makeIsolated (std::make_shared<ManualGameClock>(), 3, { "en" });
-        env.picturesFolder = std::move (picturesFolder);
-        env.localTime = [this] { return now; };
-        env.revealFile = [this] (const juce::File& f) { revealed.add (f.getFullPathName()); };
-        return std::make_unique<BimsyOverlay> (std::move (env));
+        return { std::move (picturesFolder), [this] { return now; }, [this] (const juce::File& f) { revealed.add (f.getFullPathName()); } };
     }
 
     const juce::File pictures = juce::File::createTempFile ("bimsy_pictures");
@@ -106,9 +99,9 @@ TEST (ScreenshotFolder, ThePicturesFolderFollowsHomeAndIsNoneWithoutOne)
 
 TEST_F (Screenshots, TwoSavesInOneSecondAndWhatReadsBack)
 {
-    auto game = makeGame (pictures);
-    ASSERT_TRUE (game->saveScreenshot (screenPicture(), true));
-    ASSERT_TRUE (game->saveScreenshot (screenPicture(), false));
+    const auto place = makePlace (pictures);
+    ASSERT_TRUE (morva::game::saveGameScreenshot (screenPicture(), place, true));
+    ASSERT_TRUE (morva::game::saveGameScreenshot (screenPicture(), place, false));
 
     const auto folder = pictures.getChildFile ("Bimsy");
     EXPECT_EQ (namesIn (folder), juce::StringArray ({ "Bimsy_261212_134501(2).png", "Bimsy_261212_134501.png" }))
@@ -135,7 +128,7 @@ TEST_F (Screenshots, TwoSavesInOneSecondAndWhatReadsBack)
     EXPECT_EQ (revealed[0], folder.getChildFile ("Bimsy_261212_134501.png").getFullPathName());
 
     now = now + juce::RelativeTime::seconds (1.0);
-    ASSERT_TRUE (game->saveScreenshot (screenPicture(), false));
+    ASSERT_TRUE (morva::game::saveGameScreenshot (screenPicture(), place, false));
     EXPECT_TRUE (folder.getChildFile ("Bimsy_261212_134502.png").existsAsFile()) << "the next second starts unnumbered";
 }
 
@@ -146,8 +139,8 @@ TEST_F (Screenshots, ANameThatIsTakenIsNeverWrittenInto)
     ASSERT_TRUE (folder.getChildFile ("Bimsy_261212_134501.png").replaceWithText ("someone else's file"));
     ASSERT_TRUE (folder.getChildFile ("Bimsy_261212_134501(2).png").createDirectory());
 
-    auto game = makeGame (pictures);
-    ASSERT_TRUE (game->saveScreenshot (screenPicture(), false));
+    const auto place = makePlace (pictures);
+    ASSERT_TRUE (morva::game::saveGameScreenshot (screenPicture(), place, false));
 
     EXPECT_EQ (folder.getChildFile ("Bimsy_261212_134501.png").loadFileAsString(), "someone else's file");
     EXPECT_TRUE (folder.getChildFile ("Bimsy_261212_134501(2).png").isDirectory());
@@ -161,20 +154,20 @@ TEST_F (Screenshots, FoldersThatCannotBeWrittenFailAndLeaveNothing)
     const auto blocker = pictures.getChildFile ("NotAFolder");
     ASSERT_TRUE (blocker.replaceWithText ("x"));
     {
-        auto game = makeGame (blocker);
-        EXPECT_FALSE (game->saveScreenshot (screenPicture(), true));
+        const auto place = makePlace (blocker);
+        EXPECT_FALSE (morva::game::saveGameScreenshot (screenPicture(), place, true));
     }
     {
         ASSERT_TRUE (pictures.getChildFile ("Bimsy").replaceWithText ("x"));
-        auto game = makeGame (pictures);
-        EXPECT_FALSE (game->saveScreenshot (screenPicture(), true));
+        const auto place = makePlace (pictures);
+        EXPECT_FALSE (morva::game::saveGameScreenshot (screenPicture(), place, true));
         EXPECT_EQ (pictures.getChildFile ("Bimsy").loadFileAsString(), "x");
     }
     // No pictures folder at all: nothing anywhere, not even beside the working folder.
     {
         const auto cwdBefore = namesIn (juce::File::getCurrentWorkingDirectory());
-        auto game = makeGame ({});
-        EXPECT_FALSE (game->saveScreenshot (screenPicture(), true));
+        const auto place = makePlace ({});
+        EXPECT_FALSE (morva::game::saveGameScreenshot (screenPicture(), place, true));
         EXPECT_EQ (namesIn (juce::File::getCurrentWorkingDirectory()), cwdBefore);
     }
     // A folder that exists but takes no file, whoever asks.
@@ -205,7 +198,7 @@ TEST_F (Screenshots, AWriteCutShortLeavesNoPartialPicture)
         rlimit saved {};
     };
 
-    auto game = makeGame (pictures);
+    const auto place = makePlace (pictures);
     juce::Image noisy (juce::Image::RGB, 960, 1440, false, juce::SoftwareImageType());
     juce::Random random (7);
     for (int y = 0; y < 1440; ++y)
@@ -214,7 +207,7 @@ TEST_F (Screenshots, AWriteCutShortLeavesNoPartialPicture)
     bool saved = true;
     {
         FileSizeLimit diskFull;
-        saved = game->saveScreenshot (noisy, true);
+        saved = morva::game::saveGameScreenshot (noisy, place, true);
     }
     EXPECT_FALSE (saved);
     EXPECT_TRUE (namesIn (pictures.getChildFile ("Bimsy")).isEmpty()) << "neither the picture nor its hidden part";
@@ -223,10 +216,10 @@ TEST_F (Screenshots, AWriteCutShortLeavesNoPartialPicture)
 
 TEST_F (Screenshots, AChosenFolderIsUsedAsItIsAndNeverRevealed)
 {
-    auto& chosen = BimsyOverlay::getScreenshotFolder();
+    auto& chosen = morva::game::chosenScreenshotFolder();
     chosen = pictures.getChildFile ("chosen").getFullPathName();
-    auto game = makeGame (pictures.getChildFile ("unused"));
-    const bool saved = game->saveScreenshot (screenPicture(), true);
+    const auto place = makePlace (pictures.getChildFile ("unused"));
+    const bool saved = morva::game::saveGameScreenshot (screenPicture(), place, true);
     chosen = {};
 
     EXPECT_TRUE (saved);

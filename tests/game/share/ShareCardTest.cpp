@@ -6,7 +6,7 @@
 
 #include "game/ClockedGame.h"
 
-#include "game/BimsyOverlay.h"
+#include "game/BimsyOverlayViews.h"
 #include "game/core/GameNumbers.h"
 #include "game/share/ShareCard.h"
 #include "game/share/ShareCardPainter.h"

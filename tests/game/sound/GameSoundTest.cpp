@@ -1,8 +1,7 @@
-// The game's sound as the overlay owns it: the switches open and close the device, and the
+// The game's sound: the switches open and close the device, and the
 // one admission rule (a switch on, a device open, no Super King POS show) decides every cue.
 
 #include "FakeAudioDevices.h"
-#include "game/BimsyOverlay.h"
 #include "game/sound/GameSound.h"
 
 #include <gtest/gtest.h>
@@ -56,18 +55,19 @@ TEST (GameSound, AGameWithoutDevicesNeverOpensOneNorQueuesACue)
     EXPECT_EQ (sound.chip().getQueuedEventCount(), 0u);
 }
 
-TEST (GameSound, TheOverlaysCuesGoThroughTheSameRule)
+TEST (GameSound, AGameWithoutDevicesPlaysNoCueWithItsSwitchesOn)
 {
-    const auto folder = juce::File::createTempFile ("bimsy");
-    auto clock = std::make_shared<game::ManualGameClock>();
-    BimsyOverlay game (game::GameEnvironment::makeIsolated (clock, 42, { "en" }, folder));
+    GameSound::PlayFacts facts;
+    GameSound sound (false, [&] { return facts; }, outputs (1));
     int changes = 0;
-    game.onAudioDeviceChanged = [&] { ++changes; };
-    game.updateAudioDevice();
-    EXPECT_FALSE (game.isSoundAllowed());
-    game.playTapSe();
-    game.playArpeggioNoteSe (300.0f);
-    game.playKingShowJingle (0.0, false);
-    EXPECT_EQ (game.getSound().chip().getQueuedEventCount(), 0u);
+    sound.onAudioDeviceChanged = [&] { ++changes; };
+    sound.setSwitches (true, true);
+    sound.updateAudioDevice();
+    EXPECT_FALSE (sound.isSoundAllowed());
+    sound.playCue (game::GameCue::tap);
+    sound.playCue (game::GameCue::arpeggio, 300.0f);
+    sound.cues().playKingShowJingle (0.0, false);
+    EXPECT_EQ (sound.chip().getQueuedEventCount(), 0u);
+    EXPECT_FALSE (sound.hasDevice());
     EXPECT_EQ (changes, 0) << "no device was opened";
 }

@@ -2,7 +2,7 @@
 // walk and hops, the caption bubble's squash and growth, the POS that hops again only in the
 // end menu, the drag trail between close stacks, and the fever band on white paper.
 
-#include "game/BimsyOverlay.h"
+#include "../GamePictures.h"
 #include "game/paint/DemoGeometry.h"
 #include "game/paint/DemoPainter.h"
 
@@ -24,9 +24,9 @@ public:
     juce::Graphics& graphics() { return g; }
     DemoLook look (const ScenePlayState& state, float playClock = 0.0f) const
     {
-        return { state, overlay.getSprites(), overlay.getGlyphFont(), playClock };
+        return { state, pictures.sprites, pictures.font, playClock };
     }
-    const GlyphFont& font() const { return overlay.getGlyphFont(); }
+    const GlyphFont& font() const { return pictures.font; }
     const juce::Image& picture() const { return image; }
 
     int count (juce::Rectangle<int> area, juce::uint32 colour) const
@@ -39,8 +39,7 @@ public:
     }
 
 private:
-    std::shared_ptr<ManualGameClock> clock = std::make_shared<ManualGameClock>();
-    BimsyOverlay overlay { GameEnvironment::makeIsolated (clock, 1, { "en" }) };
+    testing::GamePictures pictures;
     juce::Image image { juce::Image::ARGB, 320, 480, true, juce::SoftwareImageType() };
     juce::Graphics g { image };
 };

@@ -2,7 +2,7 @@
 // stage to its clear, the results lead into the celebration, the ending scene plays to its
 // thank-you and its close mark brings the title back, with the ending marked seen.
 
-#include "game/BimsyOverlay.h"
+#include "game/BimsyOverlayViews.h"
 #include "game/core/GameClock.h"
 
 #include <gtest/gtest.h>
@@ -78,7 +78,7 @@ Passage playToTheEnd (BimsyOverlay& game, ManualGameClock& clock)
         {
             passage.endingScene = true;
             passage.thankYou = passage.thankYou || story.getEndingScene().thankYouTime >= 0.0f;
-            if (game.isEndingCloseReady())
+            if (game.getStory().getEndingScenePlayer().isCloseReady())
                 tap (300.0f, 20.0f);
         }
         else if (story.getEndingIntro().active)
@@ -192,7 +192,7 @@ TEST (EndingRun, TheSeenEntryResumeStageAndBestScoreAfterAnEnding)
         const auto& scene = game.getStory().getEndingScene();
         for (int frame = 0; frame < 60 * 120 && scene.active; ++frame)
         {
-            if (game.isEndingCloseReady() && (c.replay ? scene.clock > 3.0f : scene.thankYouTime >= 0.0f))
+            if (game.getStory().getEndingScenePlayer().isCloseReady() && (c.replay ? scene.clock > 3.0f : scene.thankYouTime >= 0.0f))
             {
                 game.touchDown (300.0f, 20.0f);
                 game.touchUp();

@@ -1,7 +1,7 @@
 // The ending scene drawn through a whole isolated game: a sequence of pictures for review
 // (artefacts/game/ending/) at the moments the scene changes, each with the marks it must show.
 
-#include "game/BimsyOverlay.h"
+#include "game/BimsyOverlayViews.h"
 #include "game/core/GameClock.h"
 #include "game/paint/EndingBackdrop.h"
 #include "game/story/EndingScene.h"

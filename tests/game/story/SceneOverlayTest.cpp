@@ -2,7 +2,8 @@
 // the endings waiting, and every scene of the stored story in every language played from its
 // start to its after-action by a finger that taps through it.
 
-#include "game/BimsyOverlay.h"
+#include "game/BimsyOverlayViews.h"
+#include "game/story/SceneSelection.h"
 #include "game/files/SaveFileFormats.h"
 #include "game/story/ScenePlayer.h"
 
@@ -15,6 +16,14 @@ namespace
 using savefile::formatStars;
 using savefile::formatStoryProgress;
 using savefile::LapStars;
+
+/** The ending a game's records still owe (0 none). */
+int pendingEnding (const BimsyOverlay& game)
+{
+    const auto& stars = game.getProgress().stageStars;
+    constexpr int lapLength = morva::game::ProgressRecords::stagesPerLap;
+    return morva::game::getPendingEnding (stars[lapLength - 1], stars[2 * lapLength - 1], game.getStory().getSeenScenes());
+}
 
 class SceneGame
 {
@@ -38,6 +47,9 @@ public:
             game->runFrame();
         }
     }
+
+    /** The playing scene's song time now. */
+    float sceneSeconds() const { return game->getStory().getScenePlayer().getSceneSeconds (clock->getHiResMs()); }
 
     int indexOf (const char* id) const
     {
@@ -154,7 +166,7 @@ TEST (SceneOverlay, EachAfterActionLeadsWhereItSays)
         EXPECT_GE (game.tapThrough(), 1) << c.afterAction;
         EXPECT_EQ (game.play().phase, c.phase) << c.afterAction;
         EXPECT_EQ (game.play().stageNumber, c.stage) << c.afterAction;
-        EXPECT_EQ (game->getStageMap().open, c.mapOpen) << c.afterAction;
+        EXPECT_EQ (game->getStageMap().state().open, c.mapOpen) << c.afterAction;
         EXPECT_TRUE (game->getStory().hasSeen ("chara_kelp"));
         if (c.alsoSeen != nullptr)
         {
@@ -186,13 +198,13 @@ TEST (SceneOverlay, TheFirstLapsEndingWaitsBeforeTheSecondsAndStageOneStartsWith
     ASSERT_TRUE (folder.getChildFile ("bimsy_stars2.txt").replaceWithText (formatStars (stars)));
     {
         SceneGame game ("en", folder);
-        EXPECT_EQ (game->getPendingEnding(), 1);
+        EXPECT_EQ (pendingEnding (*game), 1);
     }
     ASSERT_TRUE (folder.getChildFile (GameSaveFiles::storyFileName).replaceWithText (formatStoryProgress ({ { "ending" }, {}, {}, 0 })));
     {
         SceneGame game ("en", folder);
-        EXPECT_EQ (game->getPendingEnding(), 2);
-        EXPECT_EQ (game->getFirstUnclearedStage(), 512) << "every stage of the second lap holds a star";
+        EXPECT_EQ (pendingEnding (*game), 2);
+        EXPECT_EQ (game->getRules().getFirstUnclearedStage (true), 512) << "every stage of the second lap holds a star";
     }
     folder.deleteRecursively();
 }
@@ -209,13 +221,13 @@ TEST (SceneOverlay, ASceneSongsTimeStandsStillUnderThePauseMenu)
     }
     ASSERT_TRUE (game.scene().singing);
     game.frames (30);
-    const float before = game->getSceneSeconds();
+    const float before = game.sceneSeconds();
     game->openMenu();
     game.frames (120);
     game->closeMenu();
-    EXPECT_NEAR (game->getSceneSeconds(), before, 1.0e-3) << "two seconds under the menu did not move the song";
+    EXPECT_NEAR (game.sceneSeconds(), before, 1.0e-3) << "two seconds under the menu did not move the song";
     game.frames (10);
-    EXPECT_NEAR (game->getSceneSeconds(), before + 0.16f, 1.0e-3);
+    EXPECT_NEAR (game.sceneSeconds(), before + 0.16f, 1.0e-3);
 }
 
 TEST (SceneOverlay, EveryStoredSceneOfEveryLanguagePlaysToItsAfterAction)
@@ -246,7 +258,7 @@ TEST (SceneOverlay, EveryStoredSceneOfEveryLanguagePlaysToItsAfterAction)
 
             const bool toTitle = s.ask.isNotEmpty() && (s.quitMode == 3 || (s.quitMode == 1 && ! right) || (s.quitMode == 2 && right));
             EXPECT_EQ (game.play().phase, toTitle ? BimsyPhase::title : BimsyPhase::intro) << language << " " << s.id;
-            EXPECT_EQ (game->getStageMap().open, s.ask.isNotEmpty() && s.quitMode == 3) << language << " " << s.id;
+            EXPECT_EQ (game->getStageMap().state().open, s.ask.isNotEmpty() && s.quitMode == 3) << language << " " << s.id;
             if (! toTitle)
             {
                 EXPECT_EQ (game.play().stageNumber, 1) << language << " " << s.id;

@@ -4,9 +4,10 @@
 
 #include "RecordingSceneHost.h"
 
-#include "game/BimsyOverlay.h"
+#include "../GamePictures.h"
 #include "game/paint/ScenePainter.h"
 #include "game/text/PixelText.h"
+#include "game/text/UiText.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,7 @@ constexpr juce::uint32 light = 0xfff7f7f7;
 class ScenePainting : public ::testing::Test
 {
 protected:
-    std::shared_ptr<ManualGameClock> clock = std::make_shared<ManualGameClock>();
-    BimsyOverlay game { GameEnvironment::makeIsolated (clock, 1, { "en" }) };
+    GamePictures pictures;
     ScenePlayState state;
     std::vector<StoryScene> scenes = readFixture ("[q]\npage.hime=Hi\nask=Go?\nchoice=Yes|A very long answer\n");
 
@@ -34,7 +34,7 @@ protected:
 
     SceneLook look (const StoryScene* scene = nullptr) const
     {
-        return { state, scene, game.getSprites(), game.getGlyphFont(), 1, 0.0f, 128, false, {}, {}, {} };
+        return { state, scene, pictures.sprites, pictures.font, 1, 0.0f, 128, false, {}, {}, {} };
     }
 
     juce::Image paint (const StoryScene* scene)
@@ -67,7 +67,7 @@ protected:
     {
         juce::Image image (juce::Image::ARGB, 320, 480, true, juce::SoftwareImageType());
         juce::Graphics g (image);
-        drawPixelText (g, game.getGlyphFont(), text, 160, 100, light, 2);
+        drawPixelText (g, pictures.font, text, 160, 100, light, 2);
         return lightIn (image, 100);
     }
 };
@@ -109,8 +109,8 @@ TEST_F (ScenePainting, AnswerTextsComeFromTheChoiceAndALongRightAnswerStaysInIts
     EXPECT_EQ (getChoiceText (&scene, 0, 1), "Yes");
     EXPECT_EQ (getChoiceText (&scene, 1, 1), "A very long answer");
     const auto map = readFixture ("[m]\nask=Go?\nquit=map\n");
-    EXPECT_EQ (getChoiceText (&map[0], 0, 1), game.getUiText (20)) << "To Map";
-    EXPECT_EQ (getChoiceText (nullptr, 1, 1), game.getUiText (4));
+    EXPECT_EQ (getChoiceText (&map[0], 0, 1), getUiText (20, english)) << "To Map";
+    EXPECT_EQ (getChoiceText (nullptr, 1, 1), getUiText (4, english));
 
     state.step = 4;
     state.stepClock = 0.1f;

@@ -10,7 +10,7 @@
 #include "game/core/CastNames.h"
 #include "game/story/SceneSelection.h"
 
-#include "game/BimsyOverlay.h"
+#include "game/BimsyOverlayViews.h"
 #include "game/menus/MenuLayers.h"
 #include "game/remote/PhonePanels.h"
 #include "game/text/PixelText.h"
@@ -148,7 +148,7 @@ TEST (SceneScreenshots, MemoriesRowsNameTheFriendsInLatinLettersInEveryLanguage)
                 ++kind;
             // The English texts call a friend by its id with a capital.
             const auto latin = id.substring (0, 1).toUpperCase() + id.substring (1);
-            EXPECT_EQ (game->getMemoryTitle (index), latin) << scene->id;
+            EXPECT_EQ (morva::game::getMemoryTitle (*scene), latin) << scene->id;
             EXPECT_EQ (juce::String (morva::game::getCastDisplayName (kind)), latin);
         }
         EXPECT_EQ (intros, 4) << "the four introductions seen";

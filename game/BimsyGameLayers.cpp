@@ -1,6 +1,6 @@
 // The layers over the play field, in their fixed order, and the scene screen among them.
 
-#include "BimsyOverlay.h"
+#include "BimsyGame.h"
 
 #include "menus/MenuLayers.h"
 #include "menus/MenuPainters.h"
@@ -12,7 +12,7 @@ namespace morva
 {
 using game::BimsyPhase;
 
-void BimsyOverlay::paintMenuScreens (juce::Graphics& g)
+void BimsyGame::paintMenuScreens (juce::Graphics& g)
 {
     paintMapLayer (g);
     paintMemoriesLayer (g);
@@ -27,7 +27,7 @@ void BimsyOverlay::paintMenuScreens (juce::Graphics& g)
     paintPauseLayer (g);
 }
 
-void BimsyOverlay::paintMapLayer (juce::Graphics& g)
+void BimsyGame::paintMapLayer (juce::Graphics& g)
 {
     if (rules.play().phase != BimsyPhase::title || ! stageMap.state().open)
         return;
@@ -38,13 +38,13 @@ void BimsyOverlay::paintMapLayer (juce::Graphics& g)
         drawShareCard (g);
 }
 
-void BimsyOverlay::paintMemoriesLayer (juce::Graphics& g)
+void BimsyGame::paintMemoriesLayer (juce::Graphics& g)
 {
     if (rules.play().phase == BimsyPhase::title && memories.state().open)
         paintMemories (g);
 }
 
-void BimsyOverlay::paintRankingLayer (juce::Graphics& g)
+void BimsyGame::paintRankingLayer (juce::Graphics& g)
 {
     const auto& view = rankingView.state();
     if (rules.play().phase != BimsyPhase::title || ! view.open)
@@ -58,7 +58,7 @@ void BimsyOverlay::paintRankingLayer (juce::Graphics& g)
         game::drawRankingTable (g, sprites, glyphs, makeRankingLook());
 }
 
-game::RankingLook BimsyOverlay::makeRankingLook() const
+game::RankingLook BimsyGame::makeRankingLook() const
 {
     const auto& view = rankingView.state();
     const auto& play = rules.play();
@@ -80,7 +80,7 @@ game::RankingLook BimsyOverlay::makeRankingLook() const
     return look;
 }
 
-void BimsyOverlay::paintPracticeLayer (juce::Graphics& g)
+void BimsyGame::paintPracticeLayer (juce::Graphics& g)
 {
     const auto& play = rules.play();
     if (play.phase != BimsyPhase::title || ! play.practiceMenuOpen)
@@ -93,7 +93,7 @@ void BimsyOverlay::paintPracticeLayer (juce::Graphics& g)
     game::drawPracticeList (g, sprites, glyphs, titles, backHeld);
 }
 
-void BimsyOverlay::paintSceneLayer (juce::Graphics& g)
+void BimsyGame::paintSceneLayer (juce::Graphics& g)
 {
     const auto& scene = story.getScenePlay();
     if (! scene.active)
@@ -106,7 +106,7 @@ void BimsyOverlay::paintSceneLayer (juce::Graphics& g)
         paintStagePopupLayer (g, ! scene.fromMemories);
 }
 
-void BimsyOverlay::paintScene (juce::Graphics& g)
+void BimsyGame::paintScene (juce::Graphics& g)
 {
     const auto& state = story.getScenePlay();
     game::SceneLook look { state, story.findScene (state.sceneIndex), sprites, glyphs, language, rules.play().gameClock,
@@ -116,12 +116,12 @@ void BimsyOverlay::paintScene (juce::Graphics& g)
     game::paintScene (g, look);
 }
 
-void BimsyOverlay::drawDemoScene (juce::Graphics& g)
+void BimsyGame::drawDemoScene (juce::Graphics& g)
 {
     game::drawDemoScene (g, { story.getScenePlay(), sprites, glyphs, rules.play().gameClock });
 }
 
-void BimsyOverlay::paintPauseLayer (juce::Graphics& g)
+void BimsyGame::paintPauseLayer (juce::Graphics& g)
 {
     if (! isMenuOpen())
         return;

@@ -2,7 +2,7 @@
 // then the rules' play screens; on release the results buttons act, and the rules resolve the
 // press on the board. Also RETRY and the time-attack run's least form.
 
-#include "BimsyOverlay.h"
+#include "BimsyGame.h"
 
 #include <cmath>
 
@@ -23,7 +23,7 @@ constexpr float screenWidth = 320.0f, screenHeight = 480.0f;
 constexpr int lapLength = game::ProgressRecords::stagesPerLap;
 } // namespace
 
-void BimsyOverlay::touchDown (float x, float y)
+void BimsyGame::touchDown (float x, float y)
 {
     x = clampOntoScreen (x, screenWidth);
     y = clampOntoScreen (y, screenHeight);
@@ -55,7 +55,7 @@ void BimsyOverlay::touchDown (float x, float y)
     pressPlayScreens (x, y);
 }
 
-void BimsyOverlay::pressPlayScreens (float x, float y)
+void BimsyGame::pressPlayScreens (float x, float y)
 {
     const auto& play = rules.play();
     const auto phase = play.phase;
@@ -89,12 +89,12 @@ void BimsyOverlay::pressPlayScreens (float x, float y)
     rules.pressBoard (x, y);
 }
 
-void BimsyOverlay::touchDrag (float x, float y)
+void BimsyGame::touchDrag (float x, float y)
 {
     rules.dragPointer (clampOntoScreen (x, screenWidth), clampOntoScreen (y, screenHeight));
 }
 
-void BimsyOverlay::touchUp()
+void BimsyGame::touchUp()
 {
     rules.releasePointer();
     if (rules.play().lessonStartTimer >= 0.0f)
@@ -120,7 +120,7 @@ void BimsyOverlay::touchUp()
 }
 
 //==============================================================================
-void BimsyOverlay::releaseResultsButton()
+void BimsyGame::releaseResultsButton()
 {
     // A button acts only when the press and the release are both on it.
     const int button = rules.takePressedResultButton();
@@ -141,7 +141,7 @@ void BimsyOverlay::releaseResultsButton()
         leaveResultsForNext (button);
 }
 
-void BimsyOverlay::leaveResultsForMap()
+void BimsyGame::leaveResultsForMap()
 {
     rules.setReplayFromMap (false);
     playCue (game::GameCue::chime);
@@ -150,7 +150,7 @@ void BimsyOverlay::leaveResultsForMap()
     openMap();
 }
 
-void BimsyOverlay::leaveResultsForTitle()
+void BimsyGame::leaveResultsForTitle()
 {
     const auto& play = rules.play();
     const int stage = play.stageNumber;
@@ -193,7 +193,7 @@ void BimsyOverlay::leaveResultsForTitle()
     }
 }
 
-void BimsyOverlay::leaveResultsForNext (int button)
+void BimsyGame::leaveResultsForNext (int button)
 {
     const int stage = rules.play().stageNumber;
     if (stage == lapLength || stage == 2 * lapLength)
@@ -224,14 +224,14 @@ void BimsyOverlay::leaveResultsForNext (int button)
     }
 }
 
-void BimsyOverlay::playCue (game::GameCue cue)
+void BimsyGame::playCue (game::GameCue cue)
 {
     if (rules.isSoundAllowed())
         rulesLink.playCue (cue, 0);
 }
 
 //==============================================================================
-void BimsyOverlay::retryStage()
+void BimsyGame::retryStage()
 {
     rules.retryStage();
 }

@@ -2,7 +2,7 @@
 // the map and its bottom buttons, the page turn, a stage started from the map, the stage
 // preview a hidden second game renders, and the map's layers.
 
-#include "BimsyOverlay.h"
+#include "BimsyGame.h"
 
 #include "map/MapPainter.h"
 #include "paint/PixelDrawing.h"
@@ -22,42 +22,42 @@ constexpr float previewStep = 1.0f / 60.0f;
 //==============================================================================
 // What the map reads of the game.
 
-game::MapProgress BimsyOverlay::makeMapProgress() const
+game::MapProgress BimsyGame::makeMapProgress() const
 {
     return { rules.progress(), story.getUnlockedStages(), isEndingReached(), { isPageEndingSeen (0), isPageEndingSeen (1) } };
 }
 
-game::MapGeometry BimsyOverlay::makeMapGeometry() const
+game::MapGeometry BimsyGame::makeMapGeometry() const
 {
     return { &sprites.mapPiecePoints(), sprites.mapPiece().getWidth(), sprites.mapPiece().getHeight() };
 }
 
-game::RouletteGroups BimsyOverlay::makeRouletteGroups() const
+game::RouletteGroups BimsyGame::makeRouletteGroups() const
 {
     return game::getRouletteCandidateGroups (rules.progress(), story.getUnlockedStages(), makeMapGeometry().stageCount());
 }
 
-bool BimsyOverlay::isPageEndingSeen (int page) const
+bool BimsyGame::isPageEndingSeen (int page) const
 {
     return story.hasSeen (page == 1 ? "ending2" : "ending");
 }
 
-int BimsyOverlay::getNextStageOnMapPage() const
+int BimsyGame::getNextStageOnMapPage() const
 {
     return game::getNextStageOnMapPage (makeMapProgress(), stageMap.state().page);
 }
 
-std::vector<int> BimsyOverlay::getArrowStages() const
+std::vector<int> BimsyGame::getArrowStages() const
 {
     return game::getArrowStages (makeMapProgress(), makeMapGeometry(), stageMap.state().page);
 }
 
-int BimsyOverlay::getArrowStageAt (float x, float y) const
+int BimsyGame::getArrowStageAt (float x, float y) const
 {
     return game::getArrowStageAt (makeMapProgress(), makeMapGeometry(), stageMap.state().page, x, y);
 }
 
-bool BimsyOverlay::isRouletteStageAhead (int stage) const
+bool BimsyGame::isRouletteStageAhead (int stage) const
 {
     return game::isRouletteStageAhead (makeMapProgress(), stage);
 }
@@ -65,11 +65,11 @@ bool BimsyOverlay::isRouletteStageAhead (int stage) const
 //==============================================================================
 // Opening and closing.
 
-void BimsyOverlay::openMap()
+void BimsyGame::openMap()
 {
     const bool secondPage = isEndingReached() && story.hasSeen ("map_page2") && getFirstUnclearedStage() > lapLength;
     stageMap.open (secondPage ? 1 : 0);
-    playTapSe();
+    sound.playCue (game::GameCue::tap);
     dismissShareCard();
 
     if (! isStoryStarted() || story.hasSeen ("map_roulette") || isEndingReached())
@@ -93,7 +93,7 @@ void BimsyOverlay::openMap()
         saveStoryProgress();
 }
 
-void BimsyOverlay::closeMap()
+void BimsyGame::closeMap()
 {
     stageMap.close();
     previewOverlay.reset();
@@ -102,29 +102,29 @@ void BimsyOverlay::closeMap()
 //==============================================================================
 // The roulette.
 
-std::vector<int> BimsyOverlay::getRouletteCandidates() const
+std::vector<int> BimsyGame::getRouletteCandidates() const
 {
     return game::getFirstRouletteGroup (makeRouletteGroups());
 }
 
-std::vector<int> BimsyOverlay::getAllRouletteCandidates() const
+std::vector<int> BimsyGame::getAllRouletteCandidates() const
 {
     return game::getAllRouletteCandidates (makeRouletteGroups());
 }
 
-int BimsyOverlay::pickRouletteStage (bool preferFirst, bool allGroups)
+int BimsyGame::pickRouletteStage (bool preferFirst, bool allGroups)
 {
     return game::pickRouletteStage (makeRouletteGroups(), preferFirst, allGroups, story.hasSeen ("map_roulette"),
                                     story.sceneRandom());
 }
 
-void BimsyOverlay::startRoulette (bool replay, int target)
+void BimsyGame::startRoulette (bool replay, int target)
 {
     roulette.start (replay, target, makeRouletteGroups(), makeMapGeometry().stageCount(), story.sceneRandom());
     stageMap.showFirstPageStill();
 }
 
-void BimsyOverlay::startSceneRoulette()
+void BimsyGame::startSceneRoulette()
 {
     const bool replay = story.getScenePlay().fromMemories;
     startRoulette (replay, pickRouletteStage (false, replay));
@@ -132,7 +132,7 @@ void BimsyOverlay::startSceneRoulette()
     roulette.delayStart (0.45f);
 }
 
-void BimsyOverlay::updateRoulette (float dt)
+void BimsyGame::updateRoulette (float dt)
 {
     if (! roulette.state().active)
         return;
@@ -150,7 +150,7 @@ void BimsyOverlay::updateRoulette (float dt)
         finishRoulette();
 }
 
-void BimsyOverlay::settleRoulette()
+void BimsyGame::settleRoulette()
 {
     const auto& r = roulette.state();
     if (! r.replay)
@@ -169,7 +169,7 @@ void BimsyOverlay::settleRoulette()
         sendGameEvent (33, 0.0f);
 }
 
-void BimsyOverlay::finishRoulette()
+void BimsyGame::finishRoulette()
 {
     const auto& r = roulette.state();
     if (! r.replay && ! r.fromScene && ! story.getScenePlay().active && makeMapGeometry().isStage (r.targetStage))
@@ -179,19 +179,19 @@ void BimsyOverlay::finishRoulette()
 //==============================================================================
 // Pages.
 
-bool BimsyOverlay::isMapPageSliding() const
+bool BimsyGame::isMapPageSliding() const
 {
     return stageMap.isSliding (rules.play().gameClock);
 }
 
-bool BimsyOverlay::canTurnMapPage() const
+bool BimsyGame::canTurnMapPage() const
 {
     const auto& map = stageMap.state();
     return isEndingReached() && map.open && rules.play().phase == BimsyPhase::title && ! story.getScenePlay().active
         && ! roulette.state().active && map.selection < 0 && ! isShareCardShowing() && ! isMapPageSliding();
 }
 
-void BimsyOverlay::setMapPage (int page)
+void BimsyGame::setMapPage (int page)
 {
     if (page == stageMap.state().page || page < 0 || page > 1 || (page == 1 && ! isEndingReached()))
         return;
@@ -202,7 +202,7 @@ void BimsyOverlay::setMapPage (int page)
         saveStoryProgress();
 }
 
-void BimsyOverlay::playPageFlipSe()
+void BimsyGame::playPageFlipSe()
 {
     if (isSoundAllowed())
         queueStoryNotes (game::makePageFlipSound(), false);
@@ -211,26 +211,26 @@ void BimsyOverlay::playPageFlipSe()
 //==============================================================================
 // Taps.
 
-void BimsyOverlay::handleMapTap (float x, float y)
+void BimsyGame::handleMapTap (float x, float y)
 {
     if (roulette.state().active)
         return;
     runMapTap (stageMap.tap (x, y, makeMapProgress(), makeMapGeometry(), rules.play().gameClock, canTurnMapPage()));
 }
 
-void BimsyOverlay::runMapTap (const game::MapTap& tap)
+void BimsyGame::runMapTap (const game::MapTap& tap)
 {
     using Action = game::MapTap::Action;
     switch (tap.action)
     {
         case Action::none: return;
-        case Action::tapCue: playTapSe(); return;
+        case Action::tapCue: sound.playCue (game::GameCue::tap); return;
         case Action::refuse:
             if (tap.stage < 0)
                 previewOverlay.reset(); // the popup's play button let the popup go
-            playBuzzSe();
+            sound.playCue (game::GameCue::buzz);
             return;
-        case Action::cursorNote: playArpeggioNoteSe (tap.x); return;
+        case Action::cursorNote: sound.playCue (game::GameCue::arpeggio, tap.x); return;
         case Action::openPopup: openStagePopup (tap.stage, tap.page * lapLength + tap.stage + 1, tap.withPreview); return;
         case Action::turnPage: setMapPage (tap.page); return;
         case Action::play:
@@ -240,26 +240,26 @@ void BimsyOverlay::runMapTap (const game::MapTap& tap)
     }
 }
 
-void BimsyOverlay::openStagePopup (int index, int stageNumber, bool withPreview)
+void BimsyGame::openStagePopup (int index, int stageNumber, bool withPreview)
 {
     auto picture = withPreview ? makeStagePreview (stageNumber) : juce::Image();
     stageMap.openPopup (index, withPreview, std::move (picture), rules.play().gameClock);
-    playRiseSe();
+    sound.playCue (game::GameCue::rise);
 }
 
-void BimsyOverlay::playStageFromMap (int index, int lap)
+void BimsyGame::playStageFromMap (int index, int lap)
 {
     if (index < 0)
         return;
     if (! isStageOpen (index, lap))
     {
-        playBuzzSe();
+        sound.playCue (game::GameCue::buzz);
         return;
     }
     startStageFromMap (index + 1 + lapLength * (lap - 1), lap - 1);
 }
 
-void BimsyOverlay::startStageFromMap (int stageNumber, int page)
+void BimsyGame::startStageFromMap (int stageNumber, int page)
 {
     closeMap();
     rules.prepareStageFromMap (isPageEndingSeen (page));
@@ -267,7 +267,7 @@ void BimsyOverlay::startStageFromMap (int stageNumber, int page)
     goToStage (stageNumber, false);
 }
 
-bool BimsyOverlay::releaseMapButton()
+bool BimsyGame::releaseMapButton()
 {
     const int button = stageMap.takePressedButton();
     if (button < 0)
@@ -292,7 +292,7 @@ bool BimsyOverlay::releaseMapButton()
     {
         case 6:
             closeMap();
-            playTapSe();
+            sound.playCue (game::GameCue::tap);
             return true;
         case 5:
             if (shareCard.state().transitionTimer <= 0.0f)
@@ -303,7 +303,7 @@ bool BimsyOverlay::releaseMapButton()
     }
 }
 
-void BimsyOverlay::playFromMapButton()
+void BimsyGame::playFromMapButton()
 {
     const auto& map = stageMap.state();
     const int page = map.page;
@@ -333,14 +333,14 @@ void BimsyOverlay::playFromMapButton()
 //==============================================================================
 // The stage preview.
 
-juce::Image BimsyOverlay::makeStagePreview (int stage)
+juce::Image BimsyGame::makeStagePreview (int stage)
 {
     if (previewOverlay == nullptr)
     {
         // A game like this one, reading the same files, that opens, starts, writes and times
         // nothing; suspended before it runs a frame.
-        previewOverlay = std::make_unique<BimsyOverlay> (
-            game::GameEnvironment::makeIsolated (env.clock, env.seed, env.preferredLanguages, env.dataFolder), *this);
+        previewOverlay = std::make_unique<BimsyGame> (
+            previewView, game::GameEnvironment::makeIsolated (env.clock, env.seed, env.preferredLanguages, env.dataFolder), &sprites);
         previewOverlay->setSuspended (true);
     }
     auto& preview = *previewOverlay;
@@ -374,7 +374,7 @@ juce::Image BimsyOverlay::makeStagePreview (int stage)
 //==============================================================================
 // The map's layers.
 
-game::MapLook BimsyOverlay::makeMapLook() const
+game::MapLook BimsyGame::makeMapLook() const
 {
     const auto& play = rules.play();
     const auto& scene = story.getScenePlay();
@@ -399,22 +399,22 @@ game::MapLook BimsyOverlay::makeMapLook() const
     return look;
 }
 
-void BimsyOverlay::paintMap (juce::Graphics& g)
+void BimsyGame::paintMap (juce::Graphics& g)
 {
     game::paintMap (g, makeMapLook());
 }
 
-void BimsyOverlay::drawPopupZoom (juce::Graphics& g, float t)
+void BimsyGame::drawPopupZoom (juce::Graphics& g, float t)
 {
     game::drawPopupZoom (g, makeMapLook(), t);
 }
 
-void BimsyOverlay::drawStagePopup (juce::Graphics& g, bool showPlay)
+void BimsyGame::drawStagePopup (juce::Graphics& g, bool showPlay)
 {
     game::drawStagePopup (g, makeMapLook(), showPlay);
 }
 
-void BimsyOverlay::paintStagePopupLayer (juce::Graphics& g, bool showPlay)
+void BimsyGame::paintStagePopupLayer (juce::Graphics& g, bool showPlay)
 {
     // The popup opens over the blurred map with a frame zooming out of the stage's cell.
     const auto& map = stageMap.state();

@@ -2,7 +2,7 @@
 // and the friends' rows, the footer, crisp text, the small POS mark, the vibration row, the
 // King POS and the count-up line.
 
-#include "BimsyOverlay.h"
+#include "BimsyGame.h"
 
 #include "core/BoardGeometry.h"
 #include "paint/CountUpLine.h"
@@ -24,117 +24,112 @@ game::PieceLook pieceLookOf (const game::PlayState& play, const game::GameSprite
 }
 } // namespace
 
-void BimsyOverlay::drawPiece (juce::Graphics& g, const Piece& piece) const
+void BimsyGame::drawPiece (juce::Graphics& g, const Piece& piece) const
 {
     game::drawPiece (g, piece, pieceLookOf (rules.play(), sprites, story));
 }
 
-void BimsyOverlay::drawPieceSprout (juce::Graphics& g, int kind, int left, int y, float t, bool allowFaded) const
+void BimsyGame::drawPieceSprout (juce::Graphics& g, int kind, int left, int y, float t, bool allowFaded) const
 {
     game::drawPieceSprout (g, pieceLookOf (rules.play(), sprites, story), kind, left, y, t, allowFaded);
 }
 
-void BimsyOverlay::drawRescueTargets (juce::Graphics& g, bool summaryMode) const
+void BimsyGame::drawRescueTargets (juce::Graphics& g, bool summaryMode) const
 {
     game::drawRescueTargets (g, makeView(), summaryMode);
 }
 
-int BimsyOverlay::getPortraitDropOffset (int size) const
+int BimsyGame::getPortraitDropOffset (int size) const
 {
     return game::getPortraitDropOffset (makeView(), size);
 }
 
-void BimsyOverlay::drawScoreFooter (juce::Graphics& g) const
+void BimsyGame::drawScoreFooter (juce::Graphics& g) const
 {
     game::drawScoreFooter (g, makeView());
 }
 
-void BimsyOverlay::drawCrispText (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area, juce::uint32 colour,
+void BimsyGame::drawCrispText (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area, juce::uint32 colour,
                                   int size, juce::Justification justification) const
 {
     game::drawCrispText (g, sprites.pixelTypeface(), text, area, colour, size, justification);
 }
 
-void BimsyOverlay::drawChibiPos (juce::Graphics& g, int x, int y, juce::uint32 lightColour, juce::uint32 darkColour, float clock,
+void BimsyGame::drawChibiPos (juce::Graphics& g, int x, int y, juce::uint32 lightColour, juce::uint32 darkColour, float clock,
                                  int phase) const
 {
     game::drawChibiPos (g, sprites.smallMarkCells(), x, y, lightColour, darkColour, clock, phase);
 }
 
-void BimsyOverlay::drawChibiPosMono (juce::Graphics& g, int x, int y, juce::uint32 colour) const
-{
-    drawChibiPos (g, x, y, colour, colour, -1.0f, 0);
-}
-
-void BimsyOverlay::drawVibrationSwitch (juce::Graphics& g, bool pressed) const
+void BimsyGame::drawVibrationSwitch (juce::Graphics& g, bool pressed) const
 {
     game::drawVibrationSwitch (g, glyphs, sprites.bubble(), getUiText (41), isHapticsEnabled(), pressed);
 }
 
-void BimsyOverlay::drawKingPos (juce::Graphics& g, float x, float y, int size) const
+void BimsyGame::drawKingPos (juce::Graphics& g, float x, float y, int size) const
 {
     game::drawKingPos (g, { sprites, rules.play().gameClock }, x, y, size);
 }
 
-void BimsyOverlay::drawKingRainbowRows (juce::Graphics& g, float x, float y, int size, int rows, float time, bool fast) const
+void BimsyGame::drawKingRainbowRows (juce::Graphics& g, float x, float y, int size, int rows, float time, bool fast) const
 {
     game::drawKingRainbowRows (g, { sprites, rules.play().gameClock }, x, y, size, rows, time, fast);
 }
 
-void BimsyOverlay::drawKingFlash (juce::Graphics& g, float x, float y, int size, float t) const
+void BimsyGame::drawKingFlash (juce::Graphics& g, float x, float y, int size, float t) const
 {
     game::drawKingFlash (g, { sprites, rules.play().gameClock }, x, y, size, t);
 }
 
-void BimsyOverlay::drawKingShine (juce::Graphics& g, float x, float y, int size, bool shineOn) const
+void BimsyGame::drawKingShine (juce::Graphics& g, float x, float y, int size, bool shineOn) const
 {
     game::drawKingShine (g, { sprites, rules.play().gameClock }, x, y, size, shineOn);
 }
 
-void BimsyOverlay::drawKingSuction (juce::Graphics& g, float x, float y, int size, int fillRows, float progress, bool extra,
+void BimsyGame::drawKingSuction (juce::Graphics& g, float x, float y, int size, int fillRows, float progress, bool extra,
                                     float time) const
 {
     game::drawKingSuction (g, rules.play().pieces, x, y, size, fillRows, progress, extra, time);
 }
 
-void BimsyOverlay::drawKingFlipFrame (juce::Graphics& g, int index, float x, float y, int size) const
+void BimsyGame::drawKingFlipFrame (juce::Graphics& g, int index, float x, float y, int size) const
 {
     game::drawKingFlipFrame (g, { sprites, rules.play().gameClock }, index, x, y, size);
 }
 
-void BimsyOverlay::drawKingCandidates (juce::Graphics& g) const
+void BimsyGame::drawKingCandidates (juce::Graphics& g) const
 {
     game::drawKingCandidates (g, makeView());
 }
 
-void BimsyOverlay::drawKingPosOnBoard (juce::Graphics& g) const
+void BimsyGame::drawKingPosOnBoard (juce::Graphics& g) const
 {
     game::drawKingPosOnBoard (g, makeView());
 }
 
-void BimsyOverlay::drawCountUpLine (juce::Graphics& g, const juce::String& title, juce::int64 target, float time, float titleTime,
+void BimsyGame::drawCountUpLine (juce::Graphics& g, const juce::String& title, juce::int64 target, float time, float titleTime,
                                     float countStart, float countEnd, int y, int scale, juce::uint32 colour) const
 {
     game::drawCountUpLine (g, glyphs, title, target, time, { titleTime, countStart, countEnd }, y, scale, colour,
                            rules.play().gameClock);
 }
 
-int BimsyOverlay::getFriendCellSize() const
+int BimsyGame::getFriendCellSize() const
 {
     return game::getFriendCellSize ((int) rules.play().rescueTargets.size());
 }
 
-float BimsyOverlay::getFriendRowX (int index) const
+float BimsyGame::getFriendRowX (int index) const
 {
     return game::getFriendRowX (index, (int) rules.play().rescueTargets.size());
 }
 
-float BimsyOverlay::getFriendRowY (int index) const
+float BimsyGame::getFriendRowY (int index) const
 {
     return game::getFriendRowY (index, (int) rules.play().rescueTargets.size());
 }
 
-int BimsyOverlay::getKingWidth() const
+int BimsyGame::getKingWidth() const
 {
     return game::getKingWidth (rules.play().kingPos.count);
 }

@@ -2,7 +2,7 @@
 // picture saved by its camera); its rules are game::ShareCard, its drawing
 // share/ShareCardPainter.h, the saving share/Screenshot.h.
 
-#include "BimsyOverlay.h"
+#include "BimsyGame.h"
 
 #include "share/Screenshot.h"
 #include "share/ShareCardPainter.h"
@@ -19,7 +19,7 @@ constexpr float friendsStepTransition = 0.8f;
 constexpr int friendsStep = 12; // the scene step that shows the card
 }
 
-game::ShareCardLook BimsyOverlay::makeShareCardLook() const
+game::ShareCardLook BimsyGame::makeShareCardLook() const
 {
     const auto& progress = rules.progress();
     game::ShareCardLook look { shareCard.state(), sprites, glyphs, language, {}, 0, 0, 0, {}, 0.0f, false, false };
@@ -36,39 +36,39 @@ game::ShareCardLook BimsyOverlay::makeShareCardLook() const
     return look;
 }
 
-const game::ShareCardState& BimsyOverlay::getShareCard() const noexcept
+const game::ShareCardState& BimsyGame::getShareCard() const noexcept
 {
     return shareCard.state();
 }
 
-bool BimsyOverlay::isShareCardShowing() const
+bool BimsyGame::isShareCardShowing() const
 {
     return shareCard.state().open && canShowShareCard() && ! isMenuOpen() && ! phone.isPanelShown();
 }
 
-void BimsyOverlay::openShareCard()
+void BimsyGame::openShareCard()
 {
     shareCard.open (juce::Random::getSystemRandom().nextFloat());
     stageMap.setCursor (-1);
     stageMap.pressButton (-1);
-    playRiseSe();
+    sound.playCue (game::GameCue::rise);
 }
 
-void BimsyOverlay::closeShareCard()
+void BimsyGame::closeShareCard()
 {
     shareCard.close();
     const auto& scene = story.getScenePlay();
     if (scene.active && scene.step == friendsStep)
         endScene();
-    playTapSe();
+    sound.playCue (game::GameCue::tap);
 }
 
-void BimsyOverlay::dismissShareCard()
+void BimsyGame::dismissShareCard()
 {
     shareCard.dismiss();
 }
 
-void BimsyOverlay::handleShareCardTap (float x, float y)
+void BimsyGame::handleShareCardTap (float x, float y)
 {
     switch (shareCard.tap ((int) x, (int) y))
     {
@@ -78,7 +78,7 @@ void BimsyOverlay::handleShareCardTap (float x, float y)
     }
 }
 
-void BimsyOverlay::updateShareCard (float dt)
+void BimsyGame::updateShareCard (float dt)
 {
     const auto step = shareCard.advance (dt, canShowShareCard());
     if (step.blip && isSoundAllowed())
@@ -92,7 +92,7 @@ void BimsyOverlay::updateShareCard (float dt)
         shareCard.showSavedToast();
 }
 
-void BimsyOverlay::playShutterSe()
+void BimsyGame::playShutterSe()
 {
     if (! isSoundAllowed())
         return;
@@ -100,22 +100,22 @@ void BimsyOverlay::playShutterSe()
     sound.chip().queueNoise (0.07, 0.05, 0.08f, 1.2f);
 }
 
-void BimsyOverlay::drawShareCard (juce::Graphics& g) const
+void BimsyGame::drawShareCard (juce::Graphics& g) const
 {
     game::drawShareCard (g, makeShareCardLook());
 }
 
-void BimsyOverlay::paintShareCard (juce::Graphics& g, juce::Rectangle<float> screenArea)
+void BimsyGame::paintShareCard (juce::Graphics& g, juce::Rectangle<float> screenArea)
 {
     game::paintShareCardOnScreen (g, makeShareCardLook(), screenArea, shareOverlayImage);
 }
 
-juce::Image BimsyOverlay::renderShareCardImage()
+juce::Image BimsyGame::renderShareCardImage()
 {
     return game::renderShareCardImage (makeShareCardLook());
 }
 
-void BimsyOverlay::StoryLink::openShareCard()
+void BimsyGame::StoryLink::openShareCard()
 {
     overlay.openShareCard();
     // At a scene's friends step the card's buttons wait longer.

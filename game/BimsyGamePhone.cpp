@@ -1,27 +1,27 @@
 // The overlay's phone remote and game events: the phone button and its QR panel, the offer on
 // the results of stage 10, the vibration switch and the stop event.
 
-#include "BimsyOverlay.h"
+#include "BimsyGame.h"
 
 #include "remote/PhonePanels.h"
 
 namespace morva
 {
 
-void BimsyOverlay::startPhoneRemote()
+void BimsyGame::startPhoneRemote()
 {
     phone.togglePanel();
     repaint();
 }
 
-void BimsyOverlay::hidePhoneQr()
+void BimsyGame::hidePhoneQr()
 {
     if (phone.isPanelShown())
         phone.hidePanel();
 }
 
 //==============================================================================
-bool BimsyOverlay::mayOfferRemote() const
+bool BimsyGame::mayOfferRemote() const
 {
     const auto& play = rules.play();
     return windowMode && play.phase == game::BimsyPhase::results && play.stageNumber == 10 && rules.isResultReadyForTap()
@@ -29,7 +29,7 @@ bool BimsyOverlay::mayOfferRemote() const
         && ! story.getScenePlay().active && ! isMenuOpen() && ! phone.isPanelShown();
 }
 
-void BimsyOverlay::updateRemoteOffer (float dt)
+void BimsyGame::updateRemoteOffer (float dt)
 {
     switch (remoteOffer.tick (dt, mayOfferRemote()))
     {
@@ -38,7 +38,7 @@ void BimsyOverlay::updateRemoteOffer (float dt)
         case game::RemoteOffer::Outcome::opened:
             // Every hold goes: the results press ends and its release does nothing.
             releaseHolds();
-            playRiseSe();
+            sound.playCue (game::GameCue::rise);
             return;
         case game::RemoteOffer::Outcome::startRemote:
             if (! phone.isPanelShown())
@@ -50,23 +50,23 @@ void BimsyOverlay::updateRemoteOffer (float dt)
     repaint();
 }
 
-void BimsyOverlay::handleRemoteOfferTap (float x, float y)
+void BimsyGame::handleRemoteOfferTap (float x, float y)
 {
     if (remoteOffer.tap (x, y))
-        playClickSe();
+        sound.playCue (game::GameCue::click);
 }
 
 //==============================================================================
-void BimsyOverlay::setHapticsEnabled (bool on)
+void BimsyGame::setHapticsEnabled (bool on)
 {
     if (! on)
         flushEvent36();
     gameEvents.setEnabled (on, onGameEvent, suspended, files.getFile (game::GameEvents::fileName), files.areWritesAllowed());
-    playTapSe();
+    sound.playCue (game::GameCue::tap);
     repaint();
 }
 
-void BimsyOverlay::flushEvent36()
+void BimsyGame::flushEvent36()
 {
     // A stop the play owes goes now (and only once); otherwise one is sent anyway.
     if (rules.play().rumbleStopOwed)
@@ -76,7 +76,7 @@ void BimsyOverlay::flushEvent36()
 }
 
 //==============================================================================
-void BimsyOverlay::paintPhoneLayers (juce::Graphics& g)
+void BimsyGame::paintPhoneLayers (juce::Graphics& g)
 {
     if (phone.isPanelShown() && phone.getUrl().isNotEmpty())
         game::PhonePanels::paintQrPanel (g, phone.getModules(), phone.getUrl(), getUiText (22), getUiText (23));

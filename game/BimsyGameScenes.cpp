@@ -2,7 +2,7 @@
 // its after-action, the way into a stage, the endings waiting, and the scene's view of the
 // world (StoryLink): its sounds on the game's chip, the map and the share card.
 
-#include "BimsyOverlay.h"
+#include "BimsyGame.h"
 
 #include "core/CastNames.h"
 #include "core/KingPlay.h"
@@ -30,43 +30,43 @@ int stageAfter (int stage) noexcept
 //==============================================================================
 // Choosing scenes.
 
-game::SelectionFacts BimsyOverlay::makeSelectionFacts() const
+game::SelectionFacts BimsyGame::makeSelectionFacts() const
 {
     const auto& play = rules.play();
     return { play.timeAttack, play.lesson.lessonMode, play.replayFromMap, getTotalFriendsSaved(),
              ! getRouletteCandidates().empty() };
 }
 
-int BimsyOverlay::pickSceneForStage (int stage, bool before)
+int BimsyGame::pickSceneForStage (int stage, bool before)
 {
     return story.pickSceneForStage (stage, before, makeSelectionFacts());
 }
 
-juce::int64 BimsyOverlay::getTotalFriendsSaved() const
+juce::int64 BimsyGame::getTotalFriendsSaved() const
 {
     const auto& tallies = rules.progress().rescueTallies;
     return std::accumulate (tallies.begin(), tallies.end(), (std::int64_t) 0,
                             [] (std::int64_t sum, std::int64_t t) { return game::addSaturating (sum, t); });
 }
 
-std::vector<int>& BimsyOverlay::getMemoryScenes (std::vector<int>& out) const
+std::vector<int>& BimsyGame::getMemoryScenes (std::vector<int>& out) const
 {
     out = story.getMemoryScenes();
     return out;
 }
 
-bool BimsyOverlay::hasMemories() const
+bool BimsyGame::hasMemories() const
 {
     return ! story.getMemoryScenes().empty();
 }
 
-juce::String BimsyOverlay::getMemoryTitle (int sceneIndex) const
+juce::String BimsyGame::getMemoryTitle (int sceneIndex) const
 {
     const auto* scene = story.findScene (sceneIndex);
     return scene != nullptr ? game::getMemoryTitle (*scene) : juce::String();
 }
 
-void BimsyOverlay::markSceneSeen()
+void BimsyGame::markSceneSeen()
 {
     const auto& play = story.getScenePlay();
     if (play.fromMemories || story.findScene (play.sceneIndex) == nullptr)
@@ -78,14 +78,14 @@ void BimsyOverlay::markSceneSeen()
 //==============================================================================
 // Playing a scene.
 
-void BimsyOverlay::startScene (int index, int afterAction, int stage, bool fromMemories, bool, bool)
+void BimsyGame::startScene (int index, int afterAction, int stage, bool fromMemories, bool, bool)
 {
     performSceneRequest (story.startScene (index, afterAction, stage, rules.play().stageNumber, fromMemories,
                                            getTotalFriendsSaved(), storyLink));
     repaint();
 }
 
-bool BimsyOverlay::updateScene (float dt)
+bool BimsyGame::updateScene (float dt)
 {
     if (! story.getScenePlay().active)
         return false;
@@ -93,22 +93,22 @@ bool BimsyOverlay::updateScene (float dt)
     return true;
 }
 
-void BimsyOverlay::handleSceneTap (float x, float y)
+void BimsyGame::handleSceneTap (float x, float y)
 {
     performSceneRequest (story.tapScene (x, y, storyLink));
 }
 
-void BimsyOverlay::beginSceneExit()
+void BimsyGame::beginSceneExit()
 {
     story.beginSceneExit (storyLink);
 }
 
-float BimsyOverlay::getSceneSeconds() const
+float BimsyGame::getSceneSeconds() const
 {
     return story.getScenePlayer().getSceneSeconds (nowMs());
 }
 
-void BimsyOverlay::performSceneRequest (game::SceneRequest request)
+void BimsyGame::performSceneRequest (game::SceneRequest request)
 {
     switch (request.kind)
     {
@@ -118,7 +118,7 @@ void BimsyOverlay::performSceneRequest (game::SceneRequest request)
     }
 }
 
-void BimsyOverlay::endScene()
+void BimsyGame::endScene()
 {
     const auto ended = story.getScenePlay();
     const auto* scene = story.findScene (ended.sceneIndex);
@@ -146,7 +146,7 @@ void BimsyOverlay::endScene()
     repaint();
 }
 
-void BimsyOverlay::updateResumeAfterScene (int afterStage)
+void BimsyGame::updateResumeAfterScene (int afterStage)
 {
     int stage = afterStage >= 1 ? afterStage : rules.play().stageNumber;
     stage = isRouletteStageAhead (stage) ? rules.progress().resumeStage : stageAfter (stage);
@@ -158,7 +158,7 @@ void BimsyOverlay::updateResumeAfterScene (int afterStage)
         saveStoryProgress();
 }
 
-void BimsyOverlay::runAfterAction (int action, int afterStage)
+void BimsyGame::runAfterAction (int action, int afterStage)
 {
     const int stage = rules.play().stageNumber;
     switch (action)
@@ -191,7 +191,7 @@ void BimsyOverlay::runAfterAction (int action, int afterStage)
     }
 }
 
-void BimsyOverlay::playStageFromScenePopup (int stageIndex)
+void BimsyGame::playStageFromScenePopup (int stageIndex)
 {
     const auto& play = rules.play();
     if (! isRouletteStageAhead (play.stageNumber) && ! play.replayFromMap)
@@ -216,7 +216,7 @@ void BimsyOverlay::playStageFromScenePopup (int stageIndex)
     playStageFromMap (stageIndex, 1);
 }
 
-bool BimsyOverlay::goToStage (int stage, bool quickStart)
+bool BimsyGame::goToStage (int stage, bool quickStart)
 {
     if (rules.play().timeAttack)
     {
@@ -248,17 +248,13 @@ bool BimsyOverlay::goToStage (int stage, bool quickStart)
 //==============================================================================
 // Endings waiting.
 
-int BimsyOverlay::getPendingEnding() const
+int BimsyGame::getPendingEnding() const
 {
     const auto& stars = rules.progress().stageStars;
-    if (stars[lapLength - 1] > 0 && ! story.hasSeen ("ending"))
-        return 1;
-    if (stars[2 * lapLength - 1] > 0 && ! story.hasSeen ("ending2"))
-        return 2;
-    return 0;
+    return game::getPendingEnding (stars[lapLength - 1], stars[2 * lapLength - 1], story.getSeenScenes());
 }
 
-bool BimsyOverlay::startPendingEnding()
+bool BimsyGame::startPendingEnding()
 {
     const int variant = getPendingEnding();
     if (variant == 0)
@@ -271,7 +267,7 @@ bool BimsyOverlay::startPendingEnding()
     return true;
 }
 
-bool BimsyOverlay::canShowShareCard() const
+bool BimsyGame::canShowShareCard() const
 {
     const auto& play = story.getScenePlay();
     return (stageMap.state().open && rules.play().phase == BimsyPhase::title)
@@ -281,7 +277,7 @@ bool BimsyOverlay::canShowShareCard() const
 //==============================================================================
 // The scene's song and sounds on the game's chip.
 
-void BimsyOverlay::queueSceneSong (float songSeconds, float waitSeconds)
+void BimsyGame::queueSceneSong (float songSeconds, float waitSeconds)
 {
     const auto& play = story.getScenePlay();
     if (! isSoundAllowed() || ! play.songActive)
@@ -294,13 +290,13 @@ void BimsyOverlay::queueSceneSong (float songSeconds, float waitSeconds)
         chip.queueEvent (note.voice, note.event, note.delay);
 }
 
-void BimsyOverlay::resumeSceneSongSound()
+void BimsyGame::resumeSceneSongSound()
 {
     const float t = getSceneSeconds();
     queueSceneSong (std::max (0.0f, t), std::max (0.0f, -t));
 }
 
-void BimsyOverlay::queueStoryNotes (const game::SceneNotes& notes, bool music)
+void BimsyGame::queueStoryNotes (const game::SceneNotes& notes, bool music)
 {
     if (! isSoundAllowed())
         return;
@@ -316,112 +312,112 @@ void BimsyOverlay::queueStoryNotes (const game::SceneNotes& notes, bool music)
 //==============================================================================
 // StoryLink: the scene player's view of the overlay.
 
-bool BimsyOverlay::StoryLink::isSoundAllowed() const
+bool BimsyGame::StoryLink::isSoundAllowed() const
 {
     return overlay.isSoundAllowed();
 }
 
-void BimsyOverlay::StoryLink::queueNotes (const game::SceneNotes& notes, bool music)
+void BimsyGame::StoryLink::queueNotes (const game::SceneNotes& notes, bool music)
 {
     overlay.queueStoryNotes (notes, music);
 }
 
-void BimsyOverlay::StoryLink::playCue (game::SceneCue cue)
+void BimsyGame::StoryLink::playCue (game::SceneCue cue)
 {
     switch (cue)
     {
-        case game::SceneCue::tap: overlay.playTapSe(); return;
-        case game::SceneCue::click: overlay.playClickSe(); return;
-        case game::SceneCue::sweep: overlay.playSweepSe(); return;
-        case game::SceneCue::noiseTick: overlay.playNoiseTickSe(); return;
-        case game::SceneCue::rise: overlay.playRiseSe(); return;
+        case game::SceneCue::tap: overlay.sound.playCue (game::GameCue::tap); return;
+        case game::SceneCue::click: overlay.sound.playCue (game::GameCue::click); return;
+        case game::SceneCue::sweep: overlay.sound.playCue (game::GameCue::sweep); return;
+        case game::SceneCue::noiseTick: overlay.sound.playCue (game::GameCue::noiseTick); return;
+        case game::SceneCue::rise: overlay.sound.playCue (game::GameCue::rise); return;
     }
 }
 
-game::ChipControl& BimsyOverlay::StoryLink::chip()
+game::ChipControl& BimsyGame::StoryLink::chip()
 {
     return overlay.rulesChip;
 }
 
-void BimsyOverlay::StoryLink::queueSceneSong (double fromSongTime, double delay)
+void BimsyGame::StoryLink::queueSceneSong (double fromSongTime, double delay)
 {
     overlay.queueSceneSong ((float) fromSongTime, (float) delay);
 }
 
-double BimsyOverlay::StoryLink::getHiResMs() const
+double BimsyGame::StoryLink::getHiResMs() const
 {
     return overlay.nowMs();
 }
 
-juce::String BimsyOverlay::StoryLink::getRivalsText() const
+juce::String BimsyGame::StoryLink::getRivalsText() const
 {
     // "Everyone in the world" only while a host serves world rankings.
     const bool world = overlay.onWorldConnect != nullptr && overlay.onWorldFetch != nullptr && ! overlay.suspended;
     return overlay.getUiText (world ? 46 : 47);
 }
 
-bool BimsyOverlay::StoryLink::isShareCardOpen() const
+bool BimsyGame::StoryLink::isShareCardOpen() const
 {
     // Open, even while a QR panel covers it: the scene at its friends step waits for its close.
     return overlay.shareCard.state().open;
 }
 
 
-void BimsyOverlay::StoryLink::handleShareCardTap (float x, float y)
+void BimsyGame::StoryLink::handleShareCardTap (float x, float y)
 {
     overlay.handleShareCardTap (x, y);
 }
 
-game::RouletteView BimsyOverlay::StoryLink::getRoulette() const
+game::RouletteView BimsyGame::StoryLink::getRoulette() const
 {
     const auto& r = overlay.roulette.state();
     return { r.active, r.settled, r.settleClock, r.targetStage };
 }
 
-void BimsyOverlay::StoryLink::startSceneRoulette (bool)
+void BimsyGame::StoryLink::startSceneRoulette (bool)
 {
     overlay.startSceneRoulette();
 }
 
-game::MapGeometry BimsyOverlay::StoryLink::getMapGeometry() const
+game::MapGeometry BimsyGame::StoryLink::getMapGeometry() const
 {
     return overlay.makeMapGeometry();
 }
 
-void BimsyOverlay::StoryLink::pressMapButton (int id)
+void BimsyGame::StoryLink::pressMapButton (int id)
 {
     // It acts at touch-up, when the finger lifts on it.
     overlay.stageMap.pressButton (id);
 }
 
-void BimsyOverlay::StoryLink::openStagePopup (int stageIndex)
+void BimsyGame::StoryLink::openStagePopup (int stageIndex)
 {
     auto& map = overlay.stageMap;
     map.setCursor (-1);
     map.openPopup (stageIndex, true, overlay.makeStagePreview (stageIndex + 1), overlay.rules.play().gameClock);
 }
 
-void BimsyOverlay::StoryLink::closeStagePopup()
+void BimsyGame::StoryLink::closeStagePopup()
 {
     overlay.stageMap.closePopup();
 }
 
-float BimsyOverlay::StoryLink::getStagePopupAge() const
+float BimsyGame::StoryLink::getStagePopupAge() const
 {
     return overlay.rules.play().gameClock - overlay.stageMap.state().popupOpenedAt;
 }
 
-bool BimsyOverlay::StoryLink::isStageOpen (int stageIndex) const
+bool BimsyGame::StoryLink::isStageOpen (int stageIndex) const
 {
     return overlay.isStageOpen (stageIndex, 1);
 }
 
-void BimsyOverlay::StoryLink::markSceneSeen()
+void BimsyGame::StoryLink::markSceneSeen()
 {
     overlay.markSceneSeen();
 }
 
-void BimsyOverlay::StoryLink::playDemoCue (game::DemoCue cue, int value)
+void BimsyGame::StoryLink::playDemoCue (game::DemoCue cue, int value)
 {
     using game::DemoCue;
     using game::GameCue;
@@ -456,28 +452,28 @@ void BimsyOverlay::StoryLink::playDemoCue (game::DemoCue cue, int value)
     }
 }
 
-juce::String BimsyOverlay::StoryLink::getUiText (int row) const
+juce::String BimsyGame::StoryLink::getUiText (int row) const
 {
     return overlay.getUiText (row);
 }
 
-int BimsyOverlay::StoryLink::getTextWidth (const juce::String& line) const
+int BimsyGame::StoryLink::getTextWidth (const juce::String& line) const
 {
     return overlay.getPixelTextWidth (line, 1);
 }
 
-int BimsyOverlay::StoryLink::getCaptionWidth (const juce::StringArray& lines) const
+int BimsyGame::StoryLink::getCaptionWidth (const juce::StringArray& lines) const
 {
     return overlay.getCaptionWidth (lines);
 }
 
-juce::Rectangle<int> BimsyOverlay::StoryLink::getDemoAgainBox() const
+juce::Rectangle<int> BimsyGame::StoryLink::getDemoAgainBox() const
 {
     const auto menu = overlay.getDemoMenuLayout();
     return { menu.againX, menu.againY, menu.againW, menu.againH };
 }
 
-bool BimsyOverlay::StoryLink::isMemoriesScreenOpen() const
+bool BimsyGame::StoryLink::isMemoriesScreenOpen() const
 {
     // A replay from the gallery plays over it, which stays open underneath.
     return overlay.getMemories().open;

@@ -1,7 +1,7 @@
 // The overlay's window side: the frame scaled beside the icon strip, and the mouse and keys
 // turned into the game's actions and logical-screen touches.
 
-#include "BimsyOverlay.h"
+#include "BimsyGame.h"
 
 #include "paint/EffectsPainter.h"
 #include "paint/PaletteFade.h"
@@ -12,33 +12,33 @@ namespace morva
 {
 using game::ScreenLayout;
 
-juce::Rectangle<int> BimsyOverlay::getScreenRect() const
+juce::Rectangle<int> BimsyGame::getScreenRect() const
 {
     return ScreenLayout (getWidth(), getHeight()).getScreenRect();
 }
 
-ScreenLayout::StripMetrics BimsyOverlay::getSideStripMetrics() const
+ScreenLayout::StripMetrics BimsyGame::getSideStripMetrics() const
 {
     return ScreenLayout (getWidth(), getHeight()).getStripMetrics();
 }
 
-juce::Rectangle<int> BimsyOverlay::getSideButtonRect (int slot) const
+juce::Rectangle<int> BimsyGame::getSideButtonRect (int slot) const
 {
     return ScreenLayout (getWidth(), getHeight()).getSlotRect (slot);
 }
 
-juce::Rectangle<int> BimsyOverlay::getSoundButtonRect() const
+juce::Rectangle<int> BimsyGame::getSoundButtonRect() const
 {
     return getSideButtonRect (ScreenLayout::soundSlot);
 }
 
-juce::Point<float> BimsyOverlay::toScreenPoint (juce::Point<float> componentPoint) const
+juce::Point<float> BimsyGame::toScreenPoint (juce::Point<float> componentPoint) const
 {
     return ScreenLayout (getWidth(), getHeight()).toScreenPoint (componentPoint);
 }
 
 //==============================================================================
-void BimsyOverlay::paint (juce::Graphics& g)
+void BimsyGame::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colours::black);
 
@@ -62,13 +62,13 @@ void BimsyOverlay::paint (juce::Graphics& g)
         drawVolumePopup (g);
 }
 
-void BimsyOverlay::renderScreen()
+void BimsyGame::renderScreen()
 {
     paintGameScreen();
     game::drawFrameFades (frames.current(), makeFadeState());
 }
 
-void BimsyOverlay::paintGameScreen()
+void BimsyGame::paintGameScreen()
 {
     auto& frame = frames.current();
     auto view = makeView();
@@ -79,53 +79,30 @@ void BimsyOverlay::paintGameScreen()
     paintMenuScreens (g);
 }
 
-game::FrameFadeState BimsyOverlay::makeFadeState() const
+game::FrameFadeState BimsyGame::makeFadeState() const
 {
     const auto& ending = story.getEndingIntro();
     const bool skinSetupShown = false; // the skin set-up screen does not exist yet
     return { ending.active, ending.timer, rules.play().lessonStartTimer, isMenuOpen() || skinSetupShown || phone.isPanelShown() };
 }
 
-void BimsyOverlay::drawEffects (juce::Graphics& g, const std::vector<GameEffect>& effects, bool snapped) const
+void BimsyGame::drawEffects (juce::Graphics& g, const std::vector<GameEffect>& effects, bool snapped) const
 {
     game::drawEffects (g, effects, snapped, { sprites, glyphs, rules.play().feverTimer > 0.0f });
 }
 
-void BimsyOverlay::drawBlurredBackdrop (juce::Graphics& g) const
+void BimsyGame::drawBlurredBackdrop (juce::Graphics& g) const
 {
     game::drawBlurredBackdrop (g, frames.current());
 }
 
-juce::Image BimsyOverlay::makePaletteFadedFrame (int level) const
-{
-    return game::makePaletteFadedCopy (frames.current(), level);
-}
-
-void BimsyOverlay::drawPaletteFaded (juce::Graphics& g, int level) const
+void BimsyGame::drawPaletteFaded (juce::Graphics& g, int level) const
 {
     game::drawPaletteFaded (g, frames.current(), level);
 }
 
-bool BimsyOverlay::hitTest (int, int)
-{
-    return true;
-}
-
-void BimsyOverlay::resized()
-{
-    // The layout follows from the size whenever it is needed.
-}
-
-void BimsyOverlay::mouseMove (const juce::MouseEvent&)
-{
-}
-
-void BimsyOverlay::mouseExit (const juce::MouseEvent&)
-{
-}
-
 //==============================================================================
-void BimsyOverlay::mouseDown (const juce::MouseEvent& e)
+void BimsyGame::mouseDown (const juce::MouseEvent& e)
 {
     const ScreenLayout layout (getWidth(), getHeight());
     const int slot = layout.findSlotAt (e.position);
@@ -175,7 +152,7 @@ void BimsyOverlay::mouseDown (const juce::MouseEvent& e)
     beginGameTouch (e, logical);
 }
 
-void BimsyOverlay::beginGameTouch (const juce::MouseEvent& e, juce::Point<float> logical)
+void BimsyGame::beginGameTouch (const juce::MouseEvent& e, juce::Point<float> logical)
 {
     const int source = e.source.getIndex();
     bool otherStillDown = false;
@@ -198,7 +175,7 @@ void BimsyOverlay::beginGameTouch (const juce::MouseEvent& e, juce::Point<float>
     touchDown (logical.x, logical.y);
 }
 
-void BimsyOverlay::mouseDrag (const juce::MouseEvent& e)
+void BimsyGame::mouseDrag (const juce::MouseEvent& e)
 {
     if (volumePopup.isDragging())
     {
@@ -212,7 +189,7 @@ void BimsyOverlay::mouseDrag (const juce::MouseEvent& e)
     }
 }
 
-void BimsyOverlay::mouseUp (const juce::MouseEvent& e)
+void BimsyGame::mouseUp (const juce::MouseEvent& e)
 {
     if (volumePopup.isDragging())
     {
@@ -229,7 +206,7 @@ void BimsyOverlay::mouseUp (const juce::MouseEvent& e)
 }
 
 //==============================================================================
-bool BimsyOverlay::keyPressed (const juce::KeyPress& key)
+bool BimsyGame::keyPressed (const juce::KeyPress& key)
 {
     // Every key is the game's: none reaches the host's window.
     if (handleRankingKey (key))
@@ -242,7 +219,7 @@ bool BimsyOverlay::keyPressed (const juce::KeyPress& key)
     return true;
 }
 
-void BimsyOverlay::escape()
+void BimsyGame::escape()
 {
     if (isShareCardShowing() && canShowShareCard())
         closeShareCard();

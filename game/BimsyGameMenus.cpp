@@ -1,7 +1,7 @@
 // The overlay's own small menus and switches: the music and effect switches with their levels,
 // the volume popup beside the sound button, the pause menu, and the way back to the title.
 
-#include "BimsyOverlay.h"
+#include "BimsyGame.h"
 
 #include "menus/MenuPainters.h"
 
@@ -20,12 +20,7 @@ constexpr int musicChannel = 0, effectsChannel = 1;
 //==============================================================================
 // Switches and levels.
 
-void BimsyOverlay::applyVolumesToChip()
-{
-    sound.setLevels (sound.getMusicLevel(), sound.getEffectsLevel());
-}
-
-void BimsyOverlay::setVolumeLevel (int channel, int level)
+void BimsyGame::setVolumeLevel (int channel, int level)
 {
     level = juce::jlimit (0, 15, level);
     const bool music = channel == musicChannel;
@@ -40,7 +35,7 @@ void BimsyOverlay::setVolumeLevel (int channel, int level)
         if (! on)
             music ? toggleBgm() : toggleSe();
         if (! music)
-            playBeepSe(); // so the new level can be heard
+            sound.playCue (game::GameCue::beep); // so the new level can be heard
     }
     else if (on)
     {
@@ -50,7 +45,7 @@ void BimsyOverlay::setVolumeLevel (int channel, int level)
     repaint();
 }
 
-void BimsyOverlay::toggleBgm()
+void BimsyGame::toggleBgm()
 {
     const bool wasSilent = ! sound.isMusicOn() && ! sound.areEffectsOn();
     sound.setSwitches (! sound.isMusicOn(), sound.areEffectsOn());
@@ -59,7 +54,7 @@ void BimsyOverlay::toggleBgm()
     repaint();
 }
 
-void BimsyOverlay::toggleSe()
+void BimsyGame::toggleSe()
 {
     const bool wasSilent = ! sound.isMusicOn() && ! sound.areEffectsOn();
     sound.setSwitches (sound.isMusicOn(), ! sound.areEffectsOn());
@@ -68,7 +63,7 @@ void BimsyOverlay::toggleSe()
     repaint();
 }
 
-void BimsyOverlay::onSoundSwitchedOn (bool wasSilent, bool asMusic)
+void BimsyGame::onSoundSwitchedOn (bool wasSilent, bool asMusic)
 {
     const auto& play = rules.play();
     const bool superShow = play.superBonusShow && play.bonusShowTimer > 0.0f;
@@ -79,7 +74,7 @@ void BimsyOverlay::onSoundSwitchedOn (bool wasSilent, bool asMusic)
     {
         if (superShow && ! isMenuOpen())
         {
-            playKingShowJingle ((double) (play.bonusShowLength - play.bonusShowTimer), false);
+            sound.cues().playKingShowJingle ((double) (play.bonusShowLength - play.bonusShowTimer), false);
             return;
         }
         if (ending.active)
@@ -128,31 +123,31 @@ void BimsyOverlay::onSoundSwitchedOn (bool wasSilent, bool asMusic)
         musicSide.emplace (sound.chip());
         sound.chip().setMusicTag (true);
     }
-    playChimeSe();
+    sound.playCue (game::GameCue::chime);
 }
 
 //==============================================================================
 // The volume popup.
 
-void BimsyOverlay::openVolumePopup()
+void BimsyGame::openVolumePopup()
 {
     volumePopup.open (nowMs(), game::ScreenLayout (getWidth(), getHeight()), getWidth(), getHeight());
     repaint();
 }
 
-void BimsyOverlay::closeVolumePopup()
+void BimsyGame::closeVolumePopup()
 {
     volumePopup.close (nowMs());
     saveVolumes();
     repaint();
 }
 
-int BimsyOverlay::volumeLevelAtY (float y) const
+int BimsyGame::volumeLevelAtY (float y) const
 {
     return volumePopup.levelAtY (y, getSideStripMetrics().cell);
 }
 
-bool BimsyOverlay::handleVolumePopupPress (juce::Point<float> p)
+bool BimsyGame::handleVolumePopupPress (juce::Point<float> p)
 {
     const float cell = getSideStripMetrics().cell;
     if (! volumePopup.contains (p, cell))
@@ -175,12 +170,12 @@ bool BimsyOverlay::handleVolumePopupPress (juce::Point<float> p)
     return true;
 }
 
-void BimsyOverlay::dragVolume (juce::Point<float> p)
+void BimsyGame::dragVolume (juce::Point<float> p)
 {
     setVolumeLevel (volumePopup.getDragChannel(), volumeLevelAtY (p.y));
 }
 
-void BimsyOverlay::finishVolumeDrag()
+void BimsyGame::finishVolumeDrag()
 {
     const int channel = volumePopup.getDragChannel();
     const int startLevel = volumePopup.endDrag();
@@ -194,7 +189,7 @@ void BimsyOverlay::finishVolumeDrag()
     repaint();
 }
 
-void BimsyOverlay::drawVolumePopup (juce::Graphics& g)
+void BimsyGame::drawVolumePopup (juce::Graphics& g)
 {
     const int step = volumePopup.updateStep (nowMs());
     const auto channel = [] (bool on, int level) { return game::VolumePopup::Channel { on ? level : 0, on && level > 0 }; };
@@ -203,7 +198,7 @@ void BimsyOverlay::drawVolumePopup (juce::Graphics& g)
                               channel (sound.areEffectsOn(), sound.getEffectsLevel()));
 }
 
-void BimsyOverlay::playCursorSe()
+void BimsyGame::playCursorSe()
 {
     if (! isSoundAllowed())
         return;
@@ -215,19 +210,19 @@ void BimsyOverlay::playCursorSe()
 //==============================================================================
 // The pause menu.
 
-bool BimsyOverlay::isStageInPlay() const
+bool BimsyGame::isStageInPlay() const
 {
     const auto phase = rules.play().phase;
     return (phase == BimsyPhase::deal || phase == BimsyPhase::play) && ! story.getScenePlay().active
         && ! story.getColourRestore().active;
 }
 
-std::vector<game::MenuButton> BimsyOverlay::getMenuButtons() const
+std::vector<game::MenuButton> BimsyGame::getMenuButtons() const
 {
     return game::PauseMenu::getButtons (isStageInPlay());
 }
 
-void BimsyOverlay::openMenu()
+void BimsyGame::openMenu()
 {
     if (isMenuOpen())
         return;
@@ -247,7 +242,7 @@ void BimsyOverlay::openMenu()
     repaint();
 }
 
-void BimsyOverlay::closeMenu()
+void BimsyGame::closeMenu()
 {
     const double openedAt = pauseMenu.getOpenedAt();
     if (! pauseMenu.close())
@@ -258,11 +253,11 @@ void BimsyOverlay::closeMenu()
     if (play.superBonusShow && play.bonusShowTimer > 0.0f)
     {
         rules.shiftSuperShowClock (nowMs() - openedAt);
-        playKingShowJingle ((double) (play.bonusShowLength - play.bonusShowTimer), false);
+        sound.cues().playKingShowJingle ((double) (play.bonusShowLength - play.bonusShowTimer), false);
     }
     else if (play.bonusShowTimer > 0.0f && play.bonusShowLength - play.bonusShowTimer < 1.8f)
     {
-        playCountUpSe();
+        sound.playCue (game::GameCue::countUp);
     }
     if (story.getScenePlay().active && story.getScenePlay().songActive)
     {
@@ -275,7 +270,7 @@ void BimsyOverlay::closeMenu()
     repaint();
 }
 
-bool BimsyOverlay::shouldChipRunAfterMenu() const
+bool BimsyGame::shouldChipRunAfterMenu() const
 {
     const auto& play = rules.play();
     if (story.getEndingIntro().active)
@@ -298,19 +293,19 @@ bool BimsyOverlay::shouldChipRunAfterMenu() const
     }
 }
 
-void BimsyOverlay::pressMenuAt (float x, float y)
+void BimsyGame::pressMenuAt (float x, float y)
 {
     if (pauseMenu.press (x, y, nowMs(), isStageInPlay(), onGameEvent != nullptr))
         repaint();
 }
 
-void BimsyOverlay::releaseMenuAt (float x, float y)
+void BimsyGame::releaseMenuAt (float x, float y)
 {
     const auto release = pauseMenu.release (x, y, isStageInPlay());
     switch (release.kind)
     {
         case game::PauseMenu::Release::closeMenu:
-            playTapSe();
+            sound.playCue (game::GameCue::tap);
             closeMenu();
             playTapBlockedUntil = nowMs() + 250.0;
             break;
@@ -328,11 +323,11 @@ void BimsyOverlay::releaseMenuAt (float x, float y)
     }
 }
 
-void BimsyOverlay::runMenuAction (int id)
+void BimsyGame::runMenuAction (int id)
 {
     if (id == game::PauseMenu::resume)
     {
-        playTapSe();
+        sound.playCue (game::GameCue::tap);
         closeMenu();
         playTapBlockedUntil = nowMs() + 250.0;
         return;
@@ -346,7 +341,7 @@ void BimsyOverlay::runMenuAction (int id)
     {
         if (id == game::PauseMenu::retry)
         {
-            playTapSe();
+            sound.playCue (game::GameCue::tap);
             requestLessonStart (play.lesson.lessonNumber);
         }
         else
@@ -362,12 +357,12 @@ void BimsyOverlay::runMenuAction (int id)
     repaint();
 }
 
-void BimsyOverlay::quitFromMenu()
+void BimsyGame::quitFromMenu()
 {
     const bool timeAttack = rules.play().timeAttack;
     if (timeAttack)
         rules.setTimeAttack (false);
-    playChimeSe();
+    sound.playCue (game::GameCue::chime);
 
     if (! timeAttack)
     {
@@ -394,7 +389,7 @@ void BimsyOverlay::quitFromMenu()
 }
 
 //==============================================================================
-void BimsyOverlay::releaseHolds()
+void BimsyGame::releaseHolds()
 {
     touchTracker = {};
     rules.releaseHolds();
@@ -402,7 +397,7 @@ void BimsyOverlay::releaseHolds()
     rankingView.releaseNameKey (-1, -1);
 }
 
-void BimsyOverlay::returnToTitle()
+void BimsyGame::returnToTitle()
 {
     const auto& play = rules.play();
     const bool run = play.timeAttack || play.lesson.lessonMode || story.getColourRestore().active;

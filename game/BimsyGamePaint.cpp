@@ -1,7 +1,7 @@
 // What the painters are given: the view of the game's records and the overlay's answers that
 // span its parts, worked out once per frame; and the menu layers over the screen.
 
-#include "BimsyOverlay.h"
+#include "BimsyGame.h"
 
 #include "paint/RoundButton.h"
 
@@ -9,12 +9,12 @@ namespace morva
 {
 using game::BimsyPhase;
 
-game::GameView BimsyOverlay::makeView() const
+game::GameView BimsyGame::makeView() const
 {
     return { rules.play(), rules.progress(), story, sprites, glyphs, language, makeScreenFacts() };
 }
 
-game::ScreenFacts BimsyOverlay::makeScreenFacts() const
+game::ScreenFacts BimsyGame::makeScreenFacts() const
 {
     const auto& play = rules.play();
     const auto& progress = rules.progress();
@@ -49,7 +49,7 @@ game::ScreenFacts BimsyOverlay::makeScreenFacts() const
     return facts;
 }
 
-void BimsyOverlay::drawRoundButton (juce::Graphics& g, const ResultButton& button, bool pressed, bool light, int radius)
+void BimsyGame::drawRoundButton (juce::Graphics& g, const ResultButton& button, bool pressed, bool light, int radius)
 {
     game::drawRoundButton (g, button.id, button.x, button.y, pressed, light, radius,
                            { &sprites.smallMarkCells(), rules.play().gameClock });

@@ -1,9 +1,9 @@
 // The shows as the overlay runs them: the ending celebration (the ending scene that follows it
-// is BimsyOverlayEnding.cpp), the colour-restore show of stage 256 and the
+// is BimsyGameEnding.cpp), the colour-restore show of stage 256 and the
 // Super King POS show's big word. The story runs the timelines; the rules own the board, the
 // score and the phase; the painters in paint/ draw them.
 
-#include "BimsyOverlay.h"
+#include "BimsyGame.h"
 
 #include "paint/ColourRestorePainter.h"
 #include "paint/EndingCelebrationPainter.h"
@@ -25,54 +25,54 @@ constexpr int lapLength = game::ProgressRecords::stagesPerLap;
 // ShowLink: the shows' view of the overlay.
 
 template <typename Host>
-bool BimsyOverlay::ShowLinkOf<Host>::isSoundAllowed() const
+bool BimsyGame::ShowLinkOf<Host>::isSoundAllowed() const
 {
     return overlay.isSoundAllowed();
 }
 
 template <typename Host>
-void BimsyOverlay::ShowLinkOf<Host>::queueNotes (const game::SceneNotes& notes, bool music)
+void BimsyGame::ShowLinkOf<Host>::queueNotes (const game::SceneNotes& notes, bool music)
 {
     overlay.queueStoryNotes (notes, music);
 }
 
 template <typename Host>
-void BimsyOverlay::ShowLinkOf<Host>::playCue (game::ShowCue cue, int value)
+void BimsyGame::ShowLinkOf<Host>::playCue (game::ShowCue cue, int value)
 {
     switch (cue)
     {
-        case game::ShowCue::tap: overlay.playTapSe(); return;
-        case game::ShowCue::click: overlay.playClickSe(); return;
-        case game::ShowCue::sweep: overlay.playSweepSe(); return;
-        case game::ShowCue::noiseTick: overlay.playNoiseTickSe(); return;
-        case game::ShowCue::rise: overlay.playRiseSe(); return;
-        case game::ShowCue::success: overlay.playSuccessSe(); return;
-        case game::ShowCue::bell: overlay.playBellSe(); return;
-        case game::ShowCue::star: overlay.playStarSe (value); return;
+        case game::ShowCue::tap: overlay.sound.playCue (game::GameCue::tap); return;
+        case game::ShowCue::click: overlay.sound.playCue (game::GameCue::click); return;
+        case game::ShowCue::sweep: overlay.sound.playCue (game::GameCue::sweep); return;
+        case game::ShowCue::noiseTick: overlay.sound.playCue (game::GameCue::noiseTick); return;
+        case game::ShowCue::rise: overlay.sound.playCue (game::GameCue::rise); return;
+        case game::ShowCue::success: overlay.sound.playCue (game::GameCue::success); return;
+        case game::ShowCue::bell: overlay.sound.playCue (game::GameCue::bell); return;
+        case game::ShowCue::star: overlay.sound.playCue (game::GameCue::star, (float) value); return;
     }
 }
 
 template <typename Host>
-game::ChipControl& BimsyOverlay::ShowLinkOf<Host>::chip()
+game::ChipControl& BimsyGame::ShowLinkOf<Host>::chip()
 {
     return overlay.rulesChip;
 }
 
 template <typename Host>
-void BimsyOverlay::ShowLinkOf<Host>::sendGameEvent (int code, float value)
+void BimsyGame::ShowLinkOf<Host>::sendGameEvent (int code, float value)
 {
     overlay.sendGameEvent (code, value);
 }
 
-template struct BimsyOverlay::ShowLinkOf<game::ShowHost>;
-template struct BimsyOverlay::ShowLinkOf<game::EndingSceneHost>;
+template struct BimsyGame::ShowLinkOf<game::ShowHost>;
+template struct BimsyGame::ShowLinkOf<game::EndingSceneHost>;
 
-game::StagePicture BimsyOverlay::getStagePicture() const
+game::StagePicture BimsyGame::getStagePicture() const
 {
     return { &sprites.mapPiece(), &sprites.mapPiecePoints() };
 }
 
-bool BimsyOverlay::handleShowTouch (float x, float y)
+bool BimsyGame::handleShowTouch (float x, float y)
 {
     if (story.getEndingIntro().active)
     {
@@ -88,7 +88,7 @@ bool BimsyOverlay::handleShowTouch (float x, float y)
     return false;
 }
 
-void BimsyOverlay::returnToMemories()
+void BimsyGame::returnToMemories()
 {
     // The gallery reopens on the title, with the taps of the show's last moment held back.
     closeMap();
@@ -100,7 +100,7 @@ void BimsyOverlay::returnToMemories()
 //==============================================================================
 // The ending celebration.
 
-void BimsyOverlay::startEnding (int variant, bool fromMemories)
+void BimsyGame::startEnding (int variant, bool fromMemories)
 {
     if (story.getEndingIntro().active || story.getEndingScene().active)
         return;
@@ -113,7 +113,7 @@ void BimsyOverlay::startEnding (int variant, bool fromMemories)
     repaint();
 }
 
-bool BimsyOverlay::updateEndingIntro (float dt)
+bool BimsyGame::updateEndingIntro (float dt)
 {
     if (! story.getEndingIntro().active)
         return false;
@@ -125,7 +125,7 @@ bool BimsyOverlay::updateEndingIntro (float dt)
     return true;
 }
 
-void BimsyOverlay::putTitleBeneathCelebration()
+void BimsyGame::putTitleBeneathCelebration()
 {
     closeMap();
     stageMap.setCursor (-1);
@@ -135,31 +135,31 @@ void BimsyOverlay::putTitleBeneathCelebration()
     rules.leaveResultsForTitle (true);
 }
 
-void BimsyOverlay::skipEndingCelebration()
+void BimsyGame::skipEndingCelebration()
 {
     story.stopEndingCelebration();
     rulesChip.clearQueuedEvents();
     rulesChip.setBeatLoop (false);
     returnToMemories();
-    playTapSe();
+    sound.playCue (game::GameCue::tap);
 }
 
-int BimsyOverlay::getEndingPictureDrop() const
+int BimsyGame::getEndingPictureDrop() const
 {
     return game::getEndingPictureDrop (story.getEndingIntro().timer);
 }
 
-int BimsyOverlay::getEndingFlickerState (int part) const
+int BimsyGame::getEndingFlickerState (int part) const
 {
     return game::getEndingFlickerState (story.getEndingIntro().timer, part);
 }
 
-void BimsyOverlay::drawEndingCelebration (juce::Graphics& g) const
+void BimsyGame::drawEndingCelebration (juce::Graphics& g) const
 {
     game::drawEndingCelebration (g, makeView());
 }
 
-void BimsyOverlay::drawStagePicture (juce::Graphics& g, int left, int top, int bounce, bool eyesClosed,
+void BimsyGame::drawStagePicture (juce::Graphics& g, int left, int top, int bounce, bool eyesClosed,
                                      const int sparkleState[2], int dropY, int fadeLevel, int highlightIndex,
                                      int highlightLift) const
 {
@@ -168,7 +168,7 @@ void BimsyOverlay::drawStagePicture (juce::Graphics& g, int left, int top, int b
     game::drawStagePicture (g, sprites.mapPiece(), sprites.mapPiecePoints(), left, top, pose);
 }
 
-void BimsyOverlay::playEndingChimeSe()
+void BimsyGame::playEndingChimeSe()
 {
     queueStoryNotes (game::makeEndingChime(), false);
 }
@@ -176,7 +176,7 @@ void BimsyOverlay::playEndingChimeSe()
 //==============================================================================
 // The colour-restore show.
 
-void BimsyOverlay::startColourRestore (bool replay)
+void BimsyGame::startColourRestore (bool replay)
 {
     releaseHolds();
     rules.settleBoardForColourRestore();
@@ -184,7 +184,7 @@ void BimsyOverlay::startColourRestore (bool replay)
     repaint();
 }
 
-void BimsyOverlay::replayColourRestore()
+void BimsyGame::replayColourRestore()
 {
     closeMap();
     story.resetScene();
@@ -196,7 +196,7 @@ void BimsyOverlay::replayColourRestore()
     startColourRestore (true);
 }
 
-bool BimsyOverlay::updateColourRestore (float dt)
+bool BimsyGame::updateColourRestore (float dt)
 {
     if (! story.getColourRestore().active)
         return false;
@@ -208,12 +208,12 @@ bool BimsyOverlay::updateColourRestore (float dt)
     return true;
 }
 
-bool BimsyOverlay::setColourRestorePage (int page)
+bool BimsyGame::setColourRestorePage (int page)
 {
     return story.setColourRestorePage (page);
 }
 
-void BimsyOverlay::markColourRestoreSeen()
+void BimsyGame::markColourRestoreSeen()
 {
     if (! story.takeColourRestoreSeenMark() || suspended)
         return;
@@ -221,7 +221,7 @@ void BimsyOverlay::markColourRestoreSeen()
     saveStoryProgress();
 }
 
-void BimsyOverlay::finishColourRestore()
+void BimsyGame::finishColourRestore()
 {
     const bool replay = story.getColourRestore().replay;
     if (! replay)
@@ -245,12 +245,12 @@ void BimsyOverlay::finishColourRestore()
     rulesChip.setBeatLoop (true);
 }
 
-int BimsyOverlay::getColourRestoreHop (int pieceId) const
+int BimsyGame::getColourRestoreHop (int pieceId) const
 {
     return game::getColourRestoreHop (story.getColourRestore(), pieceId);
 }
 
-void BimsyOverlay::drawColourRestore (juce::Graphics& g) const
+void BimsyGame::drawColourRestore (juce::Graphics& g) const
 {
     game::drawColourRestore (g, frames.current(), makeView());
 }
@@ -258,17 +258,17 @@ void BimsyOverlay::drawColourRestore (juce::Graphics& g) const
 //==============================================================================
 // The Super King POS show's big word and painter (its timeline is the rules').
 
-game::BonusTextLayout BimsyOverlay::getBonusTextDots() const
+game::BonusTextLayout BimsyGame::getBonusTextDots() const
 {
     return game::makeBonusTextLayout (glyphs, getUiText (14));
 }
 
-void BimsyOverlay::drawSuperBonusShow (juce::Graphics& g, float t) const
+void BimsyGame::drawSuperBonusShow (juce::Graphics& g, float t) const
 {
     game::drawSuperBonusShow (g, makeView(), t);
 }
 
-void BimsyOverlay::startSuperBonusShow()
+void BimsyGame::startSuperBonusShow()
 {
     rules.startSuperBonusShow();
     repaint();

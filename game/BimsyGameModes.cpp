@@ -1,7 +1,7 @@
 // Time attack, the ranking view with its name entry and trophy, the practice lessons, and the
 // layers they draw over the frame.
 
-#include "BimsyOverlay.h"
+#include "BimsyGame.h"
 
 #include "core/CastNames.h"
 #include "core/Lessons.h"
@@ -18,7 +18,7 @@ using game::RankingView;
 //==============================================================================
 // Time attack.
 
-void BimsyOverlay::startTimeAttack()
+void BimsyGame::startTimeAttack()
 {
     rules.resetLessonState();
     rankingView.close();
@@ -28,7 +28,7 @@ void BimsyOverlay::startTimeAttack()
     repaint();
 }
 
-void BimsyOverlay::finishTimeAttack (bool cleared)
+void BimsyGame::finishTimeAttack (bool cleared)
 {
     const auto end = rules.finishTimeAttack (cleared);
     bool live = false;
@@ -49,20 +49,20 @@ void BimsyOverlay::finishTimeAttack (bool cleared)
     repaint();
 }
 
-juce::String BimsyOverlay::formatRecordTime (juce::int64 hundredths)
+juce::String BimsyGame::formatRecordTime (juce::int64 hundredths)
 {
     return game::formatRecordTime (hundredths);
 }
 
-void BimsyOverlay::drawTimeAttackResult (juce::Graphics& g)
+void BimsyGame::drawTimeAttackResult (juce::Graphics& g)
 {
     game::drawTimeAttackResult (g, rankingView.state(), rules.play(), rules.progress().bestTimeAttack, sprites);
 }
 
-void BimsyOverlay::closeTimeAttackResult()
+void BimsyGame::closeTimeAttackResult()
 {
     rankingView.closeResult();
-    playTapSe();
+    sound.playCue (game::GameCue::tap);
     if (rules.progress().ownName.empty() && rules.progress().bestTimeAttack > 0)
         openNameEntry();
     else
@@ -72,10 +72,10 @@ void BimsyOverlay::closeTimeAttackResult()
 //==============================================================================
 // The ranking view and the name entry.
 
-void BimsyOverlay::openRankingView()
+void BimsyGame::openRankingView()
 {
     rankingView.open();
-    playRiseSe();
+    sound.playCue (game::GameCue::rise);
     if (rules.markRankingOpened())
         saveRankFile();
     if (rules.progress().ownName.empty())
@@ -85,15 +85,15 @@ void BimsyOverlay::openRankingView()
     repaint();
 }
 
-void BimsyOverlay::closeRankingView()
+void BimsyGame::closeRankingView()
 {
     rankingView.close();
-    playTapSe();
+    sound.playCue (game::GameCue::tap);
     titleTapBlockedUntil = nowMs() + 250.0;
     repaint();
 }
 
-int BimsyOverlay::getOwnRankRowY() const
+int BimsyGame::getOwnRankRowY() const
 {
     const int page = rankingView.state().page;
     const auto value = page == game::timeBoard ? rules.progress().bestTimeAttack : rules.progress().hiScore;
@@ -102,7 +102,7 @@ int BimsyOverlay::getOwnRankRowY() const
     return 76 + 36 * std::min (std::max (self, 0), 7);
 }
 
-void BimsyOverlay::hitTestRankingView (float x, float y)
+void BimsyGame::hitTestRankingView (float x, float y)
 {
     const int page = rankingView.state().page;
     const auto value = page == game::timeBoard ? rules.progress().bestTimeAttack : rules.progress().hiScore;
@@ -112,7 +112,7 @@ void BimsyOverlay::hitTestRankingView (float x, float y)
     rankingView.press ((int) x, (int) y, getOwnRankRowY(), ownRowShown);
 }
 
-void BimsyOverlay::releaseRankingView()
+void BimsyGame::releaseRankingView()
 {
     const auto& play = rules.play();
     const int x = (int) play.pointerX, y = (int) play.pointerY;
@@ -126,7 +126,7 @@ void BimsyOverlay::releaseRankingView()
         runRankingControl (control);
 }
 
-void BimsyOverlay::runRankingControl (int control)
+void BimsyGame::runRankingControl (int control)
 {
     switch (control)
     {
@@ -144,7 +144,7 @@ void BimsyOverlay::runRankingControl (int control)
             break;
         case RankingView::ownRow:
             openNameEntry();
-            playRiseSe();
+            sound.playCue (game::GameCue::rise);
             break;
         default:
             break;
@@ -152,7 +152,7 @@ void BimsyOverlay::runRankingControl (int control)
     repaint();
 }
 
-void BimsyOverlay::updateRankingView (float dt)
+void BimsyGame::updateRankingView (float dt)
 {
     const int page = rankingView.state().page;
     const auto value = page == game::timeBoard ? rules.progress().bestTimeAttack : rules.progress().hiScore;
@@ -162,58 +162,58 @@ void BimsyOverlay::updateRankingView (float dt)
         playMenuCue (cue);
 }
 
-void BimsyOverlay::playMenuCue (RankingView::Cue cue)
+void BimsyGame::playMenuCue (RankingView::Cue cue)
 {
     switch (cue.kind)
     {
         case RankingView::Cue::cursor: playCursorSe(); break;
-        case RankingView::Cue::countUpTick: playCountUpTickSe (cue.value); break;
-        case RankingView::Cue::success: playSuccessSe(); break;
+        case RankingView::Cue::countUpTick: sound.playCue (game::GameCue::countUpTick, (float) cue.value); break;
+        case RankingView::Cue::success: sound.playCue (game::GameCue::success); break;
         case RankingView::Cue::fanfare:
-            playFanfareSe();
+            sound.playCue (game::GameCue::fanfare);
             sendGameEvent (30, 0.0f);
             break;
         case RankingView::Cue::endingChime: playEndingChimeSe(); break;
     }
 }
 
-void BimsyOverlay::openNameEntry()
+void BimsyGame::openNameEntry()
 {
     rankingView.openNameEntry (rules.progress().ownName);
     repaint();
 }
 
-void BimsyOverlay::handleNameEntryKey (int key)
+void BimsyGame::handleNameEntryKey (int key)
 {
     switch (rankingView.pressNameKey (key))
     {
-        case RankingView::KeyResult::letterAdded: playClickSe(); break;
-        case RankingView::KeyResult::deleted: playTapSe(); break;
+        case RankingView::KeyResult::letterAdded: sound.playCue (game::GameCue::click); break;
+        case RankingView::KeyResult::deleted: sound.playCue (game::GameCue::tap); break;
         case RankingView::KeyResult::full:
         case RankingView::KeyResult::nothingToDelete:
-        case RankingView::KeyResult::emptyName: playBuzzSe(); break;
+        case RankingView::KeyResult::emptyName: sound.playCue (game::GameCue::buzz); break;
         case RankingView::KeyResult::finished:
             rules.setOwnName (rankingView.state().nameEditText);
             saveRankFile();
-            playSuccessSe();
+            sound.playCue (game::GameCue::success);
             syncWorldRanking();
             break;
         case RankingView::KeyResult::back:
-            playTapSe();
+            sound.playCue (game::GameCue::tap);
             syncWorldRanking();
             break;
     }
     repaint();
 }
 
-int BimsyOverlay::getNameEntryKeyAt (float x, float y)
+int BimsyGame::getNameEntryKeyAt (float x, float y)
 {
     if (! std::isfinite (x) || ! std::isfinite (y))
         return -1;
     return RankingView::getNameEntryKeyAt ((int) x, (int) y);
 }
 
-bool BimsyOverlay::handleRankingKey (const juce::KeyPress& key)
+bool BimsyGame::handleRankingKey (const juce::KeyPress& key)
 {
     if (rules.play().phase != BimsyPhase::title || ! rankingView.state().open || story.getScenePlay().active || isMenuOpen()
         || phone.isPanelShown())
@@ -258,21 +258,12 @@ bool BimsyOverlay::handleRankingKey (const juce::KeyPress& key)
     return true;
 }
 
-juce::Rectangle<int> BimsyOverlay::getTrophyBounds() const
+juce::Rectangle<int> BimsyGame::getTrophyBounds() const
 {
-    const bool withMemories = hasMemories();
-    const bool progress = isStoryStarted() || rules.hasFirstLapStar();
-    const int y = withMemories ? (progress ? 384 : 356) : (progress ? 328 : 300);
-    return { 146, y, 28, 26 };
+    return game::getTrophyBounds (hasMemories(), isStoryStarted() || rules.hasFirstLapStar());
 }
 
-void BimsyOverlay::drawTrophySprite (juce::Graphics& g, bool highlight)
-{
-    const auto& play = rules.play();
-    game::drawTrophy (g, getTrophyBounds(), highlight ? std::fmod (play.phaseClock, 1.0f) : play.gameClock);
-}
-
-juce::String BimsyOverlay::getCastDisplayName (int kind)
+juce::String BimsyGame::getCastDisplayName (int kind)
 {
     return juce::String::fromUTF8 (game::getCastDisplayName (kind));
 }
@@ -280,7 +271,7 @@ juce::String BimsyOverlay::getCastDisplayName (int kind)
 //==============================================================================
 // The title's screens: the ranking view, the practice list and the items that open them.
 
-bool BimsyOverlay::handleTitleScreens (float x, float y)
+bool BimsyGame::handleTitleScreens (float x, float y)
 {
     if (rankingView.state().open)
     {
@@ -300,7 +291,7 @@ bool BimsyOverlay::handleTitleScreens (float x, float y)
     return pressTitleMenu (x, y);
 }
 
-void BimsyOverlay::pressPractice (float x, float y)
+void BimsyGame::pressPractice (float x, float y)
 {
     rules.setLessonButtonPressed (-1);
     const auto lessons = getUnlockedLessons();
@@ -309,7 +300,7 @@ void BimsyOverlay::pressPractice (float x, float y)
         const float top = 56.0f + 58.0f * (float) i;
         if (x >= 36.0f && x < 284.0f && y >= top && y < top + 50.0f)
         {
-            playTapSe();
+            sound.playCue (game::GameCue::tap);
             requestLessonStart (lessons[i]);
             return;
         }
@@ -318,7 +309,7 @@ void BimsyOverlay::pressPractice (float x, float y)
         rules.setLessonButtonPressed (6);
 }
 
-bool BimsyOverlay::pressTitleMenu (float x, float y)
+bool BimsyGame::pressTitleMenu (float x, float y)
 {
     if (hasMemories())
     {
@@ -332,7 +323,7 @@ bool BimsyOverlay::pressTitleMenu (float x, float y)
         if (x > 70.0f && x < 250.0f && y >= practiceY - 4.0f && y < practiceY + 24.0f)
         {
             rules.setPracticeMenuOpen (true);
-            playTapSe();
+            sound.playCue (game::GameCue::tap);
             if (story.markSeen ("practice_opened"))
                 saveStoryProgress();
             return true;
@@ -346,7 +337,7 @@ bool BimsyOverlay::pressTitleMenu (float x, float y)
     return false;
 }
 
-void BimsyOverlay::releaseLessonButton()
+void BimsyGame::releaseLessonButton()
 {
     const auto& play = rules.play();
     const int button = play.lessonButtonPressed;
@@ -358,7 +349,7 @@ void BimsyOverlay::releaseLessonButton()
         if (button == 6 && x >= 32.0f && x < 96.0f && y >= 408.0f && y < 472.0f)
         {
             rules.setPracticeMenuOpen (false);
-            playTapSe();
+            sound.playCue (game::GameCue::tap);
             titleTapBlockedUntil = nowMs() + 250.0;
         }
         return;
@@ -373,12 +364,12 @@ void BimsyOverlay::releaseLessonButton()
             endLesson();
         else if (button == 1)
         {
-            playTapSe();
+            sound.playCue (game::GameCue::tap);
             requestLessonStart (play.lesson.lessonNumber);
         }
         else if (const int next = getNextUnlockedLesson(); button == 2 && next >= 0)
         {
-            playTapSe();
+            sound.playCue (game::GameCue::tap);
             requestLessonStart (next);
         }
         return;
@@ -388,7 +379,7 @@ void BimsyOverlay::releaseLessonButton()
 //==============================================================================
 // Lessons.
 
-juce::String BimsyOverlay::getLessonTitle (int n) const
+juce::String BimsyGame::getLessonTitle (int n) const
 {
     n = juce::jlimit (0, game::lessonCount - 1, n);
     const auto* scene = n == 0 ? "learn" : game::getLessonSpec (n).tipScene;
@@ -400,19 +391,19 @@ juce::String BimsyOverlay::getLessonTitle (int n) const
     return title.isNotEmpty() ? title : "LESSON " + juce::String (n + 1);
 }
 
-int BimsyOverlay::getPracticeItemY() const
+int BimsyGame::getPracticeItemY() const
 {
     return story.hasSeen ("story10") || rules.hasFirstLapStar() ? 356 : 328;
 }
 
-void BimsyOverlay::requestLessonStart (int n)
+void BimsyGame::requestLessonStart (int n)
 {
     touchTracker = {};
     rules.requestLessonStart (n);
     repaint();
 }
 
-void BimsyOverlay::startLesson (int n)
+void BimsyGame::startLesson (int n)
 {
     story.stopAllScenes();
     closeMap();
@@ -423,37 +414,27 @@ void BimsyOverlay::startLesson (int n)
     repaint();
 }
 
-void BimsyOverlay::endLesson()
+void BimsyGame::endLesson()
 {
     rules.endLesson();
     titleTapBlockedUntil = nowMs() + 400.0;
     repaint();
 }
 
-bool BimsyOverlay::isPointOnLessonUi (float x, float y) const
+bool BimsyGame::isPointOnLessonUi (float x, float y) const
 {
     return game::LessonGuide::isPointOnUi (rules.play(), glyphs, x, y);
 }
 
-bool BimsyOverlay::isLessonAtFirstStep() const
+bool BimsyGame::isLessonAtFirstStep() const
 {
     const auto& lesson = rules.play().lesson;
     return lesson.lessonMode && lesson.lessonNumber == 0 && lesson.lessonMissed;
 }
 
-void BimsyOverlay::drawLessonOverlay (juce::Graphics& g, bool topLayer)
+void BimsyGame::drawLessonOverlay (juce::Graphics& g, bool topLayer)
 {
     game::LessonGuide::draw (g, { rules.play(), sprites, glyphs, isMenuOpen(), nowMs(), getLessonResultButtons() }, topLayer);
-}
-
-void BimsyOverlay::drawLessonPointer (juce::Graphics& g, bool arrow)
-{
-    game::LessonGuide::drawPausePointer (g, rules.play(), arrow);
-}
-
-void BimsyOverlay::drawLessonArrow (juce::Graphics& g, int x, int y)
-{
-    game::LessonGuide::drawArrow (g, rules.play(), x, y);
 }
 
 } // namespace morva

@@ -1,7 +1,7 @@
 // The overlay as the rules see it: each thing the rules ask of the world routed to the part that
 // owns it; the title's taps; the title logo and the small numbers of the play screen.
 
-#include "BimsyOverlay.h"
+#include "BimsyGame.h"
 
 #include "core/GameNumbers.h"
 
@@ -9,145 +9,119 @@ namespace morva
 {
 using game::BimsyPhase;
 
-bool BimsyOverlay::RulesLink::isSoundOutputOpen() const
+bool BimsyGame::RulesLink::isSoundOutputOpen() const
 {
     // A device really playing, not merely a manager: nothing is queued for a closed output.
     return overlay.sound.canPlayJingle();
 }
 
-void BimsyOverlay::RulesLink::playCue (game::GameCue cue, int value)
+void BimsyGame::RulesLink::playCue (game::GameCue cue, int value)
 {
-    auto& cues = overlay.sound.cues();
-    switch (cue)
-    {
-        case game::GameCue::tap: cues.playTapSe(); break;
-        case game::GameCue::grab: cues.playGrabSe(); break;
-        case game::GameCue::release: cues.playReleaseSe(); break;
-        case game::GameCue::countUpTick: cues.playCountUpTickSe (value); break;
-        case game::GameCue::success: cues.playSuccessSe(); break;
-        case game::GameCue::chime: cues.playChimeSe(); break;
-        case game::GameCue::chain: cues.playChainSe (value); break;
-        case game::GameCue::buzz: cues.playBuzzSe(); break;
-        case game::GameCue::fanfare: cues.playFanfareSe(); break;
-        case game::GameCue::star: cues.playStarSe (value); break;
-        case game::GameCue::drumRoll: cues.playDrumRollSe(); break;
-        case game::GameCue::pos: cues.playPosSe(); break;
-        case game::GameCue::tick: cues.playTickSe(); break;
-        case game::GameCue::timeBonus: cues.playTimeBonusSe(); break;
-        case game::GameCue::starBonus: cues.playStarBonusSe(); break;
-        case game::GameCue::fever: cues.playFeverSe(); break;
-        case game::GameCue::count: cues.playCountSe (value); break;
-        case game::GameCue::arpeggio: cues.playArpeggioNoteSe ((float) value); break;
-        case game::GameCue::beep: cues.playBeepSe(); break;
-        case game::GameCue::countUp: overlay.playCountUpSe(); break;
-        case game::GameCue::superKing: overlay.playSuperKingSe(); break;
-        case game::GameCue::sweep: cues.playSweepSe(); break;
-        case game::GameCue::rise: cues.playRiseSe(); break;
-    }
+    overlay.sound.playCue (cue, (float) value);
 }
 
-void BimsyOverlay::RulesLink::playCascade (const std::vector<double>& times, double length)
+void BimsyGame::RulesLink::playCascade (const std::vector<double>& times, double length)
 {
     overlay.sound.cues().playCascadeSe (times, length);
 }
 
-void BimsyOverlay::RulesLink::playKingShowJingle (double offset, bool skipExtras)
+void BimsyGame::RulesLink::playKingShowJingle (double offset, bool skipExtras)
 {
     overlay.sound.cues().playKingShowJingle (offset, skipExtras);
 }
 
-void BimsyOverlay::RulesLink::goToStage (int stage, bool quickStart)
+void BimsyGame::RulesLink::goToStage (int stage, bool quickStart)
 {
     overlay.goToStage (stage, quickStart);
 }
 
-bool BimsyOverlay::RulesLink::hasSeenScene (const std::string& id) const
+bool BimsyGame::RulesLink::hasSeenScene (const std::string& id) const
 {
     return overlay.story.hasSeen (juce::String (id));
 }
 
-bool BimsyOverlay::RulesLink::isColourRestoreRunning() const
+bool BimsyGame::RulesLink::isColourRestoreRunning() const
 {
     return overlay.story.getColourRestore().active;
 }
 
-void BimsyOverlay::RulesLink::startColourRestore()
+void BimsyGame::RulesLink::startColourRestore()
 {
     overlay.startColourRestore (false);
 }
 
-void BimsyOverlay::RulesLink::updateColourRestore (float dt)
+void BimsyGame::RulesLink::updateColourRestore (float dt)
 {
     overlay.updateColourRestore (dt);
 }
 
-void BimsyOverlay::RulesLink::stageSetUp (float spriteSaturation)
+void BimsyGame::RulesLink::stageSetUp (float spriteSaturation)
 {
     overlay.sprites.makeFadedCastFrames (spriteSaturation);
     overlay.story.enterStage();
 }
 
-void BimsyOverlay::RulesLink::phaseEntered (BimsyPhase, BimsyPhase entered)
+void BimsyGame::RulesLink::phaseEntered (BimsyPhase, BimsyPhase entered)
 {
     overlay.remoteOffer.phaseChanged();
     if (entered == BimsyPhase::title)
         overlay.story.enterTitle();
 }
 
-double BimsyOverlay::RulesLink::getHiResMs() const
+double BimsyGame::RulesLink::getHiResMs() const
 {
     return overlay.env.clock->getHiResMs();
 }
 
-game::BonusTextLayout BimsyOverlay::RulesLink::getBonusTextLayout() const
+game::BonusTextLayout BimsyGame::RulesLink::getBonusTextLayout() const
 {
     return overlay.getBonusTextDots();
 }
 
-std::string BimsyOverlay::RulesLink::getSuperKingText() const
+std::string BimsyGame::RulesLink::getSuperKingText() const
 {
     const auto text = overlay.getUiText (13);
     return text.isEmpty() ? std::string ("Super King POS!") : text.toStdString();
 }
 
-int BimsyOverlay::RulesLink::getKingTipStage() const
+int BimsyGame::RulesLink::getKingTipStage() const
 {
     return overlay.getKingTipStage();
 }
 
-bool BimsyOverlay::RulesLink::isRouletteStageAhead (int stage) const
+bool BimsyGame::RulesLink::isRouletteStageAhead (int stage) const
 {
     return overlay.isRouletteStageAhead (stage);
 }
 
-bool BimsyOverlay::RulesLink::isStoryReplayRunning() const
+bool BimsyGame::RulesLink::isStoryReplayRunning() const
 {
     const auto& scene = overlay.story.getScenePlay();
     const auto& restore = overlay.story.getColourRestore();
     return (scene.active && scene.fromMemories) || (restore.active && restore.replay);
 }
 
-void BimsyOverlay::RulesLink::setEndingFinale (int stars)
+void BimsyGame::RulesLink::setEndingFinale (int stars)
 {
     overlay.story.setEndingFinale (stars);
 }
 
-bool BimsyOverlay::RulesLink::isSuspended() const
+bool BimsyGame::RulesLink::isSuspended() const
 {
     return overlay.suspended;
 }
 
-void BimsyOverlay::RulesLink::sendGameEvent (int code, float value)
+void BimsyGame::RulesLink::sendGameEvent (int code, float value)
 {
     overlay.sendGameEvent (code, value);
 }
 
-bool BimsyOverlay::RulesLink::wantsRumble() const
+bool BimsyGame::RulesLink::wantsRumble() const
 {
     return overlay.gameEvents.wantsRumble (overlay.onGameEvent, overlay.suspended);
 }
 
-void BimsyOverlay::RulesLink::sendRumbleStop()
+void BimsyGame::RulesLink::sendRumbleStop()
 {
     if (overlay.onGameEvent != nullptr)
         overlay.onGameEvent (36, 0.0f);
@@ -155,32 +129,32 @@ void BimsyOverlay::RulesLink::sendRumbleStop()
 
 // The lessons are part of the rules; their events come back to them through here, so that a
 // harness of the rules alone can watch them.
-void BimsyOverlay::RulesLink::onLessonEvent (int code, int value)
+void BimsyGame::RulesLink::onLessonEvent (int code, int value)
 {
     overlay.rules.lessonEvent (code, value);
 }
 
-bool BimsyOverlay::RulesLink::isPointOnLessonUi (float x, float y) const
+bool BimsyGame::RulesLink::isPointOnLessonUi (float x, float y) const
 {
     return overlay.isPointOnLessonUi (x, y);
 }
 
-bool BimsyOverlay::RulesLink::refusesKingGulp() const
+bool BimsyGame::RulesLink::refusesKingGulp() const
 {
     return overlay.rules.checkKingLessonCharge();
 }
 
-void BimsyOverlay::RulesLink::completeLessonStage()
+void BimsyGame::RulesLink::completeLessonStage()
 {
     overlay.rules.completeLessonStage();
 }
 
-bool BimsyOverlay::RulesLink::saveRescueTallies (const game::ProgressRecords&)
+bool BimsyGame::RulesLink::saveRescueTallies (const game::ProgressRecords&)
 {
     return overlay.saveRescueTallies();
 }
 
-void BimsyOverlay::RulesLink::saveRecord (game::RecordFile file, const game::ProgressRecords&)
+void BimsyGame::RulesLink::saveRecord (game::RecordFile file, const game::ProgressRecords&)
 {
     switch (file)
     {
@@ -193,22 +167,22 @@ void BimsyOverlay::RulesLink::saveRecord (game::RecordFile file, const game::Pro
     }
 }
 
-void BimsyOverlay::RulesLink::startTimeAttack()
+void BimsyGame::RulesLink::startTimeAttack()
 {
     overlay.startTimeAttack();
 }
 
-void BimsyOverlay::RulesLink::finishTimeAttack (bool cleared)
+void BimsyGame::RulesLink::finishTimeAttack (bool cleared)
 {
     overlay.finishTimeAttack (cleared);
 }
 
-game::LessonBoard BimsyOverlay::RulesLink::getLessonBoard (int lesson) const
+game::LessonBoard BimsyGame::RulesLink::getLessonBoard (int lesson) const
 {
     return game::makeLessonBoard (lesson);
 }
 
-std::vector<std::string> BimsyOverlay::RulesLink::getCaptionLines (const std::string& sceneId, const std::string& key) const
+std::vector<std::string> BimsyGame::RulesLink::getCaptionLines (const std::string& sceneId, const std::string& key) const
 {
     std::vector<std::string> lines;
     for (const auto& scene : overlay.story.getScenes())
@@ -225,12 +199,12 @@ std::vector<std::string> BimsyOverlay::RulesLink::getCaptionLines (const std::st
 }
 
 //==============================================================================
-void BimsyOverlay::sendGameEvent (int code, float value)
+void BimsyGame::sendGameEvent (int code, float value)
 {
     gameEvents.send (onGameEvent, suspended, code, value);
 }
 
-void BimsyOverlay::handleTitleTouch (float x, float y)
+void BimsyGame::handleTitleTouch (float x, float y)
 {
     if (rules.play().phaseClock < 2.4f)
     {
@@ -262,30 +236,30 @@ void BimsyOverlay::handleTitleTouch (float x, float y)
 }
 
 //==============================================================================
-void BimsyOverlay::buildLogoPixelMap()
+void BimsyGame::buildLogoPixelMap()
 {
     titleLogo.build (sprites.logoClean());
 }
 
-bool BimsyOverlay::isLogoEffectActive() const
+bool BimsyGame::isLogoEffectActive() const
 {
     return titleLogo.rules().isEffectActive (rules.progress());
 }
 
-juce::Image BimsyOverlay::pickTitleLogoImage()
+juce::Image BimsyGame::pickTitleLogoImage()
 {
     const auto& play = rules.play();
     return titleLogo.pick (sprites, play.gameClock, play.phaseClock, isLogoEffectActive(), play.logoEffectMode);
 }
 
-juce::int64 BimsyOverlay::getCountUpScore() const
+juce::int64 BimsyGame::getCountUpScore() const
 {
     const auto& play = rules.play();
     const float timer = play.phase == BimsyPhase::title ? play.titleCountUpTimer : -1.0f;
     return game::getCountUpScore (rules.progress().hiScore, timer);
 }
 
-float BimsyOverlay::getFriendScale() const
+float BimsyGame::getFriendScale() const
 {
     return game::getFriendScale ((int) rules.play().rescueTargets.size());
 }

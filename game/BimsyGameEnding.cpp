@@ -1,7 +1,7 @@
 // The ending scene as the overlay runs it: the story runs its timeline (story/EndingScene.h),
 // paint/EndingScenePainter.h draws it; here it meets the chip, the records and the screenshot.
 
-#include "BimsyOverlay.h"
+#include "BimsyGame.h"
 
 #include "paint/EndingScenePainter.h"
 #include "story/EndingSceneNotes.h"
@@ -17,18 +17,18 @@ constexpr int lapLength = game::ProgressRecords::stagesPerLap;
 //==============================================================================
 // EndingLink: the ending scene's view of the overlay.
 
-bool BimsyOverlay::EndingLink::isSoundOutputOn() const
+bool BimsyGame::EndingLink::isSoundOutputOn() const
 {
     const auto& sound = overlay.sound;
     return (sound.isMusicOn() || sound.areEffectsOn()) && sound.isDeviceOpen();
 }
 
-bool BimsyOverlay::EndingLink::isMusicOn() const
+bool BimsyGame::EndingLink::isMusicOn() const
 {
     return overlay.sound.isMusicOn();
 }
 
-game::SceneSongReading BimsyOverlay::EndingLink::readSceneSong() const
+game::SceneSongReading BimsyGame::EndingLink::readSceneSong() const
 {
     auto& chip = overlay.sound.chip();
     const BimsyApu::ScopedLock hold (chip.getLock());
@@ -42,7 +42,7 @@ game::SceneSongReading BimsyOverlay::EndingLink::readSceneSong() const
     return reading;
 }
 
-void BimsyOverlay::EndingLink::startSceneSong()
+void BimsyGame::EndingLink::startSceneSong()
 {
     auto& chip = overlay.sound.chip();
     const BimsyApu::ScopedLock hold (chip.getLock());
@@ -51,7 +51,7 @@ void BimsyOverlay::EndingLink::startSceneSong()
     overlay.rulesChip.setBeatLoop (true);
 }
 
-void BimsyOverlay::EndingLink::requestSceneSongEnd()
+void BimsyGame::EndingLink::requestSceneSongEnd()
 {
     auto& chip = overlay.sound.chip();
     const BimsyApu::ScopedLock hold (chip.getLock());
@@ -60,12 +60,12 @@ void BimsyOverlay::EndingLink::requestSceneSongEnd()
         chip.requestSongEnd();
 }
 
-bool BimsyOverlay::EndingLink::saveEndingScreenshot()
+bool BimsyGame::EndingLink::saveEndingScreenshot()
 {
     return overlay.saveScreenshot (overlay.renderEndingScreenshot(), false);
 }
 
-void BimsyOverlay::EndingLink::recordEndingSeen (int variant)
+void BimsyGame::EndingLink::recordEndingSeen (int variant)
 {
     if (overlay.suspended)
         return;
@@ -75,17 +75,17 @@ void BimsyOverlay::EndingLink::recordEndingSeen (int variant)
     overlay.saveStoryProgress();
 }
 
-void BimsyOverlay::EndingLink::playShutter()
+void BimsyGame::EndingLink::playShutter()
 {
     overlay.queueStoryNotes (game::makeShutterSound(), false);
 }
 
-int BimsyOverlay::EndingLink::getTextWidth (const juce::String& line) const
+int BimsyGame::EndingLink::getTextWidth (const juce::String& line) const
 {
     return overlay.getPixelTextWidth (line, 1);
 }
 
-int BimsyOverlay::EndingLink::getLanguage() const
+int BimsyGame::EndingLink::getLanguage() const
 {
     return overlay.language;
 }
@@ -93,7 +93,7 @@ int BimsyOverlay::EndingLink::getLanguage() const
 //==============================================================================
 // The scene's life.
 
-void BimsyOverlay::startEndingScene (bool fromMemories, int variant)
+void BimsyGame::startEndingScene (bool fromMemories, int variant)
 {
     if (story.getEndingScene().active)
         return;
@@ -104,7 +104,7 @@ void BimsyOverlay::startEndingScene (bool fromMemories, int variant)
     repaint();
 }
 
-float BimsyOverlay::followEndingSong (float dt)
+float BimsyGame::followEndingSong (float dt)
 {
     const auto& scene = story.getEndingScene();
     if (scene.clock < game::EndingScene::lightTime || isMenuOpen() || ! endingLink.isSoundOutputOn())
@@ -113,7 +113,7 @@ float BimsyOverlay::followEndingSong (float dt)
     return song.sceneSongPlaying ? story.followEndingSong (dt, song) : dt;
 }
 
-bool BimsyOverlay::updateEndingScene (float dt)
+bool BimsyGame::updateEndingScene (float dt)
 {
     if (! story.getEndingScene().active)
         return false;
@@ -121,25 +121,20 @@ bool BimsyOverlay::updateEndingScene (float dt)
     return true;
 }
 
-void BimsyOverlay::handleEndingTap (float x, float y)
+void BimsyGame::handleEndingTap (float x, float y)
 {
     if (story.tapEndingScene (x, y, endingLink) != game::EndingTap::close)
         return;
     closeEnding();
-    playTapSe();
+    sound.playCue (game::GameCue::tap);
 }
 
-void BimsyOverlay::markEndingSeen()
+void BimsyGame::markEndingSeen()
 {
     story.markEndingSceneSeen (endingLink);
 }
 
-bool BimsyOverlay::isEndingCloseReady() const
-{
-    return story.getEndingScenePlayer().isCloseReady();
-}
-
-void BimsyOverlay::closeEnding()
+void BimsyGame::closeEnding()
 {
     if (! story.getEndingScene().active)
         return;
@@ -174,17 +169,17 @@ void BimsyOverlay::closeEnding()
 //==============================================================================
 // Its pictures and sounds.
 
-void BimsyOverlay::drawEndingScene (juce::Graphics& g) const
+void BimsyGame::drawEndingScene (juce::Graphics& g) const
 {
     game::drawEndingScene (g, makeView());
 }
 
-void BimsyOverlay::drawEndingButtons (juce::Graphics& g) const
+void BimsyGame::drawEndingButtons (juce::Graphics& g) const
 {
     game::drawEndingButtons (g, makeView());
 }
 
-juce::Image BimsyOverlay::renderEndingScreenshot() const
+juce::Image BimsyGame::renderEndingScreenshot() const
 {
     return game::renderEndingScreenshot (makeView());
 }

@@ -1,7 +1,7 @@
 // MEMORIES, the title's replay gallery: the overlay's side of it (which scene a row replays and
 // how); its places and pages are game::MemoriesGallery, its picture memories/MemoriesPainter.h.
 
-#include "BimsyOverlay.h"
+#include "BimsyGame.h"
 
 #include "memories/MemoriesPainter.h"
 
@@ -10,18 +10,13 @@ namespace morva
 using game::BimsyPhase;
 using game::MemoriesGallery;
 
-void BimsyOverlay::openMemories()
+void BimsyGame::openMemories()
 {
     memories.open();
-    playTapSe();
+    sound.playCue (game::GameCue::tap);
 }
 
-void BimsyOverlay::setMemoriesOpen (bool shouldBeOpen)
-{
-    shouldBeOpen ? memories.reopen() : memories.close();
-}
-
-void BimsyOverlay::paintMemories (juce::Graphics& g)
+void BimsyGame::paintMemories (juce::Graphics& g)
 {
     const auto& list = story.getMemoryScenes();
     const int count = (int) list.size();
@@ -41,13 +36,13 @@ void BimsyOverlay::paintMemories (juce::Graphics& g)
     game::drawMemories (g, sprites, glyphs, look);
 }
 
-void BimsyOverlay::handleMemoriesTap (float x, float y)
+void BimsyGame::handleMemoriesTap (float x, float y)
 {
     const auto& list = story.getMemoryScenes();
     const auto press = memories.press (x, y, (int) list.size());
     if (press.kind == MemoriesGallery::Press::pageTurned)
     {
-        playTapSe();
+        sound.playCue (game::GameCue::tap);
         return;
     }
     if (press.kind != MemoriesGallery::Press::row)
@@ -63,7 +58,7 @@ void BimsyOverlay::handleMemoriesTap (float x, float y)
     }
     else if (scene->id == "color256")
     {
-        playTapSe();
+        sound.playCue (game::GameCue::tap);
         memories.close();
         replayColourRestore();
     }
@@ -74,14 +69,14 @@ void BimsyOverlay::handleMemoriesTap (float x, float y)
     }
 }
 
-bool BimsyOverlay::releaseMemoriesButton()
+bool BimsyGame::releaseMemoriesButton()
 {
     if (memories.state().pressedButton < 0)
         return false;
     const auto& play = rules.play();
     const bool canClose = play.phase == BimsyPhase::title && ! story.getScenePlay().active;
     if (memories.release ((int) play.pointerX, (int) play.pointerY, canClose))
-        playTapSe();
+        sound.playCue (game::GameCue::tap);
     return true;
 }
 

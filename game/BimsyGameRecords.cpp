@@ -1,7 +1,7 @@
 // The game's records: reading every game file at construction in its order, writing each when
 // its data changes, the stage-open rule, and the world ranking's hooks for a host that has one.
 
-#include "BimsyOverlay.h"
+#include "BimsyGame.h"
 
 #include "core/ProgressRules.h"
 #include "files/GameDataFolder.h"
@@ -21,22 +21,13 @@ juce::File dataFile (const char* name)
 constexpr int lapLength = game::ProgressRecords::stagesPerLap;
 } // namespace
 
-juce::File BimsyOverlay::getVolumeFile() { return dataFile (game::GameSaveFiles::volumeFileName); }
-juce::File BimsyOverlay::getStarsFile() { return dataFile (game::GameSaveFiles::starsFileName); }
-juce::File BimsyOverlay::getStars2File() { return dataFile (game::GameSaveFiles::stars2FileName); }
-juce::File BimsyOverlay::getCrownFile() { return dataFile (game::GameSaveFiles::crownFileName); }
-juce::File BimsyOverlay::getStoryProgressFile() { return dataFile (game::GameSaveFiles::storyFileName); }
-juce::File BimsyOverlay::getRescueFile() { return dataFile (game::GameSaveFiles::rescueFileName); }
-juce::File BimsyOverlay::getTimesFile() { return dataFile (game::GameSaveFiles::timesFileName); }
-juce::File BimsyOverlay::getRankFile() { return dataFile (game::GameSaveFiles::rankFileName); }
-
-juce::int64 BimsyOverlay::loadHiScore()
+juce::int64 BimsyGame::loadHiScore()
 {
     return game::GameSaveFiles::readHiScore (dataFile (game::GameSaveFiles::hiScoreFileName));
 }
 
 //==============================================================================
-void BimsyOverlay::loadSavedGame()
+void BimsyGame::loadSavedGame()
 {
     // The files' order: best score, rank, crown (the scenes are loaded by now), story
     // progress, stars (after the scenes: the King tip stage), times, volumes, then the tallies
@@ -74,7 +65,7 @@ void BimsyOverlay::loadSavedGame()
     loadVolumes();
 }
 
-bool BimsyOverlay::loadStarsInto (game::ProgressRecords& records) const
+bool BimsyGame::loadStarsInto (game::ProgressRecords& records) const
 {
     const auto first = files.loadStars (1);
     LapStars lap = first.stars;
@@ -90,48 +81,48 @@ bool BimsyOverlay::loadStarsInto (game::ProgressRecords& records) const
     return first.form == StarsForm::legacy || (raised && first.form == StarsForm::current);
 }
 
-void BimsyOverlay::loadVolumes()
+void BimsyGame::loadVolumes()
 {
     const auto levels = files.loadVolume();
     sound.setLevels (levels.music, levels.effects);
 }
 
-void BimsyOverlay::saveVolumes()
+void BimsyGame::saveVolumes()
 {
     files.saveVolume (sound.getMusicLevel(), ! sound.isMusicOn(), sound.getEffectsLevel(), ! sound.areEffectsOn());
 }
 
-void BimsyOverlay::saveStars()
+void BimsyGame::saveStars()
 {
     LapStars lap {};
     std::copy_n (rules.progress().stageStars.begin(), lapLength, lap.begin());
     files.saveStars (1, lap);
 }
 
-void BimsyOverlay::saveStars2()
+void BimsyGame::saveStars2()
 {
     LapStars lap {};
     std::copy_n (rules.progress().stageStars.begin() + lapLength, lapLength, lap.begin());
     files.saveStars (2, lap);
 }
 
-void BimsyOverlay::saveBestTimes()
+void BimsyGame::saveBestTimes()
 {
     files.saveBestTimes (rules.progress().bestTimes);
 }
 
-bool BimsyOverlay::saveRescueTallies()
+bool BimsyGame::saveRescueTallies()
 {
     return files.saveRescue (rules.progress().rescueTallies);
 }
 
-void BimsyOverlay::saveRankFile()
+void BimsyGame::saveRankFile()
 {
     const auto& p = rules.progress();
     files.saveRank ({ p.ownName, p.bestTimeAttack, p.rankingOpened, p.worldBoards });
 }
 
-void BimsyOverlay::saveHiScore (bool submitToWorldBoard)
+void BimsyGame::saveHiScore (bool submitToWorldBoard)
 {
     files.saveHiScore (rules.progress().hiScore);
     if (submitToWorldBoard && mayTalkToWorld() && onWorldSubmit != nullptr && ! rules.progress().ownName.empty()
@@ -139,23 +130,23 @@ void BimsyOverlay::saveHiScore (bool submitToWorldBoard)
         onWorldSubmit (0, rules.progress().hiScore, (juce::int64) packRankName());
 }
 
-void BimsyOverlay::saveStoryProgress()
+void BimsyGame::saveStoryProgress()
 {
     files.saveStoryProgress ({ story.getSeenScenes(), story.getUnlockedStages(), story.getLastPooledScene(),
                                rules.progress().resumeStage });
 }
 
-bool BimsyOverlay::isEndingReached() const
+bool BimsyGame::isEndingReached() const
 {
     return story.hasSeen ("ending") || rules.progress().stageStars[256] > 0;
 }
 
-bool BimsyOverlay::isStageOpen (int index, int lap) const
+bool BimsyGame::isStageOpen (int index, int lap) const
 {
     return game::isStageOpen (rules.progress(), index, lap, isEndingReached(), story.getUnlockedStages());
 }
 
-bool BimsyOverlay::hasClearedTenStages() const
+bool BimsyGame::hasClearedTenStages() const
 {
     const auto& stars = rules.progress().stageStars;
     return story.hasSeen ("story10") || std::all_of (stars.begin(), stars.begin() + 10, [] (std::int8_t s) { return s > 0; });
@@ -164,45 +155,45 @@ bool BimsyOverlay::hasClearedTenStages() const
 //==============================================================================
 // The world ranking: hooks a host may set; none of this plug-in's hosts does.
 
-bool BimsyOverlay::mayTalkToWorld() const
+bool BimsyGame::mayTalkToWorld() const
 {
     return ! suspended;
 }
 
-juce::uint64 BimsyOverlay::packRankName() const
+juce::uint64 BimsyGame::packRankName() const
 {
     return game::packRankName (rules.progress().ownName, getTopCastKind());
 }
 
-int BimsyOverlay::getTopCastKind() const
+int BimsyGame::getTopCastKind() const
 {
     return game::getTopCastKind (rules.progress().rescueTallies);
 }
 
-bool BimsyOverlay::isWorldBoardReady (int board) const
+bool BimsyGame::isWorldBoardReady (int board) const
 {
     return onWorldConnect != nullptr && onWorldFetch != nullptr && ! suspended
         && rules.progress().worldBoards[(size_t) juce::jlimit (0, 1, board)].live;
 }
 
-bool BimsyOverlay::isRankingBusy() const
+bool BimsyGame::isRankingBusy() const
 {
     const auto& boards = rules.progress().worldBoards;
     return worldRanking.getState() == game::WorldRanking::connecting || boards[0].pending || boards[1].pending;
 }
 
-std::vector<game::RankingRow> BimsyOverlay::buildRankingList (int board, juce::int64 value, int& selfIndex) const
+std::vector<game::RankingRow> BimsyGame::buildRankingList (int board, juce::int64 value, int& selfIndex) const
 {
     return game::buildRankingList (rules.progress(), board, value, isWorldBoardReady (board), selfIndex);
 }
 
-int BimsyOverlay::getWorldRank (int board, juce::int64 value, bool& live) const
+int BimsyGame::getWorldRank (int board, juce::int64 value, bool& live) const
 {
     live = isWorldBoardReady (board);
     return game::getRankOf (rules.progress(), board, value, live);
 }
 
-void BimsyOverlay::syncWorldRanking()
+void BimsyGame::syncWorldRanking()
 {
     if (onWorldFetch == nullptr || onWorldConnect == nullptr || ! mayTalkToWorld())
         return;
@@ -216,7 +207,7 @@ void BimsyOverlay::syncWorldRanking()
         return;
 
     worldRanking.beginConnecting();
-    juce::Component::SafePointer<BimsyOverlay> self (this);
+    const Alive self { this };
     onWorldConnect (1, [self] (int status)
     {
         if (self == nullptr)
@@ -230,7 +221,7 @@ void BimsyOverlay::syncWorldRanking()
     });
 }
 
-void BimsyOverlay::submitWorldScores()
+void BimsyGame::submitWorldScores()
 {
     const auto& p = rules.progress();
     if (worldRanking.getState() != game::WorldRanking::connected || onWorldSubmit == nullptr || p.ownName.empty()
@@ -243,13 +234,13 @@ void BimsyOverlay::submitWorldScores()
         onWorldSubmit (1, p.bestTimeAttack, packed);
 }
 
-void BimsyOverlay::requestWorldBoards()
+void BimsyGame::requestWorldBoards()
 {
     if (onWorldFetch == nullptr || onWorldConnect == nullptr || ! mayTalkToWorld()
         || worldRanking.getState() != game::WorldRanking::connected)
         return;
     const int serial = worldRanking.nextRequest();
-    juce::Component::SafePointer<BimsyOverlay> self (this);
+    const Alive self { this };
     for (int board = 0; board < 2; ++board)
     {
         rules.setWorldBoardPending (board, true);
@@ -261,7 +252,7 @@ void BimsyOverlay::requestWorldBoards()
     }
 }
 
-void BimsyOverlay::takeWorldReply (int board, int serial, const WrBoard& reply)
+void BimsyGame::takeWorldReply (int board, int serial, const WrBoard& reply)
 {
     if (! worldRanking.isCurrent (serial))
         return;
