@@ -1,0 +1,56 @@
+# cmake -DFOLDER=<folder of the checkout> -DALLOWED=<folder>[,<folder>...] -P CheckIncludes.cmake
+#
+# Fails when a source of FOLDER includes anything but its own files, the standard library and
+# "<allowed>/..." headers. The build already refuses what the folder's include paths do not show;
+# this also catches what they cannot: a path that climbs out ("../paint/...") or starts at the
+# root, and a library header found on the system's own paths (JUCE's among them).
+cmake_minimum_required(VERSION 3.22)
+if(NOT FOLDER OR NOT ALLOWED)
+    message(FATAL_ERROR "usage: cmake -DFOLDER=game/core -DALLOWED=core,apu -P CheckIncludes.cmake")
+endif()
+set(_allowed_text "${ALLOWED}")
+string(REPLACE "," ";" ALLOWED "${ALLOWED}")
+get_filename_component(_root "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+set(_folder "${_root}/${FOLDER}")
+file(GLOB_RECURSE _sources "${_folder}/*.h" "${_folder}/*.cpp")
+if(NOT _sources)
+    message(FATAL_ERROR "no sources in ${_folder}")
+endif()
+
+set(_faults)
+foreach(_source IN LISTS _sources)
+    file(STRINGS "${_source}" _lines REGEX "^[ \t]*#[ \t]*include")
+    file(RELATIVE_PATH _name "${_folder}" "${_source}")
+    get_filename_component(_dir "${_source}" DIRECTORY)
+    foreach(_line IN LISTS _lines)
+        if(_line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"")
+            set(_header "${CMAKE_MATCH_1}")
+            if(_header MATCHES "^/|(^|/)\\.\\.(/|$)")
+                list(APPEND _faults "${FOLDER}/${_name}: \"${_header}\" leaves the include paths")
+            elseif(EXISTS "${_dir}/${_header}")
+                # A file of the folder, beside the includer.
+            elseif(_header MATCHES "^([^/]+)/")
+                if(NOT CMAKE_MATCH_1 IN_LIST ALLOWED)
+                    list(APPEND _faults "${FOLDER}/${_name}: \"${_header}\" is not of ${_allowed_text}")
+                endif()
+            else()
+                list(APPEND _faults "${FOLDER}/${_name}: \"${_header}\" is no file of ${FOLDER}")
+            endif()
+        elseif(_line MATCHES "^[ \t]*#[ \t]*include[ \t]*<([^>]+)>")
+            # The standard library's headers have no folder and no extension.
+            set(_header "${CMAKE_MATCH_1}")
+            if(_header MATCHES "[/.]")
+                list(APPEND _faults "${FOLDER}/${_name}: <${_header}> is not a standard library header")
+            endif()
+        else()
+            list(APPEND _faults "${FOLDER}/${_name}: cannot read \"${_line}\"")
+        endif()
+    endforeach()
+endforeach()
+
+if(_faults)
+    list(JOIN _faults "\n  " _report)
+    message(FATAL_ERROR "${FOLDER} includes what it may not use:\n  ${_report}")
+endif()
+list(LENGTH _sources _count)
+message(STATUS "${FOLDER}: the includes of ${_count} files stay within ${_allowed_text} and the standard library")
