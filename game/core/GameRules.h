@@ -48,6 +48,13 @@ public:
     const GameRandom& random() const noexcept { return rng; }
     Board& board() noexcept { return theBoard; }
 
+    /** The parts of play, to read what each keeps of its own. */
+    struct Parts
+    {
+        const PlayMusic& music;
+    };
+    const Parts& parts() const noexcept { return partsView; }
+
     //==============================================================================
     // Phases.
 
@@ -314,16 +321,17 @@ private:
 
     // The parts of play; each works on the state above through one context.
     PlayContext ctx { state, records, rng, host, chip, theBoard };
-    Scoring scoring { ctx };
+    PlayMusic music { ctx };
+    Scoring scoring { ctx, music };
     KingQueue kingQueue { ctx };
     KingPlay kingPlay { ctx, kingQueue, scoring };
     FeverAndStar fever { ctx, kingQueue };
-    PlayMusic music { ctx };
     BoardPlay boardPlay { ctx, scoring };
     StageEnd stageEnd { ctx, kingQueue };
     ResultsCount results { ctx, kingQueue };
     PlayTouches touches { ctx, scoring, kingPlay, kingQueue, fever };
     Lessons lessons { ctx, scoring, kingQueue };
+    Parts partsView { music };
 };
 
 } // namespace morva::game

@@ -40,10 +40,7 @@ void GameRules::setPhase (BimsyPhase newPhase)
 
     if (newPhase == BimsyPhase::start)
     {
-        state.timeRich = false;
-        chip.setSongDrive (false);
-        state.songLayerSetting = 3;
-        chip.setSongLayers (3);
+        music.calmForStart();
     }
 
     if (state.results.fastForward)
@@ -100,7 +97,7 @@ void GameRules::enterTitle (BimsyPhase previous)
 
 void GameRules::enterDeal()
 {
-    chip.setSongLayers (std::clamp (state.songLayerSetting, 0, 3));
+    chip.setSongLayers (std::clamp (music.state().songLayerSetting, 0, 3));
     if (! chip.isSongPlaying())
         chip.startBgm (0.0);
 }

@@ -60,8 +60,7 @@ void GameRules::setUpStage()
 
     if (isLastStageOfLap (state.stageNumber))
     {
-        state.timeRich = true;
-        chip.setSongDrive (true);
+        music.driveToLapEnd();
     }
 }
 
@@ -144,16 +143,7 @@ void GameRules::resetStagePlay()
     state.gulpedTotal = 0;
     state.magnetClear = state.maxMagnet = false;
     chip.setBeatFever (false);
-    state.beatLevel = 0;
-    state.beatLevelTimer = 0.0f;
-    chip.setBeatLayers (0);
-    state.songLayerSetting = 3;
-    chip.setSongLayers (3);
-    state.hurryMode = false;
-    state.timeRich = false;
-    state.beatClock = 0.0f;
-    chip.setSongSpeed (1.0);
-    chip.setSongDrive (false);
+    music.startStage();
     state.stageScore = 0;
     state.timeLeft = state.timeLimit;
     state.lowestSecondShown = (int) state.timeLimit;

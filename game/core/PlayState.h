@@ -77,7 +77,7 @@ struct PlayState
     float introLength = 0.0f;
     int lastIntroCue = -1;
 
-    // King POS, FEVER, the star and the beat.
+    // King POS, FEVER and the star.
     KingPos kingPos;
     std::vector<KingPos> kingQueue;
     std::vector<BlockZone> blockZones;
@@ -116,12 +116,6 @@ struct PlayState
     std::vector<Confetti> confetti;
     StarPiece star;
     float starWarnTimer = 0.0f;
-    float beatClock = 0.0f;
-    int beatLevel = 0;
-    float beatLevelTimer = 0.0f;
-    int songLayerSetting = 3;  ///< the melodic voices the main song plays, 0..3
-    bool hurryMode = false;
-    bool timeRich = false;     ///< plenty of time, or a lap's last stage: the song drives
 
     // What the finger holds and presses.
     int heldPiece = -1;

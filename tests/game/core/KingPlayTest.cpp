@@ -266,8 +266,8 @@ TEST (Music, FollowsTheTimeLeft)
         {
             parts.play.timeUsed = 40.0f - s.timeLeft;
             parts.music.update (0.0f);
-            EXPECT_EQ (parts.play.hurryMode, s.hurry) << c.what << " at " << s.timeLeft;
-            EXPECT_EQ (parts.play.timeRich, s.drive) << c.what << " at " << s.timeLeft;
+            EXPECT_EQ (parts.music.state().hurryMode, s.hurry) << c.what << " at " << s.timeLeft;
+            EXPECT_EQ (parts.music.state().timeRich, s.drive) << c.what << " at " << s.timeLeft;
             EXPECT_EQ (parts.chip.switches().drive, s.drive) << c.what;
             EXPECT_EQ (parts.chip.switches().songSpeed, s.hurry ? 1.22 : 1.0) << c.what;
         }
@@ -285,8 +285,8 @@ TEST (Music, BeatLayersRiseAtOnceAndFallOneAtATime)
     for (int i = 0; i < 64 * 3; ++i)
     {
         parts.music.update (frame);
-        if (levels.empty() || levels.back() != parts.play.beatLevel)
-            levels.push_back (parts.play.beatLevel);
+        if (levels.empty() || levels.back() != parts.music.state().beatLevel)
+            levels.push_back (parts.music.state().beatLevel);
     }
     EXPECT_EQ (levels, (std::vector<int> { 3, 2, 1, 0 }));
 }
