@@ -69,7 +69,7 @@ void BimsyOverlay::setHapticsEnabled (bool on)
 void BimsyOverlay::flushEvent36()
 {
     // A stop the play owes goes now (and only once); otherwise one is sent anyway.
-    if (rules.play().rumbleStopOwed)
+    if (rules.parts().king.state().rumbleStopOwed)
         rules.flushRumbleStop (true);
     else if (onGameEvent)
         onGameEvent (game::GameEvents::stop, 0.0f);

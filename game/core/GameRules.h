@@ -52,6 +52,7 @@ public:
     struct Parts
     {
         const PlayMusic& music;
+        const KingPlay& king;
     };
     const Parts& parts() const noexcept { return partsView; }
 
@@ -313,6 +314,11 @@ private:
     void queueTone (const ChipTone& tone);
 
     PlayState state;
+    // What the phases alone keep.
+    bool colourRestoreReplay = false; ///< set only while a replay of that show sets up its stage
+    int lastIntroCue = -1;            ///< the intro cue whose window was entered last
+    int lowestSecondShown = 20;
+    float rollTickTimer = 0.0f;       ///< the rolling score's ticks
     ProgressRecords records;
     GameRandom rng;
     RulesHost& host;
@@ -331,7 +337,7 @@ private:
     ResultsCount results { ctx, kingQueue };
     PlayTouches touches { ctx, scoring, kingPlay, kingQueue, fever };
     Lessons lessons { ctx, scoring, kingQueue };
-    Parts partsView { music };
+    Parts partsView { music, kingPlay };
 };
 
 } // namespace morva::game

@@ -87,7 +87,7 @@ void GameRules::enterTitle (BimsyPhase previous)
     if (previous != BimsyPhase::title)
         state.logoEffectMode = state.logoEffectMode >= 6 ? 4 : state.logoEffectMode + 1;
     state.colourRestorePending = false;
-    state.superShowPlayed = false;
+    kingPlay.forgetSuperShow();
     chip.setTrackVolumes (15);
     state.feverTimer = 0.0f;
     state.starWarnTimer = 0.0f;
@@ -163,9 +163,7 @@ void GameRules::resetCommon()
     state.chargeCount = 0;
     state.bonusShowTimer = 0.0f;
     state.superBonusShow = false;
-    state.gulpClearedAll = false;
-    state.bonusSparks.clear();
-    state.kingPulseTimer = -1.0f;
+    kingPlay.endShows();
 
     if (state.phase == BimsyPhase::deal)
     {
