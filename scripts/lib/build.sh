@@ -17,10 +17,11 @@ morva_build() {
 }
 
 # Our own code with AddressSanitizer and UndefinedBehaviorSanitizer: only the DSP library, its
-# tests, the state fuzz test and the preset tests. Run after morva_build, whose compiler cache it reuses for JUCE.
+# tests, the state fuzz tests (the processor's, and the host's with the bundle and its child
+# program) and the preset tests. Run after morva_build, whose compiler cache it reuses for JUCE.
 morva_build_sanitized() {
     cmake -S "$morva_root" -B "$morva_sanitized_build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORVA_SANITIZE=ON >/dev/null
-    cmake --build "$morva_sanitized_build" --parallel "$(morva_jobs)" --target dsp_tests game_apu_tests state_fuzz_tests preset_tests
+    cmake --build "$morva_sanitized_build" --parallel "$(morva_jobs)" --target dsp_tests game_apu_tests state_fuzz_tests preset_tests host_state_fuzz_tests
 }
 
 morva_bundle() {
