@@ -247,10 +247,10 @@ void drawBonusKing (juce::Graphics& g, const GameView& view, float t)
         drawKingShine (g, { view.sprites, view.play.gameClock }, 160.0f, (float) (f - 24), 96, true);
 }
 
-void drawSparks (juce::Graphics& g, const KingPlayState& king)
+void drawSparks (juce::Graphics& g, const GameView& view)
 {
-    const bool blinkOn = (int) (play.gameClock * 20.0f) % 2 != 0;
-    for (const auto& s : king.bonusSparks)
+    const bool blinkOn = (int) (view.play.gameClock * 20.0f) % 2 != 0;
+    for (const auto& s : view.king.bonusSparks)
     {
         const int x = even (s.x), y = even (s.y);
         if (s.colour < 0)
@@ -419,7 +419,7 @@ void drawSuperBonusShow (juce::Graphics& g, const GameView& view, float t)
             if (pose.puffTime >= 0.0f)
                 drawDustPuffs (g, sprites, (float) even (pose.x), (float) even (pose.groundY), t - pose.puffTime);
         }
-    drawSparks (g, view.king);
+    drawSparks (g, view);
 
     const auto layout = makeBonusTextLayout (view.glyphs, getUiText (14, view.language));
     drawWord (g, view, layout, t, seenBefore);
