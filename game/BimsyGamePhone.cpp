@@ -69,7 +69,7 @@ void BimsyGame::setHapticsEnabled (bool on)
 void BimsyGame::flushEvent36()
 {
     // A stop the play owes goes now (and only once); otherwise one is sent anyway.
-    if (rules.play().rumbleStopOwed)
+    if (rules.parts().king.state().rumbleStopOwed)
         rules.flushRumbleStop (true);
     else if (onGameEvent)
         onGameEvent (game::GameEvents::stop, 0.0f);

@@ -29,6 +29,7 @@ class GlyphFont;
 struct GameView
 {
     const PlayState& play;
+    const KingPlayState& king;
     const ProgressRecords& progress;
     const GameStory& story;
     const GameSprites& sprites;

@@ -363,10 +363,10 @@ void BoardPlay::bringArrivals (float dt)
     auto& play = ctx.play;
     if (play.phase != BimsyPhase::play)
         return;
-    play.arrivalTimer += dt;
-    if (play.arrivalTimer < 0.12f)
+    arrivalTimer += dt;
+    if (arrivalTimer < 0.12f)
         return;
-    play.arrivalTimer = 0.0f;
+    arrivalTimer = 0.0f;
 
     std::array<int, 8> need {}, have {};
     int looked = 0;

@@ -20,6 +20,8 @@ public:
     /** A chaser that appears at a cell (or the free cell nearest to it); false when the board
         has no free cell. */
     bool placeChaser (int column, int row, float life);
+    /** A stage begins: the next friend arrives a full beat of arrivals from now. */
+    void resetForStage() noexcept { arrivalTimer = 0.0f; }
 
 private:
     void pickUpLongPress();
@@ -44,6 +46,7 @@ private:
 
     PlayContext& ctx;
     Scoring& score;
+    float arrivalTimer = 0.0f;
 };
 
 } // namespace morva::game

@@ -147,7 +147,7 @@ void PlayMusic::update (float dt)
     auto& play = ctx.play;
     play.timeLeft = std::max (0.0f, play.timeLimit - play.timeUsed);
     followTimeLeft();
-    play.beatClock += dt * (play.hurryMode ? 1.22f : 1.0f);
+    music.beatClock += dt * (music.hurryMode ? 1.22f : 1.0f);
     followChain (dt);
     play.starWarnTimer = std::max (0.0f, play.starWarnTimer - dt);
 }
@@ -155,34 +155,34 @@ void PlayMusic::update (float dt)
 void PlayMusic::followTimeLeft()
 {
     auto& play = ctx.play;
-    if (! play.hurryMode && play.timeLeft <= 5.05f)
+    if (! music.hurryMode && play.timeLeft <= 5.05f)
     {
-        play.hurryMode = true;
+        music.hurryMode = true;
         ctx.chip.setSongSpeed (1.22);
         constexpr double notes[] { 988.0, 784.0, 988.0 };
         for (size_t i = 0; i < std::size (notes); ++i)
             ctx.tone ({ 0, notes[i], 0.07 * (double) i, 0.06, 0.09f, 0.125f, false });
     }
-    else if (play.hurryMode && play.timeLeft > 7.0f)
+    else if (music.hurryMode && play.timeLeft > 7.0f)
     {
-        play.hurryMode = false;
+        music.hurryMode = false;
         ctx.chip.setSongSpeed (1.0);
     }
 
     // A lap's last stage keeps its drive to the end.
     const int stage = play.stageNumber;
     const bool lapEnd = stage == ProgressRecords::stagesPerLap || stage == 2 * ProgressRecords::stagesPerLap;
-    if (! play.timeRich && play.timeLeft > 30.5f)
+    if (! music.timeRich && play.timeLeft > 30.5f)
     {
-        play.timeRich = true;
+        music.timeRich = true;
         ctx.chip.setSongDrive (true);
         constexpr double notes[] { 1047.0, 1319.0, 1568.0, 2093.0 };
         for (size_t i = 0; i < std::size (notes); ++i)
             ctx.tone ({ 1, notes[i], 0.06 * (double) i, 0.1, 0.06f, 0.25f, false });
     }
-    else if (play.timeRich && play.timeLeft < 28.0f && ! lapEnd)
+    else if (music.timeRich && play.timeLeft < 28.0f && ! lapEnd)
     {
-        play.timeRich = false;
+        music.timeRich = false;
         ctx.chip.setSongDrive (false);
     }
 }
@@ -192,32 +192,60 @@ void PlayMusic::followChain (float dt)
     auto& play = ctx.play;
     const int chain = play.chainCount;
     const int target = (ctx.feverRunning() || chain >= 5) ? 3 : chain >= 3 ? 2 : chain >= 1 ? 1 : 0;
-    if (target > play.beatLevel)
+    if (target > music.beatLevel)
     {
-        play.beatLevel = target;
-        play.beatLevelTimer = 0.0f;
+        music.beatLevel = target;
+        music.beatLevelTimer = 0.0f;
         ctx.chip.setBeatLayers (target);
     }
-    else if (target < play.beatLevel)
+    else if (target < music.beatLevel)
     {
         // Layers fall away one at a time.
-        play.beatLevelTimer += dt;
-        if (play.beatLevelTimer >= 0.7f)
+        music.beatLevelTimer += dt;
+        if (music.beatLevelTimer >= 0.7f)
         {
-            play.beatLevelTimer = 0.0f;
-            ctx.chip.setBeatLayers (--play.beatLevel);
+            music.beatLevelTimer = 0.0f;
+            ctx.chip.setBeatLayers (--music.beatLevel);
         }
     }
     else
     {
-        play.beatLevelTimer = 0.0f;
+        music.beatLevelTimer = 0.0f;
     }
 
-    if (play.songLayerSetting != 3)
+    if (music.songLayerSetting != 3)
     {
-        play.songLayerSetting = 3;
+        music.songLayerSetting = 3;
         ctx.chip.setSongLayers (3);
     }
+}
+
+void PlayMusic::startStage()
+{
+    music.beatLevel = 0;
+    music.beatLevelTimer = 0.0f;
+    ctx.chip.setBeatLayers (0);
+    music.songLayerSetting = 3;
+    ctx.chip.setSongLayers (3);
+    music.hurryMode = false;
+    music.timeRich = false;
+    music.beatClock = 0.0f;
+    ctx.chip.setSongSpeed (1.0);
+    ctx.chip.setSongDrive (false);
+}
+
+void PlayMusic::calmForStart()
+{
+    music.timeRich = false;
+    ctx.chip.setSongDrive (false);
+    music.songLayerSetting = 3;
+    ctx.chip.setSongLayers (3);
+}
+
+void PlayMusic::driveToLapEnd()
+{
+    music.timeRich = true;
+    ctx.chip.setSongDrive (true);
 }
 
 } // namespace morva::game

@@ -72,7 +72,7 @@ void GameRules::startTitleCountUp()
 
 void GameRules::setColourRestoreReplay (bool replaying)
 {
-    state.colourRestoreReplay = replaying;
+    colourRestoreReplay = replaying;
 }
 
 void GameRules::setTimeAttack (bool running)

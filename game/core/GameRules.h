@@ -48,6 +48,14 @@ public:
     const GameRandom& random() const noexcept { return rng; }
     Board& board() noexcept { return theBoard; }
 
+    /** The parts of play, to read what each keeps of its own. */
+    struct Parts
+    {
+        const PlayMusic& music;
+        const KingPlay& king;
+    };
+    const Parts& parts() const noexcept { return partsView; }
+
     //==============================================================================
     // Phases.
 
@@ -306,6 +314,11 @@ private:
     void queueTone (const ChipTone& tone);
 
     PlayState state;
+    // What the phases alone keep.
+    bool colourRestoreReplay = false; ///< set only while a replay of that show sets up its stage
+    int lastIntroCue = -1;            ///< the intro cue whose window was entered last
+    int lowestSecondShown = 20;
+    float rollTickTimer = 0.0f;       ///< the rolling score's ticks
     ProgressRecords records;
     GameRandom rng;
     RulesHost& host;
@@ -314,16 +327,17 @@ private:
 
     // The parts of play; each works on the state above through one context.
     PlayContext ctx { state, records, rng, host, chip, theBoard };
-    Scoring scoring { ctx };
+    PlayMusic music { ctx };
+    Scoring scoring { ctx, music };
     KingQueue kingQueue { ctx };
     KingPlay kingPlay { ctx, kingQueue, scoring };
     FeverAndStar fever { ctx, kingQueue };
-    PlayMusic music { ctx };
     BoardPlay boardPlay { ctx, scoring };
     StageEnd stageEnd { ctx, kingQueue };
     ResultsCount results { ctx, kingQueue };
     PlayTouches touches { ctx, scoring, kingPlay, kingQueue, fever };
     Lessons lessons { ctx, scoring, kingQueue };
+    Parts partsView { music, kingPlay };
 };
 
 } // namespace morva::game

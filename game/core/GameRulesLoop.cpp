@@ -121,9 +121,9 @@ void GameRules::updateIntro (float dt)
                                       { return state.phaseClock >= c.start && state.phaseClock < c.end; });
     if (window != cues.end())
     {
-        if (const int index = (int) (window - cues.begin()); index != state.lastIntroCue)
+        if (const int index = (int) (window - cues.begin()); index != lastIntroCue)
         {
-            state.lastIntroCue = index;
+            lastIntroCue = index;
             if (isSoundAllowed())
                 queueTone ({ 0, 1319.0, 0.0, 0.035, 0.05f, 0.125f, false });
         }
@@ -293,10 +293,10 @@ void GameRules::rollScore (float dt, bool withTicks)
     state.rollingScore = std::min (target, state.rollingScore + rise);
     if (! withTicks)
         return;
-    state.rollTickTimer += dt;
-    if (state.rollTickTimer >= 0.055f)
+    rollTickTimer += dt;
+    if (rollTickTimer >= 0.055f)
     {
-        state.rollTickTimer = 0.0f;
+        rollTickTimer = 0.0f;
         playCueIfAllowed (host, state, GameCue::beep);
     }
 }

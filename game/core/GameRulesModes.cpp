@@ -187,8 +187,7 @@ namespace morva::game
 
 void GameRules::shiftSuperShowClock (double pausedMs) noexcept
 {
-    if (ctx.superShowRunning())
-        state.bonusShowStartMs += std::max (0.0, pausedMs);
+    kingPlay.shiftSuperShowClock (pausedMs);
 }
 
 bool GameRules::takeStageStartScore() noexcept

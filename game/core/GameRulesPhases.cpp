@@ -40,10 +40,7 @@ void GameRules::setPhase (BimsyPhase newPhase)
 
     if (newPhase == BimsyPhase::start)
     {
-        state.timeRich = false;
-        chip.setSongDrive (false);
-        state.songLayerSetting = 3;
-        chip.setSongLayers (3);
+        music.calmForStart();
     }
 
     if (state.results.fastForward)
@@ -90,7 +87,7 @@ void GameRules::enterTitle (BimsyPhase previous)
     if (previous != BimsyPhase::title)
         state.logoEffectMode = state.logoEffectMode >= 6 ? 4 : state.logoEffectMode + 1;
     state.colourRestorePending = false;
-    state.superShowPlayed = false;
+    kingPlay.forgetSuperShow();
     chip.setTrackVolumes (15);
     state.feverTimer = 0.0f;
     state.starWarnTimer = 0.0f;
@@ -100,7 +97,7 @@ void GameRules::enterTitle (BimsyPhase previous)
 
 void GameRules::enterDeal()
 {
-    chip.setSongLayers (std::clamp (state.songLayerSetting, 0, 3));
+    chip.setSongLayers (std::clamp (music.state().songLayerSetting, 0, 3));
     if (! chip.isSongPlaying())
         chip.startBgm (0.0);
 }
@@ -166,9 +163,7 @@ void GameRules::resetCommon()
     state.chargeCount = 0;
     state.bonusShowTimer = 0.0f;
     state.superBonusShow = false;
-    state.gulpClearedAll = false;
-    state.bonusSparks.clear();
-    state.kingPulseTimer = -1.0f;
+    kingPlay.endShows();
 
     if (state.phase == BimsyPhase::deal)
     {

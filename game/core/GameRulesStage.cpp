@@ -60,8 +60,7 @@ void GameRules::setUpStage()
 
     if (isLastStageOfLap (state.stageNumber))
     {
-        state.timeRich = true;
-        chip.setSongDrive (true);
+        music.driveToLapEnd();
     }
 }
 
@@ -94,17 +93,12 @@ void GameRules::resetKingAndCharge()
 
     state.kingHeld = false;
     state.chargeCount = 0;
-    state.chargeStepTimer = state.chargeHoldTime = 0.0f;
-    state.chargeBurst = state.chargeFull = false;
-    state.burstBase = 0;
-    state.burstStep = state.lastGain = 1;
-    state.kingPulseTimer = -1.0f;
-    state.gulpTargets.clear();
-    state.gulpFlyers.clear();
+    state.chargeHoldTime = 0.0f;
+    state.chargeBurst = false;
+    kingPlay.resetForStage();
     state.gulpTimer = 0.0f;
     state.bonusShowTimer = 0.0f;
     state.superBonusShow = false;
-    state.gulpClearedAll = false;
     state.kingBonusTimer = -1.0f;
     state.missCount = 0;
     state.medalsEarned = 0;
@@ -122,18 +116,13 @@ void GameRules::resetStagePlay()
     state.clearClock = 0.0f;
     state.lastDeliveryClock = -99.0f;
     state.results.hiScoreTaken = false;
-    state.arrivalTimer = 0.0f;
-    state.kingQueueTimer = 0.0f;
-    state.bonusShowPaid = false;
-    state.bonusShowPoints = 0;
-    state.gulpSavedCount = 0;
-    state.gulpPoints = 0;
+    boardPlay.resetForStage();
     state.confetti.clear();
     state.secondsLeftAtEnd = 0.0f;
     state.kingCounts.clear();
     state.stageTime = StageTimeResult {};
     state.backToMap = false;
-    state.tapHarmless = state.tapFree = false;
+    touches.resetForStage();
     state.maxChain = 0;
     state.chainBonus = 0;
     state.onBeatStreak = 0;
@@ -142,25 +131,16 @@ void GameRules::resetStagePlay()
     state.star.active = false;
     state.posBonus = state.friendsBonus = state.timeBonus = 0;
     state.gulpedTotal = 0;
-    state.magnetClear = state.maxMagnet = false;
+    state.magnetClear = false;
     chip.setBeatFever (false);
-    state.beatLevel = 0;
-    state.beatLevelTimer = 0.0f;
-    chip.setBeatLayers (0);
-    state.songLayerSetting = 3;
-    chip.setSongLayers (3);
-    state.hurryMode = false;
-    state.timeRich = false;
-    state.beatClock = 0.0f;
-    chip.setSongSpeed (1.0);
-    chip.setSongDrive (false);
+    music.startStage();
     state.stageScore = 0;
     state.timeLeft = state.timeLimit;
-    state.lowestSecondShown = (int) state.timeLimit;
+    lowestSecondShown = (int) state.timeLimit;
     state.timeUp = false;
     state.timeBonusPopupTimer = 0.0f;
     state.rollingScore = (double) state.score;
-    state.rollTickTimer = 0.0f;
+    rollTickTimer = 0.0f;
     state.retryScore = state.score;
     state.heldPiece = state.heldStack = -1;
     state.pressedPiece = state.pressedStack = -1;
@@ -177,7 +157,7 @@ void GameRules::chooseSpriteColour()
         // The last stage of the first lap is grey until the colour-restore show gives the
         // world its colours back; it comes once, when the whole lap was played to three stars.
         saturation = 0.0f;
-        const bool quietRun = ! state.timeAttack && ! state.lesson.lessonMode && ! state.colourRestoreReplay;
+        const bool quietRun = ! state.timeAttack && ! state.lesson.lessonMode && ! colourRestoreReplay;
         if (quietRun && hasFullStarsBeforeLastStage())
         {
             if (state.replayFromMap || host.hasSeenScene ("color256"))
@@ -212,7 +192,7 @@ void GameRules::buildLessonBoard()
     {
         state.timeUsed = state.timeLimit - 10.0f;
         state.timeLeft = 10.0f;
-        state.lowestSecondShown = 10;
+        lowestSecondShown = 10;
     }
     else if (state.lesson.lessonNumber == 4 && state.pieces.size() >= 4)
     {
@@ -245,7 +225,7 @@ void GameRules::layOutIntro()
     auto layout = layoutIntroCues (state.rescueOrder, state.quickStart, lessonWithoutCues);
     state.introCues = std::move (layout.cues);
     state.introLength = layout.length;
-    state.lastIntroCue = -1;
+    lastIntroCue = -1;
 }
 
 } // namespace morva::game

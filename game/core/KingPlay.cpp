@@ -35,11 +35,11 @@ void KingPlay::takeKing()
     auto& play = ctx.play;
     play.kingHeld = true;
     play.chargeCount = 0;
-    play.chargeStepTimer = 0.14f;
+    own.chargeStepTimer = 0.14f;
     play.chargeHoldTime = 0.0f;
     play.chargeBurst = false;
-    play.burstStep = 1;
-    play.lastGain = 1;
+    own.burstStep = 1;
+    own.lastGain = 1;
     ctx.chip.setBeatDrumsOnly (true);
 }
 
@@ -48,25 +48,25 @@ void KingPlay::startKingGulp()
     auto& play = ctx.play;
     const int wanted = play.chargeCount;
     play.chargeCount = 0;
-    play.rumbleStopOwed = false;
+    own.rumbleStopOwed = false;
     ctx.host.sendRumbleStop();
 
     if (wanted <= 0 || play.phase != BimsyPhase::play || ! play.kingPos.exists)
         return;
-    play.kingPulseTimer = 0.0f;
+    own.kingPulseTimer = 0.0f;
     if (ctx.gulpRunning())
         return;
 
     const int openBefore = countOpen (play.rescueTargets);
     takeGulpTargets (wanted);
-    const auto n = (int) play.gulpTargets.size();
+    const auto n = (int) own.gulpTargets.size();
     if (n < 1)
         return;
 
     auto& king = play.kingPos;
     ctx.host.onLessonEvent (12, n);
-    play.maxMagnet = (float) n >= king.reach;
-    play.gulpClearedAll = king.reach >= 256.0f && n >= std::min (openBefore, 256);
+    own.maxMagnet = (float) n >= king.reach;
+    own.gulpClearedAll = king.reach >= 256.0f && n >= std::min (openBefore, 256);
     king.gulped = true;
     king.reach = std::max (0.0f, king.reach - (float) n);
     play.gulpTimer = std::min (1.0f, std::min ((float) n * 0.05f, 0.55f) + 0.35f);
@@ -75,8 +75,8 @@ void KingPlay::startKingGulp()
     if (ctx.soundAllowed())
     {
         std::vector<double> times;
-        times.reserve (play.gulpFlyers.size());
-        for (const auto& f : play.gulpFlyers)
+        times.reserve (own.gulpFlyers.size());
+        for (const auto& f : own.gulpFlyers)
             times.push_back (f.delay);
         ctx.host.playCascade (times, play.gulpTimer);
     }
@@ -86,12 +86,12 @@ void KingPlay::startKingGulp()
 void KingPlay::takeGulpTargets (int wanted)
 {
     auto& play = ctx.play;
-    play.gulpTargets.clear();
-    play.gulpFlyers.clear();
+    own.gulpTargets.clear();
+    own.gulpFlyers.clear();
     std::vector<bool> marked (play.pieces.size(), false);
     const auto& king = play.kingPos;
 
-    for (auto t = (size_t) std::max (0, play.nextTargetIndex); t < play.rescueTargets.size() && (int) play.gulpTargets.size() < wanted; ++t)
+    for (auto t = (size_t) std::max (0, play.nextTargetIndex); t < play.rescueTargets.size() && (int) own.gulpTargets.size() < wanted; ++t)
     {
         const auto& target = play.rescueTargets[t];
         if (! isOpen (target))
@@ -121,8 +121,8 @@ void KingPlay::takeGulpTargets (int wanted)
             }
         }
 
-        play.gulpTargets.push_back ((int) t);
-        const auto c = (int) play.gulpTargets.size();
+        own.gulpTargets.push_back ((int) t);
+        const auto c = (int) own.gulpTargets.size();
         GulpFlyer flyer;
         flyer.kind = target.kind;
         flyer.delay = std::min ((float) c * 0.05f, 0.55f);
@@ -147,7 +147,7 @@ void KingPlay::takeGulpTargets (int wanted)
             flyer.x = (float) (((c - 1) * 53 + 53) % 240 + 40);
             flyer.y = 428.0f;
         }
-        play.gulpFlyers.push_back (flyer);
+        own.gulpFlyers.push_back (flyer);
     }
 }
 
@@ -187,11 +187,11 @@ void KingPlay::updateKingBonus (float s)
 void KingPlay::updatePulse (float dt)
 {
     auto& play = ctx.play;
-    if (play.kingPulseTimer < 0.0f)
+    if (own.kingPulseTimer < 0.0f)
         return;
-    play.kingPulseTimer += dt;
-    if (play.kingPulseTimer >= 0.7f || ! play.kingPos.exists || play.kingBonusTimer >= 0.0f)
-        play.kingPulseTimer = -1.0f;
+    own.kingPulseTimer += dt;
+    if (own.kingPulseTimer >= 0.7f || ! play.kingPos.exists || play.kingBonusTimer >= 0.0f)
+        own.kingPulseTimer = -1.0f;
 }
 
 void KingPlay::updateBonusShow (float dt)
@@ -203,21 +203,21 @@ void KingPlay::updateBonusShow (float dt)
     if (! play.superBonusShow)
     {
         play.bonusShowTimer -= dt;
-        if (play.bonusShowLength - play.bonusShowTimer >= 1.8f && ! play.bonusShowPaid)
+        if (play.bonusShowLength - play.bonusShowTimer >= 1.8f && ! own.bonusShowPaid)
         {
-            play.bonusShowPaid = true;
-            ctx.addPoints (play.bonusShowPoints);
+            own.bonusShowPaid = true;
+            ctx.addPoints (own.bonusShowPoints);
             ctx.host.sendGameEvent (16, 0.0f);
         }
     }
     else
     {
         // The Super show keeps time with its music, on the high-resolution clock.
-        const auto elapsed = (float) std::clamp ((ctx.host.getHiResMs() - play.bonusShowStartMs) / 1000.0, 0.0,
+        const auto elapsed = (float) std::clamp ((ctx.host.getHiResMs() - own.bonusShowStartMs) / 1000.0, 0.0,
                                                  (double) play.bonusShowLength);
         play.bonusShowTimer = play.bonusShowLength - elapsed;
-        const float step = std::max (0.0f, elapsed - play.superShowElapsed);
-        play.superShowElapsed = elapsed;
+        const float step = std::max (0.0f, elapsed - own.superShowElapsed);
+        own.superShowElapsed = elapsed;
         superShow.update (step, elapsed);
     }
 
@@ -228,20 +228,20 @@ void KingPlay::updateBonusShow (float dt)
 void KingPlay::endBonusShow()
 {
     auto& play = ctx.play;
-    if (! play.superBonusShow && ! play.bonusShowPaid)
+    if (! play.superBonusShow && ! own.bonusShowPaid)
     {
-        play.bonusShowPaid = true;
-        ctx.addPoints (play.bonusShowPoints);
+        own.bonusShowPaid = true;
+        ctx.addPoints (own.bonusShowPoints);
     }
-    if (play.superBonusShow && ! play.superBonusPaid)
+    if (play.superBonusShow && ! own.superBonusPaid)
     {
-        play.superBonusPaid = true;
+        own.superBonusPaid = true;
         ctx.addPoints (SuperBonusShow::bonusPoints);
     }
     play.bonusShowTimer = 0.0f;
     const bool wasSuper = play.superBonusShow;
     play.superBonusShow = false;
-    play.bonusSparks.clear();
+    own.bonusSparks.clear();
     if (play.phase == BimsyPhase::play)
         ctx.chip.setBeatLoop (true);
 
@@ -261,13 +261,13 @@ void KingPlay::updateQueue (float dt)
                     && ! ctx.bonusShowRunning();
     if (! quiet)
     {
-        play.kingQueueTimer = 0.0f;
+        own.kingQueueTimer = 0.0f;
         return;
     }
-    play.kingQueueTimer += dt;
-    if (play.kingQueueTimer <= 0.4f)
+    own.kingQueueTimer += dt;
+    if (own.kingQueueTimer <= 0.4f)
         return;
-    play.kingQueueTimer = 0.0f;
+    own.kingQueueTimer = 0.0f;
     if (play.kingQueue.empty())
         queue.promoteBiggestStack();
     else
@@ -380,7 +380,7 @@ void KingPlay::updateCharge (float dt)
     auto& play = ctx.play;
     if (! play.kingHeld || play.phase != BimsyPhase::play)
         return;
-    play.chargeStepTimer += dt;
+    own.chargeStepTimer += dt;
     play.chargeHoldTime += dt;
     const int open = score.countOpenTargets();
 
@@ -398,11 +398,11 @@ void KingPlay::updateCharge (float dt)
 void KingPlay::chargeStep (int open)
 {
     auto& play = ctx.play;
-    if (play.chargeStepTimer <= 0.16f || play.chargeCount >= open)
+    if (own.chargeStepTimer <= 0.16f || play.chargeCount >= open)
         return;
-    play.chargeStepTimer = 0.0f;
+    own.chargeStepTimer = 0.0f;
     ++play.chargeCount;
-    play.lastGain = 1;
+    own.lastGain = 1;
     ctx.cue (GameCue::count, play.chargeCount);
     ctx.host.sendGameEvent (11, (float) play.chargeCount / (float) std::max (1, open));
 }
@@ -414,18 +414,18 @@ void KingPlay::chargeBurst (int open)
     if (! play.chargeBurst)
     {
         play.chargeBurst = true;
-        play.burstBase = play.chargeCount;
-        play.burstStep = std::max (1, (open - play.chargeCount + 74) / 75);
+        own.burstBase = play.chargeCount;
+        own.burstStep = std::max (1, (open - play.chargeCount + 74) / 75);
         if (ctx.soundAllowed() && open > 0)
             for (int i = 0; i < 14; ++i)
                 ctx.chip.queueTone ({ 1, 220.0 * std::pow (1.19, (double) i), 0.035 * (double) i, 0.07, 0.06f, 0.25f, false });
     }
 
     const int steps = 1 + (int) ((play.chargeHoldTime - 10.0f) / 0.04f);
-    const int n = std::min (open, play.burstBase + play.burstStep * steps);
+    const int n = std::min (open, own.burstBase + own.burstStep * steps);
     if (n > play.chargeCount)
     {
-        play.lastGain = n - play.chargeCount;
+        own.lastGain = n - play.chargeCount;
         play.chargeCount = n;
     }
 
@@ -436,11 +436,11 @@ void KingPlay::chargeBurst (int open)
 void KingPlay::rumble (float dt, int open)
 {
     auto& play = ctx.play;
-    if (! play.rumbleStopOwed)
+    if (! own.rumbleStopOwed)
     {
-        play.rumbleStopOwed = true;
-        play.chargeFull = false;
-        play.rumbleClock = 0.0f;
+        own.rumbleStopOwed = true;
+        own.chargeFull = false;
+        own.rumbleClock = 0.0f;
     }
 
     float strength = 0.0f;
@@ -452,14 +452,14 @@ void KingPlay::rumble (float dt, int open)
     }
     else
     {
-        if (! play.chargeFull)
+        if (! own.chargeFull)
         {
-            play.chargeFull = true;
+            own.chargeFull = true;
             ctx.host.sendGameEvent (13, 0.0f);
-            play.rumbleClock = 0.0f;
+            own.rumbleClock = 0.0f;
         }
-        play.rumbleClock += dt;
-        strength = std::max (0.0f, (1.0f - 2.0f * play.rumbleClock) * 0.5f);
+        own.rumbleClock += dt;
+        strength = std::max (0.0f, (1.0f - 2.0f * own.rumbleClock) * 0.5f);
     }
     ctx.host.sendGameEvent (12, strength);
 }
@@ -468,9 +468,9 @@ void KingPlay::flushRumbleStop (bool menuOpen)
 {
     auto& play = ctx.play;
     const bool stillHeld = play.kingHeld && play.phase == BimsyPhase::play && ! menuOpen;
-    if (! play.rumbleStopOwed || stillHeld)
+    if (! own.rumbleStopOwed || stillHeld)
         return;
-    play.rumbleStopOwed = false;
+    own.rumbleStopOwed = false;
     ctx.host.sendRumbleStop();
 }
 
@@ -481,7 +481,7 @@ void KingPlay::updateGulp (float dt)
     if (play.gulpTimer <= 0.0f)
         return;
     play.gulpTimer -= dt;
-    for (auto& f : play.gulpFlyers)
+    for (auto& f : own.gulpFlyers)
         f.t += dt;
     if (play.gulpTimer <= 0.0f)
         finishGulp();
@@ -490,21 +490,21 @@ void KingPlay::updateGulp (float dt)
 void KingPlay::finishGulp()
 {
     auto& play = ctx.play;
-    for (int t : play.gulpTargets)
+    for (int t : own.gulpTargets)
         score.markTargetSaved (t);
 
-    const auto n = (int) play.gulpTargets.size();
+    const auto n = (int) own.gulpTargets.size();
     std::int64_t points = 40 * (std::int64_t) n;
     const bool savedAll = countOpen (play.rescueTargets) == 0;
     if (savedAll)
     {
-        play.maxMagnet = false;
+        own.maxMagnet = false;
         points += 1000;
     }
-    else if (play.maxMagnet)
+    else if (own.maxMagnet)
     {
         // The gulp took the King's whole reach.
-        play.maxMagnet = false;
+        own.maxMagnet = false;
         points += 1000;
         const auto& king = play.kingPos;
         spawnFloatingText (play.effects, "MAX MAGNET! +1000", king.x - 10.0f, king.y - 92.0f, 0xff30b8c8u, 1.5f);
@@ -521,16 +521,16 @@ void KingPlay::finishGulp()
     ctx.board.updateNextTarget();
     if (! ctx.targetsOpen())
         play.magnetClear = true;
-    play.gulpSavedCount = n;
-    play.gulpPoints = points;
+    own.gulpSavedCount = n;
+    own.gulpPoints = points;
 
     if (savedAll)
         startSuperShow();
     else
         startOrdinaryShow();
 
-    play.gulpTargets.clear();
-    play.gulpFlyers.clear();
+    own.gulpTargets.clear();
+    own.gulpFlyers.clear();
     play.gulpTimer = 0.0f;
 }
 
@@ -542,8 +542,8 @@ void KingPlay::startOrdinaryShow()
     effects.erase (std::remove_if (effects.begin(), effects.end(),
                                    [] (const GameEffect& e) { return e.kind == GameEffect::banner && e.y != 132.0f; }),
                    effects.end());
-    play.bonusShowPoints = 400 * (std::int64_t) play.gulpSavedCount;
-    play.bonusShowPaid = false;
+    own.bonusShowPoints = 400 * (std::int64_t) own.gulpSavedCount;
+    own.bonusShowPaid = false;
     playClearJingle();
     ctx.cue (GameCue::countUp);
     ctx.host.sendGameEvent (15, 0.0f);
@@ -556,24 +556,56 @@ void KingPlay::startSuperShow()
     ctx.board.releaseStack();
     play.touchActive = false;
     play.pressedPiece = play.pressedStack = -1;
-    play.bonusSparks.clear();
-    play.superBonusPaid = false;
+    own.bonusSparks.clear();
+    own.superBonusPaid = false;
 
     // A player who has seen the show since the title gets it from its word.
-    const bool first = ! play.superShowPlayed;
+    const bool first = ! own.superShowPlayed;
     const double skip = first ? 0.0 : 4.3;
-    play.superShowPlayed = true;
-    play.superShowRepeat = ! first;
+    own.superShowPlayed = true;
+    own.superShowRepeat = ! first;
     play.superBonusShow = true;
     play.bonusShowLength = 11.0f;
     play.bonusShowTimer = (float) (11.0 - skip);
-    play.bonusShowStartMs = ctx.host.getHiResMs() - skip * 1000.0;
-    play.superShowElapsed = (float) skip;
+    own.bonusShowStartMs = ctx.host.getHiResMs() - skip * 1000.0;
+    own.superShowElapsed = (float) skip;
     play.effects.clear();
     if (ctx.host.isSoundOutputOpen())
         ctx.host.playKingShowJingle (skip, ! first);
     if (first)
         ctx.host.sendGameEvent (17, 0.0f);
+}
+
+//==============================================================================
+void KingPlay::resetForStage()
+{
+    own.chargeStepTimer = 0.0f;
+    own.chargeFull = false;
+    own.burstBase = 0;
+    own.burstStep = own.lastGain = 1;
+    own.kingPulseTimer = -1.0f;
+    own.gulpTargets.clear();
+    own.gulpFlyers.clear();
+    own.gulpClearedAll = false;
+    own.kingQueueTimer = 0.0f;
+    own.bonusShowPaid = false;
+    own.bonusShowPoints = 0;
+    own.gulpSavedCount = 0;
+    own.gulpPoints = 0;
+    own.maxMagnet = false;
+}
+
+void KingPlay::endShows() noexcept
+{
+    own.gulpClearedAll = false;
+    own.bonusSparks.clear();
+    own.kingPulseTimer = -1.0f;
+}
+
+void KingPlay::shiftSuperShowClock (double pausedMs) noexcept
+{
+    if (ctx.superShowRunning())
+        own.bonusShowStartMs += std::max (0.0, pausedMs);
 }
 
 } // namespace morva::game

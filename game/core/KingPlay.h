@@ -48,6 +48,19 @@ public:
     /** A host that rumbles is told the rumble stopped, once the King is no longer held. */
     void flushRumbleStop (bool menuOpen);
 
+    const KingPlayState& state() const noexcept { return own; }
+    /** Puts a moment's King play in place (tools and tests that build one). */
+    void restore (const KingPlayState& moment) { own = moment; }
+
+    /** A stage is set up: no charge, gulp, pulse, waiting crown or bonus owed. */
+    void resetForStage();
+    /** A phase begins that no show or pulse outlasts. */
+    void endShows() noexcept;
+    /** The title: the next Super show is seen as the first. */
+    void forgetSuperShow() noexcept { own.superShowPlayed = false; }
+    /** The pause menu was open this long: the Super show continues where it stood. */
+    void shiftSuperShowClock (double pausedMs) noexcept;
+
 private:
     void takeGulpTargets (int wanted);
     void chargeStep (int open);
@@ -64,7 +77,8 @@ private:
     PlayContext& ctx;
     KingQueue& queue;
     Scoring& score;
-    SuperBonusShow superShow { ctx };
+    KingPlayState own;
+    SuperBonusShow superShow { ctx, own };
 };
 
 } // namespace morva::game

@@ -299,6 +299,38 @@ struct ResultsState
 };
 
 /** A practice lesson; the defaults are "no lesson". */
+/** What the King's play keeps of its own: the charge's steps and rumble, the gulp, and the
+    bonus shows a gulp starts. KingPlay alone changes it. */
+struct KingPlayState
+{
+    // The charge.
+    float chargeStepTimer = 0.0f;
+    int burstBase = 0, burstStep = 1, lastGain = 1;
+    bool chargeFull = false;
+    float rumbleClock = 0.0f;
+    bool rumbleStopOwed = false;     ///< a host that rumbles is owed the stop event
+
+    // The gulp.
+    float kingPulseTimer = -1.0f;
+    float kingQueueTimer = 0.0f;
+    std::vector<int> gulpTargets;
+    std::vector<GulpFlyer> gulpFlyers;
+    bool gulpClearedAll = false;
+    bool maxMagnet = false;
+    int gulpSavedCount = 0;
+    std::int64_t gulpPoints = 0;
+
+    // The bonus shows.
+    bool superShowPlayed = false;    ///< a Super King POS show was seen since the title: the next starts at 4.3 s
+    bool superShowRepeat = false;    ///< the running Super show is such a repeat: the word alone
+    double bonusShowStartMs = 0.0;   ///< the Super show runs on the high-resolution clock
+    float superShowElapsed = 0.0f;
+    std::int64_t bonusShowPoints = 0;
+    bool bonusShowPaid = false;
+    bool superBonusPaid = false;     ///< the Super show's 300,000 were added
+    std::vector<BonusSpark> bonusSparks; ///< the Super show's fireworks
+};
+
 struct LessonState
 {
     bool lessonMode = false;

@@ -32,23 +32,20 @@ struct PlayState
     float timeUsed = 0.0f;
     float timeLeft = 20.0f;
     float timeLimit = 20.0f;
-    int lowestSecondShown = 20;
     float lastDeliveryClock = -99.0f;
-    float arrivalTimer = 0.0f;
 
     // Scores are 64-bit: a long run with large King bonuses passes 2^31.
     std::int64_t score = 0;
     std::int64_t stageScore = 0;
     std::int64_t retryScore = 0;     ///< what RETRY puts back: the score the stage began with
     double rollingScore = 0.0;       ///< the score on the play screen, rolling up to score
-    float rollTickTimer = 0.0f;
     int chainCount = 0;
     int maxChain = 0;
     int onBeatStreak = 0;
     int missCount = 0;
     std::int64_t chainBonus = 0, friendsBonus = 0, posBonus = 0, timeBonus = 0;
     int gulpedTotal = 0;
-    bool magnetClear = false, maxMagnet = false;
+    bool magnetClear = false;
     float timeBonusPopupTimer = 0.0f;
 
     // What a cleared stage left for the results.
@@ -75,40 +72,20 @@ struct PlayState
     // The stage intro.
     std::vector<StageIntroEntry> introCues;
     float introLength = 0.0f;
-    int lastIntroCue = -1;
 
-    // King POS, FEVER, the star and the beat.
+    // King POS, FEVER and the star.
     KingPos kingPos;
     std::vector<KingPos> kingQueue;
     std::vector<BlockZone> blockZones;
     bool kingHeld = false;
     bool kingReleasePending = false; ///< let go when the pause menu opened; gulps when it closes
     int chargeCount = 0;
-    float chargeStepTimer = 0.0f, chargeHoldTime = 0.0f;
+    float chargeHoldTime = 0.0f;
     bool chargeBurst = false;
-    int burstBase = 0, burstStep = 1, lastGain = 1;
-    bool chargeFull = false;
-    float rumbleClock = 0.0f;
-    bool rumbleStopOwed = false;     ///< a host that rumbles is owed the stop event
-    float kingPulseTimer = -1.0f;
-    float kingQueueTimer = 0.0f;
     float gulpTimer = 0.0f;
-    std::vector<int> gulpTargets;
-    std::vector<GulpFlyer> gulpFlyers;
-    bool gulpClearedAll = false;
-    int gulpSavedCount = 0;
-    std::int64_t gulpPoints = 0;
     float bonusShowTimer = 0.0f;
     float bonusShowLength = 1.8f;
     bool superBonusShow = false;
-    bool superShowPlayed = false;    ///< a Super King POS show was seen since the title: the next starts at 4.3 s
-    bool superShowRepeat = false;    ///< the running Super show is such a repeat: the word alone
-    double bonusShowStartMs = 0.0;   ///< the Super show runs on the high-resolution clock
-    float superShowElapsed = 0.0f;
-    std::int64_t bonusShowPoints = 0;
-    bool bonusShowPaid = false;
-    bool superBonusPaid = false;     ///< the Super show's 300,000 were added
-    std::vector<BonusSpark> bonusSparks; ///< the Super show's fireworks
     float kingBonusTimer = -1.0f;
     float feverTimer = 0.0f;
     float feverLength = 10.0f;
@@ -116,12 +93,6 @@ struct PlayState
     std::vector<Confetti> confetti;
     StarPiece star;
     float starWarnTimer = 0.0f;
-    float beatClock = 0.0f;
-    int beatLevel = 0;
-    float beatLevelTimer = 0.0f;
-    int songLayerSetting = 3;  ///< the melodic voices the main song plays, 0..3
-    bool hurryMode = false;
-    bool timeRich = false;     ///< plenty of time, or a lap's last stage: the song drives
 
     // What the finger holds and presses.
     int heldPiece = -1;
@@ -131,9 +102,7 @@ struct PlayState
     bool touchActive = false;
     bool pointerDown = false;
     float pointerX = 0.0f, pointerY = 0.0f;
-    bool tapHarmless = false;        ///< a failed press is no miss
-    bool tapFree = false;            ///< a failed press scatters the friends instead
-    float downClock = 0.0f, downX = 0.0f, downY = 0.0f;
+    float downClock = 0.0f;
 
     // The title.
     float titleCountUpTimer = -1.0f; ///< -1 idle; the best score counts up while it runs
@@ -159,7 +128,6 @@ struct PlayState
     float spriteSaturation = 1.0f;
     bool useFadedSprites = false;
     bool colourRestorePending = false; ///< stage 256 waits for the colour-restore show
-    bool colourRestoreReplay = false;  ///< set only while a replay of that show sets up its stage
 };
 
 /** What the player has achieved, as the game files keep it. */

@@ -87,8 +87,8 @@ void PlayTouches::press (float x, float y, bool startedInDeal)
             return;
     }
 
-    play.tapFree = ctx.bonusShowRunning() || ctx.feverRunning() || isLessonFreePlay();
-    play.tapHarmless = startedInDeal || play.tapFree;
+    down.tapFree = ctx.bonusShowRunning() || ctx.feverRunning() || isLessonFreePlay();
+    down.tapHarmless = startedInDeal || down.tapFree;
     play.touchActive = true;
     play.pressedPiece = piece;
     play.pressedStack = -1;
@@ -99,8 +99,8 @@ void PlayTouches::recordPress (float x, float y)
 {
     auto& play = ctx.play;
     play.downClock = play.gameClock;
-    play.downX = x;
-    play.downY = y;
+    down.downX = x;
+    down.downY = y;
 }
 
 bool PlayTouches::tryTakeKing (float x, float y)
@@ -195,7 +195,7 @@ bool PlayTouches::tryPressStack (float x, float y)
     play.touchActive = true;
     play.pressedStack = nearest;
     play.pressedPiece = -1;
-    play.tapFree = ctx.bonusShowRunning() || ctx.feverRunning();
+    down.tapFree = ctx.bonusShowRunning() || ctx.feverRunning();
     recordPress (x, y);
     return true;
 }
@@ -246,7 +246,7 @@ void PlayTouches::drag (float x, float y)
     if (play.kingHeld || ctx.superShowRunning() || ctx.gulpRunning() || ! play.touchActive)
         return;
 
-    const float moved = distance (x, y, play.downX, play.downY);
+    const float moved = distance (x, y, down.downX, down.downY);
     if (play.pressedPiece >= 0)
     {
         if (moved > 10.0f)
@@ -322,10 +322,10 @@ void PlayTouches::release()
             return;
         }
     }
-    if (ctx.feverRunning() || play.tapHarmless)
+    if (ctx.feverRunning() || down.tapHarmless)
     {
-        if (ctx.feverRunning() || play.tapFree)
-            harmlessTap (play.downX);
+        if (ctx.feverRunning() || down.tapFree)
+            harmlessTap (down.downX);
         return;
     }
     miss();
@@ -333,7 +333,7 @@ void PlayTouches::release()
 
 void PlayTouches::harmlessTap (float x)
 {
-    ctx.board.scatterPieces (ctx.play.downX, ctx.play.downY);
+    ctx.board.scatterPieces (down.downX, down.downY);
     ctx.cue (GameCue::arpeggio, (int) x);
     ctx.host.sendGameEvent (1, 0.0f);
 }
@@ -345,7 +345,7 @@ void PlayTouches::miss()
     ctx.host.sendGameEvent (0, 0.0f);
     play.chainCount = 0;
 
-    float x = play.downX, y = play.downY;
+    float x = down.downX, y = down.downY;
     if (play.pressedPiece >= 0 && (size_t) play.pressedPiece < play.pieces.size())
     {
         x = play.pieces[(size_t) play.pressedPiece].x;
@@ -358,7 +358,7 @@ void PlayTouches::miss()
         play.timeUsed = std::min (play.timeUsed + 0.5f, play.timeLimit);
         spawnFloatingText (play.effects, "-0.5", x, y - 36.0f, red, 0.9f);
     }
-    ctx.board.scatterPieces (play.downX, play.downY);
+    ctx.board.scatterPieces (down.downX, down.downY);
     ctx.host.onLessonEvent (2, 0);
 }
 

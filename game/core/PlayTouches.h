@@ -27,6 +27,9 @@ public:
     /** A lesson lets the player tap freely: a failed press scatters the friends. */
     bool isLessonFreePlay() const noexcept;
 
+    /** A stage begins: a failed press is a miss again. */
+    void resetForStage() noexcept { down.tapHarmless = down.tapFree = false; }
+
 private:
     bool tryTakeKing (float x, float y);
     int findPressedPiece (float x, float y, bool& busy, float& distanceOfTaken) const;
@@ -37,11 +40,20 @@ private:
     void harmlessTap (float x);
     void miss();
 
+    /** Where the finger went down, and what a failed press there means. */
+    struct PressStart
+    {
+        float downX = 0.0f, downY = 0.0f;
+        bool tapHarmless = false;  ///< a failed press is no miss
+        bool tapFree = false;      ///< a failed press scatters the friends instead
+    };
+
     PlayContext& ctx;
     Scoring& score;
     KingPlay& king;
     KingQueue& queue;
     FeverAndStar& star;
+    PressStart down;
 };
 
 } // namespace morva::game

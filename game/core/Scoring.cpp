@@ -1,5 +1,7 @@
 #include "Scoring.h"
 
+#include "FeverAndStar.h"
+
 #include "Effects.h"
 
 #include <algorithm>
@@ -94,7 +96,7 @@ void Scoring::deliverPiece (int pieceIndex)
     ctx.cue (GameCue::chain, play.chainCount);
     spawnParticles (play.effects, ctx.rng, piece.x, piece.y, true);
 
-    const double e = std::fmod ((double) play.beatClock, 0.24);
+    const double e = std::fmod ((double) music.state().beatClock, 0.24);
     const bool onBeat = std::min (e, 0.24 - e) < 0.07;
     play.onBeatStreak = onBeat ? play.onBeatStreak + 1 : 0;
 

@@ -5,12 +5,14 @@
 namespace morva::game
 {
 
+class PlayMusic;
+
 /** Saving friends and what it scores: a delivery with its chain, beat and time back; two like
     friends merging into a POS stack; the STAR!!; and the tallies of friends saved. */
 class Scoring
 {
 public:
-    explicit Scoring (PlayContext& context) noexcept : ctx (context) {}
+    Scoring (PlayContext& context, const PlayMusic& playMusic) noexcept : ctx (context), music (playMusic) {}
 
     /** The piece goes to the next friend's place: it scores by chain, speed and beat, may call
         the star and gives time back. */
@@ -38,6 +40,7 @@ private:
     void giveTimeBack();
 
     PlayContext& ctx;
+    const PlayMusic& music;
 };
 
 } // namespace morva::game

@@ -55,9 +55,9 @@ void SuperBonusShow::update (float dt, float t)
             randomBurst (t);
     }
 
-    if (crossed (t0, t, 9.5f) && ! ctx.play.superBonusPaid)
+    if (crossed (t0, t, 9.5f) && ! own.superBonusPaid)
     {
-        ctx.play.superBonusPaid = true;
+        own.superBonusPaid = true;
         ctx.addPoints (bonusPoints);
     }
     moveSparks (dt);
@@ -76,13 +76,13 @@ void SuperBonusShow::ring (float x, float y, float angleOffset, float baseSpeed,
     {
         const float angle = (angleOffset + (float) j) / 12.0f * twoPi;
         const float speed = ((float) ctx.rng.nextUnit() * 0.1f + 0.95f) * baseSpeed;
-        ctx.play.bonusSparks.push_back ({ x, y, std::cos (angle) * speed, std::sin (angle) * speed, 0.0f, 1.0f, colour });
+        own.bonusSparks.push_back ({ x, y, std::cos (angle) * speed, std::sin (angle) * speed, 0.0f, 1.0f, colour });
     }
 }
 
 void SuperBonusShow::flash (float x, float y)
 {
-    ctx.play.bonusSparks.push_back ({ x, y, 0.0f, 0.0f, 0.0f, 0.12f, -1 });
+    own.bonusSparks.push_back ({ x, y, 0.0f, 0.0f, 0.0f, 0.12f, -1 });
 }
 
 void SuperBonusShow::burstWord()
@@ -100,7 +100,7 @@ void SuperBonusShow::burstWord()
             const auto u1 = (float) ctx.rng.nextUnit(), u2 = (float) ctx.rng.nextUnit();
             const auto u3 = (float) ctx.rng.nextUnit(), u4 = (float) ctx.rng.nextUnit();
             const float d = u1 * 140.0f + 60.0f;
-            ctx.play.bonusSparks.push_back ({ x, y, (x - wordCentreX) / r * d + (u2 - 0.5f) * 60.0f,
+            own.bonusSparks.push_back ({ x, y, (x - wordCentreX) / r * d + (u2 - 0.5f) * 60.0f,
                                               (y - wordCentreY) / r * d - 60.0f + (u3 - 0.5f) * 60.0f, 0.0f,
                                               u4 * 0.3f + 0.9f, colour });
         }
@@ -119,7 +119,7 @@ void SuperBonusShow::randomBurst (float t)
         {
             const float angle = (0.5f * (float) o + (float) j) / 12.0f * twoPi;
             const float speed = ((float) ctx.rng.nextUnit() * 0.1f + 0.95f) * (o == 0 ? 150.0f : 90.0f);
-            ctx.play.bonusSparks.push_back ({ x, y, std::cos (angle) * speed, std::sin (angle) * speed, 0.0f, 1.0f,
+            own.bonusSparks.push_back ({ x, y, std::cos (angle) * speed, std::sin (angle) * speed, 0.0f, 1.0f,
                                               o == 0 ? colourA : colourB });
         }
     flash (x, y);
@@ -134,7 +134,7 @@ void SuperBonusShow::randomBurst (float t)
 
 void SuperBonusShow::moveSparks (float dt)
 {
-    auto& sparks = ctx.play.bonusSparks;
+    auto& sparks = own.bonusSparks;
     const float k = std::max (0.0f, 1.0f - 2.2f * dt);
     for (auto& s : sparks)
     {

@@ -15,7 +15,8 @@ class SuperBonusShow
 public:
     static constexpr std::int64_t bonusPoints = 300000;
 
-    explicit SuperBonusShow (PlayContext& context) noexcept : ctx (context) {}
+    /** king: the record of the King's play that runs the show. */
+    SuperBonusShow (PlayContext& context, KingPlayState& king) noexcept : ctx (context), own (king) {}
 
     /** One frame from show time t - dt to t: every mark crossed, in timeline order. */
     void update (float dt, float t);
@@ -29,6 +30,7 @@ private:
     void moveSparks (float dt);
 
     PlayContext& ctx;
+    KingPlayState& own;
 };
 
 } // namespace morva::game

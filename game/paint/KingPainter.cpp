@@ -265,7 +265,7 @@ void drawKingPosOnBoard (juce::Graphics& g, const GameView& view)
         return;
     const KingLook look { view.sprites, view.play.gameClock };
     const int s = getKingSize (king);
-    const float flash = view.play.kingPulseTimer;
+    const float flash = view.king.kingPulseTimer;
     const bool flashing = flash >= 0.0f && flash <= 0.7f;
     drawSpriteShadow (g, king.x, king.y, s * 7 / 16);
     if (flashing)

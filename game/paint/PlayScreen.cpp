@@ -210,7 +210,7 @@ KingLabel drawKing (juce::Graphics& g, const GameView& view)
     const bool taking = play.kingHeld;
     const float dx = taking ? 2.0f * (float) ((int) (clock * 10.0f) % 2) : 0.0f;
     drawSpriteShadow (g, x, y, w * 7 / 16);
-    const float flash = play.kingPulseTimer;
+    const float flash = view.king.kingPulseTimer;
     const bool flashing = flash >= 0.0f && flash < 0.7f && ! moving;
     if (flashing)
         drawKingFlash (g, look, x + dx, y, w, flash);
@@ -302,7 +302,7 @@ void drawTakeFlights (juce::Graphics& g, const GameView& view)
     const float rise = 0.4f * (float) (4 + 2 * getKingLevel (king.count)) * 16.0f;
     const float tx = king.x, ty = king.y - rise;
 
-    for (const auto& f : play.gulpFlyers)
+    for (const auto& f : view.king.gulpFlyers)
     {
         const float u = f.t - f.delay;
         if (u < 0.0f)
@@ -456,10 +456,10 @@ void drawKingBonus (juce::Graphics& g, const GameView& view)
     g.setColour (juce::Colours::black.withAlpha (0.45f));
     g.fillRect (0, 130, 320, 350);
     if ((int) (clock * 6.0f) % 3 != 0)
-        drawSmallText (g, "MAGNET X" + juce::String (play.gulpSavedCount), 160, 176, 2, orange, alignCentre, 0);
-    const auto amount = (std::int64_t) ((double) play.gulpPoints * std::min (1.0, (double) e / 0.9));
+        drawSmallText (g, "MAGNET X" + juce::String (view.king.gulpSavedCount), 160, 176, 2, orange, alignCentre, 0);
+    const auto amount = (std::int64_t) ((double) view.king.gulpPoints * std::min (1.0, (double) e / 0.9));
     drawSmallText (g, "+" + juce::String (amount), 160, 200, 2, 0xfff8f8f8, alignCentre, 0);
-    drawCountUpLine (g, view.glyphs, getUiText (16, view.language), play.bonusShowPoints, e, { 0.8f, 1.0f, 1.8f }, 236, 4,
+    drawCountUpLine (g, view.glyphs, getUiText (16, view.language), view.king.bonusShowPoints, e, { 0.8f, 1.0f, 1.8f }, 236, 4,
                      0xfff8f8f8, clock);
     drawKingPosOnBoard (g, view);
 }

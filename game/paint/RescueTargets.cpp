@@ -32,9 +32,9 @@ struct KingTake
     }
 };
 
-KingTake kingTakeOf (const PlayState& play) noexcept
+KingTake kingTakeOf (const GameView& view) noexcept
 {
-    return { play.chargeCount, play.kingHeld, play.lastGain };
+    return { view.play.chargeCount, view.play.kingHeld, view.king.lastGain };
 }
 
 /** Where a friend flying in from the stage's grid is now, and how big. */
@@ -70,7 +70,7 @@ void drawNextTarget (juce::Graphics& g, const GameView& view, int target, int op
     g.setColour (juce::Colours::black);
     drawSprite (g, image, left, top, std::max (place.size, 2));
 
-    if (kingTakeOf (play).frames (openPosition, blink))
+    if (kingTakeOf (view).frames (openPosition, blink))
     {
         g.setColour (juce::Colour (kingFrameColour));
         g.drawRect (juce::Rectangle<float> (left - 2.0f, top - 2.0f, (float) place.size + 4.0f, (float) place.size + 4.0f)
@@ -97,7 +97,7 @@ void drawTargetQueueGrid (juce::Graphics& g, const GameView& view, const std::ve
 
     const int n = (int) shown.size();
     const auto grid = getTargetGridClass (n);
-    const auto take = kingTakeOf (play);
+    const auto take = kingTakeOf (view);
     const bool blink = (int) (play.gameClock * 8.0f) % 2 == 0;
     std::vector<juce::Rectangle<int>> frames;
 

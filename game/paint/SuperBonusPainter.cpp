@@ -247,10 +247,10 @@ void drawBonusKing (juce::Graphics& g, const GameView& view, float t)
         drawKingShine (g, { view.sprites, view.play.gameClock }, 160.0f, (float) (f - 24), 96, true);
 }
 
-void drawSparks (juce::Graphics& g, const PlayState& play)
+void drawSparks (juce::Graphics& g, const GameView& view)
 {
-    const bool blinkOn = (int) (play.gameClock * 20.0f) % 2 != 0;
-    for (const auto& s : play.bonusSparks)
+    const bool blinkOn = (int) (view.play.gameClock * 20.0f) % 2 != 0;
+    for (const auto& s : view.king.bonusSparks)
     {
         const int x = even (s.x), y = even (s.y);
         if (s.colour < 0)
@@ -398,7 +398,7 @@ void drawSuperBonusShow (juce::Graphics& g, const GameView& view, float t)
     drawPlayClock (g, play, { 0xffffffff, 0xff111111, 0xffdd2222 });
 
     // A player who has seen the show since the title gets the word alone.
-    const bool seenBefore = play.superShowRepeat;
+    const bool seenBefore = view.king.superShowRepeat;
     std::array<BonusWalkerPose, 2> poses;
     std::array<bool, 2> shown { false, false };
     if (! seenBefore)
@@ -419,7 +419,7 @@ void drawSuperBonusShow (juce::Graphics& g, const GameView& view, float t)
             if (pose.puffTime >= 0.0f)
                 drawDustPuffs (g, sprites, (float) even (pose.x), (float) even (pose.groundY), t - pose.puffTime);
         }
-    drawSparks (g, play);
+    drawSparks (g, view);
 
     const auto layout = makeBonusTextLayout (view.glyphs, getUiText (14, view.language));
     drawWord (g, view, layout, t, seenBefore);

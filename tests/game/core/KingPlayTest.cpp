@@ -65,7 +65,7 @@ TEST (KingCharge, TenSecondsOfHoldingBurstTheChargeUp)
     EXPECT_EQ (lastTicker (parts), 300.0 + 45.0 * 60.0);
     holdTo (654); // 10.21875 s
     EXPECT_EQ (parts.play.chargeCount, 58 + 6 * 2);
-    EXPECT_EQ (parts.play.lastGain, 2);
+    EXPECT_EQ (parts.king.state().lastGain, 2);
 
     holdTo (832); // 13 s: every open friend, never more
     EXPECT_EQ (parts.play.chargeCount, 200);
@@ -77,8 +77,8 @@ TEST (KingCharge, TenSecondsOfHoldingBurstTheChargeUp)
     parts.touches.release();
     EXPECT_FALSE (parts.play.kingHeld);
     EXPECT_FALSE (parts.chip.switches().drumsOnly);
-    EXPECT_EQ (parts.play.gulpTargets.size(), 200u);
-    EXPECT_TRUE (parts.play.gulpClearedAll);
+    EXPECT_EQ (parts.king.state().gulpTargets.size(), 200u);
+    EXPECT_TRUE (parts.king.state().gulpClearedAll);
     EXPECT_EQ (parts.play.kingPos.reach, 56.0f);
 }
 
@@ -92,13 +92,13 @@ TEST (KingGulp, TwelveFriendsWithTheWholeReachAndTheirShow)
     parts.king.startKingGulp();
 
     EXPECT_EQ (parts.play.gulpTimer, 0.9f) << "0.55 s of flyers, then 0.35";
-    ASSERT_EQ (parts.play.gulpFlyers.size(), 12u);
-    EXPECT_EQ (parts.play.gulpFlyers.back().delay, 0.55f);
+    ASSERT_EQ (parts.king.state().gulpFlyers.size(), 12u);
+    EXPECT_EQ (parts.king.state().gulpFlyers.back().delay, 0.55f);
     ASSERT_EQ (parts.host.cascades.size(), 1u);
     EXPECT_EQ (parts.host.cascades[0].first.size(), 12u);
     EXPECT_EQ (parts.countEvents (14), 1);
     EXPECT_FALSE (parts.chip.switches().running) << "the song waits for the show";
-    EXPECT_TRUE (parts.play.maxMagnet);
+    EXPECT_TRUE (parts.king.state().maxMagnet);
     EXPECT_EQ (std::count_if (parts.play.pieces.begin(), parts.play.pieces.end(), [] (const Piece& p) { return p.alive; }), 8)
         << "the gulped friends leave the board at once";
 
@@ -266,8 +266,8 @@ TEST (Music, FollowsTheTimeLeft)
         {
             parts.play.timeUsed = 40.0f - s.timeLeft;
             parts.music.update (0.0f);
-            EXPECT_EQ (parts.play.hurryMode, s.hurry) << c.what << " at " << s.timeLeft;
-            EXPECT_EQ (parts.play.timeRich, s.drive) << c.what << " at " << s.timeLeft;
+            EXPECT_EQ (parts.music.state().hurryMode, s.hurry) << c.what << " at " << s.timeLeft;
+            EXPECT_EQ (parts.music.state().timeRich, s.drive) << c.what << " at " << s.timeLeft;
             EXPECT_EQ (parts.chip.switches().drive, s.drive) << c.what;
             EXPECT_EQ (parts.chip.switches().songSpeed, s.hurry ? 1.22 : 1.0) << c.what;
         }
@@ -285,8 +285,8 @@ TEST (Music, BeatLayersRiseAtOnceAndFallOneAtATime)
     for (int i = 0; i < 64 * 3; ++i)
     {
         parts.music.update (frame);
-        if (levels.empty() || levels.back() != parts.play.beatLevel)
-            levels.push_back (parts.play.beatLevel);
+        if (levels.empty() || levels.back() != parts.music.state().beatLevel)
+            levels.push_back (parts.music.state().beatLevel);
     }
     EXPECT_EQ (levels, (std::vector<int> { 3, 2, 1, 0 }));
 }

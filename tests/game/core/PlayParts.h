@@ -117,11 +117,11 @@ struct PlayParts
     ChipLog chip;
     Board board { play, rng, host };
     PlayContext ctx { play, records, rng, host, chip, board };
-    Scoring scoring { ctx };
+    PlayMusic music { ctx };
+    Scoring scoring { ctx, music };
     KingQueue queue { ctx };
     KingPlay king { ctx, queue, scoring };
     FeverAndStar fever { ctx, queue };
-    PlayMusic music { ctx };
     BoardPlay boardPlay { ctx, scoring };
     StageEnd stageEnd { ctx, queue };
     ResultsCount results { ctx, queue };

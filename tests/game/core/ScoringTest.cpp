@@ -33,7 +33,7 @@ std::int64_t deliver (PlayParts& parts, const DeliveryCase& c)
     parts.play.chainCount = c.chainBefore;
     parts.play.stageClock = c.stageClock;
     parts.play.lastDeliveryClock = c.stageClock - c.sinceLast;
-    parts.play.beatClock = c.beatClock;
+    parts.music.restore ({ .beatClock = c.beatClock });
     parts.play.feverTimer = c.fever ? 5.0f : 0.0f;
     parts.play.star.active = true; // keeps the star's draws out of the way
     return parts.points ([&parts] { parts.scoring.deliverPiece (0); });

@@ -165,7 +165,7 @@ TEST (StageSetUp, TheLastStageOfALapDrivesTheSong)
         RulesHarness h (4);
         setUp (h, stage);
         const bool last = stage == 256 || stage == 512;
-        EXPECT_EQ (h.play().timeRich, last) << stage;
+        EXPECT_EQ (h.rules.parts().music.state().timeRich, last) << stage;
         EXPECT_EQ (h.chip.switches().drive, last) << stage;
         EXPECT_EQ (h.chip.switches().songLayers, 3);
         EXPECT_EQ (h.chip.switches().trackVolume, 15);

@@ -132,10 +132,10 @@ TEST (SuperBonusShow, ASecondShowStartsAtItsWord)
     run.runTo (11.0f);
     run.parts.play.score = 0;
     run.start();
-    EXPECT_TRUE (run.parts.play.superShowRepeat);
+    EXPECT_TRUE (run.parts.king.state().superShowRepeat);
     EXPECT_FLOAT_EQ (run.time(), 4.3f);
     run.runTo (4.6f);
-    EXPECT_TRUE (run.parts.play.bonusSparks.empty()) << "the fireworks of 4.0 s are not replayed";
+    EXPECT_TRUE (run.parts.king.state().bonusSparks.empty()) << "the fireworks of 4.0 s are not replayed";
     run.runTo (11.0f);
     EXPECT_EQ (run.events(), (std::vector<int> { 23, 24, 25, 27 }));
     EXPECT_EQ (run.parts.play.score, 300000) << "a repeat pays as well, once";
@@ -148,7 +148,7 @@ TEST (SuperBonusShow, FireworksAndTheWordBurstFromTheGamesGenerator)
         ShowRun run (seed);
         run.start();
         run.runTo (t);
-        return run.parts.play.bonusSparks;
+        return run.parts.king.state().bonusSparks;
     };
 
     // 4.0 s: three rings of 12 around (160, 116) in rainbow colours 0, 2 and 5, then a flash.
