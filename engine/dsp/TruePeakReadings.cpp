@@ -1,6 +1,9 @@
 #include "TruePeakReadings.h"
 
+#include "WideChoice.h"
+
 #include <algorithm>
+#include <cstdint>
 
 namespace morva::dsp
 {
@@ -21,10 +24,46 @@ TruePeakReadings::TruePeakReadings() noexcept
             phase[(size_t) t] = crests.newestFirst (j, t);
         crestPhases[(size_t) (j - 1)] = spreadTaps (phase);
     }
-    prepare (48000.0);
+    configure (48000.0);
 }
 
 void TruePeakReadings::prepare (double sampleRate) noexcept
+{
+    configure (sampleRate);
+    eightLanes = eightLanesChosen();
+}
+
+void TruePeakReadings::useEightLanes (bool on) noexcept
+{
+    eightLanes = on && WideChoice::eightLanesAvailable();
+}
+
+bool TruePeakReadings::eightLanesChosen() noexcept
+{
+    static const bool chosen = []
+    {
+        // Loud noise, so that every reading works as it does on limited material.
+        TruePeakReadings scratch;
+        std::array<double, 2 * stretch> left {}, right {}, largest {};
+        std::uint32_t x = 1;
+        for (std::size_t i = 0; i < left.size(); ++i)
+        {
+            x = x * 1664525u + 1013904223u;
+            left[i] = (double) (x >> 8) / 16777216.0 - 0.5;
+            x = x * 1664525u + 1013904223u;
+            right[i] = (double) (x >> 8) / 16777216.0 - 0.5;
+        }
+        return WideChoice::eightLanesFaster ([&] (bool eight)
+        {
+            scratch.eightLanes = eight;
+            for (int pass = 0; pass < 32; ++pass)
+                scratch.processBlock (left.data(), right.data(), (int) left.size(), largest.data());
+        });
+    }();
+    return chosen;
+}
+
+void TruePeakReadings::configure (double sampleRate) noexcept
 {
     meter.prepare (sampleRate);
     meterPhases = {};
@@ -55,8 +94,20 @@ void TruePeakReadings::processBlock (const double* left, const double* right, in
     {
         const int m = std::min (stretch, n - start);
         const double* first = history.append (left + start, right + start, m);
-        read (first, m, largest + start);
+        readBlock (first, m, largest + start);
     }
+}
+
+void TruePeakReadings::readBlock (const double* first, int n, double* largest) noexcept
+{
+#if MORVA_HAS_AVX512_VERSION
+    if (eightLanes)
+    {
+        readEight (first, n, largest);
+        return;
+    }
+#endif
+    read (first, n, largest);
 }
 
 void TruePeakReadings::skipBlock (const double* left, const double* right, int n) noexcept
@@ -79,8 +130,10 @@ namespace
     {
         if constexpr (LaneTraits<E>::count == 2)
             return last;
-        else
+        else if constexpr (LaneTraits<E>::count == 4)
             return __builtin_shuffle (last, cur, FourBits { 2, 3, 4, 5 });
+        else
+            return __builtin_shuffle (last, cur, EightBits { 6, 7, 8, 9, 10, 11, 12, 13 });
     }
 }
 
@@ -109,12 +162,12 @@ LANES_INLINE void TruePeakReadings::readAll (const double* first, int n, double*
             const E h = Fir::load (newest - 2 * t);
             if (t < standardTaps)
                 for (std::size_t k = 0; k < standard.size(); ++k)
-                    standard[k] += Fir::load (standardPhases[k][(size_t) t].data()) * h;
+                    standard[k] += Fir::tap (standardPhases[k][(size_t) t]) * h;
             for (std::size_t k = 0; k < points.size(); ++k)
-                points[k] += Fir::load (crestPhases[k][(size_t) t].data()) * h;
+                points[k] += Fir::tap (crestPhases[k][(size_t) t]) * h;
             if (t < MeterTaps)
                 for (std::size_t k = 0; k < (std::size_t) MeterPhases; ++k)
-                    meterPoints[k] += Fir::load (meterPhases[k][(size_t) t].data()) * h;
+                    meterPoints[k] += Fir::tap (meterPhases[k][(size_t) t]) * h;
         }
 
         E standardPeak = laneAbs (Fir::load (newest));
@@ -161,6 +214,13 @@ BASELINE_VERSION void TruePeakReadings::read (const double* first, int n, double
 AVX2_VERSION void TruePeakReadings::read (const double* first, int n, double* largest) noexcept
 {
     readWith<FourLanes> (first, n, largest);
+}
+#endif
+
+#if MORVA_HAS_AVX512_VERSION
+AVX512_VERSION void TruePeakReadings::readEight (const double* first, int n, double* largest) noexcept
+{
+    readWith<EightLanes> (first, n, largest);
 }
 #endif
 
