@@ -143,36 +143,36 @@ LANES_INLINE void TruePeakReadings::readAll (const double* first, int n, double*
     using Fir = PairFir<E>;
     constexpr int perVector = Fir::samplesPerVector;
     constexpr int lag = InterSamplePeakDetector::lag;
-    static_assert (standardTaps <= crestTaps && MeterTaps <= crestTaps);
+    static_assert (TruePeakDetector::phases == 4 && crestPoints == 3);
     const int meterCentre = meter.centre();
 
     // The reconstruction's last point of the samples before the vector, in its upper pair.
     E lastPoints {};
     lastPoints[LaneTraits<E>::count - 2] = lastPoint[0];
     lastPoints[LaneTraits<E>::count - 1] = lastPoint[1];
+
+    // Each filter for the whole stretch first, several vectors of samples at a time: a phase's
+    // sum is a chain of multiply-adds, and the chains of neighbouring vectors then overlap. The
+    // products are added in the same order as ever.
+    Fir::template run<crestTaps> (first, n, crestPhases.data(), { phaseSums[0].data(), phaseSums[1].data(), phaseSums[2].data() });
+    Fir::template run<standardTaps> (first, n, standardPhases.data(), { phaseSums[3].data(), phaseSums[4].data() });
+    Fir::template run<standardTaps> (first, n, standardPhases.data() + 2, { phaseSums[5].data(), phaseSums[6].data() });
+    if constexpr (MeterPhases == 3)
+        Fir::template run<MeterTaps> (first, n, meterPhases.data(), { phaseSums[7].data(), phaseSums[8].data(), phaseSums[9].data() });
+    else if constexpr (MeterPhases == 1)
+        Fir::template run<MeterTaps> (first, n, meterPhases.data(), { phaseSums[7].data() });
+
     for (int i = 0; i < n; i += perVector)
     {
         const double* const newest = first + 2 * i;
-        std::array<E, TruePeakDetector::phases> standard {};
-        std::array<E, crestPoints> points {};
-        std::array<E, MeterPhases == 0 ? 1 : MeterPhases> meterPoints {};
-#pragma GCC unroll 32
-        for (int t = 0; t < crestTaps; ++t)
-        {
-            const E h = Fir::load (newest - 2 * t);
-            if (t < standardTaps)
-                for (std::size_t k = 0; k < standard.size(); ++k)
-                    standard[k] += Fir::tap (standardPhases[k][(size_t) t]) * h;
-            for (std::size_t k = 0; k < points.size(); ++k)
-                points[k] += Fir::tap (crestPhases[k][(size_t) t]) * h;
-            if (t < MeterTaps)
-                for (std::size_t k = 0; k < (std::size_t) MeterPhases; ++k)
-                    meterPoints[k] += Fir::tap (meterPhases[k][(size_t) t]) * h;
-        }
+        const auto sumOf = [i] (const auto& row) { return Fir::load (row.data() + 2 * i); };
+        std::array<E, crestPoints> points;
+        for (std::size_t k = 0; k < points.size(); ++k)
+            points[k] = sumOf (phaseSums[k]);
 
         E standardPeak = laneAbs (Fir::load (newest));
-        for (const E& p : standard)
-            standardPeak = laneMax (standardPeak, laneAbs (p));
+        for (std::size_t k = 0; k < (std::size_t) TruePeakDetector::phases; ++k)
+            standardPeak = laneMax (standardPeak, laneAbs (sumOf (phaseSums[3 + k])));
 
         const E g[crestPoints + 3] = { samplesBefore (lastPoints, points[crestPoints - 1]), Fir::load (newest - 2 * lag),
                                        points[0], points[1], points[2], Fir::load (newest - 2 * (lag - 1)) };
@@ -181,7 +181,7 @@ LANES_INLINE void TruePeakReadings::readAll (const double* first, int n, double*
 
         E meterPeak = laneAbs (Fir::load (newest - 2 * meterCentre));
         for (int k = 0; k < MeterPhases; ++k)
-            meterPeak = laneMax (meterPeak, laneAbs (meterPoints[(size_t) k]));
+            meterPeak = laneMax (meterPeak, laneAbs (sumOf (phaseSums[(size_t) (7 + k)])));
 
         const E peak = laneMax (laneMax (standardPeak, crestPeak), meterPeak);
         for (int s = 0; s < perVector && i + s < n; ++s)

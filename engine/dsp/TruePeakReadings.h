@@ -66,6 +66,9 @@ private:
     std::array<SpreadTaps<MeterPeakDetector::taps / 2>, 3> meterPhases {};
 
     PairHistory<crestTaps - 1> history;
+    // A stretch's sums of every phase: the reconstruction's three points, the standard's four
+    // and the meters' up to three (with room for the filters' last vector).
+    alignas (64) std::array<std::array<double, 2 * stretch + 6>, 10> phaseSums {};
     Pair lastPoint {}; // the reconstruction's last point of the previous interval
 
     bool eightLanes = false;
