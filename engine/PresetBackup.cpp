@@ -25,9 +25,9 @@ RealTime realTime;
 std::atomic<PresetBackup::Clock*> chosenClock { nullptr };
 } // namespace
 
-void PresetBackup::useClock (Clock* clock) noexcept
+PresetBackup::Clock* PresetBackup::useClock (Clock* clock) noexcept
 {
-    chosenClock.store (clock);
+    return chosenClock.exchange (clock);
 }
 
 std::unique_ptr<PresetBackup> PresetBackup::startOncePerProcess()

@@ -50,8 +50,8 @@ public:
     };
 
     /** The clock of backups started from now on (nullptr: real time). The clock must outlive
-        them. For tests. */
-    static void useClock (Clock* clock) noexcept;
+        them. Returns the clock chosen before, for a caller that puts it back. For tests. */
+    static Clock* useClock (Clock* clock) noexcept;
 
 private:
     explicit PresetBackup (Clock& clock);

@@ -17,6 +17,8 @@ double now()
     return juce::Time::getMillisecondCounterHiRes();
 }
 
+std::atomic<CoffeeShogi::ProbeClock> chosenProbeClock { nullptr };
+
 juce::String sincePick()
 {
     const double pick = getShogiPickTime();
@@ -98,6 +100,11 @@ juce::WebBrowserComponent::Options makeShogiBrowser (juce::Component::SafePointe
     return options;
 }
 
+CoffeeShogi::ProbeClock CoffeeShogi::useProbeClock (ProbeClock clock) noexcept
+{
+    return chosenProbeClock.exchange (clock);
+}
+
 //==============================================================================
 CoffeeShogi::CoffeeShogi (float zoom)
 {
@@ -110,7 +117,11 @@ CoffeeShogi::CoffeeShogi (float zoom)
 
     pageUrl = makePageUrl (zoom, getShogiDebugValue());
     browser->goToURL (pageUrl);
+    probeClock = chosenProbeClock.load();
+    if (probeClock == nullptr)
+        probeClock = now;
     pageStartTime = now();
+    probeStartTime = probeClock();
     startTimer (probeIntervalMs);
 }
 
@@ -193,7 +204,7 @@ void CoffeeShogi::timerCallback()
         stopTimer();
         return;
     }
-    if (now() - pageStartTime > readyTimeoutMs)
+    if (probeClock() - probeStartTime > readyTimeoutMs)
     {
         markReady ("timeout");
         return;
@@ -263,6 +274,7 @@ void CoffeeShogi::reloadAfterRestart()
     restartPending = false;
     pageReady = false;
     pageStartTime = now();
+    probeStartTime = probeClock();
     evaluateScript (shogi_scripts::reload);
     startTimer (probeIntervalMs);
     if (onRestart)

@@ -42,6 +42,12 @@ public:
     /** How long after the page is ready the debug switch's action (restart, start, close) runs. */
     static constexpr int debugActionDelayMs = 3000;
 
+    /** The clock the probe's 20 s limit is measured on, in milliseconds (nullptr: the
+        high-resolution counter); pages loaded from now on use it. Returns the one chosen before.
+        For tests: a slow machine must not have a page taken as ready by the limit. */
+    using ProbeClock = double (*)();
+    static ProbeClock useProbeClock (ProbeClock) noexcept;
+
     bool isPageReady() const noexcept { return pageReady; }
     /** Navigations away from the archive that the browser refused. */
     int getRefusedNavigationCount() const noexcept;
@@ -69,7 +75,8 @@ private:
     void runDebugActionLater (const char* script);
     static void postToOwner (juce::Component::SafePointer<CoffeeShogi> owner, std::function<void (CoffeeShogi&)> action);
 
-    double pageStartTime = 0.0;
+    double pageStartTime = 0.0, probeStartTime = 0.0;
+    ProbeClock probeClock = nullptr;
     bool pageReady = false, restartPending = false, debugRestartDone = false;
     int restartCount = 0;
     juce::String pageUrl;

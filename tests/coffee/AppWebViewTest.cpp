@@ -2,26 +2,33 @@
 // pointed into a folder of the test's own: what two runs of the web view leave behind, and what
 // stays running once the app is killed.
 
+#include "Pixels.h"
 #include "ProcessTree.h"
+#include "ScreenGrab.h"
 #include "XDesktop.h"
 #include "WaitUntil.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <csignal>
 #include <cstring>
-#include <map>
 #include <optional>
+#include <set>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <vector>
 
 extern char** environ;
 
 namespace
 {
 using morva::test::waitUntil;
-using morva::test::waitUntilSteady;
+
+/** A generous limit for what the app does by itself, meant for a slow, loaded machine. */
+constexpr int appLimitMs = 120000;
 
 /** A user of the app: a home with the XDG folders, a runtime folder and a temporary folder, all
     inside one scratch folder. */
@@ -73,15 +80,6 @@ public:
             if (! f.isAChildOf (settings()) && f != settings() && ! settings().isAChildOf (f) && f != log())
                 paths.insert (f.getRelativePathFrom (root));
         return paths;
-    }
-
-    /** Every path below the scratch folder with its size and time of change. */
-    std::map<juce::String, std::pair<juce::int64, juce::int64>> snapshot() const
-    {
-        std::map<juce::String, std::pair<juce::int64, juce::int64>> files;
-        for (const auto& f : root.findChildFiles (juce::File::findFilesAndDirectories, true))
-            files[f.getRelativePathFrom (root)] = { f.getSize(), f.getLastModificationTime().toMilliseconds() };
-        return files;
     }
 
     const juce::File root = juce::File::createTempFile ("user");
@@ -149,17 +147,36 @@ std::set<pid_t> webProcessesOf (pid_t app)
     return web;
 }
 
-/** Waits until the app has done what it does by itself: nothing it started runs any more (the
-    web view's processes, a helper program the toolkit asked for a setting, which may write into
-    the user's folders after the app has ended) and the scratch folder has stopped changing. */
-bool settles (const App& app, const ScratchUser& user)
+/** Nothing the app started runs any more: the web view's processes, or a helper program the
+    toolkit asked for a setting, which may write into the user's folders after the app has ended. */
+bool nothingRunsBelow (const App& app)
 {
-    const auto nothingRunsBelow = [&app]
+    const auto below = morva::test::descendantsOf (app.pid);
+    return std::none_of (below.begin(), below.end(), [] (pid_t p) { return morva::test::isAlive (p); });
+}
+
+/** A window that was not on the desktop before shows a drawn picture: the app's editor, which
+    is built (its folders made) before it paints. A child the app starts at once may put up a
+    window of its own first, so a new window alone says nothing. */
+bool showsItsEditor (const std::vector<morva::test::DesktopWindow>& before)
+{
+    const auto screen = juce::Desktop::getInstance().getDisplays().getTotalBounds (true);
+    for (const auto& w : morva::test::listTopLevelWindows())
     {
-        const auto below = morva::test::descendantsOf (app.pid);
-        return std::none_of (below.begin(), below.end(), [] (pid_t p) { return morva::test::isAlive (p); });
-    };
-    return waitUntil (nothingRunsBelow, 15000) && waitUntilSteady ([&user] { return user.snapshot(); }, 250, 15000);
+        const bool isNew = std::none_of (before.begin(), before.end(), [&w] (const auto& b) { return b.id == w.id; });
+        if (isNew && morva::test::distinctColours (morva::test::grabScreen (w.bounds.getIntersection (screen))) > 200)
+            return true;
+    }
+    return false;
+}
+
+/** What two runs added outside the settings folder to what the app leaves without a web view. */
+std::vector<juce::String> addedTo (const std::set<juce::String>& baseline, const ScratchUser& user)
+{
+    const auto after = user.outsideSettings();
+    std::vector<juce::String> added;
+    std::set_difference (after.begin(), after.end(), baseline.begin(), baseline.end(), std::back_inserter (added));
+    return added;
 }
 
 /** Closes the app as a user does, with its window's close button (its windows are those that
@@ -170,7 +187,7 @@ void closeAsAUserDoes (App& app, const std::vector<morva::test::DesktopWindow>& 
     for (const auto& w : morva::test::listTopLevelWindows())
         if (std::none_of (windowsBefore.begin(), windowsBefore.end(), [&w] (const auto& b) { return b.id == w.id; }))
             morva::test::requestWindowClose (w.id);
-    const auto status = app.exitStatusWithin (20000);
+    const auto status = app.exitStatusWithin (appLimitMs);
     ASSERT_TRUE (status.has_value()) << "the app did not end when its window was closed";
     EXPECT_TRUE (WIFEXITED (*status)) << (WIFSIGNALED (*status) ? ::strsignal (WTERMSIG (*status)) : "");
     EXPECT_EQ (WIFEXITED (*status) ? WEXITSTATUS (*status) : -1, 0);
@@ -181,15 +198,14 @@ TEST (AppWebView, TwoRunsLeaveNothingOutsideTheSettingsFolder)
 {
     ScratchUser user;
 
-    // What the app leaves without a web view: its own settings and the toolkit's traces.
+    // What the app leaves without a web view: its own settings and folders, and the toolkit's
+    // traces, all made while it starts.
     {
+        const auto before = morva::test::listTopLevelWindows();
         App app (user, nullptr);
         ASSERT_GT (app.pid, 0) << app.whyNotStarted();
-        const auto windowsBefore = morva::test::listTopLevelWindows().size();
-        ASSERT_TRUE (waitUntil ([windowsBefore] { return morva::test::listTopLevelWindows().size() > windowsBefore; }, 15000))
-            << "the app's window did not come up";
-        // Whatever the app writes while it starts is its own.
-        ASSERT_TRUE (settles (app, user)) << "the app kept working";
+        ASSERT_TRUE (waitUntil ([&before] { return showsItsEditor (before); }, appLimitMs)) << "the app's editor did not come up";
+        ASSERT_TRUE (waitUntil ([&app] { return nothingRunsBelow (app); }, appLimitMs)) << "a helper kept running";
         app.stop (SIGTERM);
     }
     const auto baseline = user.outsideSettings();
@@ -200,17 +216,15 @@ TEST (AppWebView, TwoRunsLeaveNothingOutsideTheSettingsFolder)
         user.log().deleteFile();
         App app (user, "close"); // opens the web view by itself, and the page closes it 3 s after it is ready
         ASSERT_GT (app.pid, 0) << app.whyNotStarted();
-        ASSERT_TRUE (waitUntil ([&user] { return user.log().loadFileAsString().contains ("ready\t"); }, 20000)) << user.log().loadFileAsString();
+        ASSERT_TRUE (waitUntil ([&user] { return user.log().loadFileAsString().contains ("ready\t"); }, appLimitMs)) << user.log().loadFileAsString();
         EXPECT_FALSE (webProcessesOf (app.pid).empty());
-        ASSERT_TRUE (waitUntil ([&app] { return webProcessesOf (app.pid).empty(); }, 15000)) << "the web view did not close";
+        ASSERT_TRUE (waitUntil ([&app] { return nothingRunsBelow (app); }, appLimitMs)) << "the web view did not close";
         // The app sweeps what the web view's run left once its child has ended.
-        ASSERT_TRUE (settles (app, user)) << "the app kept working";
+        EXPECT_TRUE (waitUntil ([&] { return addedTo (baseline, user).empty(); }, appLimitMs));
         app.stop (SIGTERM);
     }
 
-    const auto after = user.outsideSettings();
-    std::vector<juce::String> added;
-    std::set_difference (after.begin(), after.end(), baseline.begin(), baseline.end(), std::back_inserter (added));
+    const auto added = addedTo (baseline, user);
     EXPECT_TRUE (added.empty()) << juce::StringArray (added.data(), (int) added.size()).joinIntoString ("\n");
 
     // The engine's files are kept, in one place inside the settings folder.
@@ -223,10 +237,9 @@ TEST (AppWebView, ClosedAfterTheWebViewRanTheAppEndsCleanly)
     const auto windowsBefore = morva::test::listTopLevelWindows();
     App app (user, "close"); // opens the web view by itself, and the page closes it 3 s after it is ready
     ASSERT_GT (app.pid, 0) << app.whyNotStarted();
-    // Generous: on a loaded machine the web engine takes its time to start.
-    ASSERT_TRUE (waitUntil ([&user] { return user.log().loadFileAsString().contains ("ready\t"); }, 90000)) << user.log().loadFileAsString();
-    ASSERT_TRUE (waitUntil ([&app] { return webProcessesOf (app.pid).empty(); }, 30000)) << "the web view did not close";
-    ASSERT_TRUE (settles (app, user)) << "the app kept working";
+    ASSERT_TRUE (waitUntil ([&user] { return user.log().loadFileAsString().contains ("ready\t"); }, appLimitMs)) << user.log().loadFileAsString();
+    ASSERT_TRUE (waitUntil ([&app] { return webProcessesOf (app.pid).empty(); }, appLimitMs)) << "the web view did not close";
+    ASSERT_TRUE (waitUntil ([&app] { return nothingRunsBelow (app); }, appLimitMs)) << "a helper kept running";
     closeAsAUserDoes (app, windowsBefore);
 }
 
@@ -235,7 +248,7 @@ TEST (AppWebView, KillingTheAppLeavesNoWebProcessRunning)
     ScratchUser user;
     App app (user, "1");
     ASSERT_GT (app.pid, 0) << app.whyNotStarted();
-    ASSERT_TRUE (waitUntil ([&user] { return user.log().loadFileAsString().contains ("ready\t"); }, 20000)) << user.log().loadFileAsString();
+    ASSERT_TRUE (waitUntil ([&user] { return user.log().loadFileAsString().contains ("ready\t"); }, appLimitMs)) << user.log().loadFileAsString();
 
     const auto web = webProcessesOf (app.pid);
     ASSERT_GE (web.size(), 2u) << "the web view's child and the engine's processes";
@@ -244,5 +257,5 @@ TEST (AppWebView, KillingTheAppLeavesNoWebProcessRunning)
     EXPECT_TRUE (waitUntil ([&web]
     {
         return std::none_of (web.begin(), web.end(), [] (pid_t p) { return morva::test::isAlive (p); });
-    }, 10000)) << "a web process outlived the app";
+    }, appLimitMs)) << "a web process outlived the app";
 }

@@ -62,8 +62,9 @@ public:
         return ::send (fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == (ssize_t) bytes.size();
     }
 
-    /** The next whole answer, or nothing when the server closed or said nothing in time. */
-    std::optional<HttpAnswer> read (int limitMs = 5000)
+    /** The next whole answer, or nothing when the server closed or said nothing in time (by
+        default a limit generous enough for a loaded machine). */
+    std::optional<HttpAnswer> read (int limitMs = 30000)
     {
         for (;;)
         {

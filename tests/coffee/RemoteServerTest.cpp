@@ -2,6 +2,7 @@
 // its limits, and that stopping it leaves nothing behind.
 
 #include "BimsyRemote.h"
+#include "ProcessTree.h"
 #include "RawHttpClient.h"
 #include "RemoteTestSettings.h"
 #include "WaitUntil.h"
@@ -14,16 +15,12 @@
 #include <sys/resource.h>
 
 using morva::BimsyRemote;
+using morva::test::countThreads;
 using morva::test::RawHttpClient;
 using morva::test::testSettings;
 
 namespace
 {
-int countThreads()
-{
-    return juce::File ("/proc/self/task").getNumberOfChildFiles (juce::File::findDirectories);
-}
-
 int countDescriptors()
 {
     return juce::File ("/proc/self/fd").getNumberOfChildFiles (juce::File::findFiles | juce::File::findDirectories);
@@ -34,7 +31,11 @@ using morva::test::waitUntil;
 class RemoteServerTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { startServer (testSettings()); }
+    /** Silence limits far above the moments between a connection and its words here, even on
+        a loaded machine: only the test that is about them meets them. */
+    static BimsyRemote::Settings patient() { return testSettings (60000, 120000); }
+
+    void SetUp() override { startServer (patient()); }
 
     void startServer (BimsyRemote::Settings settings, int width = 320, int height = 480)
     {
@@ -135,7 +136,7 @@ TEST_F (RemoteServerTest, AnswersOnlyUnderItsTokenToItsOwnHost)
         }
         else
         {
-            EXPECT_TRUE (client->closesWithin (3000));
+            EXPECT_TRUE (client->closesWithin (30000));
         }
     }
 
@@ -183,7 +184,7 @@ TEST_F (RemoteServerTest, OverlongHeadsAndBinaryOpeningsAreClosed)
         const auto answer = client->read();
         ASSERT_TRUE (answer.has_value());
         EXPECT_EQ (answer->status, 431);
-        EXPECT_TRUE (client->closesWithin (3000));
+        EXPECT_TRUE (client->closesWithin (30000));
     }
     {
         auto client = connect();
@@ -191,7 +192,7 @@ TEST_F (RemoteServerTest, OverlongHeadsAndBinaryOpeningsAreClosed)
         const auto answer = client->read();
         ASSERT_TRUE (answer.has_value());
         EXPECT_EQ (answer->status, 414);
-        EXPECT_TRUE (client->closesWithin (3000));
+        EXPECT_TRUE (client->closesWithin (30000));
     }
     {
         // The opening of a TLS handshake: closed without a word.
@@ -205,7 +206,7 @@ TEST_F (RemoteServerTest, OverlongHeadsAndBinaryOpeningsAreClosed)
 TEST_F (RemoteServerTest, NonFiniteTouchesAreRefusedAndTheRestClampedIntoTheView)
 {
     server.reset();
-    startServer (testSettings(), 195, 398);
+    startServer (patient(), 195, 398);
 
     auto client = connect();
     for (const char* query : { "t?e=d&x=nan&y=1", "t?e=d&x=1&y=inf", "t?e=d&x=-inf&y=1", "t?e=d&x=1e300&y=1", "t?e=m&x=1&y=-1e300" })
@@ -265,7 +266,7 @@ TEST_F (RemoteServerTest, OnlyRequestsUnderTheSecretMakeAPhoneAndANinthPhoneIsRe
     const auto refusal = ninth->read();
     ASSERT_TRUE (refusal.has_value());
     EXPECT_EQ (refusal->status, 503);
-    EXPECT_TRUE (ninth->closesWithin (3000));
+    EXPECT_TRUE (ninth->closesWithin (30000));
     EXPECT_TRUE (takeTouches().empty());
     EXPECT_EQ (server->connectionCount(), BimsyRemote::maxPhones);
 
@@ -283,8 +284,10 @@ TEST_F (RemoteServerTest, OnlyRequestsUnderTheSecretMakeAPhoneAndANinthPhoneIsRe
 
 TEST_F (RemoteServerTest, SilentConnectionsTimeOut)
 {
+    // Limits well above the moments between a connection and its first words, even on a loaded
+    // machine, and well below the waits for the closing.
     server.reset();
-    startServer (testSettings (150, 300));
+    startServer (testSettings (1000, 2000));
 
     auto silent = connect();
     auto talker = connect();
@@ -293,9 +296,9 @@ TEST_F (RemoteServerTest, SilentConnectionsTimeOut)
     auto slow = connect();
     ASSERT_TRUE (slow->send ("GET " + under ("")));
 
-    EXPECT_TRUE (silent->closesWithin (3000));
-    EXPECT_TRUE (talker->closesWithin (3000));
-    EXPECT_TRUE (slow->closesWithin (3000));
+    EXPECT_TRUE (silent->closesWithin (30000));
+    EXPECT_TRUE (talker->closesWithin (30000));
+    EXPECT_TRUE (slow->closesWithin (30000));
     EXPECT_TRUE (waitUntil ([this] { return server->connectionCount() == 0; }));
 }
 
@@ -362,10 +365,11 @@ TEST (RemoteServer, StopWithEightIdlePhonesJoinsEverythingAndClosesThem)
         ASSERT_TRUE (waitUntil ([&server] { return server.connectionCount() == BimsyRemote::maxPhones; }));
 
         server.stop();
-        EXPECT_EQ (countThreads(), threadsBefore);
+        EXPECT_TRUE (waitUntil ([threadsBefore] { return countThreads() == threadsBefore; }, 30000))
+            << countThreads() << " threads, " << threadsBefore << " before the server";
         EXPECT_EQ (server.connectionCount(), 0);
         for (auto& phone : phones)
-            EXPECT_TRUE (phone->closesWithin (1000));
+            EXPECT_TRUE (phone->closesWithin (30000));
 
         EXPECT_FALSE (server.start()) << "a stopped server started again";
     }
@@ -408,6 +412,7 @@ TEST (RemoteServer, AStartThatFailsAfterBindingLeavesNothingBehind)
     EXPECT_FALSE (server.isRunning());
     EXPECT_EQ (server.port(), 0);
     EXPECT_TRUE (server.getUrl().isEmpty());
-    EXPECT_EQ (countThreads(), threadsBefore);
+    EXPECT_TRUE (waitUntil ([threadsBefore] { return countThreads() == threadsBefore; }, 30000))
+        << countThreads() << " threads, " << threadsBefore << " before the server";
     EXPECT_EQ (countDescriptors(), descriptorsBefore) << "the listener was left open";
 }

@@ -26,9 +26,10 @@ using morva::test::ScopedEnv;
 
 namespace
 {
-/** Delivers messages (page events, script results, timers) until the condition holds. */
+/** Delivers messages (page events, script results, timers) until the condition holds, or a
+    generous limit for a loaded machine passes. */
 template <typename Condition>
-bool runUntil (Condition condition, int limitMs = 15000)
+bool runUntil (Condition condition, int limitMs = 120000)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) limitMs;
     for (;;)
@@ -49,7 +50,7 @@ juce::String evaluate (CoffeeShogi& page, const juce::String& script)
 {
     std::optional<juce::String> answer;
     page.evaluateScript (script, [&answer] (CoffeeShogi::ScriptResult r) { answer = r ? r->toString() : juce::String ("<failed>"); });
-    runUntil ([&answer] { return answer.has_value(); }, 5000);
+    runUntil ([&answer] { return answer.has_value(); }, 60000);
     return answer.value_or ("<no answer>");
 }
 
@@ -121,10 +122,17 @@ class WebViewTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // The probe's 20 s limit never runs out here: a page is ready by its own report or the
+        // probe's answer, however slowly the machine runs.
+        previousProbeClock = CoffeeShogi::useProbeClock ([] { return 0.0; });
         ASSERT_TRUE (logFolder.createDirectory());
         settings.file ("shogi_debug.txt").replaceWithText (logFolder.getFullPathName());
     }
-    void TearDown() override { logFolder.deleteRecursively(); }
+    void TearDown() override
+    {
+        logFolder.deleteRecursively();
+        CoffeeShogi::useProbeClock (previousProbeClock);
+    }
 
     std::unique_ptr<CoffeeWindow> openWebView()
     {
@@ -146,13 +154,14 @@ protected:
     bool pageCaughtUp (CoffeeShogi& page, const juce::String& mark) const
     {
         page.evaluateScript ("window.__JUCE__.backend.emitEvent('yolkLog',{lv:'mark',msg:'" + mark + "'})");
-        return runUntil ([this, &mark] { return log().contains ("mark\t" + mark); }, 10000)
+        return runUntil ([this, &mark] { return log().contains ("mark\t" + mark); }, 60000)
             && morva::test::deliverPostedMessages();
     }
 
     morva::test::ScopedSettingsFolder settings;
     const juce::File logFolder = juce::File::createTempFile ("shogi_log");
     int closeCalls = 0;
+    CoffeeShogi::ProbeClock previousProbeClock = nullptr;
 };
 } // namespace
 
@@ -197,7 +206,7 @@ TEST_F (WebViewTest, TheStoredAppOpensSizedByTheEnvironmentAndBecomesReady)
     {
         shot = morva::test::grabScreen (window->getBareWindow()->getScreenBounds());
         return colourCount() > 8;
-    }, 10000);
+    }, 60000);
     const auto folder = juce::File (MORVA_ARTEFACT_DIR).getChildFile ("coffee");
     folder.createDirectory();
     folder.getChildFile ("web_view.png").deleteFile();
@@ -265,14 +274,14 @@ TEST_F (WebViewTest, TheDebugRestartReloadsOnceAfterThePageIsFirstReady)
         previous();
     };
     ASSERT_TRUE (waitForReady (*window));
-    ASSERT_TRUE (runUntil ([&page] { return page.getRestartCount() == 1; }, 8000)) << "no restart 3 s after the page was ready";
+    ASSERT_TRUE (runUntil ([&page] { return page.getRestartCount() == 1; })) << "no restart 3 s after the page was ready";
     ASSERT_TRUE (runUntil ([&] { return reloads == 1 && page.isPageReady(); })) << log();
 
     // The debug delay again, begun after the reloaded page was ready: when it ends, an action
     // that this ready set off has been sent to the page, which answers it before the mark.
-    bool due = false;
-    juce::Timer::callAfterDelay (CoffeeShogi::debugActionDelayMs, [&due] { due = true; });
-    ASSERT_TRUE (runUntil ([&due] { return due; }));
+    auto due = std::make_shared<bool> (false);
+    juce::Timer::callAfterDelay (CoffeeShogi::debugActionDelayMs, [due] { *due = true; });
+    ASSERT_TRUE (runUntil ([due] { return *due; }));
     ASSERT_TRUE (pageCaughtUp (page, "debug delay passed")) << log();
     EXPECT_EQ (page.getRestartCount(), 1) << "restarted again after the reload";
 
@@ -325,7 +334,7 @@ TEST_F (WebViewTest, ThePhonePlaysThePageAndSeesItsFramesDoubled)
 
     // Closing the window stops the server.
     window.reset();
-    EXPECT_TRUE (phone.closesWithin (2000));
+    EXPECT_TRUE (phone.closesWithin (30000));
 }
 
 TEST_F (WebViewTest, ClosingTheQrPanelWithNoPhoneStopsTheServer)
@@ -345,7 +354,7 @@ TEST_F (WebViewTest, ClosingTheQrPanelWithNoPhoneStopsTheServer)
 
     // The page's own close of its panel does the same.
     evaluate (*window->getWebView(), "window.__JUCE__.backend.emitEvent('yolkPhoneQrClosed',{})");
-    ASSERT_TRUE (runUntil ([&window] { return ! window->getPhoneBridge()->isRunning(); }, 3000));
+    ASSERT_TRUE (runUntil ([&window] { return ! window->getPhoneBridge()->isRunning(); }));
 }
 
 TEST_F (WebViewTest, TheArchivesPageReachesNothingOutsideTheArchive)

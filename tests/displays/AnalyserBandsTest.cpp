@@ -45,7 +45,8 @@ TEST (AnalyserBands, SineThroughTheProcessorPeaksAtItsBandAtItsLevel)
 
         MORVAProcessor processor;
         morva::test::prepare (processor, 48000.0);
-        SpectrumDisplay display (processor);
+        const auto clock = morva::test::heldClock();
+        SpectrumDisplay display (processor, clock);
 
         const double amplitude = std::pow (10.0, c.amplitudeDb / 20.0);
         morva::test::play (processor, 48000.0, 1.5,
@@ -74,7 +75,8 @@ TEST (AnalyserBands, BandsFallByTwoPointTwoDecibelsPerFrameToTheFloor)
 {
     MORVAProcessor processor;
     morva::test::prepare (processor, 48000.0);
-    SpectrumDisplay display (processor);
+    const auto clock = morva::test::heldClock();
+    SpectrumDisplay display (processor, clock);
     auto& analyser = display.preAnalyser;
 
     int64_t position = 0;
@@ -98,7 +100,8 @@ TEST (AnalyserBands, BandsFallByTwoPointTwoDecibelsPerFrameToTheFloor)
 TEST (AnalyserBands, PartialFramesAreKeptUntilTheFrameIsFull)
 {
     MORVAProcessor processor;
-    SpectrumDisplay display (processor);
+    const auto clock = morva::test::heldClock();
+    SpectrumDisplay display (processor, clock);
     auto& analyser = display.postAnalyser;
 
     for (auto& s : display.scratch)
@@ -117,7 +120,8 @@ TEST (AnalyserBands, AtFortyFourKilohertzTheLowestBandsShareBinOne)
 {
     MORVAProcessor processor;
     morva::test::prepare (processor, 44100.0);
-    SpectrumDisplay display (processor);
+    const auto clock = morva::test::heldClock();
+    SpectrumDisplay display (processor, clock);
     auto& analyser = display.preAnalyser;
 
     // A sine right on bin 2: bin 1 holds only the window's leakage, 6 dB down.

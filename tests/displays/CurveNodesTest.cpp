@@ -17,7 +17,7 @@ protected:
     CurveNodes()
     {
         morva::test::prepare (processor, 48000.0);
-        display = std::make_unique<SpectrumDisplay> (processor);
+        display = std::make_unique<SpectrumDisplay> (processor, clock);
         display->setSize (571, 109);
         refresh();
     }
@@ -42,6 +42,7 @@ protected:
     }
 
     MORVAProcessor processor;
+    const EditorClock clock = morva::test::heldClock();
     std::unique_ptr<SpectrumDisplay> display;
     morva::test::GestureRecorder recorder { processor };
 };

@@ -18,7 +18,7 @@ class RackSlice : public juce::Component
 {
 public:
     explicit RackSlice (MORVAProcessor& p)
-        : spectrum (p), scope (p), barLow (p, "thresh_l", 0), barMid (p, "thresh_m", 1), barHigh (p, "thresh_h", 2), strip (p)
+        : spectrum (p, clock), scope (p, clock), barLow (p, "thresh_l", 0), barMid (p, "thresh_m", 1), barHigh (p, "thresh_h", 2), strip (p)
     {
         setSize (980, 700);
         for (juce::Component* c : { (juce::Component*) &spectrum, (juce::Component*) &scope, (juce::Component*) &barLow,
@@ -52,6 +52,7 @@ public:
         }
     }
 
+    EditorClock clock = morva::test::heldClock();
     SpectrumDisplay spectrum;
     ScopeDisplay scope;
     ThresholdBar barLow, barMid, barHigh;
@@ -118,14 +119,17 @@ TEST (DisplayRender, DisplaysFedByRealAudioPaintInSeveralThemes)
         int block = 0;
         morva::test::play (processor, 48000.0, 2.0, material(), [&] {
             if (++block % 3 == 0)
+            {
+                slice.clock.advance (3 * 512 / 48.0); // the three blocks' time
                 slice.tick (processor);
+            }
         });
         slice.tick (processor);
         if (scene.hiCut)
         {
             // A voicing's shape: half drawn on in one theme, complete in the other.
             slice.scope.setModeIndex (scene.bandListen ? 1 : 3);
-            slice.scope.modeStampMs -= scene.bandListen ? 350u : 1000u;
+            slice.clock.advance (scene.bandListen ? 350.0 : 1000.0);
         }
 
         const auto image = morva::test::render (slice, 2.0f).getClippedImage ({ 240, 440, 1220, 900 });

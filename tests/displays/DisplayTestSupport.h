@@ -4,6 +4,7 @@
 // gestures, a way to play real audio through the processor, and image checks.
 
 #include "engine/MORVAProcessor.h"
+#include "support/HeldClock.h"
 #include "support/Pixels.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -15,13 +15,18 @@ int loudestPosition (const ScopeDisplay& scope)
     return (int) (std::max_element (scope.slowLevels.begin(), scope.slowLevels.end()) - scope.slowLevels.begin());
 }
 
-/** Plays a stereo signal and feeds the scope after every fifth block (about every 53 ms). */
-void playIntoScope (MORVAProcessor& processor, ScopeDisplay& scope, double seconds, const std::function<float (int64_t, int)>& signal)
+/** Plays a stereo signal and feeds the scope after every fifth block, the clock moved on by
+    those blocks' time (about 53 ms). */
+void playIntoScope (MORVAProcessor& processor, EditorClock& clock, ScopeDisplay& scope, double seconds,
+                    const std::function<float (int64_t, int)>& signal)
 {
     int block = 0;
     morva::test::play (processor, 48000.0, seconds, signal, [&] {
         if (++block % 5 == 0)
+        {
+            clock.advance (5 * 512 / 48.0);
             scope.feed();
+        }
     });
 }
 } // namespace
@@ -40,10 +45,11 @@ TEST (ScopeDisplay, RealSignalsLandAtTheirStereoPositions)
         SCOPED_TRACE (c.name);
         MORVAProcessor processor;
         morva::test::prepare (processor, 48000.0);
-        ScopeDisplay scope (processor);
+        auto clock = morva::test::heldClock();
+        ScopeDisplay scope (processor, clock);
         scope.setSize (220, 122);
 
-        playIntoScope (processor, scope, 1.0, [&] (int64_t i, int ch) {
+        playIntoScope (processor, clock, scope, 1.0, [&] (int64_t i, int ch) {
             const auto s = (float) morva::test::sineAt (i, 440.0, 48000.0);
             return s * (ch == 0 ? c.left : c.right);
         });
@@ -67,7 +73,8 @@ TEST (ScopeDisplay, RealSignalsLandAtTheirStereoPositions)
 TEST (ScopeDisplay, LevelsRiseAtOnceAndFallByTheirEasing)
 {
     MORVAProcessor processor;
-    ScopeDisplay scope (processor);
+    auto clock = morva::test::heldClock();
+    ScopeDisplay scope (processor, clock);
     std::array<float, 91> slow, fast;
 
     slow.fill (-20.0f);
@@ -99,7 +106,8 @@ TEST (ScopeDisplay, LevelsRiseAtOnceAndFallByTheirEasing)
 TEST (ScopeDisplay, ClickHoldsDoubleClickClears)
 {
     MORVAProcessor processor;
-    ScopeDisplay scope (processor);
+    auto clock = morva::test::heldClock();
+    ScopeDisplay scope (processor, clock);
     scope.setSize (220, 122);
     int clears = 0;
     scope.onClear = [&] { ++clears; };
@@ -149,14 +157,19 @@ TEST (ScopeDisplay, WidthAnglesAndTints)
 TEST (ScopeDisplay, VoicingShapeExpiresAfterTwoSeconds)
 {
     MORVAProcessor processor;
-    ScopeDisplay scope (processor);
+    auto clock = morva::test::heldClock();
+    ScopeDisplay scope (processor, clock);
     scope.setSize (220, 122);
 
     scope.setModeIndex (1);
     morva::test::render (scope);
     EXPECT_EQ (scope.modeIndex, 1);
 
-    scope.modeStampMs = juce::Time::getMillisecondCounter() - 2200;
+    // Drawn on, faded, and gone once 2.1 s have passed.
+    clock.advance (2099.0);
+    morva::test::render (scope);
+    EXPECT_EQ (scope.modeIndex, 1);
+    clock.advance (1.0);
     morva::test::render (scope);
     EXPECT_EQ (scope.modeIndex, -1);
 

@@ -93,7 +93,8 @@ TEST (ToneCurve, DrawnCurveMatchesTheMeasuredResponseOfTheRealFilters)
         setPlain (processor, "gp_gain", c.gpGainDb);
         setPlain (processor, "gp_q", c.gpQ);
 
-        SpectrumDisplay display (processor);
+        const auto clock = morva::test::heldClock();
+        SpectrumDisplay display (processor, clock);
         display.setSize (571, 109);
         display.gatherCurveValues();
 
@@ -140,7 +141,8 @@ TEST (ToneCurve, LowCutIsHeardTwiceSoItsCornerIsSixDecibelsDown)
     morva::test::setPlain (processor, "eq_q", 0.5f);
     morva::test::setPlain (processor, "eq_air_on", 0.0f);
 
-    SpectrumDisplay display (processor);
+    const auto clock = morva::test::heldClock();
+    SpectrumDisplay display (processor, clock);
     display.setSize (571, 109);
     display.gatherCurveValues();
 
@@ -154,7 +156,8 @@ TEST (ToneCurve, SwitchedOffPartsAddNothing)
 {
     MORVAProcessor processor;
     morva::test::prepare (processor, 48000.0);
-    SpectrumDisplay display (processor);
+    const auto clock = morva::test::heldClock();
+    SpectrumDisplay display (processor, clock);
     display.setSize (571, 109);
 
     // Low cut at 20 Hz (its off position), air at 0 dB with a slope, Vuvir Ede muted.

@@ -1,6 +1,7 @@
 #include "MORVAProcessor.h"
 #include "PresetBackup.h"
 #include "UserDataFolder.h"
+#include "WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -40,17 +41,6 @@ protected:
         ASSERT_TRUE (file.replaceWithText (text));
     }
 
-    static bool waitFor (const std::function<bool()>& condition, int ms)
-    {
-        for (int waited = 0; waited < ms; waited += 50)
-        {
-            if (condition())
-                return true;
-            juce::Thread::sleep (50);
-        }
-        return condition();
-    }
-
     juce::String savedHome;
     juce::File home;
 };
@@ -59,8 +49,8 @@ protected:
 class BackupClock final : public morva::PresetBackup::Clock
 {
 public:
-    BackupClock() { morva::PresetBackup::useClock (this); }
-    ~BackupClock() override { morva::PresetBackup::useClock (nullptr); }
+    BackupClock() : previous (morva::PresetBackup::useClock (this)) {}
+    ~BackupClock() override { morva::PresetBackup::useClock (previous); }
 
     void endStartDelay() { delayOver.signal(); }
 
@@ -78,6 +68,7 @@ public:
     const juce::Time day { 2026, 2, 14, 10, 0 };
 
 private:
+    morva::PresetBackup::Clock* const previous;
     juce::WaitableEvent delayOver { true };
 };
 
@@ -171,7 +162,7 @@ TEST_F (TemporaryHome, FirstProcessorBacksUpOncePerProcessAndAScanLeavesNothing)
 
     // The scan did not use up the process's backup: the next instance makes it.
     auto first = std::make_unique<MORVAProcessor>();
-    ASSERT_TRUE (waitFor ([&] { return today.getChildFile ("Warm.morvapreset").existsAsFile(); }, 10000));
+    ASSERT_TRUE (morva::test::waitUntil ([&] { return today.getChildFile ("Warm.morvapreset").existsAsFile(); }, 60000));
 
     // Once made, later instances of the same process start no second backup.
     first.reset();

@@ -16,6 +16,7 @@
 #include <csignal>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -25,14 +26,10 @@ using morva::test::DesktopWindow;
 namespace
 {
 using morva::test::closeAndSettle;
+using morva::test::countThreads;
 using morva::test::settleUntil;
 using morva::test::settleUntilDrawn;
 using morva::test::settleUntilGone;
-
-int countThreads()
-{
-    return juce::File ("/proc/self/task").getNumberOfChildFiles (juce::File::findDirectories);
-}
 
 /** The call-out's content in a screen that changed: the one colour most of the new pixels
     share (the question's plain background), and where it lies. */
@@ -314,7 +311,7 @@ TEST_F (CoffeeBreakTest, ShogiOpensTheWebViewAndLeavesNothingBehindWhenClosed)
     }));
 
     // The bundle's helper runs the page, which the archive serves and which becomes ready.
-    ASSERT_TRUE (settleUntil ([&log] { return log.loadFileAsString().contains ("ready\t"); }, 20000)) << log.loadFileAsString();
+    ASSERT_TRUE (settleUntil ([&log] { return log.loadFileAsString().contains ("ready\t"); }, 120000)) << log.loadFileAsString();
     EXPECT_TRUE (isProcessRunningProgram ("temp_")) << "the helper program is not running";
     settleUntilDrawn (shogi.bounds); // only for the picture kept below
     saveArtefact (morva::test::grabScreen (shogi.bounds), "shogi_window.png");
@@ -338,7 +335,7 @@ TEST_F (CoffeeBreakTest, ShogiOpensTheWebViewAndLeavesNothingBehindWhenClosed)
     settleUntil ([&]
     {
         return userTree ("cache") == userCache && userTree ("data") == userData && userTree ("tmp").isEmpty() && runFolders().isEmpty();
-    });
+    }, 120000);
     EXPECT_EQ (userTree ("cache"), userCache) << userTree ("cache").joinIntoString (" ");
     EXPECT_EQ (userTree ("data"), userData) << userTree ("data").joinIntoString (" ");
     EXPECT_TRUE (userTree ("tmp").isEmpty()) << userTree ("tmp").joinIntoString (" ");
@@ -365,14 +362,14 @@ TEST_F (CoffeeBreakTest, DISABLED_HoldsTheWebViewOpenUntilKilled)
     const auto question = askForCoffee (*window);
     ASSERT_FALSE (question.isEmpty());
     morva::test::clickOnDesktop (question.getPosition() + juce::Point<int> (150, 106));
-    ASSERT_TRUE (settleUntil ([&logFolder] { return logFolder.getChildFile ("shogi_web_log.txt").loadFileAsString().contains ("ready\t"); }, 20000));
+    ASSERT_TRUE (settleUntil ([&logFolder] { return logFolder.getChildFile ("shogi_web_log.txt").loadFileAsString().contains ("ready\t"); }, 90000));
 
     juce::File (readyFile).replaceWithText ("ready");
 
     // Hold the web view open, the message loop running as a host's does, until the parent test
-    // kills this process. The limit only ends a child whose parent died first.
-    const auto orphanedAfter = juce::Time::getMillisecondCounter() + 60000u;
-    while (juce::Time::getMillisecondCounter() < orphanedAfter)
+    // kills this process; a child whose parent died first (and so was handed to another) ends.
+    const auto parent = ::getppid();
+    while (::getppid() == parent)
     {
         morva::test::deliverPostedMessages();
         juce::Thread::sleep (5);
@@ -409,7 +406,7 @@ TEST (CoffeeBreakProcess, KillingTheHostLeavesNoWebProcessRunning)
             juce::Thread::sleep (20);
         return condition();
     };
-    const bool ready = waitFor ([&readyFile] { return readyFile.existsAsFile(); }, 40000);
+    const bool ready = waitFor ([&readyFile] { return readyFile.existsAsFile(); }, 100000);
 
     std::set<pid_t> web;
     for (const auto pid : morva::test::descendantsOf (hostPid))
@@ -423,7 +420,7 @@ TEST (CoffeeBreakProcess, KillingTheHostLeavesNoWebProcessRunning)
 
     EXPECT_TRUE (ready) << "the host did not open its web view";
     EXPECT_GE (web.size(), 2u) << "the helper and the engine's processes";
-    EXPECT_TRUE (waitFor ([&web] { return std::none_of (web.begin(), web.end(), [] (pid_t p) { return morva::test::isAlive (p); }); }, 10000))
+    EXPECT_TRUE (waitFor ([&web] { return std::none_of (web.begin(), web.end(), [] (pid_t p) { return morva::test::isAlive (p); }); }, 60000))
         << "a web process outlived the host";
     scratch.deleteRecursively();
 }

@@ -5,6 +5,7 @@
 // real clock here (its editor's clock cannot be reached through the host), so the test waits for
 // what it can see: parameter changes and the screen.
 
+#include "DesktopWaits.h"
 #include "EditorWindow.h"
 #include "HostFixture.h"
 #include "MessagePump.h"
@@ -12,6 +13,7 @@
 #include "ScreenGrab.h"
 #include "XDesktop.h"
 
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -60,6 +62,16 @@ protected:
         for (auto* p : host->instance().getParameters())
             v.push_back (p->getValue());
         return v;
+    }
+
+    /** Every parameter back where it was, and every gesture the host heard closed. */
+    bool restoredTo (const std::vector<float>& before)
+    {
+        const auto now = values();
+        for (size_t i = 0; i < before.size(); ++i)
+            if (std::abs (now[i] - before[i]) > 1.0e-4f)
+                return false;
+        return changedOutsideGestures().empty();
     }
 
     /** Records what the host heard since the last call. */
@@ -176,7 +188,7 @@ TEST_F (TutorialThroughHostTest, AFullTourWithItsDemonstrationsLeavesEveryParame
     const auto done = settingsFolder.file ("tutorial_done.txt");
     ASSERT_TRUE (settleUntil ([&] { return done.existsAsFile() && brightnessOf (trimPlate) > 0.5f; }));
     EXPECT_EQ (done.loadFileAsString(), "1");
-    letThePlugInRun (200);
+    settleUntil ([&] { return restoredTo (before); });
     EXPECT_TRUE (changedOutsideGestures().empty()) << "the restore writes inside gestures";
 
     const auto after = values();
@@ -184,8 +196,7 @@ TEST_F (TutorialThroughHostTest, AFullTourWithItsDemonstrationsLeavesEveryParame
         EXPECT_NEAR (after[i], before[i], 1.0e-4f) << host->instance().getParameters()[(int) i]->getName (64);
 
     // Seen once, the tour stays away from the next window.
-    window.reset();
-    letThePlugInRun (100);
+    ASSERT_TRUE (morva::test::closeAndSettle (window));
     window = EditorWindow::open (host->instance());
     ASSERT_NE (window, nullptr);
     EXPECT_TRUE (settleUntil ([this] { return brightnessOf (trimPlate) > 0.5f; })) << "the tour came back";
@@ -206,7 +217,7 @@ TEST_F (TutorialThroughHostTest, ClosingTheEditorInTheMiddleOfTheTourLeavesEvery
     ASSERT_TRUE (settleUntil ([this] { return heardChangeOf ("eq_freq"); })) << "the tone stage's sweep reached the host";
 
     window.reset();
-    letThePlugInRun (200);
+    settleUntil ([&] { return restoredTo (before); });
     const auto after = values();
     for (size_t i = 0; i < before.size(); ++i)
         EXPECT_NEAR (after[i], before[i], 1.0e-4f) << host->instance().getParameters()[(int) i]->getName (64);

@@ -11,12 +11,15 @@
 
 #include <optional>
 #include "ui/guide/CreditContent.h"
+#include "ProcessTree.h"
 #include "ScopedEnv.h"
+#include "XDesktop.h"
 
 using morva::test::deliverPostedMessages;
 using morva::test::settleUntil;
 using morva::test::OverlayTest;
 
+using morva::test::countThreads;
 using morva::test::ScopedEnv;
 
 namespace
@@ -29,8 +32,9 @@ juce::CallOutBox* findCallOut (juce::Component& parent)
     return nullptr;
 }
 
+/** The content of a call-out, held so that it reads as null once the call-out has deleted it. */
 template <typename ContentType>
-ContentType* contentOf (juce::CallOutBox* box)
+juce::Component::SafePointer<ContentType> contentOf (juce::CallOutBox* box)
 {
     if (box == nullptr)
         return nullptr;
@@ -76,7 +80,7 @@ TEST_F (OverlayTest, TheHelpOverlayFadesInAndOutOnce)
 TEST_F (OverlayTest, TheCoffeeQuestionLeadsToTheGameWindow)
 {
     editor->showCoffeeDialog();
-    auto* content = contentOf<CoffeeContent> (findCallOut (*editor));
+    auto content = contentOf<CoffeeContent> (findCallOut (*editor));
     ASSERT_NE (content, nullptr);
     EXPECT_EQ (content->getWidth(), 300);
     EXPECT_EQ (content->getHeight(), 134);
@@ -93,6 +97,7 @@ TEST_F (OverlayTest, TheCoffeeQuestionLeadsToTheGameWindow)
     saveArtefact (render(), "coffee_question.png");
 
     // The game: the call-out goes, then the window opens on its own on the desktop.
+    ASSERT_NE (content, nullptr) << "the question went by itself";
     pointer->click (centreOf (content->getGameButton()));
     EXPECT_EQ (editor->getCoffeeBreak().getWindow(), nullptr) << "opened by a posted call";
     ASSERT_TRUE (settleUntil ([this] { return editor->getCoffeeBreak().getWindow() != nullptr && findCallOut (*editor) == nullptr; }));
@@ -124,6 +129,66 @@ TEST_F (OverlayTest, TheCoffeeQuestionLeadsToTheGameWindow)
     EXPECT_EQ (editor->getCoffeeBreak().getWindow(), nullptr);
 }
 
+namespace
+{
+/** Gives the window the keyboard focus, as a click into it does; true once the window has seen
+    it arrive. */
+bool focusTheWindow (juce::Component& window)
+{
+    juce::Component taker; // the child that takes the focus when it arrives
+    taker.setWantsKeyboardFocus (true);
+    window.addAndMakeVisible (taker);
+    taker.setBounds (0, 0, 1, 1);
+    const auto id = (unsigned long) (juce::pointer_sized_uint) window.getWindowHandle();
+    window.getPeer()->grabFocus();
+    const bool arrived = settleUntil ([&] { morva::test::nudgeWindow (id); return taker.hasKeyboardFocus (false); });
+    window.removeChildComponent (&taker);
+    return arrived;
+}
+
+/** Gives the keyboard focus to another program, as a host taking it back does; true once the
+    process has seen it go. */
+bool focusAnotherProgram (juce::Component& window)
+{
+    const auto id = (unsigned long) (juce::pointer_sized_uint) window.getWindowHandle();
+    morva::test::focusElsewhere();
+    return settleUntil ([id] { morva::test::nudgeWindow (id); return ! juce::Process::isForegroundProcess(); });
+}
+} // namespace
+
+TEST_F (OverlayTest, APopUpWaitsForItsAnswerWhileAnotherWindowHasTheFocus)
+{
+    // The coffee question and the settings page opened from the footer: a click gives the
+    // editor's window the focus and opens the pop-up, then the host takes the focus back.
+    struct Case { const char* popUp; std::function<void()> open; };
+    const Case cases[] { { "coffee question", [this] { editor->showCoffeeDialog(); } },
+                         { "settings page", [this] { editor->showCredit (CreditContent::skinPage, false); } } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.popUp);
+        ASSERT_TRUE (focusTheWindow (*window));
+        c.open();
+        juce::Component::SafePointer<juce::CallOutBox> box (findCallOut (*editor));
+        ASSERT_NE (box, nullptr);
+        ASSERT_TRUE (focusAnotherProgram (*window));
+
+        // Timers fire in the order they fall due: once this one has, every timer due before it
+        // has had its turn, and what they posted is delivered next.
+        auto later = std::make_shared<bool> (false);
+        juce::Timer::callAfterDelay (1000, [later] { *later = true; });
+        ASSERT_TRUE (settleUntil ([later] { return *later; }, 60000));
+        deliverPostedMessages();
+        ASSERT_NE (box, nullptr) << "the pop-up went by itself";
+        EXPECT_TRUE (box->isShowing());
+
+        // A click outside (on the header's empty middle) is an answer: the pop-up goes, and
+        // nothing opens.
+        pointer->click ({ 480.0f, 30.0f });
+        ASSERT_TRUE (settleUntil ([this] { return findCallOut (*editor) == nullptr; }));
+        EXPECT_EQ (editor->getCoffeeBreak().getWindow(), nullptr);
+    }
+}
+
 TEST_F (OverlayTest, TheCoffeeQuestionSpeaksTheInterfaceLanguage)
 {
     struct Case { const char* language; const char* close; const char* webView; };
@@ -132,8 +197,8 @@ TEST_F (OverlayTest, TheCoffeeQuestionSpeaksTheInterfaceLanguage)
     {
         settings().getChildFile ("language.txt").replaceWithText (c.language);
         editor->showCoffeeDialog();
-        auto* box = findCallOut (*editor);
-        auto* content = contentOf<CoffeeContent> (box);
+        juce::Component::SafePointer<juce::CallOutBox> box (findCallOut (*editor));
+        auto content = contentOf<CoffeeContent> (box);
         ASSERT_NE (content, nullptr);
         EXPECT_EQ (content->getCloseButton().getButtonText(), juce::String::fromUTF8 (c.close)) << c.language;
         EXPECT_EQ (content->getWebViewButton().getButtonText(), juce::String::fromUTF8 (c.webView)) << c.language;
@@ -157,7 +222,7 @@ TEST_F (OverlayTest, TheCoffeeQuestionSpeaksTheInterfaceLanguage)
 TEST_F (OverlayTest, AChoiceAfterTheEditorHasGoneOpensNothing)
 {
     editor->showCoffeeDialog();
-    auto* content = contentOf<CoffeeContent> (findCallOut (*editor));
+    auto content = contentOf<CoffeeContent> (findCallOut (*editor));
     ASSERT_NE (content, nullptr);
     int calls = 0;
     auto choice = content->onChoice;
@@ -180,14 +245,6 @@ TEST_F (OverlayTest, AChoiceAfterTheEditorHasGoneOpensNothing)
     chooseAndDismissCallout (bare, 0);
 }
 
-namespace
-{
-int countThreads()
-{
-    return juce::File ("/proc/self/task").getNumberOfChildFiles (juce::File::findDirectories);
-}
-
-} // namespace
 
 TEST_F (OverlayTest, TheGameWindowFitsTheDisplayAndClosesOnce)
 {
@@ -248,7 +305,8 @@ TEST_F (OverlayTest, ClosingTheEditorTakesTheGameWindowWithIt)
     EXPECT_EQ (bare, nullptr);
     EXPECT_EQ (game, nullptr) << "the game and its timer are gone";
     EXPECT_EQ (juce::TopLevelWindow::getNumTopLevelWindows(), windows);
-    EXPECT_EQ (countThreads(), threads);
+    EXPECT_TRUE (settleUntil ([threads] { return countThreads() == threads; }, 30000))
+        << countThreads() << " threads, " << threads << " before the window opened";
 }
 
 TEST_F (OverlayTest, TheGameWindowTakesItsHeightFromTheEnvironment)
@@ -303,7 +361,7 @@ TEST_F (OverlayTest, TheCreditsPageCallsBackIntoTheEditor)
     deliverPostedMessages();
     ASSERT_EQ (editor->getTutorial().getOverlay(), nullptr);
     editor->showCredit (3, false);
-    auto* settingsPage = contentOf<CreditContent> (findCallOut (*editor));
+    auto settingsPage = contentOf<CreditContent> (findCallOut (*editor));
     ASSERT_NE (settingsPage, nullptr);
     EXPECT_EQ (settingsPage->getPage(), 3);
 }

@@ -12,6 +12,7 @@
 #include "PresetTexts.h"
 #include "ScopedEnv.h"
 #include "ScopedSettingsFolder.h"
+#include "WaitUntil.h"
 
 #include <csignal>
 
@@ -396,9 +397,7 @@ TEST_F (PresetTest, TheFolderGoesToTheFileBrowserAsOneArgumentThatNoShellReads)
     ASSERT_TRUE (folder.createDirectory());
     ASSERT_TRUE (openInFileBrowser (folder));
 
-    const auto deadline = juce::Time::getMillisecondCounter() + 10000;
-    while (heard.getSize() == 0 && juce::Time::getMillisecondCounter() < deadline)
-        juce::Thread::yield();
+    EXPECT_TRUE (waitUntil ([&heard] { return heard.getSize() > 0; }, 60000)) << "the opener did not run";
     EXPECT_EQ (heard.loadFileAsString(), "1|" + folder.getFullPathName());
     EXPECT_FALSE (juce::File::getCurrentWorkingDirectory().getChildFile ("pwned").exists());
     EXPECT_FALSE (scratch.getChildFile ("pwned").exists());

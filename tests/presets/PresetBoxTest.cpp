@@ -7,6 +7,7 @@
 #include "PresetTexts.h"
 #include "ScopedEnv.h"
 #include "ScreenGrab.h"
+#include "WaitUntil.h"
 
 #include <sys/stat.h>
 
@@ -52,9 +53,7 @@ public:
     /** What the opener was given: "count|first argument"; empty when it did not run. */
     juce::String waitForCall() const
     {
-        const auto deadline = juce::Time::getMillisecondCounter() + 10000;
-        while (heard.getSize() == 0 && juce::Time::getMillisecondCounter() < deadline)
-            juce::Thread::yield();
+        waitUntil ([this] { return heard.getSize() > 0; }, 60000);
         return heard.loadFileAsString();
     }
 
@@ -226,17 +225,14 @@ TEST_F (PresetBoxTest, PictureOfTheOpenPresetMenu)
     const auto below = menu->getScreenBounds().removeFromBottom (8).removeFromLeft (menu->getWidth() / 2);
     const auto bare = juce::Colours::black;
     juce::Image shot;
-    for (int i = 0; i < 200; ++i)
+    ASSERT_TRUE (waitUntil ([&]
     {
         menu->getPeer()->performAnyPendingRepaintsNow();
         pump();
         shot = grabScreen (area);
         const auto corner = below.getCentre() - area.getPosition();
-        if (shot.isValid() && shot.getPixelAt (corner.x, corner.y) != bare)
-            break;
-        juce::Thread::sleep (5);
-    }
-    ASSERT_TRUE (shot.isValid());
+        return shot.isValid() && shot.getPixelAt (corner.x, corner.y) != bare;
+    }, 60000)) << "the menu's window was not drawn";
 
     const auto folder = juce::File (MORVA_ARTEFACT_DIR).getChildFile ("editor");
     folder.createDirectory();

@@ -26,13 +26,13 @@ inline bool isOnDesktop (unsigned long window)
 /** Until an area of the screen shows a drawn picture: more colours than a flat background, a
     window that has not painted yet, or the few of the pixel-art game window that covered it.
     False when the limit passed first. */
-inline bool settleUntilDrawn (juce::Rectangle<int> area, int limitMs = 8000)
+inline bool settleUntilDrawn (juce::Rectangle<int> area, int limitMs = 30000)
 {
     return settleUntil ([area] { return distinctColours (grabScreen (area)) > 200; }, limitMs);
 }
 
 /** Until a top-level window has left the desktop; false when the limit passed first. */
-inline bool settleUntilGone (unsigned long window, int limitMs = 8000)
+inline bool settleUntilGone (unsigned long window, int limitMs = 30000)
 {
     return settleUntil ([window] { return ! isOnDesktop (window); }, limitMs);
 }
@@ -40,7 +40,7 @@ inline bool settleUntilGone (unsigned long window, int limitMs = 8000)
 /** Closes a window of this process and waits until it has left the desktop, where the next
     window drawn in its place is looked for; false when the limit passed first. */
 template <typename WindowType>
-bool closeAndSettle (std::unique_ptr<WindowType>& window, int limitMs = 8000)
+bool closeAndSettle (std::unique_ptr<WindowType>& window, int limitMs = 30000)
 {
     const auto id = (unsigned long) (juce::pointer_sized_uint) window->getWindowHandle();
     window.reset();

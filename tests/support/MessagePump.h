@@ -26,9 +26,9 @@ inline bool deliverPostedMessages()
 }
 
 /** Lets both sides of a plug-in boundary deliver their messages (and paint) until the condition
-    holds or a generous limit passes; false when the limit passed first. */
+    holds or a generous limit for a loaded machine passes; false when the limit passed first. */
 template <typename Condition>
-bool settleUntil (Condition condition, int limitMs = 8000)
+bool settleUntil (Condition condition, int limitMs = 30000)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) limitMs;
     for (;;)

@@ -27,6 +27,14 @@ inline bool isAlive (pid_t pid)
     return rest.isNotEmpty() && ! rest.startsWithChar ('Z') && ! rest.startsWithChar ('X');
 }
 
+/** The threads of this process. A thread that has just been joined can still be listed for a
+    moment (the kernel wakes whoever joins it before it takes the thread off the list), so a test
+    waits for the count it expects instead of reading it once. */
+inline int countThreads()
+{
+    return juce::File ("/proc/self/task").getNumberOfChildFiles (juce::File::findDirectories);
+}
+
 /** Every process below this one, children, grandchildren and so on. */
 inline std::set<pid_t> descendantsOf (pid_t root)
 {

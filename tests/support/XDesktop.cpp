@@ -134,4 +134,21 @@ void requestWindowClose (unsigned long window)
     e.xclient.data.l[1] = CurrentTime;
     XSendEvent (c.display, window, False, NoEventMask, &e);
 }
+
+void focusElsewhere()
+{
+    Connection c;
+    if (c.display != nullptr)
+        XSetInputFocus (c.display, DefaultRootWindow (c.display), RevertToPointerRoot, CurrentTime);
+}
+
+void nudgeWindow (unsigned long window)
+{
+    Connection c;
+    if (c.display == nullptr)
+        return;
+    const Atom nudge = XInternAtom (c.display, "MORVA_TEST_NUDGE", False);
+    const unsigned char value = 1;
+    XChangeProperty (c.display, window, nudge, XA_INTEGER, 8, PropModeReplace, &value, 1);
+}
 } // namespace morva::test

@@ -34,4 +34,13 @@ bool isKeptAbove (unsigned long window);
 
 /** Sends what a window manager's close button sends: WM_DELETE_WINDOW. */
 void requestWindowClose (unsigned long window);
+
+/** Moves the keyboard focus to the root window, as a click into another program (or a host
+    taking the focus back) does: every window of this process loses it. */
+void focusElsewhere();
+
+/** Changes a property of the window that nobody reads. Its owner's requests can fetch events
+    into its connection's queue, which the owner reads only when something more arrives: this
+    is the something more. */
+void nudgeWindow (unsigned long window);
 } // namespace morva::test

@@ -1,3 +1,4 @@
+#include "HeldClock.h"
 #include "Pixels.h"
 
 #include "ui/look/AirBandButton.h"
@@ -25,7 +26,8 @@ const State hiCutShown { 0.0f, 1.0f, -6.0f, 0.0f, 1.0f };
 
 TEST (AirBandButton, StartsOnAirWithSpacedCaptions)
 {
-    AirBandButton button;
+    auto clock = morva::test::heldClock();
+    AirBandButton button (clock);
     EXPECT_EQ (button.getButtonText(), "AIR");
     EXPECT_EQ (button.airText, "A I R");
     EXPECT_EQ (button.hiCutText, "H I   C U T");
@@ -40,7 +42,8 @@ TEST (AirBandButton, StartsOnAirWithSpacedCaptions)
 
 TEST (AirBandButton, SwitchWithoutAnimation)
 {
-    AirBandButton button;
+    auto clock = morva::test::heldClock();
+    AirBandButton button (clock);
     button.setMode (true, false);
     EXPECT_TRUE (button.hiCut);
     EXPECT_FALSE (button.animating);
@@ -52,10 +55,12 @@ TEST (AirBandButton, SwitchWithoutAnimation)
 
 TEST (AirBandButton, SlideEasesOutOver180Ms)
 {
-    AirBandButton button;
+    auto clock = morva::test::heldClock();
+    AirBandButton button (clock);
+    const double start = clock.animationMs();
     button.setMode (true, true);
     ASSERT_TRUE (button.animating);
-    const double start = button.animStartMs;
+    EXPECT_EQ (button.animStartMs, start);
 
     // HI CUT was not showing, so it rises from 8 pixels below.
     expectState (button.from, { 1.0f, 0.0f, 0.0f, 8.0f, 0.0f });
@@ -82,32 +87,36 @@ TEST (AirBandButton, SlideEasesOutOver180Ms)
 
 TEST (AirBandButton, QuickReversalContinuesFromWhatIsShown)
 {
-    AirBandButton button;
+    auto clock = morva::test::heldClock();
+    AirBandButton button (clock);
     button.setMode (true, true);
 
     // 50 ms into the slide toward HI CUT, the user goes back to AIR.
-    button.animStartMs -= 50.0;
-    const auto shownBefore = button.stateAt (juce::Time::getMillisecondCounterHiRes());
+    clock.advance (50.0);
+    const auto shownBefore = button.stateAt (clock.animationMs());
     button.setMode (false, true);
 
     ASSERT_TRUE (button.animating);
+    EXPECT_EQ (button.animStartMs, clock.animationMs());
     expectState (button.to, airShown);
     // AIR was still visible (alpha > 0.001), so it keeps its place instead of dropping 8 pixels.
     ASSERT_GT (shownBefore.airAlpha, 0.001f);
-    expectState (button.from, shownBefore, 0.01f);
-    expectState (button.stateAt (button.animStartMs), shownBefore, 0.01f);
+    expectState (button.from, shownBefore);
+    expectState (button.stateAt (clock.animationMs()), shownBefore);
 }
 
 TEST (AirBandButton, SameModeOnlyStopsASlideWithoutAnimate)
 {
-    AirBandButton button;
+    auto clock = morva::test::heldClock();
+    AirBandButton button (clock);
     button.setMode (true, true);
     const auto from = button.from;
     const double start = button.animStartMs;
 
+    clock.advance (20.0);
     button.setMode (true, true);
     EXPECT_TRUE (button.animating);
-    EXPECT_EQ (button.animStartMs, start);
+    EXPECT_EQ (button.animStartMs, start) << "the slide started again";
     expectState (button.from, from);
 
     button.setMode (true, false);
@@ -123,7 +132,8 @@ TEST (AirBandButton, HiCutColourKeepsContrastWithThePlate)
     {
         SCOPED_TRACE (theme);
         applyThemePalette (theme);
-        AirBandButton button;
+        auto clock = morva::test::heldClock();
+    AirBandButton button (clock);
         button.setSize (90, 22);
         button.setMode (true, false);
 
@@ -146,7 +156,8 @@ TEST (AirBandButton, HiCutColourKeepsContrastWithThePlate)
 
     // A theme switch is picked up at the next paint.
     applyThemePalette (0);
-    AirBandButton button;
+    auto clock = morva::test::heldClock();
+    AirBandButton button (clock);
     button.setSize (90, 22);
     button.setMode (true, false);
     morva::test::renderOver (button, ThemePalette::plateFace);
@@ -160,7 +171,8 @@ TEST (AirBandButton, HiCutColourKeepsContrastWithThePlate)
 TEST (AirBandButton, OffStateAndHoverFadeTheCaption)
 {
     applyThemePalette (0);
-    AirBandButton button;
+    auto clock = morva::test::heldClock();
+    AirBandButton button (clock);
     button.setSize (90, 22);
     button.setClickingTogglesState (true);
 

@@ -3,6 +3,7 @@
 // Every widget of the rack's buttons, lamps and readouts in its states, on themed plates,
 // painted without a window.
 
+#include "HeldClock.h"
 #include "engine/MORVAProcessor.h"
 #include "ui/look/AirBandButton.h"
 #include "ui/look/AutoLamp.h"
@@ -170,10 +171,10 @@ public:
         lookAndFeel.applyPaletteColours();
         sendLookAndFeelChange();
 
-        // The slide of caption 2 is a third of the way through at paint time.
+        // The slide of caption 2 is 40 ms into its 180 ms at paint time.
         airButtons[2].setMode (false, false);
         airButtons[2].setMode (true, true);
-        airButtons[2].animStartMs = juce::Time::getMillisecondCounterHiRes() - 40.0;
+        clock.advance (40.0);
 
         juce::Image image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
         juce::Graphics g (image);
@@ -195,7 +196,8 @@ public:
     PowerButton powerOff, powerOn;
     std::array<AutoLamp, 4> lamps;
     std::array<MemButton, 4> mems;
-    std::array<AirBandButton, 4> airButtons;
+    EditorClock clock = heldClock();
+    std::array<AirBandButton, 4> airButtons { AirBandButton (clock), AirBandButton (clock), AirBandButton (clock), AirBandButton (clock) };
     std::vector<std::unique_ptr<morva::NavIconButton>> navs;
     std::vector<std::unique_ptr<morva::FlagButton>> flags;
     std::vector<std::unique_ptr<ValueLCD>> lcds;

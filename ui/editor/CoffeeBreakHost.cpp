@@ -1,5 +1,6 @@
 #include "CoffeeBreakHost.h"
 
+#include "AnsweredCallOut.h"
 #include "CoffeeContent.h"
 #include "CoffeeServices.h"
 #include "CoffeeWindow.h"
@@ -43,7 +44,7 @@ void CoffeeBreakHost::showQuestion()
         });
     };
 
-    juce::CallOutBox::launchAsynchronously (std::move (content), footer.getCoffeeButtonBounds(), &editor);
+    launchAnsweredCallOut (std::move (content), footer.getCoffeeButtonBounds(), editor);
 }
 
 void CoffeeBreakHost::raise()

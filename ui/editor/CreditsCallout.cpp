@@ -1,5 +1,6 @@
 #include "CreditsCallout.h"
 
+#include "AnsweredCallOut.h"
 #include "CreditContent.h"
 #include "EditorClock.h"
 #include "FooterBar.h"
@@ -62,7 +63,7 @@ void CreditsCallout::show (int pageIndex, bool anchored)
 
     // On its own, at the footer's settings button (nowhere in particular without a footer).
     const auto target = countRackRows() >= 2 ? footer.getSettingsButtonBounds() : juce::Rectangle<int>();
-    juce::CallOutBox::launchAsynchronously (std::move (content), target, &editor).setAlwaysOnTop (true);
+    launchAnsweredCallOut (std::move (content), target, editor).setAlwaysOnTop (true);
 }
 
 void CreditsCallout::close()

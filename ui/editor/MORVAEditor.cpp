@@ -5,6 +5,7 @@
 #include "MORVAProcessor.h"
 #include "PreferenceFiles.h"
 #include "RackRows.h"
+#include "StrandedXEvents.h"
 #include "TutorialOverlay.h"
 
 using namespace morva::rack;
@@ -102,6 +103,14 @@ bool MORVAEditor::applyRackLook()
 
 //==============================================================================
 void MORVAEditor::timerCallback()
+{
+    tickParts();
+    // The tick's own questions to the window system (and the painter's) may have read events
+    // that the loop would otherwise not deliver until something else arrives.
+    StrandedXEvents::release (getPeer());
+}
+
+void MORVAEditor::tickParts()
 {
     // Every tick.
     coffee.tickGlow();

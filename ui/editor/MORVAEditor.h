@@ -167,6 +167,8 @@ public:
 
 private:
     bool applyRackLook();
+    /** Every part's step of the refresh tick, in order. */
+    void tickParts();
     void placeChildren();
     /** Moves the children of folded rows out of sight and those below up. */
     void foldChildren();
@@ -196,7 +198,7 @@ private:
     FooterBar footer { *this, params, folding, clock };
 
     TrimRow trim { *this, processor, params, folding, unitHeaders };
-    ToneRow tone { *this, processor, params, folding, unitHeaders, [this] { presets.flash(); } };
+    ToneRow tone { *this, processor, params, folding, unitHeaders, clock, [this] { presets.flash(); } };
     CompressorRow compressor { *this, processor, params, folding, unitHeaders };
     StereoRow stereo { *this, processor, params, folding, unitHeaders, clock };
     LimiterRow limiter { *this, processor, params, folding, unitHeaders };

@@ -36,7 +36,7 @@ StereoRow::StereoRow (juce::Component& e, MORVAProcessor& p, EditorParameters& p
                       const EditorClock& clock)
     : UnitRow (e, params, f, h, { 4, "st_on", "stPowerLabel", 553, { 732, 517, 243, 150 } }),
       processor (p),
-      scope (p),
+      scope (p, clock),
       focusReadout (p, "st_focus", " %", true, "st_on"),
       widthReadout (p, "st_width", " %", true, "st_on"),
       memories (e, params, clock, [this] (float focus, float width, int mode) { applyStereoSettings (focus, width, mode); })

@@ -7,11 +7,12 @@
 #include "UnitHeaders.h"
 
 ToneRow::ToneRow (juce::Component& e, MORVAProcessor& p, EditorParameters& params, const RowFolding& f, const UnitHeaders& h,
-                  std::function<void()> committed)
+                  const EditorClock& clock, std::function<void()> committed)
     : UnitRow (e, params, f, h, { 2, "eq_on", "eqPowerLabel", 238, { 732, 205, 243, 144 } }),
       processor (p),
       resultCommitted (std::move (committed)),
-      spectrum (p),
+      spectrum (p, clock),
+      airBandButton (clock),
       frequencyReadout (p, "eq_freq", " Hz", false, "eq_on"),
       airGainReadout (p, "eq_air_gain", " dB", true, "eq_on")
 {

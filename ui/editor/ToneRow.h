@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class EditorClock;
 class MORVAProcessor;
 
 /** The tone stage: the spectrum display with its nodes, the low cut and air band switches and
@@ -22,7 +23,7 @@ public:
     /** resultCommitted: an AUTO EQ result has just been written (its undo step stays open a
         little for what follows). */
     ToneRow (juce::Component& editor, MORVAProcessor&, EditorParameters&, const RowFolding&, const UnitHeaders&,
-             std::function<void()> resultCommitted);
+             const EditorClock&, std::function<void()> resultCommitted);
 
     SpectrumDisplay& getSpectrum() noexcept { return spectrum; }
     juce::Slider& getFrequencyKnob() noexcept { return frequencyKnob; }

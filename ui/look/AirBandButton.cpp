@@ -1,6 +1,7 @@
 #include "AirBandButton.h"
 
 #include "ColourFunctions.h"
+#include "EditorClock.h"
 #include "TextFunctions.h"
 #include "ThemePalette.h"
 
@@ -9,12 +10,13 @@ namespace
 const juce::Colour hiCutBaseColour { 0xffff7a59 };
 }
 
-AirBandButton::AirBandButton()
+AirBandButton::AirBandButton (const EditorClock& c)
     : juce::TextButton ("AIR"),
       airText (spaceLetters ("AIR")),
       hiCutText (spaceLetters ("HI CUT")),
       font (morva::look::sansFont (13.0f, true)),
-      vblank (this, [this] { frameTick (juce::Time::getMillisecondCounterHiRes()); })
+      clock (c),
+      vblank (this, [this] { frameTick (clock.animationMs()); })
 {
 }
 
@@ -60,7 +62,7 @@ void AirBandButton::setMode (bool newHiCut, bool animate)
         return;
     }
 
-    const double now = juce::Time::getMillisecondCounterHiRes();
+    const double now = clock.animationMs();
     const auto shown = stateAt (now);
 
     hiCut = newHiCut;
@@ -116,7 +118,7 @@ void AirBandButton::paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighl
 
     if (animating)
     {
-        const auto state = stateAt (juce::Time::getMillisecondCounterHiRes());
+        const auto state = stateAt (clock.animationMs());
         const auto tint = ThemePalette::plateInk.interpolatedWith (hiCutColour, state.blend);
 
         g.setColour (tint.withAlpha (juce::jlimit (0.0f, 1.0f, state.airAlpha * factor)));

@@ -2,10 +2,12 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+class EditorClock;
+
 /*  The air band's caption button on the tone plate. It reads "AIR" while the air band lifts and
     "HI CUT" once its gain turns negative; a change of caption slides the old one up and out and
-    the new one up into place over 180 ms, repainted on every frame. The editor knows it as
-    MORVAEditor::AirBandButton.
+    the new one up into place over 180 ms of the editor's animation clock, repainted on every
+    frame. The editor knows it as MORVAEditor::AirBandButton.
 */
 class AirBandButton : public juce::TextButton
 {
@@ -22,14 +24,14 @@ public:
 
     static constexpr double animationMs = 180.0;
 
-    AirBandButton();
+    explicit AirBandButton (const EditorClock&);
     ~AirBandButton() override;
 
     /** Shows the HI CUT or the AIR caption; with animate, slides from what is shown now. A call
         with the current mode only stops a running slide, and only when animate is false. */
     void setMode (bool hiCut, bool animate);
 
-    /** The captions as they stand at a time of the high-resolution millisecond clock. */
+    /** The captions as they stand at a time of the animation clock. */
     CaptionState stateAt (double nowMs) const;
 
     /** The per-frame step: repaints while a slide runs and ends it once its time is up. */
@@ -52,6 +54,7 @@ protected:
 private:
     static CaptionState targetFor (bool hiCut);
 
+    const EditorClock& clock;
     juce::VBlankAttachment vblank;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AirBandButton)

@@ -1,5 +1,6 @@
 #include "ScopeDisplay.h"
 
+#include "EditorClock.h"
 #include "TextFunctions.h"
 #include "ThemePalette.h"
 #include "engine/MORVAProcessor.h"
@@ -47,7 +48,7 @@ juce::Colour shapeTint (int index)
 }
 } // namespace
 
-ScopeDisplay::ScopeDisplay (MORVAProcessor& p) : processor (&p)
+ScopeDisplay::ScopeDisplay (MORVAProcessor& p, const EditorClock& c) : processor (&p), clock (c)
 {
     slowLevels.fill (-84.0f);
     fastLevels.fill (-84.0f);
@@ -106,14 +107,14 @@ juce::Colour ScopeDisplay::scopeWarnTint (juce::Colour c) const
 //==============================================================================
 void ScopeDisplay::clearTrace()
 {
-    clearStampMs = juce::Time::getMillisecondCounter();
+    clearStampMs = clock.wallMs();
     repaint();
 }
 
 void ScopeDisplay::setModeIndex (int index)
 {
     modeIndex = index;
-    modeStampMs = juce::Time::getMillisecondCounter();
+    modeStampMs = clock.wallMs();
     repaint();
 }
 
@@ -142,7 +143,7 @@ void ScopeDisplay::feed()
         slow[i] = pub.stereoFieldSlowDb[i].load (std::memory_order_relaxed);
         fast[i] = pub.stereoFieldFastDb[i].load (std::memory_order_relaxed);
     }
-    feed (slow.data(), fast.data(), pub.sideExcess.load(), pub.midPowerDb.load(), juce::Time::getMillisecondCounter());
+    feed (slow.data(), fast.data(), pub.sideExcess.load(), pub.midPowerDb.load(), clock.wallMs());
 }
 
 void ScopeDisplay::feed (const float* slowDb, const float* fastDb, float sideExcess, float midPowerDb, juce::uint32 now)
@@ -225,7 +226,7 @@ void ScopeDisplay::buildShape (int index, float cx, float cy, float radius)
 
 void ScopeDisplay::paint (juce::Graphics& g)
 {
-    const auto now = juce::Time::getMillisecondCounter();
+    const auto now = clock.wallMs();
     const float w = (float) getWidth(), h = (float) getHeight();
     const float cx = w / 2.0f, cy = h - 15.0f;
     const float R = std::min (h - 25.0f, w / 2.0f - 6.0f);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+class EditorClock;
 class MORVAProcessor;
 
 /*  The stereo unit's scope: a half-disc view of the stereo field. Energy from each of 91 stereo
@@ -15,7 +16,8 @@ class MORVAProcessor;
     level, red wedges at the edges warn of too much side signal, and after a voicing change the
     voicing's shape is drawn on for two seconds. A click freezes the view (HOLD), a double click
     clears it. Width and focus are read from the parameters at paint time; the levels arrive
-    through feed(), which the owner calls on every refresh tick. Message thread only.
+    through feed(), which the owner calls on every refresh tick. Its times are the editor's
+    clock's. Message thread only.
 */
 class ScopeDisplay : public juce::Component
 {
@@ -33,7 +35,7 @@ public:
         juce::uint32 bornMs;
     };
 
-    explicit ScopeDisplay (MORVAProcessor& processor);
+    ScopeDisplay (MORVAProcessor& processor, const EditorClock&);
     ~ScopeDisplay() override;
 
     void mouseDown (const juce::MouseEvent&) override;
@@ -79,6 +81,7 @@ public:
 
 private:
     MORVAProcessor* processor = nullptr;
+    const EditorClock& clock;
     std::atomic<float>* stWidth = nullptr;
     std::atomic<float>* stFocus = nullptr;
     juce::Path shapePath, dashPath, arcPath;

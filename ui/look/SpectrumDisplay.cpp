@@ -3,6 +3,7 @@
 #include "ParameterValues.h"
 
 #include "ColourFunctions.h"
+#include "EditorClock.h"
 #include "TextFunctions.h"
 #include "ThemePalette.h"
 #include "engine/MORVAProcessor.h"
@@ -41,7 +42,7 @@ float hueDistance (juce::Colour candidate, juce::Colour reference)
 }
 } // namespace
 
-SpectrumDisplay::SpectrumDisplay (MORVAProcessor& p) : processor (p)
+SpectrumDisplay::SpectrumDisplay (MORVAProcessor& p, const EditorClock& c) : processor (p), clock (c)
 {
     auto find = [this] (const char* id) { return processor.parameters.getParameter (id); };
     eqFreq = find ("eq_freq");
@@ -334,7 +335,7 @@ void SpectrumDisplay::paintTrace (juce::Graphics& g, const Analyser& analyser, j
 
 void SpectrumDisplay::paintNode (juce::Graphics& g, juce::Point<float> centre, juce::Colour colour, float a, bool locked, int node)
 {
-    const auto now = juce::Time::getMillisecondCounter();
+    const auto now = clock.wallMs();
     const float bump = bumpAmount (node, now);
     const auto c = centre.translated (bumpOffset (node, now), 0.0f);
 

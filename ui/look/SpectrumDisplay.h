@@ -9,13 +9,15 @@
 #include <array>
 #include <functional>
 
+class EditorClock;
 class MORVAProcessor;
 
 /*  The tone stage's window: two analyser traces (the mid signal after the trim and after the tone
     stage), the tone curve of the filters as they run, the three draggable nodes (low cut, air
     band, Vuvir Ede) with their locks, and the band-listen ("SOLO") view. The owner pulls the
     processor's two sample FIFOs into `scratch` and hands each batch to pushSamples, then
-    repaints; node positions and the active flags are those of the last paint.
+    repaints; node positions and the active flags are those of the last paint. A node's bump
+    against its neighbour runs on the editor's clock.
     Message thread only.
 */
 class SpectrumDisplay : public juce::Component
@@ -35,7 +37,7 @@ public:
         std::array<float, numBands> bands {};
     };
 
-    explicit SpectrumDisplay (MORVAProcessor& processor);
+    SpectrumDisplay (MORVAProcessor& processor, const EditorClock&);
     ~SpectrumDisplay() override;
 
     void mouseDown (const juce::MouseEvent&) override;
@@ -115,6 +117,7 @@ private:
     };
 
     MORVAProcessor& processor;
+    const EditorClock& clock;
 
     juce::RangedAudioParameter* eqFreq = nullptr;
     juce::RangedAudioParameter* eqAirFreq = nullptr;

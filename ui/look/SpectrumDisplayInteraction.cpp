@@ -3,6 +3,7 @@
 
 #include "SpectrumDisplay.h"
 
+#include "EditorClock.h"
 #include "ParameterValues.h"
 
 #include "engine/MORVAProcessor.h"
@@ -188,7 +189,7 @@ bool SpectrumDisplay::startBump (bool collidingNow, int node, int other)
     bumpNode = node;
     bumpOther = other;
     bumpGroupLc = bumpGroupAir = bumpGroupGp = false;
-    bumpStartMs = std::max ((juce::uint32) 1, juce::Time::getMillisecondCounter());
+    bumpStartMs = std::max ((juce::uint32) 1, clock.wallMs());
     repaint();
     return true;
 }

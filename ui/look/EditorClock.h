@@ -2,7 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
-/** The editor's two time bases, read by the editor and all its parts: the framework's 32-bit
+/** The editor's two time bases, read by the editor, all its parts and the widgets that animate: the framework's 32-bit
     millisecond counter (differences taken as unsigned 32-bit values) for the refresh tick's
     timings, and the high-resolution counter in milliseconds for smooth animations. Tests hold
     it and move it by hand, so that every timing can be stepped through without waiting. */

@@ -1,0 +1,19 @@
+#pragma once
+
+namespace juce
+{
+class ComponentPeer;
+}
+
+/** Events of the window system that one of our requests read off the X connection while it
+    waited for its reply (the tick asks whether the window is shown, the painter looks for its
+    finished blits). They wait in Xlib's queue, where JUCE's loop does not look: it wakes only
+    when the connection's socket has something new to read. A close button pressed at that
+    moment went unanswered until the pointer next moved, and with nothing moving, for ever. */
+class StrandedXEvents
+{
+public:
+    /** When events wait in the queue, has the server send one more to `window` (one of ours),
+        which wakes the loop to deliver them all. True when it did. */
+    static bool release (juce::ComponentPeer* window);
+};
