@@ -37,7 +37,7 @@ bool OversampledClipper::eightLanesChosen() noexcept
             right[i] = (double) (x >> 8) / 16777216.0 - 0.5;
         }
         const double* first = scratch.history.append (left.data(), right.data(), stretch);
-        return WideChoice::eightLanesFaster ([&] (bool eight)
+        return WideChoice::eightLanesFaster ([&] ([[maybe_unused]] bool eight)
         {
             for (int pass = 0; pass < 64; ++pass)
             {
