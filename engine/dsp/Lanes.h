@@ -54,6 +54,17 @@ struct LaneTraits<FourLanes>
     using Bits = FourBits;
 };
 
+/** Eight doubles side by side: the vector of the AVX-512 version of a loop (see WideLoop.h). */
+using EightLanes = double __attribute__ ((vector_size (64)));
+using EightBits = std::uint64_t __attribute__ ((vector_size (64)));
+
+template <>
+struct LaneTraits<EightLanes>
+{
+    static constexpr int count = 8;
+    using Bits = EightBits;
+};
+
 template <typename V>
 LANES_INLINE V splat (double x) noexcept
 {
@@ -118,6 +129,7 @@ LANES_INLINE V laneAbs (V a) noexcept
 {
     return (V) ((typename LaneTraits<V>::Bits) a & 0x7fffffffffffffffull);
 }
+
 template <WideLanes V>
 LANES_INLINE typename LaneTraits<V>::Bits toBits (V v) noexcept { return (typename LaneTraits<V>::Bits) v; }
 LANES_INLINE FourLanes fromBits (FourBits b) noexcept { return (FourLanes) b; }

@@ -2,14 +2,58 @@
 
 #include "BesselI0.h"
 #include "Biquad.h"
+#include "WideChoice.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace morva::dsp
 {
 
-OversampledClipper::OversampledClipper() noexcept
+OversampledClipper::OversampledClipper() noexcept : OversampledClipper (Unchosen {})
+{
+    eightLanes = eightLanesChosen();
+}
+
+void OversampledClipper::useEightLanes (bool on) noexcept
+{
+    eightLanes = on && WideChoice::eightLanesAvailable();
+}
+
+bool OversampledClipper::eightLanesChosen() noexcept
+{
+    static const bool chosen = []
+    {
+        // The interpolation of a stretch of noise, the part that has the two versions.
+        OversampledClipper scratch { Unchosen {} };
+        std::array<double, stretch> left {}, right {};
+        std::uint32_t x = 1;
+        for (std::size_t i = 0; i < left.size(); ++i)
+        {
+            x = x * 1664525u + 1013904223u;
+            left[i] = (double) (x >> 8) / 16777216.0 - 0.5;
+            x = x * 1664525u + 1013904223u;
+            right[i] = (double) (x >> 8) / 16777216.0 - 0.5;
+        }
+        const double* first = scratch.history.append (left.data(), right.data(), stretch);
+        return WideChoice::eightLanesFaster ([&] ([[maybe_unused]] bool eight)
+        {
+            for (int pass = 0; pass < 64; ++pass)
+            {
+#if MORVA_HAS_AVX512_VERSION
+                if (eight)
+                    scratch.interpolateEight (first, stretch);
+                else
+#endif
+                    scratch.interpolate (first, stretch);
+            }
+        });
+    }();
+    return chosen;
+}
+
+OversampledClipper::OversampledClipper (Unchosen) noexcept
 {
     // Kaiser-windowed sinc with its cut-off at the base rate's Nyquist frequency.
     constexpr double beta = 8.0;
@@ -93,7 +137,14 @@ LANES_INLINE void OversampledClipper::runStretch (double* left, double* right, i
         return;
     }
     if (interpolating)
-        interpolate (first, n);
+    {
+#if MORVA_HAS_AVX512_VERSION
+        if (eightLanes)
+            interpolateEight (first, n);
+        else
+#endif
+            interpolate (first, n);
+    }
     // The corrections' band-limited sum only matters while a non-zero one is within reach of
     // the decimating filter; elsewhere the delayed input passes as it is.
     if (correct<E> (first, n, ceiling, knee, clipping, interpolating))
@@ -349,6 +400,9 @@ AVX2_VERSION void OversampledClipper::processStretch (double* left, double* righ
 }
 AVX2_VERSION void OversampledClipper::interpolate (const double* first, int n) noexcept { interpolateWith<FourLanes> (first, n); }
 AVX2_VERSION void OversampledClipper::decimate (int n) noexcept { decimateWith<FourLanes> (n); }
+#endif
+#if MORVA_HAS_AVX512_VERSION
+AVX512_VERSION void OversampledClipper::interpolateEight (const double* first, int n) noexcept { interpolateWith<EightLanes> (first, n); }
 #endif
 
 } // namespace morva::dsp

@@ -40,6 +40,12 @@ public:
         The output is the same either way. */
     void setScreening (bool on) noexcept { screening = on; }
 
+    /** Whether the interpolation takes the AVX-512 version: the first clipper of the process
+        times it against the AVX2 version (WideChoice), and every one then takes the faster.
+        on() forces it where the machine has it (the output is the same bit for bit). */
+    bool usesEightLanes() const noexcept { return eightLanes; }
+    void useEightLanes (bool on) noexcept;
+
     /** Tap t of the interpolation and decimation low-pass. */
     double coefficient (int t) const noexcept { return h[(size_t) t]; }
 
@@ -67,6 +73,14 @@ private:
     template <typename E>
     void shapePoints (const double* first, int n, double ceiling, const double* knee, bool* any) noexcept;
     void shapeSample (int i, const double* centrePoints, double ceiling, double knee, bool* any) noexcept;
+
+    struct Unchosen {};
+    explicit OversampledClipper (Unchosen) noexcept;
+    static bool eightLanesChosen() noexcept;
+    bool eightLanes = false;
+#if MORVA_HAS_AVX512_VERSION
+    AVX512_VERSION void interpolateEight (const double* first, int n) noexcept;
+#endif
 
     BASELINE_VERSION void interpolate (const double* first, int n) noexcept;
     BASELINE_VERSION void decimate (int n) noexcept;
@@ -103,9 +117,10 @@ private:
 
     // A stretch's working values.
     // The interpolated points 1 to 3 of each sample, a quarter of their size (the shaping scales them).
-    alignas (32) std::array<std::array<double, 2 * stretch + 2>, factor> points {};
-    alignas (32) std::array<std::array<double, 2 * stretch + 2>, factor> pointCorrections {};
-    alignas (32) std::array<std::array<double, 2 * stretch + 2>, factor> sums {};
+    // Room past the stretch for the filters' last vector (three samples when it holds four).
+    alignas (64) std::array<std::array<double, 2 * stretch + 6>, factor> points {};
+    alignas (64) std::array<std::array<double, 2 * stretch + 6>, factor> pointCorrections {};
+    alignas (64) std::array<std::array<double, 2 * stretch + 6>, factor> sums {};
     std::array<bool, stretch> sounding {};
     // The non-zero corrections of points 1 to 3 of each channel within the decimation's reach,
     // oldest first (list 2 (j - 1) + ch holds point 4 - j, which phase j filters).

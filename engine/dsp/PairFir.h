@@ -43,12 +43,22 @@ struct PairFir
 
     LANES_INLINE static void store (double* p, E v) noexcept { std::memcpy (p, &v, sizeof (E)); }
 
+    /** A spread tap as the vector multiplies by it: every lane holds it. */
+    template <std::size_t Lanes>
+    LANES_INLINE static E tap (const std::array<double, Lanes>& spread) noexcept
+    {
+        if constexpr (LaneTraits<E>::count <= (int) Lanes)
+            return load (spread.data());
+        else
+            return splat<E> (spread[0]);
+    }
+
     /** For the samples 0 .. count - 1 whose pairs start at x, and each of the P phases (rows of w):
         out[k][2 n + ch] = sum over t < Taps of w[k][t] * x[2 (n - t) + ch], in the order of t.
         Several vectors of samples run together, so each tap is read once for all of them and
         their chains overlap; a lane's sum is the same in a group and in the tail. Reads one
-        sample past count and writes one past it when the vector holds two (the caller leaves
-        room for both). */
+        sample past count and writes one past it when the vector holds two, three when it holds
+        four (the caller leaves room for them). */
     template <int Taps, std::size_t P, std::size_t MaxTaps>
     LANES_INLINE static void run (const double* x, int count, const SpreadTaps<MaxTaps>* w, double* const (&out)[P]) noexcept
     {
@@ -74,7 +84,7 @@ private:
         {
             std::array<E, P> tap;
             for (std::size_t k = 0; k < P; ++k)
-                tap[k] = load (w[k][(std::size_t) t].data());
+                tap[k] = PairFir::tap (w[k][(std::size_t) t]);
             for (int g = 0; g < Group; ++g)
             {
                 const E h = load (newest + 2 * (g * samplesPerVector - t));
@@ -90,7 +100,7 @@ private:
 
 /** A history of stereo pairs, oldest first, in a straight run so that filters read consecutive
     entries; when a stretch would run past the end, the newest `older` samples move back to the
-    start. Room for one pair beyond the newest, which vector loops may read. */
+    start. Room for three pairs beyond the newest, which vector loops may read. */
 template <int Older, int Length = 256>
 class PairHistory
 {
@@ -146,7 +156,9 @@ private:
         fill = older;
     }
 
-    alignas (32) std::array<double, 2 * (std::size_t) Length> pairs {};
+    // Three pairs beyond the last one a stretch may fill: a vector of four samples that starts at
+    // the newest reads them.
+    alignas (64) std::array<double, 2 * ((std::size_t) Length + 3)> pairs {};
     int fill = Older;
 };
 

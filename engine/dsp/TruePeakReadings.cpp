@@ -1,6 +1,9 @@
 #include "TruePeakReadings.h"
 
+#include "WideChoice.h"
+
 #include <algorithm>
+#include <cstdint>
 
 namespace morva::dsp
 {
@@ -21,10 +24,46 @@ TruePeakReadings::TruePeakReadings() noexcept
             phase[(size_t) t] = crests.newestFirst (j, t);
         crestPhases[(size_t) (j - 1)] = spreadTaps (phase);
     }
-    prepare (48000.0);
+    configure (48000.0);
 }
 
 void TruePeakReadings::prepare (double sampleRate) noexcept
+{
+    configure (sampleRate);
+    eightLanes = eightLanesChosen();
+}
+
+void TruePeakReadings::useEightLanes (bool on) noexcept
+{
+    eightLanes = on && WideChoice::eightLanesAvailable();
+}
+
+bool TruePeakReadings::eightLanesChosen() noexcept
+{
+    static const bool chosen = []
+    {
+        // Loud noise, so that every reading works as it does on limited material.
+        TruePeakReadings scratch;
+        std::array<double, 2 * stretch> left {}, right {}, largest {};
+        std::uint32_t x = 1;
+        for (std::size_t i = 0; i < left.size(); ++i)
+        {
+            x = x * 1664525u + 1013904223u;
+            left[i] = (double) (x >> 8) / 16777216.0 - 0.5;
+            x = x * 1664525u + 1013904223u;
+            right[i] = (double) (x >> 8) / 16777216.0 - 0.5;
+        }
+        return WideChoice::eightLanesFaster ([&] (bool eight)
+        {
+            scratch.eightLanes = eight;
+            for (int pass = 0; pass < 32; ++pass)
+                scratch.processBlock (left.data(), right.data(), (int) left.size(), largest.data());
+        });
+    }();
+    return chosen;
+}
+
+void TruePeakReadings::configure (double sampleRate) noexcept
 {
     meter.prepare (sampleRate);
     meterPhases = {};
@@ -55,8 +94,20 @@ void TruePeakReadings::processBlock (const double* left, const double* right, in
     {
         const int m = std::min (stretch, n - start);
         const double* first = history.append (left + start, right + start, m);
-        read (first, m, largest + start);
+        readBlock (first, m, largest + start);
     }
+}
+
+void TruePeakReadings::readBlock (const double* first, int n, double* largest) noexcept
+{
+#if MORVA_HAS_AVX512_VERSION
+    if (eightLanes)
+    {
+        readEight (first, n, largest);
+        return;
+    }
+#endif
+    read (first, n, largest);
 }
 
 void TruePeakReadings::skipBlock (const double* left, const double* right, int n) noexcept
@@ -79,8 +130,10 @@ namespace
     {
         if constexpr (LaneTraits<E>::count == 2)
             return last;
-        else
+        else if constexpr (LaneTraits<E>::count == 4)
             return __builtin_shuffle (last, cur, FourBits { 2, 3, 4, 5 });
+        else
+            return __builtin_shuffle (last, cur, EightBits { 6, 7, 8, 9, 10, 11, 12, 13 });
     }
 }
 
@@ -90,36 +143,36 @@ LANES_INLINE void TruePeakReadings::readAll (const double* first, int n, double*
     using Fir = PairFir<E>;
     constexpr int perVector = Fir::samplesPerVector;
     constexpr int lag = InterSamplePeakDetector::lag;
-    static_assert (standardTaps <= crestTaps && MeterTaps <= crestTaps);
+    static_assert (TruePeakDetector::phases == 4 && crestPoints == 3);
     const int meterCentre = meter.centre();
 
     // The reconstruction's last point of the samples before the vector, in its upper pair.
     E lastPoints {};
     lastPoints[LaneTraits<E>::count - 2] = lastPoint[0];
     lastPoints[LaneTraits<E>::count - 1] = lastPoint[1];
+
+    // Each filter for the whole stretch first, several vectors of samples at a time: a phase's
+    // sum is a chain of multiply-adds, and the chains of neighbouring vectors then overlap. The
+    // products are added in the same order as ever.
+    Fir::template run<crestTaps> (first, n, crestPhases.data(), { phaseSums[0].data(), phaseSums[1].data(), phaseSums[2].data() });
+    Fir::template run<standardTaps> (first, n, standardPhases.data(), { phaseSums[3].data(), phaseSums[4].data() });
+    Fir::template run<standardTaps> (first, n, standardPhases.data() + 2, { phaseSums[5].data(), phaseSums[6].data() });
+    if constexpr (MeterPhases == 3)
+        Fir::template run<MeterTaps> (first, n, meterPhases.data(), { phaseSums[7].data(), phaseSums[8].data(), phaseSums[9].data() });
+    else if constexpr (MeterPhases == 1)
+        Fir::template run<MeterTaps> (first, n, meterPhases.data(), { phaseSums[7].data() });
+
     for (int i = 0; i < n; i += perVector)
     {
         const double* const newest = first + 2 * i;
-        std::array<E, TruePeakDetector::phases> standard {};
-        std::array<E, crestPoints> points {};
-        std::array<E, MeterPhases == 0 ? 1 : MeterPhases> meterPoints {};
-#pragma GCC unroll 32
-        for (int t = 0; t < crestTaps; ++t)
-        {
-            const E h = Fir::load (newest - 2 * t);
-            if (t < standardTaps)
-                for (std::size_t k = 0; k < standard.size(); ++k)
-                    standard[k] += Fir::load (standardPhases[k][(size_t) t].data()) * h;
-            for (std::size_t k = 0; k < points.size(); ++k)
-                points[k] += Fir::load (crestPhases[k][(size_t) t].data()) * h;
-            if (t < MeterTaps)
-                for (std::size_t k = 0; k < (std::size_t) MeterPhases; ++k)
-                    meterPoints[k] += Fir::load (meterPhases[k][(size_t) t].data()) * h;
-        }
+        const auto sumOf = [i] (const auto& row) { return Fir::load (row.data() + 2 * i); };
+        std::array<E, crestPoints> points;
+        for (std::size_t k = 0; k < points.size(); ++k)
+            points[k] = sumOf (phaseSums[k]);
 
         E standardPeak = laneAbs (Fir::load (newest));
-        for (const E& p : standard)
-            standardPeak = laneMax (standardPeak, laneAbs (p));
+        for (std::size_t k = 0; k < (std::size_t) TruePeakDetector::phases; ++k)
+            standardPeak = laneMax (standardPeak, laneAbs (sumOf (phaseSums[3 + k])));
 
         const E g[crestPoints + 3] = { samplesBefore (lastPoints, points[crestPoints - 1]), Fir::load (newest - 2 * lag),
                                        points[0], points[1], points[2], Fir::load (newest - 2 * (lag - 1)) };
@@ -128,7 +181,7 @@ LANES_INLINE void TruePeakReadings::readAll (const double* first, int n, double*
 
         E meterPeak = laneAbs (Fir::load (newest - 2 * meterCentre));
         for (int k = 0; k < MeterPhases; ++k)
-            meterPeak = laneMax (meterPeak, laneAbs (meterPoints[(size_t) k]));
+            meterPeak = laneMax (meterPeak, laneAbs (sumOf (phaseSums[(size_t) (7 + k)])));
 
         const E peak = laneMax (laneMax (standardPeak, crestPeak), meterPeak);
         for (int s = 0; s < perVector && i + s < n; ++s)
@@ -161,6 +214,13 @@ BASELINE_VERSION void TruePeakReadings::read (const double* first, int n, double
 AVX2_VERSION void TruePeakReadings::read (const double* first, int n, double* largest) noexcept
 {
     readWith<FourLanes> (first, n, largest);
+}
+#endif
+
+#if MORVA_HAS_AVX512_VERSION
+AVX512_VERSION void TruePeakReadings::readEight (const double* first, int n, double* largest) noexcept
+{
+    readWith<EightLanes> (first, n, largest);
 }
 #endif
 

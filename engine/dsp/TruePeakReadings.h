@@ -25,8 +25,15 @@ class TruePeakReadings
 public:
     TruePeakReadings() noexcept;
 
-    /** Chooses the meters' oversampling for sampleRate and clears the history. */
+    /** Chooses the meters' oversampling for sampleRate and clears the history. The first call in
+        the process also times the AVX2 and the AVX-512 version of the readings (WideChoice);
+        every instance then reads with the faster. */
     void prepare (double sampleRate) noexcept;
+
+    /** Whether the readings take the AVX-512 version; on() forces it where the machine has it
+        (the readings are the same bit for bit either way). */
+    bool usesEightLanes() const noexcept { return eightLanes; }
+    void useEightLanes (bool on) noexcept;
 
     void reset() noexcept;
 
@@ -59,11 +66,23 @@ private:
     std::array<SpreadTaps<MeterPeakDetector::taps / 2>, 3> meterPhases {};
 
     PairHistory<crestTaps - 1> history;
+    // A stretch's sums of every phase: the reconstruction's three points, the standard's four
+    // and the meters' up to three (with room for the filters' last vector).
+    alignas (64) std::array<std::array<double, 2 * stretch + 6>, 10> phaseSums {};
     Pair lastPoint {}; // the reconstruction's last point of the previous interval
+
+    bool eightLanes = false;
+
+    void configure (double sampleRate) noexcept;
+    static bool eightLanesChosen() noexcept;
+    void readBlock (const double* first, int n, double* largest) noexcept;
 
     BASELINE_VERSION void read (const double* first, int n, double* largest) noexcept;
 #if MORVA_HAS_AVX2_VERSION
     AVX2_VERSION void read (const double* first, int n, double* largest) noexcept;
+#endif
+#if MORVA_HAS_AVX512_VERSION
+    AVX512_VERSION void readEight (const double* first, int n, double* largest) noexcept;
 #endif
     template <typename E>
     void readWith (const double* first, int n, double* largest) noexcept;

@@ -213,21 +213,27 @@ TEST (PeakDetectors, OnePassReadsTheLargestOfTheThreeReadings)
         meter.prepare (fs);
         const Readings readings[] = { readAll (standard, left, right), readAll (reconstruction, left, right), readAll (meter, left, right) };
 
-        LargestOfThree together;
-        together.readings.prepare (fs);
-        EXPECT_EQ (together.readings.readingBound(), std::max ({ TruePeakDetector::readingBound(), reconstruction.readingBound(), meter.readingBound() }));
-        const auto skipping = readSkipping (together, left, right);
-        int compared = 0;
-        for (size_t i = 0; i < left.size(); ++i)
+        // Both vector widths where the machine has AVX-512 (whichever the timing chose).
+        for (bool eight : { false, true })
         {
-            if (skipping.left[i] < 0.0)
-                continue;
-            double expected = 0.0;
-            for (const auto& r : readings)
-                expected = std::max ({ expected, r.left[i], r.right[i] });
-            ASSERT_EQ (skipping.left[i], expected) << "sample " << i;
-            ++compared;
+            SCOPED_TRACE (eight ? "eight lanes" : "the machine's narrower lanes");
+            LargestOfThree together;
+            together.readings.prepare (fs);
+            together.readings.useEightLanes (eight);
+            EXPECT_EQ (together.readings.readingBound(), std::max ({ TruePeakDetector::readingBound(), reconstruction.readingBound(), meter.readingBound() }));
+            const auto skipping = readSkipping (together, left, right);
+            int compared = 0;
+            for (size_t i = 0; i < left.size(); ++i)
+            {
+                if (skipping.left[i] < 0.0)
+                    continue;
+                double expected = 0.0;
+                for (const auto& r : readings)
+                    expected = std::max ({ expected, r.left[i], r.right[i] });
+                ASSERT_EQ (skipping.left[i], expected) << "sample " << i;
+                ++compared;
+            }
+            EXPECT_GT (compared, 3000);
         }
-        EXPECT_GT (compared, 3000);
     }
 }

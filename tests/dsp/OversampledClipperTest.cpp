@@ -190,3 +190,19 @@ TEST (OversampledClipper, BlocksClipTheSameAsSingleSamples)
     EXPECT_EQ (a.first, b.first);
     EXPECT_EQ (a.second, b.second);
 }
+
+TEST (OversampledClipper, EightLanesClipAsTheNarrowerLanes)
+{
+    // Where the machine has AVX-512, either version may be the one chosen: both must give the
+    // same bits, in any blocks.
+    const KneeMaterial m ((int) fs / 2);
+    const auto clipping = [] (int start) { return (start / flipPeriod) % 3 != 2; };
+
+    OversampledClipper narrow, wide;
+    narrow.useEightLanes (false);
+    wide.useEightLanes (true);
+    const auto a = clipInBlocks (narrow, m, { 64 }, clipping);
+    const auto b = clipInBlocks (wide, m, { 1, 31, 33, 64, 200, 7 }, clipping);
+    EXPECT_EQ (a.first, b.first);
+    EXPECT_EQ (a.second, b.second);
+}

@@ -2,7 +2,8 @@
 """Fails when a library would not run on the x86-64 baseline: every instruction that needs AVX
 (any VEX- or EVEX-encoded one, any ymm or zmm register) must sit in a function built for
 x86-64-v3, the versions the loader picks only on machines that have AVX2 and FMA. Also fails when
-no such version exists, so the wide path cannot silently disappear from the build.
+no such version exists, so the wide path cannot silently disappear from the build. The AVX-512
+versions (members named ...Eight, which run only where WideChoice found AVX-512) count as wide.
 
 usage: check_baseline_instructions.py LIBRARY [objdump]"""
 
@@ -30,7 +31,7 @@ for line in listing.splitlines():
         continue
     mnemonic, operands = instruction.groups()
     needs_avx = mnemonic.startswith("v") or "%ymm" in operands or "%zmm" in operands
-    if "arch_x86_64_v3" in function:
+    if "arch_x86_64_v3" in function or re.search(r"[a-z]EightE", function):
         wide_functions.add(function)
     elif needs_avx:
         offenders.setdefault(function, mnemonic)
