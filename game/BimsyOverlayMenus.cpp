@@ -294,6 +294,9 @@ bool BimsyOverlay::shouldChipRunAfterMenu() const
         case BimsyPhase::clear: return play.timeAttack && song;
         case BimsyPhase::deal:
         case BimsyPhase::play: return true;
+        case BimsyPhase::title:
+        case BimsyPhase::timeUp:
+        case BimsyPhase::results:
         default: return story.getScenePlay().active && story.getScenePlay().beatOn;
     }
 }

@@ -102,7 +102,7 @@ LANES_INLINE void TruePeakReadings::readAll (const double* first, int n, double*
         const double* const newest = first + 2 * i;
         std::array<E, TruePeakDetector::phases> standard {};
         std::array<E, crestPoints> points {};
-        std::array<E, MeterPhases == 0 ? 1 : MeterPhases> meterPoints {};
+        std::array<E, (std::size_t) (MeterPhases == 0 ? 1 : MeterPhases)> meterPoints {};
 #pragma GCC unroll 32
         for (int t = 0; t < crestTaps; ++t)
         {

@@ -168,7 +168,9 @@ protected:
     {
         auto window = EditorWindow::open (host->instance());
         if (window != nullptr)
+        {
             EXPECT_TRUE (settleUntilDrawn (window->getEditor()->getScreenBounds())) << "the editor did not draw itself";
+        }
         return window;
     }
 
@@ -244,7 +246,9 @@ TEST_F (CoffeeBreakTest, TheCoffeeButtonOpensTheGameInAWindowOfItsOwn)
     // itself again where the game covered it.
     const auto uncovered = game.bounds.getIntersection (window->getEditor()->getScreenBounds());
     if (! uncovered.isEmpty())
+    {
         ASSERT_TRUE (settleUntilDrawn (uncovered)) << "the editor did not draw again under the closed window";
+    }
 
     // The editor let go of it: the button asks again rather than raising a window.
     const auto again = askForCoffee (*window);

@@ -177,7 +177,7 @@ private:
                     letGo();
                 return;
             case Gesture::carryStack:
-                if (play.heldStack < 0 && gestureFrames > 30 || gestureFrames > 120 || play.posStacks.size() < 2)
+                if ((play.heldStack < 0 && gestureFrames > 30) || gestureFrames > 120 || play.posStacks.size() < 2)
                     letGo();
                 else
                     moveFingerTowards (play.posStacks.back().x, play.posStacks.back().y + 8.0f);
@@ -185,7 +185,7 @@ private:
             case Gesture::carryPiece:
             {
                 const auto& target = play.pieces[partner];
-                if (play.heldPiece < 0 && gestureFrames > 30 || gestureFrames > 90 || ! target.alive || target.merged)
+                if ((play.heldPiece < 0 && gestureFrames > 30) || gestureFrames > 90 || ! target.alive || target.merged)
                     letGo();
                 else
                     moveFingerTowards (target.x, target.y + 8.0f);
