@@ -17,18 +17,8 @@ if(MORVA_SANITIZE)
     message(STATUS "Sanitizers: address, undefined")
 endif()
 
-# Instruments a target's own sources: every source when it has only ours, otherwise each one
-# that lies outside the unpacked dependencies and the build tree.
+# Marks a target whose own sources are to be instrumented (cmake/OwnCode.cmake does it, once
+# every target exists).
 function(morva_sanitize target)
-    if(NOT MORVA_SANITIZE)
-        return()
-    endif()
-    get_target_property(_sources ${target} SOURCES)
-    get_target_property(_dir ${target} SOURCE_DIR)
-    foreach(_source IN LISTS _sources)
-        cmake_path(ABSOLUTE_PATH _source BASE_DIRECTORY "${_dir}" OUTPUT_VARIABLE _path)
-        if(_path MATCHES "\\.(cpp|cc|c)$" AND NOT _path MATCHES "/\\.deps/" AND NOT _path MATCHES "^${CMAKE_BINARY_DIR}/")
-            set_source_files_properties("${_path}" TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS "${MORVA_SANITIZER_FLAGS}")
-        endif()
-    endforeach()
+    set_property(TARGET ${target} PROPERTY MORVA_SANITIZED ON)
 endfunction()

@@ -19,7 +19,7 @@ morva_build() {
 # Our own code with AddressSanitizer and UndefinedBehaviorSanitizer: only the DSP library, its
 # tests, the state fuzz test and the preset tests. Run after morva_build, whose compiler cache it reuses for JUCE.
 morva_build_sanitized() {
-    cmake -S "$morva_root" -B "$morva_sanitized_build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORVA_SANITIZE=ON >/dev/null
+    cmake -S "$morva_root" -B "$morva_sanitized_build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORVA_SANITIZE=ON "$@" >/dev/null
     cmake --build "$morva_sanitized_build" --parallel "$(morva_jobs)" --target dsp_tests game_apu_tests state_fuzz_tests preset_tests
 }
 
