@@ -11,6 +11,7 @@
 #include "XDesktop.h"
 #include "ProcessTree.h"
 #include "ScopedEnv.h"
+#include "TestPaths.h"
 
 #include <map>
 #include <csignal>
@@ -85,7 +86,7 @@ std::vector<DesktopWindow> newWindows (const std::vector<DesktopWindow>& before)
 
 void saveArtefact (const juce::Image& image, const char* name)
 {
-    const auto folder = juce::File (MORVA_ARTEFACT_DIR).getChildFile ("coffee");
+    const auto folder = juce::File (morva::test::pathFromEnvironment ("MORVA_ARTEFACT_DIR")).getChildFile ("coffee");
     folder.createDirectory();
     const auto file = folder.getChildFile (name);
     file.deleteFile();

@@ -7,6 +7,7 @@
 #include "PresetTexts.h"
 #include "ScopedEnv.h"
 #include "ScreenGrab.h"
+#include "TestPaths.h"
 
 #include <sys/stat.h>
 
@@ -238,7 +239,7 @@ TEST_F (PresetBoxTest, PictureOfTheOpenPresetMenu)
     }
     ASSERT_TRUE (shot.isValid());
 
-    const auto folder = juce::File (MORVA_ARTEFACT_DIR).getChildFile ("editor");
+    const auto folder = juce::File (morva::test::pathFromEnvironment ("MORVA_ARTEFACT_DIR")).getChildFile ("editor");
     folder.createDirectory();
     const auto file = folder.getChildFile ("preset_menu_open.png");
     file.deleteFile();
