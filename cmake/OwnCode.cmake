@@ -2,7 +2,7 @@
 # morva_hold_own_code last), so that a target added anywhere later gets it without asking:
 # - the warning set below, on the whole target;
 # - with MORVA_WERROR (scripts/test turns it on), any warning in our own sources stops the build;
-# - with MORVA_SANITIZE, the sources of targets marked by morva_sanitize are instrumented.
+# - with MORVA_SANITIZE, its own sources instrumented (cmake/Sanitizers.cmake).
 # JUCE's sources, compiled inside some of our targets, keep the warning set but are never made
 # to fail on it: a JUCE or compiler update must not stop our build for code that is not ours.
 
@@ -69,9 +69,13 @@ function(morva_hold_own_code)
             continue()
         endif()
         # The one warning set also on the targets that compile only JUCE's sources (the plug-in's
-        # format wrappers), so the full build says nothing at all.
-        target_compile_options(${_target} PRIVATE ${MORVA_WARNING_FLAGS})
+        # format wrappers), so the full build says nothing at all; not on the binary data that
+        # juceaide writes, whose declarations the set would call redundant.
+        get_target_property(_sources ${_target} SOURCES)
         _morva_own_sources(${_target} _own)
+        if(_own OR NOT _sources MATCHES "/JuceLibraryCode/")
+            target_compile_options(${_target} PRIVATE ${MORVA_WARNING_FLAGS})
+        endif()
         if(NOT _own)
             continue()
         endif()
@@ -84,8 +88,7 @@ function(morva_hold_own_code)
                 _morva_add_source_options(${_target} "${_path}" -Werror)
             endforeach()
         endif()
-        get_target_property(_sanitized ${_target} MORVA_SANITIZED)
-        if(MORVA_SANITIZE AND _sanitized)
+        if(MORVA_SANITIZE)
             foreach(_path IN LISTS _own)
                 # Sources generated into the build tree (tables, binary data) stay as they are.
                 if(NOT _path MATCHES "^${CMAKE_BINARY_DIR}/")

@@ -1,7 +1,8 @@
-# -DMORVA_SANITIZE=ON: our own code compiled with AddressSanitizer and UndefinedBehaviorSanitizer
-# (the DSP library, the plug-in's own sources and the tests), and only the tests that run under
-# them built (the DSP library's and the state fuzz test). An undefined behaviour stops the
-# program like a memory error does, so a test cannot pass over one.
+# -DMORVA_SANITIZE=ON: all our own code compiled with AddressSanitizer and
+# UndefinedBehaviorSanitizer (engine, ui, presets, guide, editor, coffee, game, tools and tests:
+# cmake/OwnCode.cmake instruments every own source of every target), and every test program
+# built. An undefined behaviour stops the program like a memory error does, so a test cannot
+# pass over one.
 #
 # The JUCE modules keep their usual flags: their objects then come from the compiler cache that
 # the ordinary build has just filled, which keeps this build within CI's time. What reaches them
@@ -16,9 +17,3 @@ if(MORVA_SANITIZE)
     set(MORVA_BUILD_BENCH OFF CACHE BOOL "" FORCE)
     message(STATUS "Sanitizers: address, undefined")
 endif()
-
-# Marks a target whose own sources are to be instrumented (cmake/OwnCode.cmake does it, once
-# every target exists).
-function(morva_sanitize target)
-    set_property(TARGET ${target} PROPERTY MORVA_SANITIZED ON)
-endfunction()

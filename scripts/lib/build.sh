@@ -16,11 +16,11 @@ morva_build() {
     cmake --build "$morva_build" --parallel "$(morva_jobs)"
 }
 
-# Our own code with AddressSanitizer and UndefinedBehaviorSanitizer: only the DSP library, its
-# tests, the state fuzz test and the preset tests. Run after morva_build, whose compiler cache it reuses for JUCE.
+# All our own code with AddressSanitizer and UndefinedBehaviorSanitizer, and every test program.
+# Run after morva_build, whose compiler cache it reuses for JUCE's objects (left uninstrumented).
 morva_build_sanitized() {
     cmake -S "$morva_root" -B "$morva_sanitized_build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORVA_SANITIZE=ON "$@" >/dev/null
-    cmake --build "$morva_sanitized_build" --parallel "$(morva_jobs)" --target dsp_tests game_apu_tests state_fuzz_tests preset_tests
+    cmake --build "$morva_sanitized_build" --parallel "$(morva_jobs)"
 }
 
 morva_bundle() {
