@@ -13,11 +13,21 @@ void addSwitch (Layout& layout, const char* id, const char* name, bool defaultOn
     layout.add (std::make_unique<juce::AudioParameterBool> (pid (id), name, defaultOn));
 }
 
+/** A continuous parameter whose text for hosts is its number alone, rounded to the decimals of
+    its step, or to the given decimals where it has no step; the label carries the unit. */
 void addFloat (Layout& layout, const char* id, const char* name, juce::NormalisableRange<float> range,
-               float defaultValue, const char* label = "")
+               float defaultValue, const char* label = "", int decimals = -1)
 {
+    const int shown = decimals >= 0 ? decimals : morva::decimalsOfStep (range.interval);
     layout.add (std::make_unique<juce::AudioParameterFloat> (
-        pid (id), name, range, defaultValue, juce::AudioParameterFloatAttributes().withLabel (label)));
+        pid (id), name, range, defaultValue,
+        juce::AudioParameterFloatAttributes()
+            .withLabel (label)
+            .withStringFromValueFunction ([shown] (float v, int length)
+            {
+                const auto text = morva::valueText (v, shown);
+                return length > 0 ? text.substring (0, length) : text;
+            })));
 }
 
 void addLinear (Layout& layout, const char* id, const char* name, float min, float max, float step,
@@ -56,9 +66,9 @@ juce::AudioProcessorValueTreeState::ParameterLayout MORVAProcessor::createParame
     addLinear (layout, "depth", "Depth", 0.0f, 100.0f, 0.1f, 0.0f, "%");
     addSwitch (layout, "ul_auto", "Auto Duzur", false);
     addSwitch (layout, "gp_on", "Vuvir Ede On", false);
-    addFloat (layout, "gp_freq", "Vuvir Ede Freq", { 30.0f, 18000.0f, 0.0f, 0.3f }, 1000.0f, "Hz");
+    addFloat (layout, "gp_freq", "Vuvir Ede Freq", { 30.0f, 18000.0f, 0.0f, 0.3f }, 1000.0f, "Hz", 1);
     addLinear (layout, "gp_gain", "Vuvir Ede Gain", -12.0f, 12.0f, 0.1f, 0.0f, "dB");
-    addFloat (layout, "gp_q", "Vuvir Ede Q", { 0.35f, 8.0f, 0.0f, 0.5f }, 1.2f);
+    addFloat (layout, "gp_q", "Vuvir Ede Q", { 0.35f, 8.0f, 0.0f, 0.5f }, 1.2f, "", 2);
     addSwitch (layout, "gp_mute", "Vuvir Ede Mute", false);
     addLinear (layout, "gain_h", "H Gain", -15.0f, 15.0f, 0.1f, 0.0f, "dB");
     addLinear (layout, "gain_m", "M Gain", -15.0f, 15.0f, 0.1f, 0.0f, "dB");
@@ -99,7 +109,8 @@ juce::AudioProcessorValueTreeState::ParameterLayout MORVAProcessor::createParame
         juce::AudioParameterFloatAttributes()
             .withLabel ("dB")
             .withAutomatable (false)
-            .withStringFromValueFunction ([] (float v, int) { return morva::outGainText (v); })));
+            .withStringFromValueFunction ([] (float v, int) { return morva::outGainText (v); })
+            .withValueFromStringFunction ([] (const juce::String& text) { return morva::outGainFromText (text); })));
 
     return layout;
 }

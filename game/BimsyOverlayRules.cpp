@@ -42,6 +42,7 @@ void BimsyOverlay::RulesLink::playCue (game::GameCue cue, int value)
         case game::GameCue::countUp: overlay.playCountUpSe(); break;
         case game::GameCue::superKing: overlay.playSuperKingSe(); break;
         case game::GameCue::sweep: cues.playSweepSe(); break;
+        case game::GameCue::rise: cues.playRiseSe(); break;
     }
 }
 

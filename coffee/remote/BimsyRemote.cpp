@@ -8,6 +8,7 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <cstring>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -19,11 +20,11 @@
 namespace morva
 {
 
-BimsyRemote::BimsyRemote() : BimsyRemote (Timeouts {})
+BimsyRemote::BimsyRemote() : BimsyRemote (Settings {})
 {
 }
 
-BimsyRemote::BimsyRemote (Timeouts t) : timeouts (t)
+BimsyRemote::BimsyRemote (Settings s) : settings (std::move (s))
 {
 }
 
@@ -53,11 +54,14 @@ bool BimsyRemote::start()
     if (running.load())
         return boundPort != 0;
     if (stopped)
-        return false;
+        return fail ("the server was stopped and does not start again");
 
-    address = remote::getLanAddress();
+    startError = {};
+    address = settings.address.empty() ? remote::getLanAddress() : settings.address;
     token = remote::makeSecureToken();
-    if (token.empty() || ! bindFirstFreePort())
+    if (token.empty())
+        return fail ("no secret could be drawn from the system's random source");
+    if (! bindFirstFreePort())
         return false;
 
     // The stop signal; a start that gets this far and no further must not stay bound.
@@ -65,7 +69,7 @@ bool BimsyRemote::start()
     if (wakeFd < 0)
     {
         closeDescriptors();
-        return false;
+        return fail ("the server's stop signal could not be made");
     }
 
     page = remote::makeRemotePage (viewWidth, viewHeight);
@@ -81,7 +85,7 @@ bool BimsyRemote::start()
     {
         ::close (listener);
         closeDescriptors();
-        return false;
+        return fail ("the server's thread could not start");
     }
     try
     {
@@ -92,24 +96,31 @@ bool BimsyRemote::start()
         wakeNetwork();
         network.join();
         closeDescriptors();
-        return false;
+        return fail ("the server's thread could not start");
     }
 
     running = true;
     return true;
 }
 
+bool BimsyRemote::fail (const juce::String& reason)
+{
+    startError = reason;
+    return false;
+}
+
 bool BimsyRemote::bindFirstFreePort()
 {
     in_addr bindAddress {};
     if (::inet_pton (AF_INET, address.c_str(), &bindAddress) != 1)
-        return false;
+        return fail ("\"" + juce::String (address) + "\" is no IPv4 address to listen on");
 
-    for (int candidate = firstPort; candidate <= lastPort; ++candidate)
+    const int first = juce::jlimit (1, 65535, settings.firstPort), last = juce::jlimit (first, 65535, settings.lastPort);
+    for (int candidate = first; candidate <= last; ++candidate)
     {
         const int fd = ::socket (AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
         if (fd < 0)
-            return false;
+            return fail ("no socket could be made: " + juce::String (std::strerror (errno)));
 
         const int yes = 1;
         ::setsockopt (fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof (yes));
@@ -117,7 +128,7 @@ bool BimsyRemote::bindFirstFreePort()
         where.sin_family = AF_INET;
         where.sin_port = htons ((std::uint16_t) candidate);
         where.sin_addr = bindAddress;
-        if (::bind (fd, reinterpret_cast<const sockaddr*> (&where), sizeof (where)) == 0 && ::listen (fd, 16) == 0)
+        if (::bind (fd, reinterpret_cast<const sockaddr*> (&where), sizeof (where)) == 0 && ::listen (fd, acceptQueueLength) == 0)
         {
             listenFd = fd;
             boundPort = candidate;
@@ -125,7 +136,8 @@ bool BimsyRemote::bindFirstFreePort()
         }
         ::close (fd);
     }
-    return false;
+    return fail ("every port of " + juce::String (first) + ".." + juce::String (last) + " on " + juce::String (address)
+                 + " is taken by another program");
 }
 
 void BimsyRemote::closeDescriptors()
@@ -239,10 +251,11 @@ void BimsyRemote::runNetwork (int listener)
     const std::string origin = "http://" + host;
     const remote::RouteContext context { token, host, origin, viewWidth, viewHeight };
 
-    remote::RemoteConnections pool (listener, { maxConnections, timeouts.firstRequestMs, timeouts.idleMs },
-                                    [this, &context] (const remote::RequestHead& request)
+    const remote::RemoteConnections::Limits limits { maxConnections, maxPhones, settings.firstRequestMs, settings.idleMs };
+    remote::RemoteConnections pool (listener, limits,
+                                    [this, &context] (const remote::RequestHead& request, bool roomForAPhone)
                                     {
-                                        const auto decision = remote::routeRequest (request, context);
+                                        const auto decision = remote::routeRequest (request, context, roomForAPhone);
                                         std::shared_ptr<const std::string> frameBytes;
                                         std::string_view body;
                                         if (decision.kind == remote::RouteAnswer::Kind::page)
@@ -253,7 +266,7 @@ void BimsyRemote::runNetwork (int listener)
                                             onTouch (decision.touch);
                                         return remote::RemoteConnections::Reply {
                                             remote::makeHttpResponse (decision.status, decision.contentType, body, decision.keepAlive),
-                                            decision.keepAlive };
+                                            decision.keepAlive, decision.phone };
                                     });
 
     std::vector<pollfd> polled;
@@ -262,12 +275,12 @@ void BimsyRemote::runNetwork (int listener)
         polled.clear();
         polled.push_back ({ wakeFd, POLLIN, 0 });
         pool.addToPollSet (polled);
-        if (::poll (polled.data(), polled.size(), pool.pollTimeoutMs()) < 0 && errno != EINTR)
+        if (::poll (polled.data(), polled.size(), pool.pollTimeoutMs (remote::RemoteConnections::Clock::now())) < 0 && errno != EINTR)
             break;
         if ((polled[0].revents & POLLIN) != 0)
             break;
         pool.serve (polled, 1, remote::RemoteConnections::Clock::now());
-        noteConnectionCount (pool.size());
+        noteConnectionCount (pool.phoneCount());
     }
     noteConnectionCount (0);
 }

@@ -26,28 +26,41 @@ namespace morva
     RemoteRoutes.h). The token travels in clear on the network: anyone on the same network who
     can watch the traffic can use the remote while it runs.
 
-    Two threads: the network thread serves every connection (at most eight at once; more are
-    closed on arrival; idle ones time out) and calls onTouch; the encoder thread turns a newly
-    published frame into PNG, only while a phone is connected. stop() ends both, and every socket
-    is closed by the thread that used it. */
+    A connection is a phone's once it has made a request under the secret path with the right
+    Host; only phones count as connected, get frames encoded and keep their connection. A
+    connection that has made no such request within firstRequestMs of arriving is closed, and
+    when every place is taken a newcomer takes the place of the oldest such stranger, so that
+    strangers who connect and reconnect cannot keep the phone out (RemoteConnections.h).
+
+    Two threads: the network thread serves every connection (at most eight phones and
+    maxConnections in all; idle phones time out) and calls onTouch; the encoder thread turns a
+    newly published frame into PNG, only while a phone is connected. stop() ends both, and every
+    socket is closed by the thread that used it. */
 class BimsyRemote
 {
 public:
     using Touch = remote::Touch;
 
     static constexpr int firstPort = 45789, lastPort = 45808;
-    static constexpr int maxConnections = 8;
+    static constexpr int maxPhones = 8, maxConnections = 64;
+    /** How many arrivals the system may hold for the server before it accepts them. */
+    static constexpr int acceptQueueLength = 256;
 
-    /** How long a connection may stay silent: before its first request, and later on (and how
-        long one request head may take to arrive). */
-    struct Timeouts
+    /** Deadlines and where to listen. The owners keep the defaults; tests choose a port range
+        of their own, a loopback address and shorter deadlines. */
+    struct Settings
     {
-        int firstRequestMs = 5000;
+        /** A connection must have made a request under the secret this soon after arriving. */
+        int firstRequestMs = 2000;
+        /** A phone may stay silent this long, and one request head may take this long. */
         int idleMs = 15000;
+        int firstPort = BimsyRemote::firstPort, lastPort = BimsyRemote::lastPort;
+        /** Dotted IPv4 address to listen on; empty for the LAN address (getLanAddress). */
+        std::string address;
     };
 
     BimsyRemote();
-    explicit BimsyRemote (Timeouts timeouts);
+    explicit BimsyRemote (Settings settings);
     ~BimsyRemote();
 
     /** Called on the network thread for each accepted touch, position already clamped into the
@@ -60,9 +73,12 @@ public:
     int getViewHeight() const noexcept { return viewHeight; }
 
     /** Binds and starts. True when running; false (with nothing left bound or running) when no
-        port was free, no secret could be drawn or a thread could not start. A running server
-        only answers whether it holds a port; a stopped one never starts again. */
+        port was free, no secret could be drawn or a thread could not start, and
+        getStartError() then says which. A running server only answers whether it holds a
+        port; a stopped one never starts again. */
     bool start();
+    /** Why the last start failed, in a sentence; empty after a start that worked. */
+    const juce::String& getStartError() const noexcept { return startError; }
     /** Ends all work: closes every connection and joins both threads. Final; the destructor
         runs it. No onTouch call runs after it returns. */
     void stop();
@@ -72,7 +88,8 @@ public:
     void publishFrame (const juce::Image& frame);
 
     bool isRunning() const noexcept { return running.load(); }
-    /** Connections currently open: a phone is connected while this is 1 or more. */
+    /** Phones' connections currently open (those that made a request under the secret): a
+        phone is connected while this is 1 or more. */
     int connectionCount() const noexcept { return connections.load(); }
     /** The bound port, 0 until start succeeds. */
     int port() const noexcept { return boundPort; }
@@ -96,7 +113,10 @@ private:
     std::shared_ptr<const std::string> latestPng() const;
     void noteConnectionCount (int count);
 
-    const Timeouts timeouts;
+    bool fail (const juce::String& reason);
+
+    const Settings settings;
+    juce::String startError;
     int viewWidth = 320, viewHeight = 480;
 
     std::string address, token, page;

@@ -12,11 +12,13 @@ namespace
 {
 constexpr std::size_t readChunkBytes = 4096;
 constexpr std::size_t maxPendingOutput = 1 << 20;
-constexpr int lingerMs = 1000;
+constexpr int lingerMs = 1000, longestPollMs = 1000;
 
-long long msSince (RemoteConnections::Clock::time_point then, RemoteConnections::Clock::time_point now)
+using Clock = RemoteConnections::Clock;
+
+Clock::time_point after (Clock::time_point then, int ms)
 {
-    return std::chrono::duration_cast<std::chrono::milliseconds> (now - then).count();
+    return then + std::chrono::milliseconds (ms);
 }
 
 bool isPrintable (char c)
@@ -33,8 +35,8 @@ struct RemoteConnections::Connection
     State state = State::serving;
     std::string input, output;
     std::size_t sent = 0;
-    bool anythingReceived = false;
-    Clock::time_point lastActivity, headStarted, lingerStarted;
+    bool anythingReceived = false, phone = false, inputEnded = false;
+    Clock::time_point arrived, lastActivity, headStarted, lingerStarted;
 
     std::size_t pending() const { return output.size() - sent; }
 };
@@ -60,7 +62,7 @@ void RemoteConnections::addToPollSet (std::vector<pollfd>& set) const
         if (c.pending() > 0)
             events |= POLLOUT;
         const bool roomToRead = c.input.size() <= maxRequestHeadBytes && c.pending() < maxPendingOutput;
-        if (c.state == Connection::State::lingering || (c.state == Connection::State::serving && roomToRead))
+        if (! c.inputEnded && (c.state == Connection::State::lingering || (c.state == Connection::State::serving && roomToRead)))
             events |= POLLIN;
         set.push_back ({ c.fd, events, 0 });
     }
@@ -71,9 +73,32 @@ int RemoteConnections::size() const noexcept
     return (int) connections.size();
 }
 
-int RemoteConnections::pollTimeoutMs() const
+int RemoteConnections::phoneCount() const noexcept
 {
-    return std::max (1, std::min ({ limits.firstRequestMs, limits.idleMs, lingerMs }) / 4);
+    return (int) std::count_if (connections.begin(), connections.end(), [] (const Connection& c)
+    {
+        return c.phone && c.state != Connection::State::closed;
+    });
+}
+
+Clock::time_point RemoteConnections::deadlineOf (const Connection& c) const
+{
+    // A stranger has one short deadline from its arrival, whatever it sends; a phone may idle.
+    auto deadline = c.phone ? after (c.lastActivity, limits.idleMs) : after (c.arrived, limits.firstRequestMs);
+    if (c.phone && ! c.input.empty())
+        deadline = std::min (deadline, after (c.headStarted, limits.idleMs));
+    if (c.state == Connection::State::lingering)
+        deadline = std::min (deadline, after (c.lingerStarted, lingerMs));
+    return deadline;
+}
+
+int RemoteConnections::pollTimeoutMs (Clock::time_point now) const
+{
+    auto next = after (now, longestPollMs);
+    for (const auto& c : connections)
+        next = std::min (next, deadlineOf (c));
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds> (next - now).count();
+    return (int) std::clamp<long long> (wait, 1, longestPollMs);
 }
 
 void RemoteConnections::serve (const std::vector<pollfd>& set, std::size_t first, Clock::time_point now)
@@ -86,9 +111,11 @@ void RemoteConnections::serve (const std::vector<pollfd>& set, std::size_t first
             read (c, now);
         if ((revents & POLLOUT) != 0 && c.state != Connection::State::closed)
             write (c, now);
+    }
+    // Deadlines are checked for every connection, also those poll() said nothing about.
+    for (auto& c : connections)
         if (c.state != Connection::State::closed)
             housekeep (c, now);
-    }
     std::erase_if (connections, [] (const Connection& c) { return c.state == Connection::State::closed; });
 
     if ((set[first].revents & POLLIN) != 0)
@@ -97,31 +124,56 @@ void RemoteConnections::serve (const std::vector<pollfd>& set, std::size_t first
 
 void RemoteConnections::accept (Clock::time_point now)
 {
-    for (;;)
+    const int acceptsThisRound = std::max (1, limits.maxConnections / 4);
+    for (int accepted = 0; accepted < acceptsThisRound; ++accepted)
     {
         const int fd = ::accept4 (listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0)
             return;
-        if (size() >= limits.maxConnections)
+        if (size() >= limits.maxConnections && ! makeRoom())
         {
             ::close (fd);
             continue;
         }
         Connection c;
         c.fd = fd;
-        c.lastActivity = c.headStarted = now;
+        c.arrived = c.lastActivity = c.headStarted = now;
         connections.push_back (std::move (c));
+        // A phone sends its request as soon as it is connected; it is often here already.
+        read (connections.back(), now);
+        if (connections.back().state == Connection::State::closed)
+            connections.pop_back();
     }
+}
+
+bool RemoteConnections::makeRoom()
+{
+    // The oldest stranger goes: whoever holds places without the secret cannot keep a phone out.
+    auto oldest = connections.end();
+    for (auto it = connections.begin(); it != connections.end(); ++it)
+        if (! it->phone && (oldest == connections.end() || it->arrived < oldest->arrived))
+            oldest = it;
+    if (oldest == connections.end())
+        return false;
+    close (*oldest);
+    connections.erase (oldest);
+    return true;
 }
 
 void RemoteConnections::read (Connection& c, Clock::time_point now)
 {
     char chunk[readChunkBytes];
     const auto n = ::recv (c.fd, chunk, sizeof (chunk), 0);
-    if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
         return close (c);
     if (n < 0)
         return;
+    if (n == 0)
+    {
+        // The peer has shut its sending side: what it asked for before is still answered.
+        c.inputEnded = true;
+        return;
+    }
     c.lastActivity = now;
     if (c.state != Connection::State::serving)
         return; // dropped: the connection is on its way out
@@ -134,6 +186,8 @@ void RemoteConnections::read (Connection& c, Clock::time_point now)
     c.anythingReceived = true;
     c.input.append (chunk, (std::size_t) n);
     serveInput (c);
+    if (c.pending() > 0)
+        write (c, now); // most answers fit the socket's buffer: no need to wait for poll()
 }
 
 void RemoteConnections::write (Connection& c, Clock::time_point now)
@@ -150,8 +204,8 @@ void RemoteConnections::write (Connection& c, Clock::time_point now)
     {
         c.output.clear();
         c.sent = 0;
+        serveInput (c); // heads that waited behind a large answer
     }
-    serveInput (c); // heads that waited behind a large answer
 }
 
 void RemoteConnections::serveInput (Connection& c)
@@ -172,7 +226,8 @@ void RemoteConnections::serveInput (Connection& c)
         if (! request)
             return refuse (c, "400 Bad Request");
 
-        auto reply = responder (*request);
+        auto reply = responder (*request, c.phone || phoneCount() < limits.maxPhones);
+        c.phone = c.phone || reply.phone;
         c.output += reply.bytes;
         if (! reply.keepAlive)
             c.state = Connection::State::closing;
@@ -187,6 +242,9 @@ void RemoteConnections::refuse (Connection& c, std::string_view status)
 
 void RemoteConnections::housekeep (Connection& c, Clock::time_point now) const
 {
+    if (c.pending() == 0 && c.inputEnded && c.state != Connection::State::closed)
+        return close (c); // everything asked for is answered, and nothing more can come
+
     if (c.state == Connection::State::closing && c.pending() == 0)
     {
         // The answer is out: say so, then read and drop until the peer closes, so the answer
@@ -195,13 +253,7 @@ void RemoteConnections::housekeep (Connection& c, Clock::time_point now) const
         c.state = Connection::State::lingering;
         c.lingerStarted = now;
     }
-    if (c.state == Connection::State::lingering && msSince (c.lingerStarted, now) >= lingerMs)
-        return close (c);
-
-    const auto silence = msSince (c.lastActivity, now);
-    const bool idle = silence >= (c.anythingReceived ? limits.idleMs : limits.firstRequestMs);
-    const bool slowHead = ! c.input.empty() && msSince (c.headStarted, now) >= limits.idleMs;
-    if (idle || slowHead)
+    if (now >= deadlineOf (c))
         close (c);
 }
 

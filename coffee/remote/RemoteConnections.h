@@ -13,14 +13,24 @@ namespace morva::remote
 {
 /** The open connections of the phone remote and the listener they arrive on, served by one
     thread through poll(): it accepts, reads request heads, writes answers and closes. Every
-    socket here is used and closed by that thread alone.
+    socket here is used and closed by that thread alone. Time comes in from the caller, so the
+    deadlines can be driven by a test.
 
-    Bounds: at most maxConnections at once (a further arrival is closed at once); a connection
-    that sends nothing for firstRequestMs after arriving, or idleMs later on, or takes idleMs
-    over one request head, is closed without an answer; so is one whose first byte is not
-    printable text. Heads go through scanRequestHead's limits; a connection stops reading while
-    it has a megabyte of answers still to send. A refusal that ends the connection is sent,
-    then the connection lingers a second, dropping what arrives, before it closes. */
+    A connection is a stranger until the responder says one of its requests made it a phone (it
+    named the secret). Only phones count (phoneCount), only phones may stay open once their
+    first request is answered, and at most maxPhones of them at once.
+
+    Bounds: at most maxConnections open at once; when every place is taken, a newcomer takes
+    the place of the oldest stranger (or is closed when every place holds a phone). A stranger
+    is closed, without an answer, firstRequestMs after it arrived, whatever it sent meanwhile;
+    a newcomer is read as it is accepted, and one serve() accepts at most a quarter of the
+    places, so that a phone's request is read before later arrivals can push it out;
+    a phone after idleMs without a byte, or when one request head takes idleMs to arrive. A
+    connection whose first byte is not printable text is closed at once. Heads go through
+    scanRequestHead's limits; a connection stops reading while it has a megabyte of answers
+    still to send. A peer that shuts its sending side still gets the answers to every request
+    it completed before; then the connection closes. A refusal that ends the connection is
+    sent, then the connection lingers a second, dropping what arrives, before it closes. */
 class RemoteConnections
 {
 public:
@@ -28,18 +38,24 @@ public:
 
     struct Limits
     {
-        int maxConnections = 8;
-        int firstRequestMs = 5000;
+        int maxConnections = 64;
+        int maxPhones = 8;
+        int firstRequestMs = 2000;
         int idleMs = 15000;
     };
 
-    /** An answer's bytes, and whether the connection stays open after it. */
+    /** An answer's bytes, whether the connection stays open after it, and whether the request
+        made the connection a phone. */
     struct Reply
     {
         std::string bytes;
         bool keepAlive = true;
+        bool phone = false;
     };
-    using Responder = std::function<Reply (const RequestHead&)>;
+    /** Answers one request. roomForAPhone is false when the connection is not a phone yet and
+        maxPhones are open: a request that names the secret must then be refused without
+        being acted on. */
+    using Responder = std::function<Reply (const RequestHead&, bool roomForAPhone)>;
 
     /** Takes the listening socket (non-blocking) and closes it, with every connection, when
         destroyed. */
@@ -49,22 +65,25 @@ public:
     /** Appends the listener and every connection, with the events each waits for. */
     void addToPollSet (std::vector<pollfd>& set) const;
     /** Serves what poll() reported for the entries addToPollSet appended from `first` on,
-        then closes what timed out and accepts new arrivals. */
+        then closes what is past its deadline and accepts new arrivals. */
     void serve (const std::vector<pollfd>& set, std::size_t first, Clock::time_point now);
-    /** The longest poll() wait that still notices time-outs soon enough. */
-    int pollTimeoutMs() const;
+    /** How long poll() may wait: until the next deadline, at most a second. */
+    int pollTimeoutMs (Clock::time_point now) const;
 
     int size() const noexcept;
+    int phoneCount() const noexcept;
 
 private:
     struct Connection;
 
     void accept (Clock::time_point now);
+    bool makeRoom();
     void read (Connection& c, Clock::time_point now);
     void write (Connection& c, Clock::time_point now);
     void serveInput (Connection& c);
     void refuse (Connection& c, std::string_view status);
     void housekeep (Connection& c, Clock::time_point now) const;
+    Clock::time_point deadlineOf (const Connection& c) const;
     static void close (Connection& c);
 
     int listenFd;

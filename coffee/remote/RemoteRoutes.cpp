@@ -11,6 +11,7 @@ RouteAnswer refuse (std::string_view status, bool keepAlive)
     RouteAnswer answer;
     answer.status = status;
     answer.keepAlive = keepAlive;
+    answer.phone = keepAlive; // only requests under the secret are answered and kept
     return answer;
 }
 
@@ -48,7 +49,7 @@ bool startsWith (std::string_view text, std::string_view prefix)
 }
 } // namespace
 
-RouteAnswer routeRequest (const RequestHead& request, const RouteContext& context)
+RouteAnswer routeRequest (const RequestHead& request, const RouteContext& context, bool roomForAPhone)
 {
     if (hasBody (request) || ! startsWith (request.version, "HTTP/1."))
         return refuse ("400 Bad Request", false);
@@ -57,16 +58,19 @@ RouteAnswer routeRequest (const RequestHead& request, const RouteContext& contex
     if (hosts.size() != 1 || ! sameText (hosts[0], context.host, true))
         return refuse ("421 Misdirected Request", false);
 
-    if (request.method != "GET")
-        return refuse ("400 Bad Request", true);
-
     const std::string_view target (request.target);
     if (! tokenMatches (target, context.token))
         return refuse ("404 Not Found", false);
+    if (! roomForAPhone)
+        return refuse ("503 Service Unavailable", false);
+
+    if (request.method != "GET")
+        return refuse ("400 Bad Request", true);
     const auto path = target.substr (context.token.size() + 1);
 
     RouteAnswer answer;
     answer.status = "200 OK";
+    answer.phone = true;
     if (path == "/" || startsWith (path, "/index"))
     {
         answer.kind = RouteAnswer::Kind::page;

@@ -1,5 +1,6 @@
 #include "CoffeeShogi.h"
 
+#include "PagePolicy.h"
 #include "ShogiDebugLog.h"
 #include "ShogiScripts.h"
 #include "WebArchive.h"
@@ -27,9 +28,35 @@ std::optional<juce::WebBrowserComponent::Resource> provideResource (const juce::
     auto served = serveArchiveResource (path);
     if (! served)
         return std::nullopt;
+    // The framework's provider on this platform sends no header of our own, so a page carries
+    // its policy in itself.
+    if (served->mimeType == "text/html")
+        served->data = page_policy::withContentSecurityPolicy (served->data);
     return juce::WebBrowserComponent::Resource { std::move (served->data), served->mimeType };
 }
 } // namespace
+
+/** The browser of the coffee break: it goes nowhere but the archive, and shows no error page
+    of its own (which would be a navigation to an address of the engine's making). */
+class CoffeeShogi::ArchiveBrowser : public juce::WebBrowserComponent
+{
+public:
+    explicit ArchiveBrowser (const Options& options) : juce::WebBrowserComponent (options) {}
+
+    bool pageAboutToLoad (const juce::String& url) override
+    {
+        if (page_policy::isArchiveAddress (url))
+            return true;
+        ++refusedNavigations;
+        if (isShogiDebugOn())
+            appendShogiLog ("refused\t" + url.substring (0, 200) + "\r\n");
+        return false;
+    }
+
+    bool pageLoadHadNetworkError (const juce::String&) override { return false; }
+
+    int refusedNavigations = 0;
+};
 
 juce::WebBrowserComponent::Options makeWebViewOptions()
 {
@@ -77,7 +104,7 @@ CoffeeShogi::CoffeeShogi (float zoom)
     // What ended web views left behind goes before this one starts.
     sweepWebViewLeftovers();
 
-    browser = std::make_unique<juce::WebBrowserComponent> (makeShogiBrowser (this));
+    browser = std::make_unique<ArchiveBrowser> (makeShogiBrowser (this));
     setOpaque (true);
     addAndMakeVisible (*browser);
 
@@ -141,6 +168,11 @@ void CoffeeShogi::evaluateScript (const juce::String& script, std::function<void
         else
             callback (std::nullopt);
     });
+}
+
+int CoffeeShogi::getRefusedNavigationCount() const noexcept
+{
+    return browser != nullptr ? browser->refusedNavigations : 0;
 }
 
 void CoffeeShogi::hidePageThen (std::function<void()> then)

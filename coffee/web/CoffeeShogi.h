@@ -12,7 +12,9 @@ namespace morva
     browser (WebKitGTK on Linux), with its page bridge.
 
     Every request of the page is answered from the archive (serveArchiveResource); nothing is
-    fetched from the network. The page speaks through named events (close, phone, restart,
+    fetched from the network: the archive's pages carry a content security policy that allows
+    the archive's own origin alone, and the browser refuses to go anywhere but the archive
+    (PagePolicy.h). The page speaks through named events (close, phone, restart,
     ready, log), and the owner speaks to it through evaluateScript. A probe every 250 ms asks
     the app for its phase until it is ready (or 20 s have passed). A debug switch adds a
     console bridge and a timing log (ShogiDebugLog.h).
@@ -41,6 +43,8 @@ public:
     static constexpr int debugActionDelayMs = 3000;
 
     bool isPageReady() const noexcept { return pageReady; }
+    /** Navigations away from the archive that the browser refused. */
+    int getRefusedNavigationCount() const noexcept;
     /** Restarts begun since the page first loaded. */
     int getRestartCount() const noexcept { return restartCount; }
     const juce::String& getPageUrl() const noexcept { return pageUrl; }
@@ -56,6 +60,7 @@ public:
     void resized() override;
 
 private:
+    class ArchiveBrowser;
     friend juce::WebBrowserComponent::Options makeShogiBrowser (juce::Component::SafePointer<CoffeeShogi>);
 
     void timerCallback() override;
@@ -68,7 +73,7 @@ private:
     bool pageReady = false, restartPending = false, debugRestartDone = false;
     int restartCount = 0;
     juce::String pageUrl;
-    std::unique_ptr<juce::WebBrowserComponent> browser;
+    std::unique_ptr<ArchiveBrowser> browser;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CoffeeShogi)
 };

@@ -2,6 +2,7 @@
 
 #include "CoffeeShogi.h"
 #include "LastActivity.h"
+#include "ShogiDebugLog.h"
 
 namespace morva
 {
@@ -84,7 +85,12 @@ void ShogiPhoneBridge::togglePhoneRemote()
         started->setViewSize (viewWidth, viewHeight);
         started->onTouch = [this] (const BimsyRemote::Touch& t) { pendingTouches.push (t); };
         if (! started->start())
-            return; // no free port: the page hears nothing
+        {
+            // No free port: the page hears nothing; the debug log says why.
+            if (isShogiDebugOn())
+                appendShogiLog ("phone\t" + started->getStartError() + "\r\n");
+            return;
+        }
         server = std::move (started);
         phoneUrl = server->getUrl();
     }

@@ -97,6 +97,15 @@ struct PublishedValues
     A<bool> autoEqRetarget { false };
 
     // Set by the editor, read once per block.
+    /** The displays an open editor shows, as Display bits; 0 while no editor is open or its
+        window is hidden. The audio thread computes nothing for a display that is not shown. */
+    enum Display : std::uint32_t
+    {
+        levelDisplays = 1u << 0,   // anything at all: the editor is showing
+        spectrumDisplay = 1u << 1, // the tone stage's row, whose spectrum reads the sample streams
+        stereoScope = 1u << 2,     // the stereo stage's row, whose scope reads the stereo field
+    };
+    A<std::uint32_t> displaysShown { 0 };
     A<bool> bandListenOn { false };
     A<float> bandListenFreq { 1000.0f };
     A<float> bandListenQ { 2.0f };
@@ -110,6 +119,6 @@ struct PublishedValues
 };
 
 static_assert (std::atomic<float>::is_always_lock_free && std::atomic<bool>::is_always_lock_free
-               && std::atomic<std::int32_t>::is_always_lock_free);
+               && std::atomic<std::int32_t>::is_always_lock_free && std::atomic<std::uint32_t>::is_always_lock_free);
 
 } // namespace morva

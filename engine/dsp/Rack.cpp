@@ -147,6 +147,10 @@ void Rack::prepare (double sampleRate, const RackParameters& p)
     meterCountdown = 0;
     blockTiming.reset();
     bypassedSinceLastBlock = false;
+
+    // Until an editor shows them, the displays' values read as at rest.
+    scopeShown = levelsShown = false;
+    publishStereoAtRest();
 }
 
 void Rack::resetDsp (int reportedLatency) noexcept
@@ -452,6 +456,7 @@ bool Rack::processBlock (float* const* channels, int numChannels, int numInputs,
     restartAfterGap (nowMs, n, transport.realtime, reportedLatency);
     BlockPlan plan = planBlock (p, channels, numChannels, numInputs, numOutputs, n, transport.realtime);
     cleanInput (plan, channels, numChannels);
+    followDisplays (plan);
     takeRequests (p);
 
     const auto listening = listen (p, plan);
@@ -532,6 +537,13 @@ Rack::BlockPlan Rack::planBlock (const RackParameters& p, float* const* channels
     // a bounce.
     plan.bandListenActive = realtime && published.bandListenOn.load (std::memory_order_relaxed) && on (p.eq_on);
 
+    // Nothing is computed for a display that no editor shows, nor for the displays of a unit
+    // that is switched off.
+    const auto shown = published.displaysShown.load (std::memory_order_relaxed);
+    plan.levelsShown = (shown & PublishedValues::levelDisplays) != 0;
+    plan.spectrumShown = (shown & PublishedValues::spectrumDisplay) != 0 && on (p.eq_on);
+    plan.scopeShown = (shown & PublishedValues::stereoScope) != 0 && on (p.st_on);
+
     // The dry history is written chunk by chunk in the chain, each chunk before the compare
     // reads it back: a block longer than the history would otherwise overwrite its own start.
     plan.dryStart = dryHistory.getWriteIndex();
@@ -548,6 +560,28 @@ void Rack::cleanInput (const BlockPlan& plan, float* const* channels, int numCha
             for (int i = 0; i < plan.n; ++i)
                 if (! std::isfinite (channels[ch][i]))
                     channels[ch][i] = 0.0f;
+}
+
+void Rack::followDisplays (const BlockPlan& plan) noexcept
+{
+    // A display shown again starts from what is measured from now on, never from what it held
+    // when it was last shown; one that is no longer shown reads as at rest.
+    if (plan.scopeShown != scopeShown)
+    {
+        if (plan.scopeShown)
+        {
+            stereoField.restart();
+            sumMid = sumSide = midPow = sidePow = sideExcessState = 0.0;
+        }
+        else
+        {
+            publishStereoAtRest();
+        }
+        scopeShown = plan.scopeShown;
+    }
+    if (plan.levelsShown && ! levelsShown)
+        outputMeter.reset();
+    levelsShown = plan.levelsShown;
 }
 
 Rack::Listening Rack::listen (const RackParameters& p, const BlockPlan& plan) noexcept
@@ -755,11 +789,11 @@ LANES_INLINE void Rack::trimChunk (const BlockPlan& plan, int start, int m) noex
 
     double peak = inputPeak;
     for (int i = 0; i < m; ++i)
-    {
         peak = std::max (peak, std::max (std::abs (L[i]), std::abs (R[i])));
-        trimTap[(std::size_t) i] = (float) ((L[i] + R[i]) * 0.5);
-    }
     inputPeak = peak;
+    if (plan.spectrumShown)
+        for (int i = 0; i < m; ++i)
+            trimTap[(std::size_t) i] = (float) ((L[i] + R[i]) * 0.5);
 }
 
 void Rack::toneChunk (const BlockPlan& plan, int m) noexcept
@@ -767,14 +801,15 @@ void Rack::toneChunk (const BlockPlan& plan, int m) noexcept
     double* const L = chunkL.data();
     double* const R = chunkR.data();
     tone.processBlock (L, R, m, plan.outputs);
-    for (int i = 0; i < m; ++i)
+    if (plan.outputs == 1)
+        std::copy (L, L + m, R);
+    if (plan.spectrumShown)
     {
-        if (plan.outputs == 1)
-            R[i] = L[i];
-        toneTap[(std::size_t) i] = (float) (0.5 * (L[i] + R[i]));
+        for (int i = 0; i < m; ++i)
+            toneTap[(std::size_t) i] = (float) (0.5 * (L[i] + R[i]));
+        trimFifo.push (trimTap.data(), m);
+        toneFifo.push (toneTap.data(), m);
     }
-    trimFifo.push (trimTap.data(), m);
-    toneFifo.push (toneTap.data(), m);
     if (plan.bandListenActive)
     {
         std::copy (L, L + m, sourceL.data());
@@ -805,14 +840,20 @@ LANES_INLINE void Rack::stereoChunk (const BlockPlan& plan, int m) noexcept
         std::copy (L, L + m, R);
     if (plan.stereoActive)
         stereoStage.processBlock (L, R, m);
-    stereoField.processBlock (L, R, m);
+    if (plan.scopeShown)
+    {
+        stereoField.processBlock (L, R, m);
+        for (int i = 0; i < m; ++i)
+        {
+            const double l = L[i], r = R[i];
+            sumMid += 0.25 * (l + r) * (l + r);
+            sumSide += 0.25 * (l - r) * (l - r);
+        }
+    }
 
     for (int i = 0; i < m; ++i)
     {
         const double l = L[i], r = R[i];
-        sumMid += 0.25 * (l + r) * (l + r);
-        sumSide += 0.25 * (l - r) * (l - r);
-
         preLimiterPeak = std::max (preLimiterPeak, std::max (std::abs (l), std::abs (r)));
         preLimiterHistory[0][(std::size_t) preLimiterWrite] = l;
         preLimiterHistory[1][(std::size_t) preLimiterWrite] = r;
@@ -866,7 +907,7 @@ LANES_INLINE bool Rack::outputChunk (const BlockPlan& plan, int start, int m) no
 {
     // Output gain, fade-in, band-listen, meters, compare; true when a sample was not finite.
     const bool stereoOut = plan.outputs == 2;
-    const bool outputMetered = plan.ceilingGain > 1.0e-6;
+    const bool outputMetered = plan.levelsShown && plan.ceilingGain > 1.0e-6;
     double* const L = chunkL.data();
     double* const R = chunkR.data();
     if (plan.bandListenActive || ! fadeIn.finished())
@@ -961,7 +1002,8 @@ void Rack::endOfBlock (int n, const RackParameters& p, bool realtime, bool bandL
         store (published.compareMatchReady, true);
     store (published.compareLoudnessDiffDb, (float) compare.getLoudnessDiffDb());
 
-    publishStereoBalance (n);
+    if (scopeShown)
+        publishStereoBalance (n);
     publishCompressorMeters (n, p);
 
     meterCountdown += n;
@@ -997,6 +1039,20 @@ void Rack::publishStereoBalance (int n) noexcept
     {
         store (pub.stereoFieldSlowDb[(std::size_t) j], (float) stereoField.getSlowDb (j));
         store (pub.stereoFieldFastDb[(std::size_t) j], (float) stereoField.getFastDb (j));
+    }
+}
+
+void Rack::publishStereoAtRest() noexcept
+{
+    // What the field and the balance read with nothing measured.
+    auto& pub = published;
+    const auto rest = (float) (10.0 * std::log10 (1.0e-12));
+    store (pub.sideExcess, 0.0f);
+    store (pub.midPowerDb, rest);
+    for (int j = 0; j < PublishedValues::numFieldPositions; ++j)
+    {
+        store (pub.stereoFieldSlowDb[(std::size_t) j], rest);
+        store (pub.stereoFieldFastDb[(std::size_t) j], rest);
     }
 }
 

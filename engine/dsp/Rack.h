@@ -108,6 +108,8 @@ private:
         int inputs = 1, outputs = 1; // the main buses' channels the rack uses (1 or 2)
         bool realtime = true;
         bool trimOn = true, stereoActive = false, limOn = true, limAuto = false, bandListenActive = false;
+        // What an open editor shows of the units that work (see PublishedValues::displaysShown).
+        bool spectrumShown = false, scopeShown = false, levelsShown = false;
         // Known once the units are set up for the block:
         bool lowCutPostActive = false;
         double ceilingGain = 1.0; // the ceiling's own gain, for the output meter
@@ -133,6 +135,7 @@ private:
     BlockPlan planBlock (const RackParameters& p, float* const* channels, int numChannels, int numInputs, int numOutputs,
                          int n, bool realtime) const noexcept;
     static void cleanInput (const BlockPlan& plan, float* const* channels, int numChannels) noexcept;
+    void followDisplays (const BlockPlan& plan) noexcept;
     Listening listen (const RackParameters& p, const BlockPlan& plan) noexcept;
     void setUpTrim (const RackParameters& p) noexcept;
     bool driveLimiter (const RackParameters& p, const BlockPlan& plan, int materialClass) noexcept;
@@ -168,6 +171,7 @@ private:
     void setUpSafetyLimiter (bool trimActive) noexcept;
     void endOfBlock (int n, const RackParameters& p, bool realtime, bool bandListenActive) noexcept;
     void publishStereoBalance (int n) noexcept;
+    void publishStereoAtRest() noexcept;
     void publishCompressorMeters (int n, const RackParameters& p) noexcept;
     void publishWindowReadouts (const RackParameters& p) noexcept;
     void publishLevels (const RackParameters& p) noexcept;
@@ -216,6 +220,8 @@ private:
     double sumMid = 0.0, sumSide = 0.0, midPow = 0.0, sidePow = 0.0, sideExcessState = 0.0;
     int meterCountdown = 0;
     double trimFlash = 0.0;
+    // Whether the last block computed the scope's stereo field and the level meters.
+    bool scopeShown = false, levelsShown = false;
 
     // The chain's working buffers: one chunk of the block at a time.
     static constexpr int chunkLength = 256;

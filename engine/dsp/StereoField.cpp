@@ -33,6 +33,12 @@ void StereoField::clearStereoField() noexcept
     hopCounter = 0;
 }
 
+void StereoField::restart() noexcept
+{
+    clearStereoField();
+    midPower = sidePower = product = heldPeak = 0.0;
+}
+
 void StereoField::beginBlock() noexcept
 {
     blockMax.fill (0.0);

@@ -27,6 +27,10 @@ public:
     /** Forgets every measured energy (the editor's clear request, and prepare). */
     void clearStereoField() noexcept;
 
+    /** Forgets everything it measured, its smoothed powers and held peak too: a field that
+        starts again after it was not computed for a while shows nothing from before. */
+    void restart() noexcept;
+
     /** Starts a block: clears the block maxima that feed the fast view. */
     void beginBlock() noexcept;
 

@@ -82,7 +82,7 @@ void TruePeakLimiter::prepare (double newSampleRate)
     queueC.prepare (programWindow + 2);
     queueD.prepare ((int) releaseWindowD + 2);
     queueE.prepare ((int) releaseWindowE + 2);
-    queueF.prepare (lengths.lookB + 2);
+    finalMinimum.prepare (lengths.lookB + 2, stageLength);
 
     for (int ch = 0; ch < 2; ++ch)
     {
@@ -115,7 +115,7 @@ void TruePeakLimiter::reset() noexcept
     queueC.reset();
     queueD.reset();
     queueE.reset();
-    queueF.reset();
+    finalMinimum.reset();
 
     for (int ch = 0; ch < 2; ++ch)
     {
@@ -136,7 +136,7 @@ void TruePeakLimiter::reset() noexcept
     lastOpenDb = 0.0;
     lastProgramMin = 1.0;
     lastProgramMinLog = 0.0;
-    counter = finalCounter = 0;
+    counter = 0;
     atRest = finalAtRest = true;
 
     clipper.reset();
@@ -430,7 +430,7 @@ bool TruePeakLimiter::followerBackAtRest() const noexcept
 
 bool TruePeakLimiter::finalBackAtRest() const noexcept
 {
-    return exactlyEqual (readouts.lastGain, 1.0) && exactlyEqual (readouts.meterGain, 1.0) && exactlyEqual (queueF.minimum(), 1.0)
+    return exactlyEqual (readouts.lastGain, 1.0) && exactlyEqual (readouts.meterGain, 1.0) && finalMinimum.historyAtLeast (1.0)
            && averageC.holdsOnlyOnes();
 }
 
@@ -644,10 +644,9 @@ LANES_INLINE void TruePeakLimiter::passFinalAtRest (double* left, double* right,
         right[i] = apply ? clampValue (xR, -c, c) : xR;
     }
 
-    // What the per-sample steps would leave: the queue holds the last 1 alone, the average's
-    // ring holds 1 throughout.
-    finalCounter += count;
-    queueF.push (finalCounter - 1, 1.0, finalCounter - 1);
+    // What the per-sample steps would leave: the window of gains and the average's ring hold 1
+    // throughout.
+    finalMinimum.append (1.0, count);
     averageC.passSteady (count);
 }
 
@@ -667,6 +666,17 @@ LANES_INLINE void TruePeakLimiter::finalStage (double* left, double* right, int 
     if (! read)
         std::fill (finalReadings.begin(), finalReadings.begin() + count, 0.0);
 
+    // 16. Final true-peak stage on the clipped signal: the gain each reading asks for, and the
+    // lowest of the look-ahead window, for the whole stretch at once.
+    for (int i = 0; i < count; ++i)
+    {
+        const auto j = (size_t) i;
+        const double u = finalReadings[j] * truePeakMargin;
+        const double z = c / std::max (u, c);
+        finalTargets[2 * j] = finalTargets[2 * j + 1] = z;
+    }
+    minimiseFinalTargets (count);
+
     // The readouts in a local: the output's stores could otherwise alias them.
     Readouts r = readouts;
     double* const delayL = finalDelayRing[0].data();
@@ -677,17 +687,13 @@ LANES_INLINE void TruePeakLimiter::finalStage (double* left, double* right, int 
     {
         const auto j = (size_t) i;
 
-        // 16. Final true-peak stage on the clipped signal.
-        const double u = finalReadings[j] * truePeakMargin;
-        const double z = c / std::max (u, c);
-        const double w = average.process (queueF.push (finalCounter, z, finalCounter - lengths.lookB - 1));
+        const double w = average.process (finalMinima[2 * j]);
         const double xL = delayL[delayAt];
         const double xR = delayR[delayAt];
         delayL[delayAt] = stageL[j];
         delayR[delayAt] = stageR[j];
         if (++delayAt == lengths.lookB)
             delayAt = 0;
-        ++finalCounter;
 
         // 17. Output and readouts.
         if (apply)
@@ -713,6 +719,17 @@ LANES_INLINE void TruePeakLimiter::finalStage (double* left, double* right, int 
     finalDelayPosition = delayAt;
     averageC.settle (average);
 }
+
+BASELINE_VERSION void TruePeakLimiter::minimiseFinalTargets (int count) noexcept
+{
+    finalMinimum.run<StereoLanes> (finalTargets.data(), count, finalMinima.data());
+}
+#if MORVA_HAS_AVX2_VERSION
+AVX2_VERSION void TruePeakLimiter::minimiseFinalTargets (int count) noexcept
+{
+    finalMinimum.run<FourLanes> (finalTargets.data(), count, finalMinima.data());
+}
+#endif
 
 // The passes of a stretch, compiled for each machine (the recurring chains gain most from
 // fused multiply-adds).

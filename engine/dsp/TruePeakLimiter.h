@@ -180,6 +180,10 @@ private:
     void followLookAhead (int n) noexcept;
     void applyGains (int n, double ceiling, bool apply) noexcept;
     void finalStage (double* left, double* right, int n, double ceiling, bool apply) noexcept;
+    BASELINE_VERSION void minimiseFinalTargets (int n) noexcept;
+#if MORVA_HAS_AVX2_VERSION
+    AVX2_VERSION void minimiseFinalTargets (int n) noexcept;
+#endif
     /** False where the readings were skipped (the stretch too quiet for any to count). */
     bool readFinalPeaks (int n, double ceiling) noexcept;
     bool finalPeaksStayLow (int n, double ceiling) noexcept;
@@ -197,6 +201,9 @@ private:
     // the vector that passes the last one).
     alignas (32) std::array<double, 2 * stageLength + 4> stageTargets {}, stagePairExponents {}, stageMinima {};
     alignas (16) Stage finalReadings {}; // the largest reading of the clipped signal, both channels
+    // The final stage's gains and their look-ahead minima, each twice (the window minimum works
+    // on pairs), and room for the vector that passes the last one.
+    alignas (32) std::array<double, 2 * stageLength + 4> finalTargets {}, finalMinima {};
 
     Settings settings;
     Lengths lengths;
@@ -224,8 +231,8 @@ private:
     bool screening = true;
     double screenScale = 0.0, screenThreshold = -1.0;
     int quietRun = 0;
-    PairWindowMinimum lookAheadMinimum;
-    SlidingMin queueC, queueD, queueE, queueF;
+    PairWindowMinimum lookAheadMinimum, finalMinimum;
+    SlidingMin queueC, queueD, queueE;
     StereoMovingAverage averageA1, averageA2, averageB;
     MovingAverage averageC;
 
@@ -237,7 +244,7 @@ private:
     double programGain = 1.0, closeness = 0.0, releaseScale = 1.0;
     // Logarithms of values that change far less often than every sample.
     double lastOpen = 1.0, lastOpenDb = 0.0, lastProgramMin = 1.0, lastProgramMinLog = 0.0;
-    std::int64_t counter = 0, finalCounter = 0;
+    std::int64_t counter = 0;
     // The follower's gains and memories are exactly at rest (as they are while no true peak has
     // reached the ceiling), and a stretch that keeps them so only moves their bookkeeping. A
     // reduction ends it; it comes back once every gain, window and average holds exactly 1

@@ -394,8 +394,6 @@ void Board::grabPiece (int index)
     play.heldPiece = index;
     auto& piece = play.pieces[(size_t) index];
     piece.held = true;
-    if (play.useFadedSprites && play.stageNumber > 256)
-        play.pickupFlashes.push_back ({ piece.kind, piece.facing, piece.x, piece.y, play.gameClock });
     piece.lift = 0.0f;
     piece.arcFlag = false;
     piece.landing = false;

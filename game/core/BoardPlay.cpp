@@ -1,6 +1,7 @@
 #include "BoardPlay.h"
 
 #include "BoardGeometry.h"
+#include "ChaserWaves.h"
 #include "Effects.h"
 #include "StackHops.h"
 
@@ -56,6 +57,7 @@ void BoardPlay::update (float dt)
     bringArrivals (dt);
     if (! ctx.feverRunning())
         keepStacksApart();
+    bringChasers (dt);
     updateChasers (dt);
     bringBackAwayPieces (dt);
     removeSpentChasers();
@@ -449,11 +451,27 @@ void BoardPlay::keepStacksApart()
 }
 
 //==============================================================================
-void BoardPlay::placeChaser (int column, int row, float life)
+void BoardPlay::bringChasers (float dt)
+{
+    const auto& play = ctx.play;
+    if (play.phase != BimsyPhase::play || ctx.inLesson())
+        return;
+    const auto waves = getChaserWaves (play.stageNumber);
+    if (! isChaserEntryDue (waves, play.stageClock - dt, play.stageClock))
+        return;
+    // A gulp and a bonus show hold the board: an entry then is skipped.
+    if (ctx.gulpRunning() || ctx.bonusShowRunning() || (int) play.chasers.size() >= waves.most)
+        return;
+    int column = 0, row = 0;
+    if (ctx.board.findRandomFreeCell (column, row) && placeChaser (column, row, waves.life))
+        ctx.cue (GameCue::rise);
+}
+
+bool BoardPlay::placeChaser (int column, int row, float life)
 {
     auto& play = ctx.play;
     if (! ctx.board.isCellFree (column, row) && ! ctx.board.findNearestFreeCell (cellCentreX (column), cellCentreY (row), column, row, false))
-        return;
+        return false;
     Piece chaser;
     chaser.isChaser = true;
     chaser.id = play.nextPieceId++;
@@ -467,6 +485,7 @@ void BoardPlay::placeChaser (int column, int row, float life)
     chaser.chaserLife = life;
     play.grid[(size_t) cellIndex (column, row)] = chaser.id;
     play.chasers.push_back (chaser);
+    return true;
 }
 
 void BoardPlay::updateChasers (float dt)
@@ -547,6 +566,7 @@ void BoardPlay::carryOff (Piece& chaser, Piece& friendPiece)
     puff.life = 0.4f;
     play.effects.push_back (std::move (puff));
     play.chainCount = 0;
+    ctx.cue (GameCue::buzz);
     chaser.chaserState = 2;
     chaser.chaserFleeTimer = 0.0f;
     chaser.chaseTarget = -1;

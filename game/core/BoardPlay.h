@@ -7,7 +7,8 @@ namespace morva::game
 
 /** The board's share of a play frame: what the finger carries, the friends walking, escaping the
     Kings' blocks, leaving and coming back, new friends arriving as the next ones need them,
-    stacks hopping and keeping apart, and the chasers that carry friends off. */
+    stacks hopping and keeping apart, and the chasers that come (ChaserWaves.h) and carry friends
+    off. */
 class BoardPlay
 {
 public:
@@ -16,8 +17,9 @@ public:
     /** Steps 1 to 11 of a play frame, in order. */
     void update (float dt);
 
-    /** A chaser that appears at a cell: the rules bring none by themselves. */
-    void placeChaser (int column, int row, float life);
+    /** A chaser that appears at a cell (or the free cell nearest to it); false when the board
+        has no free cell. */
+    bool placeChaser (int column, int row, float life);
 
 private:
     void pickUpLongPress();
@@ -32,6 +34,7 @@ private:
     bool needsPieceSoon (const Piece& piece) const;
     void bringArrivals (float dt);
     void keepStacksApart();
+    void bringChasers (float dt);
     void updateChasers (float dt);
     void catchFriend (Piece& chaser, float dt);
     void roam (Piece& chaser, float dt);

@@ -83,7 +83,7 @@ public:
 
     /** The show takes the board: no longer pending, every friend of the first wave not yet
         dealt is placed at once on a random free cell (one with no cell left stays off), and
-        every friend on the board shows at once instead of sprouting. */
+        every friend on the board shows at once fully grown instead of sprouting. */
     void settleBoardForColourRestore();
     /** The show gave the world its colours back: the cast is drawn in colour again. */
     void restoreWorldColours() noexcept;
@@ -179,7 +179,8 @@ public:
     int getLaneSlotWidth (int n) const { return kingQueue.getLaneSlotWidth (n); }
     /** The open friends the King could gulp now. */
     int countOpenTargets() const noexcept { return scoring.countOpenTargets(); }
-    /** Puts a chaser on the board at (or near) the cell. The rules bring none by themselves. */
+    /** Puts a chaser on the board at (or near) the cell, outside the waves that bring them
+        (tools and tests that show one). */
     void placeChaser (int column, int row, float life);
 
     /** Replaces the progress records with what the game files hold. */

@@ -57,11 +57,11 @@ void GameRules::ageEffects (float s)
     effects.erase (std::remove_if (effects.begin(), effects.end(), [] (const GameEffect& e) { return e.age >= e.life; }),
                    effects.end());
 
-    // A picked-up friend shows its colours for 0.13 s.
-    auto& flashes = state.pickupFlashes;
+    // A friend saved in a grey world shows its colours for 0.13 s.
+    auto& flashes = state.deliveryLog;
     const float now = state.gameClock;
     flashes.erase (std::remove_if (flashes.begin(), flashes.end(),
-                                   [now] (const PickupFlash& f) { return now - f.time >= 0.13f || f.time > now; }),
+                                   [now] (const DeliveredFriend& f) { return now - f.time >= 0.13f || f.time > now; }),
                    flashes.end());
 }
 
@@ -151,7 +151,6 @@ void GameRules::updateDeal (float dt)
             {
                 piece.entered = true;
                 piece.age = 1.0f;
-                piece.settleDelay = 0.5f;
                 piece.firstWave = true;
                 playCueIfAllowed (host, state, GameCue::tap);
             }
@@ -178,14 +177,21 @@ void GameRules::updateDeal (float dt)
 bool GameRules::dealPiece (size_t index)
 {
     auto& piece = state.pieces[index];
-    if (! state.lesson.lessonMode)
-        return theBoard.placePieceRandomly (piece);
-
-    const auto lesson = host.getLessonBoard (state.lesson.lessonNumber);
+    const auto lesson = state.lesson.lessonMode ? host.getLessonBoard (state.lesson.lessonNumber) : LessonBoard {};
     const auto cell = index < lesson.cells.size() ? lesson.cells[index] : LessonBoard::Cell {};
-    if (cell.column < 0 || cell.row < 0)
-        return theBoard.placePieceRandomly (piece);
-    return theBoard.placePieceOnCell (piece, cell.column, cell.row);
+    if (cell.column < 0 || cell.row < 0 || ! theBoard.isCellFree (cell.column, cell.row))
+    {
+        if (! theBoard.placePieceRandomly (piece))
+            return false;
+        piece.settleDelay = 0.5f;
+        return true;
+    }
+
+    // A lesson's friends stand still on their cells one after another, in the lesson's order,
+    // so the player can look at each before they walk.
+    theBoard.placePieceOnCell (piece, cell.column, cell.row);
+    piece.settleDelay = 0.4f + 0.15f * (float) index;
+    return true;
 }
 
 void GameRules::updateClear (float dt)

@@ -223,13 +223,9 @@ void GameRules::settleBoardForColourRestore()
     for (auto& piece : state.pieces)
         if (piece.firstWave && ! piece.entered && ! piece.merged && theBoard.placePieceRandomly (piece))
             piece.entered = true;
-    for (auto& piece : state.pieces)
-    {
-        if (! piece.entered)
-            continue;
-        piece.appearTimer = 0.0f;
-        piece.age = std::max (piece.age, 1.0f);
-    }
+    // The show stops the clock of their growing: they stand fully grown from the start, as the
+    // friends of a deal that ran its course do.
+    growLandedPieces();
 }
 
 void GameRules::restoreWorldColours() noexcept

@@ -115,7 +115,7 @@ void GameRules::resetStagePlay()
     state.nextTargetIndex = 0;
     state.targetRowSeen = -1;
     state.targetRowShiftClock = -99.0f;
-    state.pickupFlashes.clear();
+    state.deliveryLog.clear();
     state.chainCount = 0;
     state.stageClock = 0.0f;
     state.timeUsed = 0.0f;

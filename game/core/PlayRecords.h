@@ -191,13 +191,13 @@ struct GulpFlyer
     bool fromBoard = false; ///< a friend taken off the board (else one that was not on it)
 };
 
-/** A friend picked up in a world without colours shows its colours for a moment. */
-struct PickupFlash
+/** A friend saved in a world without colours shows its colours for a moment where it stood. */
+struct DeliveredFriend
 {
     int kind = 0;
     int facing = 0;
-    float x = 0.0f, y = 0.0f;
-    float time = 0.0f; ///< the play clock when it was picked up
+    float x = 0.0f, y = 0.0f; ///< its foot point, lifted by its height
+    float time = 0.0f;        ///< the play clock when it was saved
 };
 
 /** A scrap of FEVER confetti. */

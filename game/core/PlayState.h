@@ -68,7 +68,7 @@ struct PlayState
     std::vector<PosStack> posStacks;
     std::vector<GameEffect> effects;
     std::vector<DustPuff> dustPuffs;
-    std::vector<PickupFlash> pickupFlashes;
+    std::vector<DeliveredFriend> deliveryLog;
     int targetRowSeen = -1;            ///< the first open friend the row of next friends last showed
     float targetRowShiftClock = -99.0f; ///< when that row last moved on: it slides in for 0.12 s
 

@@ -33,7 +33,8 @@ enum class GameCue
     countUp,     ///< the bonus show counts its points
     superKing,   ///< a stack's reach came to the whole board
     beep,        ///< a count tick of the scores
-    sweep        ///< the lesson's guide comes up
+    sweep,       ///< the lesson's guide comes up
+    rise         ///< something shows up: a chaser comes onto the board
 };
 
 /** The files the rules ask the host to write when a record changed. */

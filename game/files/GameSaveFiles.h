@@ -11,10 +11,14 @@ namespace morva::game
 {
 
 /** The game's files in its data folder: where each lives, reading them and writing them back.
-    A reader that finds nothing usable gives the default; every file is read bounded (a file
-    larger than maxFileBytes counts as unreadable). A writer replaces the whole file through a
-    temporary file beside it, so a reader sees the old content or the new, never a mix; a
-    failed write leaves the old file as it was.
+    A reader that finds nothing usable gives the default. Every file is read bounded: at most
+    its first maxFileBytes, and only as far as it is UTF-8 text without a NUL; what parses there
+    is kept. A file that was not read whole (longer than the bound, not UTF-8, a NUL in it, a
+    folder in its place, one that cannot be opened) is damaged: the player's progress may lie
+    in what was not read, so before a new file is written there the damaged one is set aside
+    whole under the name + asideSuffix (an earlier copy there gives way), never written over.
+    A writer replaces the whole file through a temporary file beside it, so a reader sees the
+    old content or the new, never a mix; a failed write leaves the old file as it was.
 
     Two games may run at once (two plug-in instances): before a record that grows over time is
     written (best score, stars, story progress, tallies, times, ranks) the file is read again
@@ -36,8 +40,23 @@ public:
     static constexpr const char* timesFileName = "bimsy_times.txt";
     static constexpr const char* rankFileName = "bimsy_rank.txt";
 
-    /** The largest game file read. */
+    /** The most of a game file read. */
     static constexpr int maxFileBytes = 64 * 1024;
+    /** A damaged file is kept beside the new one under its name with this ending. */
+    static constexpr const char* asideSuffix = ".damaged";
+
+    /** What a game file gave. */
+    struct FileText
+    {
+        enum class State
+        {
+            missing, ///< nothing at the path
+            whole,   ///< read whole: it may be replaced
+            damaged  ///< read in part or not at all: it is set aside before it is replaced
+        };
+        juce::String text; ///< what could be read
+        State state = State::missing;
+    };
 
     GameSaveFiles (juce::File folder, bool writesAllowed);
 
@@ -48,7 +67,12 @@ public:
     void setWritesAllowed (bool allowed) noexcept { writesAllowed = allowed; }
     bool areWritesAllowed() const noexcept { return writesAllowed; }
 
-    /** A file's whole text when it exists as a file, can be read and is not over maxFileBytes. */
+    /** What a file holds as far as it can be read: its first maxFileBytes, up to the first
+        byte that is not UTF-8 text or is a NUL (a UTF-8 byte-order mark is skipped). With
+        wholeLines, a file read in part keeps only the lines that ended before the cut, so a
+        number cut in two is never taken for a smaller one. */
+    static FileText readFile (const juce::File& file, bool wholeLines);
+    /** A file's text when it was read whole. */
     static std::optional<juce::String> readText (const juce::File& file);
 
     //==============================================================================
@@ -83,7 +107,9 @@ public:
     bool saveRank (const savefile::RankRecord& record) const;
 
 private:
-    std::optional<juce::String> read (const char* name) const;
+    /** What can be read of the file; nothing when it is missing. */
+    std::optional<juce::String> read (const char* name, bool wholeLines = true) const;
+    /** A damaged file is moved aside first; when that fails nothing is written. */
     bool write (const char* name, const juce::String& text) const;
 
     juce::File folder;

@@ -35,6 +35,30 @@ void text (juce::Graphics& g, const juce::String& s, int x, int y, juce::uint32 
     drawSmallText (g, s, x, y, scale, colour, align, 0);
 }
 
+// A row's columns: the rank ends at 60 and starts after the row's left edge; the name (three
+// letters) runs from 108; the value ends at 306 and keeps clear of the name.
+constexpr int rankLeft = 10, rankRight = 60, nameLeft = 108, valueLeft = 150, valueRight = 306;
+
+/** A text right-aligned in its column: at scale 2 when it fits, else at scale 1 in the middle
+    of the line's height, so that a long number stays whole and inside its column. */
+void fittedText (juce::Graphics& g, const juce::String& s, int right, int width, int y, juce::uint32 colour)
+{
+    if (getSmallTextWidth (s, 2) <= width)
+        text (g, s, right, y, colour, alignRight);
+    else
+        text (g, s, right, y + 4, colour, alignRight, 1);
+}
+
+/** A rank as it fits its column: past eight digits in millions. */
+juce::String rankText (int rank)
+{
+    if (rank < 1)
+        return "--";
+    if (getSmallTextWidth (juce::String (rank), 1) <= rankRight - rankLeft)
+        return juce::String (rank);
+    return juce::String (rank / 1000000) + "M";
+}
+
 void drawMedal (juce::Graphics& g, int rank, int y)
 {
     const auto& colours = medalColours[(size_t) rank - 1];
@@ -98,7 +122,7 @@ void drawRow (juce::Graphics& g, const GameSprites& sprites, const RankingLook& 
     }
     if (row.rank >= 1 && row.rank <= 3)
         drawMedal (g, row.rank, y);
-    text (g, row.rank >= 1 ? juce::String (row.rank) : juce::String ("--"), 60, y + 84, colour, alignRight);
+    fittedText (g, rankText (row.rank), rankRight, rankRight - rankLeft, y + 84, colour);
 
     juce::String name;
     int kind = -1;
@@ -113,12 +137,12 @@ void drawRow (juce::Graphics& g, const GameSprites& sprites, const RankingLook& 
         g.setColour (juce::Colours::black);
         drawSprite (g, sprites.castFrame (kind, 0, std::abs (frame)), 68.0f, (float) (y + 76), 32);
     }
-    text (g, name, 108, y + 84, colour, alignLeft);
+    text (g, name, nameLeft, y + 84, colour, alignLeft);
 
     juce::String value = "--";
     if (! row.isSelf || row.value > 0)
         value = look.view.page == timeBoard ? formatRecordTime (row.value) : formatScoreDigits ((double) row.value);
-    text (g, value, 306, y + 84, colour, alignRight);
+    fittedText (g, value, valueRight, valueRight - valueLeft, y + 84, colour);
 }
 } // namespace
 

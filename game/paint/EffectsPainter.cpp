@@ -87,14 +87,17 @@ void drawPopup (juce::Graphics& g, const GameEffect& e, float p, const EffectsLo
     if (p >= 0.8f && ((int) (e.age * 16.0f)) % 2 != 0)
         return;
 
+    // Held 4 px inside the screen; a text too wide for that at double size is drawn at its
+    // own size, so it never runs off the screen.
     const auto text = juce::String::fromUTF8 (e.text.c_str());
-    const int half = getPixelTextWidth (look.font, text, 2) / 2;
+    const int scale = getPixelTextWidth (look.font, text, 2) <= 312 ? 2 : 1;
+    const int half = getPixelTextWidth (look.font, text, scale) / 2;
     int x = snapEven (e.x);
     if (x < half + 4)
         x = half + 4;
     else if (x > 316 - half)
         x = 316 - half;
-    drawPixelText (g, look.font, text, x, snapEven (e.y - 12.0f * p), look.fever ? 0xfff2f2f2 : e.colour, 2);
+    drawPixelText (g, look.font, text, x, snapEven (e.y - 12.0f * p), look.fever ? 0xfff2f2f2 : e.colour, scale);
 }
 } // namespace
 

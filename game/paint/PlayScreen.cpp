@@ -273,7 +273,7 @@ void drawChasersAndFlashes (juce::Graphics& g, const GameView& view)
         if (c.alive)
             drawPiece (g, c, look);
 
-    for (const auto& f : play.pickupFlashes)
+    for (const auto& f : play.deliveryLog)
     {
         const float age = play.gameClock - f.time;
         if (age < 0.0f || age >= 0.13f)

@@ -9,7 +9,7 @@ import subprocess
 import sys
 import tempfile
 
-root, mplus, efont_full, efont_half = sys.argv[1:5]
+root, mplus, wqy, galmuri, efont_full, efont_half = sys.argv[1:7]
 
 
 def run(folder):
@@ -22,7 +22,8 @@ def run(folder):
                     "--strings", os.path.join(root, "assets", "strings", "ui_text.tsv"),
                     "--glyph-header", os.path.join(folder, "glyphs", "BimsyGlyphTables.h"),
                     "--glyph-source", os.path.join(folder, "glyphs", "BimsyGlyphTables.cpp"),
-                    "--mplus", mplus, "--efont-full", efont_full, "--efont-half", efont_half,
+                    "--mplus", mplus, "--wqy", wqy, "--galmuri", galmuri,
+                    "--efont-full", efont_full, "--efont-half", efont_half,
                     "--sheets", os.path.join(folder, "sheets"), "--story-sheets", os.path.join(folder, "story_sheets")],
                    check=True)
 

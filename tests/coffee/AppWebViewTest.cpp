@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -110,6 +111,17 @@ public:
 
     ~App() { stop (SIGKILL); }
 
+    /** The app's exit status once it has ended by itself (waitpid's form), or nothing when it
+        is still running after the limit. */
+    std::optional<int> exitStatusWithin (int limitMs)
+    {
+        int status = 0;
+        if (pid <= 0 || ! waitUntil ([this, &status] { return ::waitpid (pid, &status, WNOHANG) == pid; }, limitMs))
+            return std::nullopt;
+        pid = -1;
+        return status;
+    }
+
     /** Ends the app and waits for it. */
     void stop (int signal)
     {
@@ -149,6 +161,20 @@ bool settles (const App& app, const ScratchUser& user)
         return std::none_of (below.begin(), below.end(), [] (pid_t p) { return morva::test::isAlive (p); });
     };
     return waitUntil (nothingRunsBelow, 15000) && waitUntilSteady ([&user] { return user.snapshot(); }, 250, 15000);
+}
+
+/** Closes the app as a user does, with its window's close button (its windows are those that
+    came after `windowsBefore`), and checks that it ends cleanly: a plain exit with status 0, no
+    crash on the way out. */
+void closeAsAUserDoes (App& app, const std::vector<morva::test::DesktopWindow>& windowsBefore)
+{
+    for (const auto& w : morva::test::listTopLevelWindows())
+        if (std::none_of (windowsBefore.begin(), windowsBefore.end(), [&w] (const auto& b) { return b.id == w.id; }))
+            morva::test::requestWindowClose (w.id);
+    const auto status = app.exitStatusWithin (20000);
+    ASSERT_TRUE (status.has_value()) << "the app did not end when its window was closed";
+    EXPECT_TRUE (WIFEXITED (*status)) << (WIFSIGNALED (*status) ? ::strsignal (WTERMSIG (*status)) : "");
+    EXPECT_EQ (WIFEXITED (*status) ? WEXITSTATUS (*status) : -1, 0);
 }
 } // namespace
 
@@ -190,6 +216,19 @@ TEST (AppWebView, TwoRunsLeaveNothingOutsideTheSettingsFolder)
 
     // The engine's files are kept, in one place inside the settings folder.
     EXPECT_TRUE (user.settings().getChildFile ("WebKit").isDirectory());
+}
+
+TEST (AppWebView, ClosedAfterTheWebViewRanTheAppEndsCleanly)
+{
+    ScratchUser user;
+    const auto windowsBefore = morva::test::listTopLevelWindows();
+    App app (user, "close"); // opens the web view by itself, and the page closes it 3 s after it is ready
+    ASSERT_GT (app.pid, 0) << app.whyNotStarted();
+    // Generous: on a loaded machine the web engine takes its time to start.
+    ASSERT_TRUE (waitUntil ([&user] { return user.log().loadFileAsString().contains ("ready\t"); }, 90000)) << user.log().loadFileAsString();
+    ASSERT_TRUE (waitUntil ([&app] { return webProcessesOf (app.pid).empty(); }, 30000)) << "the web view did not close";
+    ASSERT_TRUE (settles (app, user)) << "the app kept working";
+    closeAsAUserDoes (app, windowsBefore);
 }
 
 TEST (AppWebView, KillingTheAppLeavesNoWebProcessRunning)

@@ -54,6 +54,9 @@ public:
 
     bool isConnected() const noexcept { return connected; }
 
+    /** Shuts the sending side, as a client does that has said all it will say. */
+    void shutdownSending() { ::shutdown (fd, SHUT_WR); }
+
     bool send (const std::string& bytes)
     {
         return ::send (fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == (ssize_t) bytes.size();

@@ -4,6 +4,7 @@
 #include "LanAddress.h"
 #include "RemoteHttp.h"
 #include "RemotePage.h"
+#include "RemoteRoutes.h"
 
 #include <gtest/gtest.h>
 
@@ -149,4 +150,42 @@ TEST (RemoteProtocol, TheLanAddressIsAPrivateOnePreferablyOnTheDefaultRoute)
     };
     for (const auto& c : cases)
         EXPECT_EQ (toDottedText (chooseLanAddress (c.addresses, c.defaultRoute)), c.expected) << c.defaultRoute;
+}
+
+TEST (RemoteProtocol, OnlyAnswersUnderTheSecretToItsOwnHostMakeAPhone)
+{
+    const std::string token (32, 'f');
+    const RouteContext context { token, "127.0.0.1:45789", "http://127.0.0.1:45789", 320, 480 };
+    const auto head = [] (const std::string& method, const std::string& target, const std::string& host)
+    {
+        return *parseRequestHead (method + " " + target + " HTTP/1.1\r\nHost: " + host);
+    };
+    const std::string under = "/" + token + "/";
+    const struct
+    {
+        RequestHead request;
+        bool room;
+        std::string_view status;
+        bool keepAlive, phone;
+    } cases[] = {
+        { head ("GET", under, "127.0.0.1:45789"), true, "200 OK", true, true },
+        { head ("GET", under + "frame?3", "127.0.0.1:45789"), true, "200 OK", true, true },
+        { head ("GET", under + "t?e=d&x=1&y=2", "127.0.0.1:45789"), true, "204 No Content", true, true },
+        { head ("GET", under + "t?e=q", "127.0.0.1:45789"), true, "400 Bad Request", true, true },
+        { head ("GET", under + "favicon.ico", "127.0.0.1:45789"), true, "404 Not Found", true, true },
+        { head ("HEAD", under, "127.0.0.1:45789"), true, "400 Bad Request", true, true },
+        // No room for another phone: refused before anything is done.
+        { head ("GET", under + "t?e=d&x=1&y=2", "127.0.0.1:45789"), false, "503 Service Unavailable", false, false },
+        // Strangers: outside the secret, or another host, whatever the method.
+        { head ("GET", "/", "127.0.0.1:45789"), true, "404 Not Found", false, false },
+        { head ("HEAD", "/", "127.0.0.1:45789"), true, "404 Not Found", false, false },
+        { head ("GET", under, "evil.example:45789"), true, "421 Misdirected Request", false, false },
+    };
+    for (const auto& c : cases)
+    {
+        const auto answer = routeRequest (c.request, context, c.room);
+        EXPECT_EQ (answer.status, c.status) << c.request.method << " " << c.request.target;
+        EXPECT_EQ (answer.keepAlive, c.keepAlive) << c.request.target;
+        EXPECT_EQ (answer.phone, c.phone) << c.request.target;
+    }
 }

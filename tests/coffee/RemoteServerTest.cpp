@@ -3,6 +3,7 @@
 
 #include "BimsyRemote.h"
 #include "RawHttpClient.h"
+#include "RemoteTestSettings.h"
 #include "WaitUntil.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 
 using morva::BimsyRemote;
 using morva::test::RawHttpClient;
+using morva::test::testSettings;
 
 namespace
 {
@@ -32,11 +34,11 @@ using morva::test::waitUntil;
 class RemoteServerTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { startServer ({}); }
+    void SetUp() override { startServer (testSettings()); }
 
-    void startServer (BimsyRemote::Timeouts timeouts, int width = 320, int height = 480)
+    void startServer (BimsyRemote::Settings settings, int width = 320, int height = 480)
     {
-        server = std::make_unique<BimsyRemote> (timeouts);
+        server = std::make_unique<BimsyRemote> (settings);
         server->setViewSize (width, height);
         server->onTouch = [this] (const BimsyRemote::Touch& t)
         {
@@ -203,7 +205,7 @@ TEST_F (RemoteServerTest, OverlongHeadsAndBinaryOpeningsAreClosed)
 TEST_F (RemoteServerTest, NonFiniteTouchesAreRefusedAndTheRestClampedIntoTheView)
 {
     server.reset();
-    startServer ({}, 195, 398);
+    startServer (testSettings(), 195, 398);
 
     auto client = connect();
     for (const char* query : { "t?e=d&x=nan&y=1", "t?e=d&x=1&y=inf", "t?e=d&x=-inf&y=1", "t?e=d&x=1e300&y=1", "t?e=m&x=1&y=-1e300" })
@@ -237,23 +239,41 @@ TEST_F (RemoteServerTest, NonFiniteTouchesAreRefusedAndTheRestClampedIntoTheView
     EXPECT_NE (page->body.find ("r.width*195,y:(t.clientY-r.top)/r.height*398"), std::string::npos);
 }
 
-TEST_F (RemoteServerTest, ANinthConnectionIsClosedAtOnce)
+TEST_F (RemoteServerTest, OnlyRequestsUnderTheSecretMakeAPhoneAndANinthPhoneIsRefused)
 {
-    std::vector<std::unique_ptr<RawHttpClient>> phones;
-    for (int i = 0; i < BimsyRemote::maxConnections; ++i)
-        phones.push_back (connect());
-    ASSERT_TRUE (waitUntil ([this] { return server->connectionCount() == BimsyRemote::maxConnections; }));
+    // Bare connections are no phones: the owner sees nobody.
+    std::vector<std::unique_ptr<RawHttpClient>> strangers;
+    for (int i = 0; i < 12; ++i)
+        strangers.push_back (connect());
+    auto outsider = connect();
+    ASSERT_TRUE (outsider->send (RawHttpClient::get ("/", host)));
+    ASSERT_EQ (outsider->read()->status, 404);
 
+    std::vector<std::unique_ptr<RawHttpClient>> phones;
+    for (int i = 0; i < BimsyRemote::maxPhones; ++i)
+    {
+        EXPECT_EQ (server->connectionCount(), i) << "a stranger counted as a phone";
+        phones.push_back (connect());
+        ASSERT_TRUE (phones.back()->send (RawHttpClient::get (under (""), host)));
+        ASSERT_EQ (phones.back()->read()->status, 200);
+        ASSERT_TRUE (waitUntil ([this, i] { return server->connectionCount() == i + 1; }));
+    }
+
+    // A ninth phone is turned away before anything it asks for is done.
     auto ninth = connect();
-    ASSERT_TRUE (ninth->isConnected());
+    ASSERT_TRUE (ninth->send (RawHttpClient::get (under ("t?e=d&x=1&y=2"), host)));
+    const auto refusal = ninth->read();
+    ASSERT_TRUE (refusal.has_value());
+    EXPECT_EQ (refusal->status, 503);
     EXPECT_TRUE (ninth->closesWithin (3000));
-    EXPECT_EQ (server->connectionCount(), BimsyRemote::maxConnections);
+    EXPECT_TRUE (takeTouches().empty());
+    EXPECT_EQ (server->connectionCount(), BimsyRemote::maxPhones);
 
     // The eight are still served; once one goes, its place is free again.
     ASSERT_TRUE (phones.back()->send (RawHttpClient::get (under (""), host)));
     EXPECT_EQ (phones.back()->read()->status, 200);
     phones.pop_back();
-    ASSERT_TRUE (waitUntil ([this] { return server->connectionCount() == BimsyRemote::maxConnections - 1; }));
+    ASSERT_TRUE (waitUntil ([this] { return server->connectionCount() == BimsyRemote::maxPhones - 1; }));
     auto another = connect();
     ASSERT_TRUE (another->send (RawHttpClient::get (under (""), host)));
     const auto answer = another->read();
@@ -264,7 +284,7 @@ TEST_F (RemoteServerTest, ANinthConnectionIsClosedAtOnce)
 TEST_F (RemoteServerTest, SilentConnectionsTimeOut)
 {
     server.reset();
-    startServer ({ 150, 300 });
+    startServer (testSettings (150, 300));
 
     auto silent = connect();
     auto talker = connect();
@@ -288,7 +308,16 @@ TEST_F (RemoteServerTest, FramesAreEncodedOnlyForAConnectedPhone)
     ASSERT_TRUE (waitUntil ([this] { return server->isEncoderIdle(); }));
     EXPECT_EQ (server->getEncodedFrameCount(), 0) << "encoded with nobody watching";
 
+    // A stranger's connection is nobody watching.
+    auto stranger = connect();
+    ASSERT_TRUE (stranger->send ("GET /"));
+    server->publishFrame (frame);
+    ASSERT_TRUE (waitUntil ([this] { return server->isEncoderIdle(); }));
+    EXPECT_EQ (server->getEncodedFrameCount(), 0) << "encoded for a stranger";
+
     auto phone = connect();
+    ASSERT_TRUE (phone->send (RawHttpClient::get (under ("frame?0"), host)));
+    ASSERT_TRUE (phone->read().has_value());
     ASSERT_TRUE (waitUntil ([this] { return server->getEncodedFrameCount() == 1; })) << "the waiting frame was not encoded";
     ASSERT_TRUE (phone->send (RawHttpClient::get (under ("frame?1"), host)));
     const auto answer = phone->read();
@@ -317,14 +346,20 @@ TEST (RemoteServer, StopWithEightIdlePhonesJoinsEverythingAndClosesThem)
     const int threadsBefore = countThreads();
     const int descriptorsBefore = countDescriptors();
     {
-        BimsyRemote server;
+        BimsyRemote server (testSettings());
         ASSERT_TRUE (server.start());
         EXPECT_EQ (countThreads(), threadsBefore + 2);
 
+        const auto url = server.getUrl().toStdString();
+        const auto host = url.substr (7, url.find ('/', 7) - 7);
         std::vector<std::unique_ptr<RawHttpClient>> phones;
-        for (int i = 0; i < BimsyRemote::maxConnections; ++i)
+        for (int i = 0; i < BimsyRemote::maxPhones; ++i)
+        {
             phones.push_back (std::make_unique<RawHttpClient> (server.getAddress().toStdString(), server.port()));
-        ASSERT_TRUE (waitUntil ([&server] { return server.connectionCount() == BimsyRemote::maxConnections; }));
+            ASSERT_TRUE (phones.back()->send (RawHttpClient::get (url.substr (url.find ('/', 7)), host)));
+            ASSERT_TRUE (phones.back()->read().has_value());
+        }
+        ASSERT_TRUE (waitUntil ([&server] { return server.connectionCount() == BimsyRemote::maxPhones; }));
 
         server.stop();
         EXPECT_EQ (countThreads(), threadsBefore);
@@ -364,7 +399,7 @@ TEST (RemoteServer, AStartThatFailsAfterBindingLeavesNothingBehind)
     rlimit tight = saved;
     tight.rlim_cur = (rlim_t) secondFree;
 
-    BimsyRemote server;
+    BimsyRemote server (testSettings());
     ASSERT_EQ (::setrlimit (RLIMIT_NOFILE, &tight), 0);
     const bool started = server.start();
     ::setrlimit (RLIMIT_NOFILE, &saved);

@@ -1,6 +1,7 @@
 // The web view's resource provider: request paths to archive entries and their types, over an
 // archive made here with the awkward names a request can carry, and over the stored archive.
 
+#include "PagePolicy.h"
 #include "ShogiDebugLog.h"
 #include "WebArchive.h"
 
@@ -8,6 +9,8 @@
 #include "ScopedSettingsFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <juce_gui_extra/juce_gui_extra.h>
 
 using morva::WebArchive;
 
@@ -141,4 +144,62 @@ TEST (WebArchive, TheDebugLogFollowsItsSwitchAndRecordsWhatWasAndWasNotServed)
     EXPECT_TRUE (lines.joinIntoString ("\n").contains (" edition.html (0KB sum ")) << lines.joinIntoString ("|");
     EXPECT_TRUE (temporary.getChildFile ("MORVA_shogi_web_log.txt").loadFileAsString().contains ("\r\n"));
     temporary.deleteRecursively();
+}
+
+TEST (WebPagePolicy, EveryPageCarriesThePolicyBeforeAnythingItLoads)
+{
+    namespace policy = morva::page_policy;
+    const auto served = [] (const std::string& html)
+    {
+        std::vector<std::byte> bytes (html.size());
+        std::memcpy (bytes.data(), html.data(), html.size());
+        const auto out = policy::withContentSecurityPolicy (bytes);
+        return std::string (reinterpret_cast<const char*> (out.data()), out.size());
+    };
+    const std::string meta = std::string ("<meta http-equiv=\"Content-Security-Policy\" content=\"") + policy::contentSecurityPolicy + "\">";
+    const struct
+    {
+        std::string page, expected;
+    } cases[] = {
+        { "<!doctype html>\n<html><head>\n<script src=a.js></script>", "<!doctype html>\n<html><head>" + meta + "\n<script src=a.js></script>" },
+        { "<!DOCTYPE html><HTML><HEAD lang=x><link rel=stylesheet href=s.css>", "<!DOCTYPE html><HTML><HEAD lang=x>" + meta + "<link rel=stylesheet href=s.css>" },
+        // A <header> is no head; without a head the policy follows the document type.
+        { "<!doctype html><body><header>x</header><script src=a.js></script>", "<!doctype html>" + meta + "<body><header>x</header><script src=a.js></script>" },
+        { "<img src=http://elsewhere/x.png>", meta + "<img src=http://elsewhere/x.png>" },
+        { "", meta },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (served (c.page), c.expected) << c.page;
+
+    // The stored page: its policy comes before its first script and style.
+    const auto page = morva::getStoredWebArchive().serve ("");
+    ASSERT_TRUE (page.has_value());
+    const auto text = served (std::string (reinterpret_cast<const char*> (page->data.data()), page->data.size()));
+    EXPECT_LT (text.find ("Content-Security-Policy"), text.find ("<script"));
+    EXPECT_LT (text.find ("Content-Security-Policy"), text.find ("<link"));
+}
+
+TEST (WebPagePolicy, TheBrowserGoesOnlyToTheArchive)
+{
+    namespace policy = morva::page_policy;
+    const auto root = juce::WebBrowserComponent::getResourceProviderRoot();
+    const struct
+    {
+        juce::String url;
+        bool allowed;
+    } cases[] = {
+        { root + WebArchive::pagePath + "?show=shogi", true },
+        { root, true },
+        { "about:blank", true },
+        { "http://127.0.0.1:8080/", false },
+        { "https://example.com/" + root, false },
+        { "juce://juce.backend.example.com/", false },
+        { "juce://juce.backend@example.com/", false },
+        { "data:text/html,<p>hi", false },
+        { "file:///etc/passwd", false },
+        { "about:blankx", false },
+        { "", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (policy::isArchiveAddress (c.url), c.allowed) << c.url;
 }

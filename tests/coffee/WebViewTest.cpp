@@ -16,6 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <poll.h>
+#include <thread>
+
 using morva::CoffeeShogi;
 using morva::CoffeeWindow;
 using morva::test::RawHttpClient;
@@ -55,6 +59,63 @@ constexpr const char* recorder =
     "(function(){window.__calls=[];['touch','showPhoneQr'].forEach(function(k){var own=YOLK[k];"
     "YOLK[k]=function(){__calls.push([k].concat(Array.prototype.slice.call(arguments)));return own.apply(YOLK,arguments);};});"
     "return 'ok';})()";
+
+/** A web server of the test's own on the loopback address: it counts every connection and
+    answers every request with a short text any page may read. */
+class LocalServer
+{
+public:
+    LocalServer()
+    {
+        listener = ::socket (AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in where {};
+        where.sin_family = AF_INET;
+        where.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+        socklen_t length = sizeof (where);
+        ::bind (listener, reinterpret_cast<const sockaddr*> (&where), sizeof (where));
+        ::listen (listener, 64);
+        ::getsockname (listener, reinterpret_cast<sockaddr*> (&where), &length);
+        port = ntohs (where.sin_port);
+        thread = std::thread ([this] { run(); });
+    }
+
+    ~LocalServer()
+    {
+        stop = true;
+        thread.join();
+        ::close (listener);
+    }
+
+    int port = 0;
+    std::atomic<int> connections { 0 };
+
+private:
+    void run()
+    {
+        while (! stop.load())
+        {
+            pollfd p { listener, POLLIN, 0 };
+            if (::poll (&p, 1, 20) <= 0)
+                continue;
+            const int fd = ::accept (listener, nullptr, nullptr);
+            if (fd < 0)
+                continue;
+            ++connections;
+            char chunk[4096];
+            pollfd c { fd, POLLIN, 0 };
+            if (::poll (&c, 1, 2000) > 0)
+                ::recv (fd, chunk, sizeof (chunk), 0);
+            const std::string answer = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nAccess-Control-Allow-Origin: *\r\n"
+                                       "Content-Length: 2\r\nConnection: close\r\n\r\nhi";
+            ::send (fd, answer.data(), answer.size(), MSG_NOSIGNAL);
+            ::close (fd);
+        }
+    }
+
+    int listener = -1;
+    std::atomic<bool> stop { false };
+    std::thread thread;
+};
 
 class WebViewTest : public ::testing::Test
 {
@@ -286,4 +347,45 @@ TEST_F (WebViewTest, ClosingTheQrPanelWithNoPhoneStopsTheServer)
     // The page's own close of its panel does the same.
     evaluate (*window->getWebView(), "window.__JUCE__.backend.emitEvent('yolkPhoneQrClosed',{})");
     ASSERT_TRUE (runUntil ([&window] { return ! window->getPhoneBridge()->isRunning(); }, 3000));
+}
+
+TEST_F (WebViewTest, TheArchivesPageReachesNothingOutsideTheArchive)
+{
+    LocalServer elsewhere;
+    auto window = openWebView();
+    auto& page = *window->getWebView();
+    ASSERT_TRUE (waitForReady (*window));
+    const auto archivePage = evaluate (page, "location.href");
+    ASSERT_TRUE (archivePage.startsWith (juce::WebBrowserComponent::getResourceProviderRoot())) << archivePage;
+
+    // A fetch, an image, a WebSocket and an event stream to a server on this machine; each
+    // notes how it ended.
+    const juce::String base = "127.0.0.1:" + juce::String (elsewhere.port) + "/";
+    const auto tries = "(function(){var P=window.__tries={marker:1,violations:[]};"
+                       "document.addEventListener('securitypolicyviolation',function(e){P.violations.push(e.violatedDirective);});"
+                       "fetch('http://" + base + "fetch').then(function(){P.fetch='answered';},function(){P.fetch='refused';});"
+                       "var i=new Image();i.onload=function(){P.image='loaded';};i.onerror=function(){P.image='refused';};"
+                       "i.src='http://" + base + "image.png';"
+                       "try{var w=new WebSocket('ws://" + base + "socket');w.onopen=function(){P.socket='open';};"
+                       "w.onerror=function(){P.socket='refused';};}catch(e){P.socket='refused';}"
+                       "try{var s=new EventSource('http://" + base + "events');s.onopen=function(){P.events='open';};"
+                       "s.onerror=function(){s.close();P.events=P.events||'refused';};}catch(e){P.events='refused';}"
+                       "return 'ok';})()";
+    ASSERT_EQ (evaluate (page, tries), "ok");
+    const auto outcome = [&page] { return evaluate (page, "JSON.stringify([__tries.fetch,__tries.image,__tries.socket,__tries.events])"); };
+    ASSERT_TRUE (runUntil ([&] { return ! outcome().contains ("null"); })) << outcome();
+    EXPECT_EQ (outcome(), "[\"refused\",\"refused\",\"refused\",\"refused\"]");
+    const auto violations = evaluate (page, "__tries.violations.join(' ')");
+    EXPECT_TRUE (violations.contains ("connect-src") && violations.contains ("img-src")) << violations;
+
+    // A navigation out of the archive, and a window of its own: refused, the page stays.
+    evaluate (page, "setTimeout(function(){location.href='http://" + base + "away';},0);'ok'");
+    ASSERT_TRUE (runUntil ([&page] { return page.getRefusedNavigationCount() >= 1; })) << "the navigation was not refused";
+    evaluate (page, "window.open('http://" + base + "popup');'ok'");
+    ASSERT_TRUE (pageCaughtUp (page, "after the navigation")) << log();
+    EXPECT_EQ (evaluate (page, "location.href"), archivePage);
+    EXPECT_EQ (evaluate (page, "String(window.__tries&&__tries.marker)"), "1") << "the page was replaced";
+    EXPECT_EQ (evaluate (page, morva::shogi_scripts::phaseProbe), "shogi/play");
+
+    EXPECT_EQ (elsewhere.connections.load(), 0) << "a request left the archive";
 }

@@ -131,11 +131,15 @@ private:
     }
 };
 
-/** Prepares the processor as a host does: rate and block size first, then prepareToPlay. */
+/** Prepares the processor as a host does: rate and block size first, then prepareToPlay; and
+    tells it that every display is shown, as an open window with every row open does (it computes
+    nothing for a display no window shows, and these tests read the displays). */
 inline void prepare (MORVAProcessor& p, double sampleRate, int blockSize = 512)
 {
     p.setRateAndBufferSizeDetails (sampleRate, blockSize);
     p.prepareToPlay (sampleRate, blockSize);
+    p.published.displaysShown.store (morva::PublishedValues::levelDisplays | morva::PublishedValues::spectrumDisplay
+                                     | morva::PublishedValues::stereoScope);
 }
 
 /** A parameter's plain value. */

@@ -21,6 +21,9 @@ namespace
 {
 constexpr double fs = 48000.0;
 constexpr int blockSize = 480; // 10 ms
+// What an open editor with every row open shows.
+constexpr std::uint32_t everyDisplay = morva::PublishedValues::levelDisplays | morva::PublishedValues::spectrumDisplay
+                                       | morva::PublishedValues::stereoScope;
 
 /** One rack fed with a steady 440 Hz tone, in blocks of 10 ms unless told otherwise, with a clock
     it controls. */
@@ -174,7 +177,9 @@ TEST (Rack, TrimResultMovesFromTheDetectorIntoTheParameter)
 TEST (Rack, TheSpectrumStreamsCarryTheMidSignal)
 {
     RackBench bench;
-    bench.parameters.eq_on = 0.0f; // the second tap then equals the first
+    bench.published.displaysShown.store (everyDisplay);
+    // The tone stage flat (no low cut, no air band): the second tap then equals the first.
+    bench.parameters.eq_lc_on = bench.parameters.eq_air_on = 0.0f;
     const auto out = bench.block();
     std::vector<float> trimmed (blockSize), toned (blockSize);
     ASSERT_EQ (bench.rack->trimFifo.pull (trimmed.data(), blockSize), blockSize);
@@ -221,6 +226,7 @@ TEST (Rack, BandListenPlaysOnlyLiveAndOnlyWithTheToneStage)
 TEST (Rack, ABlockLongerThanAnySeenAllocatesNothingAndFeedsTheSpectrumTaps)
 {
     RackBench bench;
+    bench.published.displaysShown.store (everyDisplay);
     for (int b = 0; b < 5; ++b)
         bench.block();
     std::vector<float> drain (SampleFifo::defaultCapacity);
@@ -522,4 +528,159 @@ TEST (Rack, AtDepthZeroTheBandGainsReadZeroDecibelsAndShowNoActivity)
     }
     EXPECT_LT (lowestGain, -1.0f);
     EXPECT_GT (mostActivity, 0.0f);
+}
+
+namespace
+{
+/** A rack on stereo material in blocks of 512, every unit working, the limiter driven, live. */
+struct DisplayRun
+{
+    morva::PublishedValues published;
+    std::unique_ptr<Rack> rack = std::make_unique<Rack> (published);
+    RackParameters parameters = morva::test::everyUnitWorkingDriven();
+    TransportState transport;
+    std::uint32_t nowMs = 1000;
+    std::vector<float> outL, outR;
+
+    DisplayRun() { rack->prepare (fs, parameters); }
+
+    /** One block of l and r (copied); the output stays in outL and outR. */
+    void play (const float* l, const float* r, int n)
+    {
+        outL.assign (l, l + n);
+        outR.assign (r, r + n);
+        float* channels[2] = { outL.data(), outR.data() };
+        nowMs += (std::uint32_t) (n * 1000 / (int) fs);
+        rack->processBlock (channels, 2, 2, 2, n, parameters, transport, nowMs, rack->getLatency());
+    }
+
+    float highestField (int from, int to) const
+    {
+        float h = -1000.0f;
+        for (int j = from; j <= to; ++j)
+            h = std::max ({ h, published.stereoFieldSlowDb[(size_t) j].load(), published.stereoFieldFastDb[(size_t) j].load() });
+        return h;
+    }
+};
+
+/** Stereo pink noise, the right channel partly its own (wide), or the same in both (mono). */
+struct StereoMaterial
+{
+    std::vector<float> left, right;
+
+    StereoMaterial (int n, bool wide, std::uint32_t seed)
+    {
+        const auto a = morva::test::makePinkNoise (n, 0.6, seed);
+        const auto b = morva::test::makePinkNoise (n, 0.6, seed + 1);
+        for (int i = 0; i < n; ++i)
+        {
+            left.push_back ((float) a[(size_t) i]);
+            right.push_back ((float) (wide ? -0.8 * a[(size_t) i] + 0.6 * b[(size_t) i] : a[(size_t) i]));
+        }
+    }
+};
+
+constexpr float fieldAtRestDb = -120.0f;
+} // namespace
+
+TEST (Rack, NothingIsComputedForADisplayNoEditorShowsAndTheSoundAndListenersStayTheSame)
+{
+    constexpr int block = 512, blocks = 150;
+    const StereoMaterial material (block * blocks, true, 91);
+
+    struct Case
+    {
+        const char* what;
+        std::uint32_t displays;
+        float eqOn, stOn;
+        bool spectrum, scope;
+    };
+    const Case cases[] = {
+        { "no editor open", 0u, 1.0f, 1.0f, false, false },
+        { "an editor with every row open", everyDisplay, 1.0f, 1.0f, true, true },
+        { "the tone row folded", everyDisplay & ~morva::PublishedValues::spectrumDisplay, 1.0f, 1.0f, false, true },
+        { "the stereo row folded", everyDisplay & ~morva::PublishedValues::stereoScope, 1.0f, 1.0f, true, false },
+        { "the tone stage switched off", everyDisplay, 0.0f, 1.0f, false, true },
+        { "the stereo stage switched off", everyDisplay, 1.0f, 0.0f, true, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        // The same rack with every display computed, for what must not change.
+        DisplayRun run, everything;
+        run.published.displaysShown.store (c.displays);
+        everything.published.displaysShown.store (everyDisplay);
+        for (auto* r : { &run, &everything })
+        {
+            r->parameters.eq_on = c.eqOn;
+            r->parameters.st_on = c.stOn;
+        }
+        std::vector<float> drain (SampleFifo::defaultCapacity);
+        int streamed = 0;
+        for (int k = 0; k < blocks; ++k)
+        {
+            const float* l = material.left.data() + k * block;
+            const float* r = material.right.data() + k * block;
+            run.play (l, r, block);
+            everything.play (l, r, block);
+            ASSERT_EQ (run.outL, everything.outL) << "block " << k;
+            ASSERT_EQ (run.outR, everything.outR) << "block " << k;
+            streamed += run.rack->trimFifo.pull (drain.data(), (int) drain.size());
+            run.rack->toneFifo.pull (drain.data(), (int) drain.size());
+            everything.rack->trimFifo.pull (drain.data(), (int) drain.size());
+            everything.rack->toneFifo.pull (drain.data(), (int) drain.size());
+        }
+        // What the host and the listeners see is the same.
+        for (const auto value : { &morva::PublishedValues::trimTotalDb, &morva::PublishedValues::autoTrimDb,
+                                   &morva::PublishedValues::preLimiterPeakDb, &morva::PublishedValues::limiterGainDb,
+                                   &morva::PublishedValues::limiterMaxReductionDb, &morva::PublishedValues::limAutoGainDb })
+            EXPECT_EQ ((run.published.*value).load(), (everything.published.*value).load());
+        for (size_t b = 0; b < 3; ++b)
+            EXPECT_EQ (run.published.bandActivity[b].load(), everything.published.bandActivity[b].load());
+        EXPECT_EQ (run.published.trimEventPending.load(), everything.published.trimEventPending.load());
+
+        // Only a shown display is fed.
+        EXPECT_EQ (streamed > 0, c.spectrum);
+        if (c.scope)
+        {
+            EXPECT_GT (run.highestField (0, 90), -60.0f);
+            EXPECT_GT (run.published.midPowerDb.load(), -60.0f);
+        }
+        else
+        {
+            EXPECT_EQ (run.highestField (0, 90), fieldAtRestDb);
+            EXPECT_EQ (run.published.midPowerDb.load(), fieldAtRestDb);
+            EXPECT_EQ (run.published.sideExcess.load(), 0.0f);
+        }
+    }
+}
+
+TEST (Rack, AScopeShownAgainReadsOnlyWhatCameAfterIt)
+{
+    // Wide material while an editor shows the scope, then the window closes, then mono material
+    // and an editor opens again: the scope shows the mono picture alone, nothing of the wide one
+    // (whose largest energies the slow view would otherwise hold for good), and nothing while
+    // the window is closed.
+    constexpr int block = 512;
+    const StereoMaterial wide (block * 100, true, 17), mono (block * 100, false, 23);
+    DisplayRun run;
+    run.published.displaysShown.store (everyDisplay);
+    for (int k = 0; k < 100; ++k)
+        run.play (wide.left.data() + k * block, wide.right.data() + k * block, block);
+    const float wideEdges = std::max (run.highestField (0, 30), run.highestField (60, 90));
+    ASSERT_GT (wideEdges, -40.0f) << "the wide material reaches out from the centre";
+
+    run.published.displaysShown.store (0u);
+    for (int k = 0; k < 50; ++k)
+        run.play (mono.left.data() + k * block, mono.right.data() + k * block, block);
+    EXPECT_EQ (run.highestField (0, 90), fieldAtRestDb) << "a closed window reads the field at rest";
+    EXPECT_EQ (run.published.sideExcess.load(), 0.0f);
+
+    run.published.displaysShown.store (everyDisplay);
+    for (int k = 50; k < 100; ++k)
+        run.play (mono.left.data() + k * block, mono.right.data() + k * block, block);
+    EXPECT_GT (run.highestField (44, 46), -40.0f) << "the mono material sits in the centre";
+    EXPECT_EQ (std::max (run.highestField (0, 30), run.highestField (60, 90)), fieldAtRestDb)
+        << "nothing left of the wide material";
+    EXPECT_LT (run.published.sideExcess.load(), 0.01f);
 }

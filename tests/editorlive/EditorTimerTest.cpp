@@ -337,3 +337,39 @@ TEST_F (LiveEditorTest, CompareIsReleasedOnceTheWindowHasBeenHiddenAWhile)
     EXPECT_TRUE (pv.compareOn.load());
     window->setVisible (true);
 }
+
+TEST_F (LiveEditorTest, TheProcessorComputesOnlyTheDisplaysTheWindowShowsAndAReopenedScopeReadsAfresh)
+{
+    using Shown = morva::PublishedValues;
+    auto& pv = processor.published;
+    const int stereoRow = editor->getStereoRow().getRow();
+    tick();
+    EXPECT_EQ (pv.displaysShown.load(), Shown::levelDisplays | Shown::spectrumDisplay | Shown::stereoScope);
+    play (0.5);
+    EXPECT_GT (highest (pv.stereoFieldFastDb), -40.0f);
+
+    // The stereo row folded: its scope's field is no longer computed and reads as at rest.
+    editor->getRowFolding().applyMask (0x3f & ~(1 << stereoRow));
+    tick();
+    EXPECT_EQ (pv.displaysShown.load(), Shown::levelDisplays | Shown::spectrumDisplay);
+    play (0.3);
+    EXPECT_EQ (highest (pv.stereoFieldSlowDb), -120.0f);
+    EXPECT_EQ (highest (pv.stereoFieldFastDb), -120.0f);
+
+    // Open again: the field is measured again from the audio that follows, and the scope shows it.
+    editor->getRowFolding().applyMask (0x3f);
+    tick();
+    play (0.5);
+    EXPECT_GT (highest (pv.stereoFieldFastDb), -40.0f);
+    EXPECT_GT (highest (editor->getStereoRow().getScope().fastLevels), -40.0f);
+
+    // The window hidden, then the editor closed: nothing is computed for any display.
+    window->setVisible (false);
+    tick();
+    EXPECT_EQ (pv.displaysShown.load(), 0u);
+    window->setVisible (true);
+    tick();
+    EXPECT_NE (pv.displaysShown.load(), 0u);
+    closeEditor();
+    EXPECT_EQ (pv.displaysShown.load(), 0u);
+}

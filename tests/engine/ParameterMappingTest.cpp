@@ -51,12 +51,33 @@ TEST (ParameterMapping, AirFrequencyValuesSnapToWholeHertzAndBackToPosition)
     EXPECT_FLOAT_EQ (p.parameters.getRawParameterValue ("eq_air_freq")->load(), 100.0f);
 }
 
+// Hosts keep values as normalised positions, and the framework's parameter tree first holds each
+// default as its trip through its position: a legal value must come back from that trip as
+// itself, or a restore (which snaps) and a save (which writes what the tree holds) disagree.
+TEST (ParameterMapping, EveryWholeAirFrequencyComesBackFromItsPosition)
+{
+    MORVAProcessor p;
+    const auto& range = param (p, "eq_air_freq").getNormalisableRange();
+    int lost = 0;
+    for (int hz = 20; hz <= 20000; ++hz)
+    {
+        const float back = range.convertFrom0to1 (range.convertTo0to1 ((float) hz));
+        if (! juce::exactlyEqual (back, (float) hz) && ++lost <= 5)
+            ADD_FAILURE() << hz << " Hz comes back as " << juce::String (back, 6);
+    }
+    EXPECT_EQ (lost, 0);
+}
+
 TEST (ParameterMapping, OutputGainTextShowsInfinityAtTheBottom)
 {
     MORVAProcessor p;
     auto& out = param (p, "out_gain");
     struct Case { float db; const char* text; };
-    const Case cases[] = { { -60.0f, "-inf" }, { -59.5f, "-inf" }, { -59.4f, "-59.4 dB" }, { -0.1f, "-0.1 dB" }, { 12.0f, "12.0 dB" } };
+    const Case cases[] = { { -60.0f, "-inf" }, { -59.5f, "-inf" }, { -59.4f, "-59.4" }, { -0.1f, "-0.1" }, { 12.0f, "12.0" } };
     for (const auto& c : cases)
+    {
         EXPECT_EQ (out.getText (out.convertTo0to1 (c.db), 64), juce::String (c.text)) << c.db;
+        EXPECT_NEAR (out.convertFrom0to1 (out.getValueForText (c.text)), juce::jmax (-60.0f, c.db > -59.5f ? c.db : -60.0f), 1.0e-4f);
+    }
+    EXPECT_EQ (out.getLabel(), juce::String ("dB")) << "the unit is the label's";
 }

@@ -134,6 +134,27 @@ TEST (State, OlderOutputPropertiesAreReadAndClamped)
     EXPECT_EQ (p.getCurrentProgram(), 0);
 }
 
+// Earlier builds saved the default air frequency as its float trip through its position; such a
+// project still opens on the 2000 Hz it was saved with, and saves it as 2000 from then on.
+TEST (State, AnEarlierSaveOfTheDefaultAirFrequencyOpensOnTheSameSetting)
+{
+    MORVAProcessor p;
+    auto xml = p.parameters.copyState().createXml();
+    for (auto* param : xml->getChildWithTagNameIterator ("PARAM"))
+        if (param->getStringAttribute ("id") == "eq_air_freq")
+            param->setAttribute ("value", "2000.000122070312");
+    const auto data = binaryOf (*xml);
+
+    set (p, "eq_air_freq", 5000.0f);
+    p.setStateInformation (data.getData(), (int) data.getSize());
+
+    EXPECT_EQ (valueOf (p, "eq_air_freq"), 2000.0f);
+    EXPECT_EQ (p.parameters.getParameter ("eq_air_freq")->getValue(), p.parameters.getParameter ("eq_air_freq")->getDefaultValue());
+    const auto saved = save (p);
+    EXPECT_TRUE (juce::String::fromUTF8 (static_cast<const char*> (saved.getData()) + 8, (int) saved.getSize() - 9)
+                     .contains ("<PARAM id=\"eq_air_freq\" value=\"2000.0\"/>"));
+}
+
 TEST (State, RestoringDropsResultsThatWereWaiting)
 {
     MORVAProcessor p;

@@ -97,3 +97,17 @@ TEST (BimsyRender, TheToolWritesPngFrames)
     EXPECT_EQ (refused.getExitCode(), 2u);
     EXPECT_TRUE (message.contains ("--out")) << message;
 }
+
+TEST (BimsyRender, TheToursFramesForAnotherSeed)
+{
+    // The tour is no show of one lucky seed: the tool plays seed 12345 through every moment.
+    const auto folder = juce::File::createTempFile ("bimsy_tour");
+    juce::ChildProcess tool;
+    ASSERT_TRUE (tool.start (juce::StringArray { MORVA_BIMSY_RENDER, "--tour", "--out", folder.getFullPathName(), "--seed", "12345" }));
+    const auto output = tool.readAllProcessOutput();
+    ASSERT_TRUE (tool.waitForProcessToFinish (300000));
+    EXPECT_EQ (tool.getExitCode(), 0u) << output;
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles, "*.png"), 13 * 3);
+    EXPECT_TRUE (folder.getChildFile ("13_chaser_2.png").existsAsFile());
+    folder.deleteRecursively();
+}

@@ -9,6 +9,7 @@
 #include "game/paint/PaletteFade.h"
 #include "game/sprites/GameSprites.h"
 #include "game/sprites/NamedImages.h"
+#include "game/text/UiText.h"
 
 #include <gtest/gtest.h>
 
@@ -175,7 +176,7 @@ protected:
 
 TEST_F (EffectsPainting, WhereEachKindIsDrawn)
 {
-    const std::string wide (30, 'A'); // 30 x 12 - 2 = 358 pixels at scale 2, cut at the screen's edge
+    const std::string wide (30, 'A'); // 30 x 12 - 2 = 358 pixels at scale 2: drawn at scale 1, 179 pixels
     struct Case { const char* what; GameEffect effect; bool snapped; juce::Rectangle<int> ink; };
     const Case cases[] {
         { "a star before its delay is invisible", [] { auto e = make (0, "", 100, 100, 0.1f, 1.0f); e.delay = 0.2f; return e; }(), false, {} },
@@ -189,7 +190,7 @@ TEST_F (EffectsPainting, WhereEachKindIsDrawn)
         { "banner at its y", make (4, "A", 0, 100, 0.0f, 1.0f), false, { 154, 100, 10, 14 } },
         { "banner made at y 0", make (4, "A", 0, 0, 0.0f, 1.0f), false, { 154, 168, 10, 14 } },
         { "popup centred on the even grid", make (5, "A", 101, 101, 0.0f, 1.0f), false, { 96, 108, 10, 18 } },
-        { "popup wider than the screen keeps its left edge", make (5, wide.c_str(), 160, 100, 0.0f, 1.0f), false, { 4, 106, 316, 18 } },
+        { "popup too wide for the screen at double size", make (5, wide.c_str(), 160, 100, 0.0f, 1.0f), false, { 71, 103, 179, 9 } },
         { "popup held off the right edge", make (5, "AA", 318, 100, 0.0f, 1.0f), false, { 294, 106, 22, 18 } },
         { "popup blinks off in its last fifth", make (5, "A", 100, 100, 0.85f, 1.0f), false, {} },
         { "and on again, risen", make (5, "A", 100, 100, 0.875f, 1.0f), false, { 94, 96, 10, 18 } },
@@ -197,6 +198,36 @@ TEST_F (EffectsPainting, WhereEachKindIsDrawn)
     };
     for (const auto& c : cases)
         EXPECT_EQ (inkBounds (paint (c.effect, c.snapped)), c.ink) << c.what;
+}
+
+TEST_F (EffectsPainting, TheSuperKingPopupStaysOnScreenInEveryLanguageAndPlace)
+{
+    // The crowning popup is made 70 px above wherever the carried stack is, so anywhere from
+    // the screen's left end to its right: its text stays whole 4 px inside the screen, and so
+    // would a text that grew past the screen's width.
+    for (const int language : { japanese, english, chinese, korean, spanish })
+    {
+        const GlyphFont glyphs (language, GlyphRasteriser::forStoredTypeface (sprites->pixelTypeface()));
+        for (const auto& text : { getUiText (13, language).toStdString(), (getUiText (13, language) + getUiText (13, language)).toStdString() })
+        {
+            for (const float x : { -1000.0f, 0.0f, 24.0f, 160.0f, 296.0f, 320.0f, 1000.0f })
+            {
+                GameEffect e;
+                e.kind = GameEffect::popupText;
+                e.text = text;
+                e.x = x;
+                e.y = 200.0f;
+                e.life = 1.6f;
+                e.colour = 0xff111111;
+                Canvas canvas;
+                drawEffects (canvas.g, { e }, false, { *sprites, glyphs, false });
+                const auto ink = inkBounds (canvas.image);
+                EXPECT_GE (ink.getX(), 4) << language << " at " << x;
+                EXPECT_LE (ink.getRight(), 316) << language << " at " << x;
+                EXPECT_GT (ink.getWidth(), 100) << language << " at " << x << ": the whole text";
+            }
+        }
+    }
 }
 
 TEST_F (EffectsPainting, FadingColoursAndStars)

@@ -215,14 +215,14 @@ TEST (PlayScreen, TheClockCountsInTenthsAndTurnsRed)
     EXPECT_GT (red (5.05f), 0);
 }
 
-TEST (PlayScreen, APickUpFlashShowsForLessThan130Ms)
+TEST (PlayScreen, ASavedFriendsFlashShowsForLessThan130Ms)
 {
     const auto flash = [] (float age) {
         ScreenFixture f;
         f.play.phase = BimsyPhase::play;
         f.play.stageClock = 3.0f;
         f.play.gameClock = 10.0f;
-        f.play.pickupFlashes = { { 2, 0, 160.0f, 300.0f, 10.0f - age } };
+        f.play.deliveryLog = { { 2, 0, 160.0f, 300.0f, 10.0f - age } };
         return inked (f.render(), { 140, 270, 40, 40 });
     };
     EXPECT_TRUE (flash (0.1f));

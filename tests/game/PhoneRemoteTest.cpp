@@ -148,6 +148,24 @@ TEST_F (PhoneRemoteTest, ClosingThePanelWithNoPhoneStopsTheServerAndTheNextPress
     EXPECT_TRUE (phone.isPanelShown());
     EXPECT_NE (phone.getUrl(), first);
 
+    // A stranger's connection does not keep the server running when the panel closes. (The
+    // server accepts in arrival order: once the phone that came after it is answered, the
+    // stranger is in too.)
+    {
+        const auto url = phone.getUrl();
+        auto stranger = connectPhone (url);
+        ASSERT_TRUE (stranger->isConnected());
+        auto visitor = connectPhone (url);
+        ASSERT_TRUE (visitor->send (RawHttpClient::get (pathOf (url, ""), hostOf (url))));
+        ASSERT_TRUE (visitor->read().has_value());
+        ASSERT_TRUE (waitUntil ([&phone] { return phone.isPhoneConnected(); }));
+        visitor.reset();
+        ASSERT_TRUE (waitUntil ([&phone] { return ! phone.isPhoneConnected(); }, 1500)) << "a bare connection counted as the phone";
+        game->startPhoneRemote();
+        EXPECT_FALSE (phone.isRunning());
+        EXPECT_TRUE (stranger->closesWithin (2000));
+    }
+
     // A game that may start no server shows nothing.
     auto isolated = makeGame (false);
     isolated->startPhoneRemote();
@@ -163,8 +181,13 @@ TEST_F (PhoneRemoteTest, APhonesTouchesPlayTheGameAndItsFirstDownOnlyClosesThePa
     game->startPhoneRemote();
     const auto url = phone.getUrl();
 
+    // A connection that has asked for nothing under the secret is nobody's phone.
+    auto stranger = connectPhone (url);
+    ASSERT_TRUE (stranger->isConnected());
     auto client = connectPhone (url);
     ASSERT_TRUE (client->isConnected());
+    ASSERT_TRUE (client->send (RawHttpClient::get (pathOf (url, ""), hostOf (url))));
+    ASSERT_TRUE (client->read().has_value());
     ASSERT_TRUE (waitUntil ([&phone] { return phone.isPhoneConnected(); }));
 
     const auto touch = [&] (const char* query)
@@ -208,6 +231,47 @@ TEST_F (PhoneRemoteTest, APhonesTouchesPlayTheGameAndItsFirstDownOnlyClosesThePa
     // The game going stops the server and joins its threads first.
     game.reset();
     EXPECT_TRUE (client->closesWithin (2000));
+}
+
+TEST_F (PhoneRemoteTest, UnderThePauseMenuThePhonesDownAndUpReachTheMenuAndItsMovesAreDropped)
+{
+    auto game = makeGame();
+    const auto& play = game->getPlayState();
+    game->startPhoneRemote();
+    const auto url = game->getPhoneRemote().getUrl();
+    auto client = connectPhone (url);
+    const auto send = [&] (const char* query)
+    {
+        ASSERT_TRUE (client->send (RawHttpClient::get (pathOf (url, query), hostOf (url))));
+        const auto answer = client->read();
+        ASSERT_TRUE (answer.has_value());
+        EXPECT_EQ (answer->status, 204) << query;
+    };
+    send ("t?e=d&x=1&y=1"); // only closes the QR panel
+    send ("t?e=u&x=1&y=1");
+    frame (*game);
+    ASSERT_FALSE (game->getPhoneRemote().isPanelShown());
+
+    game->goToStage (1, true);
+    for (int i = 0; i < 3750 && play.phase != BimsyPhase::play; ++i)
+        frame (*game);
+    ASSERT_EQ (play.phase, BimsyPhase::play);
+    game->openMenu();
+    for (int i = 0; i < 20; ++i)
+        frame (*game); // past the guard that ignores the press which opened it
+    ASSERT_TRUE (game->isMenuOpen());
+    const float clockBefore = play.gameClock;
+
+    // Press on RESUME, a move far away, release on RESUME: all handled in one frame.
+    send ("t?e=d&x=240&y=330");
+    send ("t?e=m&x=10&y=400");
+    send ("t?e=u&x=240&y=330");
+    frame (*game);
+    EXPECT_FALSE (game->isMenuOpen()) << "the phone's press and release did not reach the menu";
+    EXPECT_NE (play.pointerX, 10.0f) << "a move reached the game under the menu";
+    EXPECT_NE (play.pointerY, 400.0f);
+    frame (*game);
+    EXPECT_GT (play.gameClock, clockBefore) << "the game did not go on";
 }
 
 TEST (RemoteOfferDialog, OpensOncePerResultsAndNeverAfterANo)

@@ -10,10 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
+#include <map>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 using morva::game::GameSaveFiles;
 using namespace morva::game::savefile;
@@ -403,4 +406,211 @@ TEST_F (SaveFiles, AFolderThatCannotBeWrittenLosesNothingAlreadySaved)
     EXPECT_EQ (bytes (GameSaveFiles::rescueFileName), "kelp 4\r\n");
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 2) << "no partial file left";
     EXPECT_EQ (game->getProgress().stageStars[1], 3) << "the game keeps what it holds";
+}
+
+TEST_F (SaveFiles, ReadingStopsWhereTheTextStopsAndKeepsOnlyWholeLines)
+{
+    juce::String padding;
+    while (padding.length() < GameSaveFiles::maxFileBytes - 4)
+        padding << "#\r\n";
+    padding = padding.substring (0, GameSaveFiles::maxFileBytes - 4);
+
+    struct Case { const char* what; std::string bytes; int stage, time; GameSaveFiles::FileText::State state; };
+    const Case cases[] {
+        { "whole", "12 4567\r\n", 12, 4567, GameSaveFiles::FileText::State::whole },
+        { "a UTF-8 mark before it", "\xef\xbb\xbf" "12 4567\r\n", 12, 4567, GameSaveFiles::FileText::State::whole },
+        { "the last line has no end", "3 99\r\n12 4567", 12, 4567, GameSaveFiles::FileText::State::whole },
+        { "a line cut by the bound is not read as 12 4", padding.toStdString() + "12 4567\r\n", 12, 0,
+          GameSaveFiles::FileText::State::damaged },
+        { "a NUL cuts its line", std::string ("3 99\r\n12 45\0" "67\r\n", 16), 12, 0, GameSaveFiles::FileText::State::damaged },
+        { "a Latin-1 byte cuts its line", "3 99\r\n12 45\xe9" "67\r\n", 12, 0, GameSaveFiles::FileText::State::damaged },
+        { "an over-long form is no text", "3 99\r\n12 45\xc0\xaf\r\n", 12, 0, GameSaveFiles::FileText::State::damaged },
+        { "a character cut by the end", "3 99\r\n12 4567 \xe3\x81", 12, 0, GameSaveFiles::FileText::State::damaged },
+        { "UTF-16 reads nothing", std::string ("\xff\xfe" "1\0" "2\0", 6), 12, 0, GameSaveFiles::FileText::State::damaged },
+    };
+    for (const auto& c : cases)
+    {
+        const auto file = folder.getChildFile (GameSaveFiles::timesFileName);
+        ASSERT_TRUE (file.replaceWithData (c.bytes.data(), c.bytes.size())) << c.what;
+        const auto read = GameSaveFiles::readFile (file, true);
+        EXPECT_EQ (read.state, c.state) << c.what;
+        EXPECT_EQ (files().loadBestTimes()[(size_t) c.stage - 1], c.time) << c.what;
+        if (c.state == GameSaveFiles::FileText::State::damaged && c.bytes.size() < 100)
+        {
+            EXPECT_EQ (files().loadBestTimes()[2], c.bytes[0] == '3' ? 99 : 0) << c.what << ": the whole lines before the cut are kept";
+        }
+    }
+}
+
+TEST_F (SaveFiles, ADamagedFileIsSetAsideAndTheGameKeepsWhatCouldBeRead)
+{
+    // The files as the game writes them: what the player earned.
+    const auto stars1 = stars ("32", 9, "1") + stars ("", 246, "M");
+    const auto stars2 = stars ("2", 256, "M");
+    const std::map<juce::String, std::string> earned {
+        { GameSaveFiles::hiScoreFileName, "123456" },
+        { GameSaveFiles::starsFileName, stars1.toStdString() },
+        { GameSaveFiles::stars2FileName, stars2.toStdString() },
+        { GameSaveFiles::storyFileName, "seen story10\r\nseen tip_stack\r\nunlock 30\r\nlast lore1\r\nrun 12\r\n" },
+        { GameSaveFiles::rescueFileName, "rumbo 11\r\npidge 22\r\nmossa 33\r\ntesk 44\r\nvonny 55\r\nquib 66\r\nzarra 77\r\nkelp 88\r\n" },
+        { GameSaveFiles::timesFileName, "1 450\r\n2 800\r\n" },
+        { GameSaveFiles::rankFileName, "name KAI\r\nta 9000\r\nopened 1\r\n" },
+        { GameSaveFiles::volumeFileName, "bgm 4 0\r\nse 7 0\r\n" },
+    };
+
+    const auto filler = [] (size_t bytes)
+    {
+        std::string s ("\r\n");
+        while (s.size() < bytes)
+            s += "# padding that is no record of the game\r\n";
+        return s;
+    };
+    const auto utf16 = [] (const std::string& text)
+    {
+        std::string s ("\xff\xfe");
+        for (const char c : text)
+            s += std::string { c, '\0' };
+        return s;
+    };
+    const auto binary = [] (const std::string& text)
+    {
+        std::string s ("\x89PNG\r\n\x1a\n");
+        for (size_t i = 0; i < text.size() * 4; ++i)
+            s += (char) ((i * 167 + 13) & 0xff);
+        return s;
+    };
+
+    enum class Damage { longerThanTheBound, tenMegabytes, utf16Text, leadingNul, binaryBytes, folderInItsPlace, readOnly, unopenable };
+    struct Case { const char* what; Damage damage; bool readable, setAside; };
+    const Case cases[] {
+        { "over 64 KiB, the records first", Damage::longerThanTheBound, true, true },
+        { "10 MB, the records first", Damage::tenMegabytes, true, true },
+        { "UTF-16 with its mark", Damage::utf16Text, false, true },
+        { "a NUL first", Damage::leadingNul, false, true },
+        { "binary", Damage::binaryBytes, false, true },
+        { "a folder in the file's place", Damage::folderInItsPlace, false, true },
+        { "read-only", Damage::readOnly, true, false },
+        { "not to be opened", Damage::unopenable, false, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        if (c.damage == Damage::unopenable && ::geteuid() == 0)
+            continue; // root opens any file
+
+        folder.deleteRecursively();
+        ASSERT_TRUE (folder.createDirectory());
+        std::map<juce::String, std::string> onDisk;
+        for (const auto& [name, text] : earned)
+        {
+            const auto file = folder.getChildFile (name);
+            switch (c.damage)
+            {
+                case Damage::longerThanTheBound: onDisk[name] = text + filler (GameSaveFiles::maxFileBytes + 100); break;
+                case Damage::tenMegabytes: onDisk[name] = text + filler (10 * 1024 * 1024); break;
+                case Damage::utf16Text: onDisk[name] = utf16 (text); break;
+                case Damage::leadingNul: onDisk[name] = std::string (1, '\0') + text; break;
+                case Damage::binaryBytes: onDisk[name] = binary (text); break;
+                case Damage::folderInItsPlace: break;
+                case Damage::readOnly:
+                case Damage::unopenable: onDisk[name] = text; break;
+            }
+            if (c.damage == Damage::folderInItsPlace)
+                ASSERT_TRUE (file.getChildFile ("inside.txt").create());
+            else
+                ASSERT_TRUE (file.replaceWithData (onDisk[name].data(), onDisk[name].size()));
+            if (c.damage == Damage::readOnly)
+                ::chmod (file.getFullPathName().toRawUTF8(), 0444);
+            if (c.damage == Damage::unopenable)
+                ::chmod (file.getFullPathName().toRawUTF8(), 0000);
+        }
+
+        // The game starts from what it could read, and saves each file as play does.
+        {
+            auto game = pluginGame();
+            const auto& p = game->getProgress();
+            EXPECT_EQ (p.hiScore, c.readable ? 123456 : 0) << c.what;
+            EXPECT_EQ (p.stageStars[0], c.readable ? 3 : 0) << c.what;
+            EXPECT_EQ (game->getStory().hasSeen ("tip_stack"), c.readable) << c.what;
+            game->saveStars();
+            game->saveStars2();
+            game->saveStoryProgress();
+            game->saveBestTimes();
+            game->saveRankFile();
+            game->saveVolumes();
+            game->saveRescueTallies();
+        } // and its best score as it closes
+
+        const auto saved = files();
+        EXPECT_EQ (saved.loadHiScore(), c.readable ? 123456 : 0) << c.what;
+        const auto lap1 = saved.loadStars (1), lap2 = saved.loadStars (2);
+        EXPECT_EQ (lap1.form, StarsForm::current) << c.what << ": written anew";
+        EXPECT_EQ (lap1.stars, c.readable ? parseStars (stars1, true).stars : LapStars {}) << c.what;
+        EXPECT_EQ (lap2.stars, c.readable ? parseStars (stars2, false).stars : LapStars {}) << c.what;
+        const auto story = saved.loadStoryProgress();
+        const StoryProgress earnedStory { { "story10", "tip_stack" }, { 30 }, "lore1", 12 };
+        EXPECT_EQ (story, c.readable ? earnedStory : StoryProgress {}) << c.what;
+        const Tallies earnedTallies { 11, 22, 33, 44, 55, 66, 77, 88 };
+        EXPECT_EQ (saved.loadRescue(), std::optional<Tallies> (c.readable ? earnedTallies : Tallies {})) << c.what;
+        const auto times = saved.loadBestTimes();
+        EXPECT_EQ (times[0], c.readable ? 450 : 0) << c.what;
+        EXPECT_EQ (times[1], c.readable ? 800 : 0) << c.what;
+        const auto rank = saved.loadRank();
+        EXPECT_EQ (rank.ownName, c.readable ? "KAI" : "") << c.what;
+        EXPECT_EQ (rank.bestTimeAttack, c.readable ? 9000 : 0) << c.what;
+        EXPECT_EQ (saved.loadVolume().music, c.readable ? 4 : 10) << c.what;
+
+        // Each damaged file lies beside the new one as it was; a whole one was simply replaced.
+        for (const auto& [name, text] : earned)
+        {
+            const auto file = folder.getChildFile (name);
+            const auto aside = file.getSiblingFile (name + GameSaveFiles::asideSuffix);
+            EXPECT_TRUE (file.existsAsFile()) << c.what << " " << name;
+            EXPECT_EQ (aside.exists(), c.setAside) << c.what << " " << name;
+            if (! c.setAside)
+                continue;
+            if (c.damage == Damage::folderInItsPlace)
+            {
+                EXPECT_TRUE (aside.getChildFile ("inside.txt").existsAsFile()) << c.what << " " << name;
+                continue;
+            }
+            ::chmod (aside.getFullPathName().toRawUTF8(), 0644);
+            juce::MemoryBlock kept;
+            ASSERT_TRUE (aside.loadFileAsData (kept)) << c.what << " " << name;
+            EXPECT_TRUE (kept.getSize() == onDisk[name].size() && std::memcmp (kept.getData(), onDisk[name].data(), kept.getSize()) == 0)
+                << c.what << " " << name;
+        }
+    }
+}
+
+TEST_F (SaveFiles, OneDamagedCopyIsKeptAndAWholeFileIsNeverSetAside)
+{
+    const std::string first ("\0" "1", 2), second ("\0" "2", 2);
+    const auto file = folder.getChildFile (GameSaveFiles::hiScoreFileName);
+    const auto aside = file.getSiblingFile (juce::String (GameSaveFiles::hiScoreFileName) + GameSaveFiles::asideSuffix);
+
+    file.replaceWithData (first.data(), first.size());
+    ASSERT_TRUE (files().saveHiScore (5));
+    ASSERT_TRUE (files().saveHiScore (7)) << "the new file is whole: replaced, nothing more set aside";
+    EXPECT_EQ (aside.getSize(), 2);
+    EXPECT_EQ (bytes (GameSaveFiles::hiScoreFileName), "7");
+
+    file.replaceWithData (second.data(), second.size());
+    ASSERT_TRUE (files().saveHiScore (3));
+    juce::MemoryBlock kept;
+    ASSERT_TRUE (aside.loadFileAsData (kept));
+    EXPECT_EQ (std::string ((const char*) kept.getData(), kept.getSize()), second) << "the latest damaged file takes the place";
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2);
+
+    // Where the damaged file cannot be moved, nothing is written over it.
+    file.replaceWithData (first.data(), first.size());
+    ::chmod (folder.getFullPathName().toRawUTF8(), 0555);
+    if (::geteuid() != 0)
+    {
+        EXPECT_FALSE (files().saveHiScore (9));
+        juce::MemoryBlock still;
+        file.loadFileAsData (still);
+        EXPECT_EQ (std::string ((const char*) still.getData(), still.getSize()), first);
+    }
+    ::chmod (folder.getFullPathName().toRawUTF8(), 0755);
 }

@@ -1,6 +1,6 @@
 // A seeded game played through its screens by bimsy_render's tour: every moment is reached,
-// the same seed gives the same frames, and each frame shows what its moment is about. The
-// frames go to artefacts/screens/ for review.
+// for every seed tried, the same seed gives the same frames, and each frame shows what its
+// moment is about. The frames go to artefacts/screens/ for review.
 
 #include "GamePixels.h"
 
@@ -11,6 +11,7 @@
 
 #include <map>
 
+using morva::test::countColour;
 using morva::test::diffBounds;
 using morva::tools::TourFrame;
 
@@ -43,7 +44,8 @@ TEST (ScreenTour, EveryMomentInSequenceKeptForReview)
 {
     const auto& frames = tour();
     const char* moments[] { "01_title_no_progress", "02_stage_intro", "03_deal", "04_play", "05_clear", "06_results",
-                            "07_fever_on", "08_stacks", "09_king_charged", "10_time_up", "11_game_over_code", "12_title_progress" };
+                            "07_fever_on", "08_stacks", "09_king_charged", "10_time_up", "11_game_over_code", "12_title_progress",
+                            "13_chaser" };
     const auto folder = juce::File (morva::test::pathFromEnvironment ("MORVA_ARTEFACT_DIR")).getChildFile ("screens");
     ASSERT_TRUE (folder.createDirectory());
     for (const char* m : moments)
@@ -57,6 +59,16 @@ TEST (ScreenTour, EveryMomentInSequenceKeptForReview)
             ASSERT_TRUE (out.openedOk());
             ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (frames.at (name), out));
         }
+}
+
+TEST (ScreenTour, EverySeedTriedShowsEveryMoment)
+{
+    for (const std::int64_t seed : { 2, 3, 7, 12345 })
+    {
+        const auto result = morva::tools::renderScreenTour (seed, "en");
+        EXPECT_TRUE (result.missed.isEmpty()) << seed << ": " << result.missed.joinIntoString (", ");
+        EXPECT_EQ (result.frames.size(), 13u * 3u) << seed;
+    }
 }
 
 TEST (ScreenTour, TheSameSeedPlaysTheSameGame)
@@ -74,6 +86,11 @@ TEST (ScreenTour, EachFrameShowsItsMoment)
     EXPECT_GT (shareOf (frames.at ("07_fever_on_1"), black), 0.3) << "FEVER darkens the screen";
     EXPECT_LT (shareOf (frames.at ("07_fever_on_1"), white), 0.02);
     EXPECT_GT (shareOf (frames.at ("04_play_1"), white), 0.5);
+
+    // A chaser's dark figure stands on the board (none has come 1 s into a stage).
+    const juce::Colour chaser (0xff121214);
+    EXPECT_GT (countColour (frames.at ("13_chaser_1"), { 0, 120, 320, 320 }, chaser), 60);
+    EXPECT_EQ (countColour (frames.at ("04_play_1"), { 0, 120, 320, 320 }, chaser), 0);
 
     // The frames of a sequence move on; the title without progress keeps still but for its blink.
     EXPECT_FALSE (diffBounds (frames.at ("04_play_0"), frames.at ("04_play_2")).isEmpty());

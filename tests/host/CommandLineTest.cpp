@@ -1,6 +1,8 @@
 #include "HostFixture.h"
 #include "TestPaths.h"
 
+#include <map>
+
 namespace
 {
 struct Outcome
@@ -65,5 +67,97 @@ TEST (CommandLine, BadInputGivesOneLineAndAFailureCode)
         EXPECT_NE (r.exitCode, 0) << c.what;
         EXPECT_TRUE (r.output.contains (c.mentions)) << c.what << ": " << r.output;
         EXPECT_EQ (r.output.trim().indexOfChar ('\n'), -1) << c.what << ": " << r.output;
+    }
+}
+
+TEST (CommandLine, SetRefusesWhatItCannotSetBeforeRenderingWithOneLineNamingTheIdAndExitCodeTwo)
+{
+    juce::TemporaryFile out (".wav");
+    const auto outPath = out.getFile().getFullPathName();
+
+    struct Case
+    {
+        const char* set;
+        const char* id;
+        const char* what;
+    };
+    const Case cases[] = {
+        { "nope=1", "nope", "unknown parameter id" },
+        { "trim_mode=BANANA", "trim_mode", "no item \"BANANA\" (SMART, STRICT, OFF)" },
+        { "lim_tp=maybe", "lim_tp", "no item \"maybe\"" },
+        { "st_mode=", "st_mode", "no item \"\"" },
+        { "trim_gain=abc", "trim_gain", "not a number: \"abc\"" },
+        { "trim_gain=3 Hz", "trim_gain", "not a number" },
+        { "eq_freq=12..5", "eq_freq", "not a number" },
+        { "trim_gain=100", "trim_gain", "100 is out of range -30.0 .. 30.0 dB" },
+        { "depth=-0.5", "depth", "out of range 0.0 .. 100.0 %" },
+        { "gp_q=9", "gp_q", "out of range" },
+        { "out_gain=-80", "out_gain", "out of range -inf .. 12.0 dB" },
+        { "out_gain=13 dB", "out_gain", "out of range" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.set);
+        out.getFile().deleteFile();
+        // A good setting before the bad one changes nothing: every setting is checked first.
+        const auto r = runTool ({ "--plugin", bundleArg(), "render", "--demo", outPath, "--set", "trim_gain=-3", "--set", c.set });
+        EXPECT_EQ (r.exitCode, 2) << r.output;
+        EXPECT_EQ (r.output.trim().indexOfChar ('\n'), -1) << "one line: " << r.output;
+        EXPECT_TRUE (r.output.contains (juce::String ("--set ") + c.set + ": ")) << "names the setting: " << r.output;
+        EXPECT_TRUE (r.output.contains (c.id)) << r.output;
+        EXPECT_TRUE (r.output.contains (c.what)) << r.output;
+        EXPECT_FALSE (out.getFile().exists()) << "nothing was rendered";
+    }
+
+    // What a user may type: item names in any case, switch words, numbers with or without the
+    // unit, the named bottom of a range, a value that snaps to the step.
+    const auto r = runTool ({ "--plugin", bundleArg(), "state", "--set", "trim_mode=smart", "--set", "lim_tp=false", "--set",
+                              "trim_gain=-3 dB", "--set", "out_gain=-inf", "--set", "out_gain=-60", "--set", "eq_air_freq=99.5",
+                              "--set", "gp_freq=18000", "--set", "depth=100 %", "--set", "st_mode=MASTER", "--set", "lim_ceil=-0.04" });
+    EXPECT_EQ (r.exitCode, 0) << r.output;
+}
+
+TEST (CommandLine, InfoShowsEachParametersValueTextAndItsUnitInColumnsOfTheirOwn)
+{
+    const auto r = runTool ({ "--plugin", bundleArg(), "info" });
+    ASSERT_EQ (r.exitCode, 0) << r.output;
+
+    // "  index <tab> VST3 id <tab> name <tab> text <tab> label <tab> automatable", by the
+    // plug-in's id of the parameter at that index.
+    std::map<juce::String, std::pair<juce::String, juce::String>> shown;
+    int lines = 0;
+    for (const auto& line : juce::StringArray::fromLines (r.output))
+    {
+        juce::StringArray columns;
+        columns.addTokens (line.trimStart(), "\t", "");
+        if (columns.size() != 6 || ! columns[0].containsOnly ("0123456789"))
+            continue;
+        ++lines;
+        if (const int index = columns[0].getIntValue(); index < (int) morva::parameterIds.size())
+            shown[juce::String (morva::parameterIds[(size_t) index].data(), morva::parameterIds[(size_t) index].size())] = { columns[3], columns[4] };
+    }
+    ASSERT_EQ (lines, 56) << "the fifty-five and the wrapper's bypass: " << r.output;
+    ASSERT_EQ (shown.size(), 55u);
+
+    struct Case { const char* id; const char* text; const char* label; };
+    const Case cases[] = {
+        { "trim_gain", "0.0", "dB" },    { "out_gain", "-0.1", "dB" },   { "lim_ceil", "-0.1", "dB" },
+        { "gp_freq", "1000.0", "Hz" },   { "gp_q", "1.20", "" },         { "eq_air_freq", "2000", "Hz" },
+        { "xover_lo", "88.3", "Hz" },    { "depth", "0.0", "%" },        { "st_width", "0.0", "%" },
+        { "eq_air_slope", "0.000", "" }, { "trim_mode", "OFF", "" },     { "lim_tp", "On", "" },
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (shown[c.id].first, juce::String (c.text)) << c.id;
+        EXPECT_EQ (shown[c.id].second, juce::String (c.label)) << c.id;
+    }
+    for (const auto& [id, textAndLabel] : shown)
+    {
+        const auto& [text, label] = textAndLabel;
+        if (label.isNotEmpty())
+        {
+            EXPECT_FALSE (text.containsIgnoreCase (label)) << id << ": \"" << text << "\" with the label \"" << label << "\"";
+        }
+        EXPECT_LE (text.containsChar ('.') ? text.fromLastOccurrenceOf (".", false, false).length() : 0, 3) << id << ": " << text;
     }
 }

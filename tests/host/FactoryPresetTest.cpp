@@ -52,6 +52,14 @@ protected:
         return p.getCurrentValueAsText().getFloatValue();
     }
 
+    /** How far a value read from its text may lie from the value set: half its last digit. */
+    float readingPrecision (std::string_view id) const
+    {
+        const auto text = parameter (id).getCurrentValueAsText();
+        const int decimals = text.containsChar ('.') ? text.fromLastOccurrenceOf (".", false, false).length() : 0;
+        return juce::jmax (0.0005f, 0.5f * std::pow (10.0f, (float) -decimals) + 1.0e-4f);
+    }
+
     /** Every parameter well away from its default, as automation would leave them. */
     void moveEveryParameter()
     {
@@ -114,7 +122,7 @@ TEST_F (FactoryPresetTest, TheArrowGoesThroughEveryFactoryRowAndTheHostHearsEach
             const juce::String key (id.data(), id.size());
             auto& p = parameter (id);
             if (const auto given = settings.find (key); given != settings.end())
-                EXPECT_NEAR (plainValue (id), given->second, 0.0005f) << key;
+                EXPECT_NEAR (plainValue (id), given->second, readingPrecision (id)) << key;
             else
                 EXPECT_NEAR (p.getValue(), p.getDefaultValue(), 1.0e-5f) << key << " is not back at its default";
 

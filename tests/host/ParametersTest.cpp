@@ -22,8 +22,8 @@ const Expected table[] = {
     { "eq_air_gain", "Air Gain", "0.0 dB" },  { "eq_air_q", "Air Resonance", "0.40" },
     { "eq_air_slope", "Hi Cut Slope", "0.000" }, { "comp_on", "Compressor On", "On" },
     { "depth", "Depth", "0.0 %" },            { "ul_auto", "Auto Duzur", "Off" },
-    { "gp_on", "Vuvir Ede On", "Off" },       { "gp_freq", "Vuvir Ede Freq", nullptr },
-    { "gp_gain", "Vuvir Ede Gain", "0.0 dB" }, { "gp_q", "Vuvir Ede Q", nullptr },
+    { "gp_on", "Vuvir Ede On", "Off" },       { "gp_freq", "Vuvir Ede Freq", "1000.0 Hz" },
+    { "gp_gain", "Vuvir Ede Gain", "0.0 dB" }, { "gp_q", "Vuvir Ede Q", "1.20" },
     { "gp_mute", "Vuvir Ede Mute", "Off" },   { "gain_h", "H Gain", "0.0 dB" },
     { "gain_m", "M Gain", "0.0 dB" },         { "gain_l", "L Gain", "0.0 dB" },
     { "thresh_l", "L Threshold", "-28.0 dB" }, { "thresh_m", "M Threshold", "-25.0 dB" },
@@ -40,8 +40,8 @@ const Expected table[] = {
     { "lim_ceil", "OUT (Ceiling)", "-0.1 dB" }, { "mute_l", "Mute L", "Off" },
     { "mute_m", "Mute M", "Off" },            { "mute_h", "Mute H", "Off" },
     { "lim_gain", "Limiter Gain", "0.0 dB" }, { "lim_tp", "True Peak", "On" },
-    // The output gain writes its own unit into its text and still carries the label.
-    { "out_gain", "Output", "-0.1 dB dB" },
+    // Each unit once: in the label, never also in the value text.
+    { "out_gain", "Output", "-0.1 dB" },
 };
 
 juce::String displayed (juce::AudioProcessorParameter& p, float normalised)
@@ -94,11 +94,43 @@ TEST_F (HostTest, ParameterTextsRoundTripThroughTheHost)
         { "trim_gain", "-6", "-6.0" },
         { "eq_air_freq", "99.5", "100" },
         { "out_gain", "-60", "-inf" },
-        { "out_gain", "-59.4", "-59.4 dB" },
+        { "out_gain", "-59.4", "-59.4" },
+        { "out_gain", "-inf", "-inf" },
     };
     for (const auto& c : cases)
     {
         ASSERT_TRUE (host->setFromText (c.id, c.text)) << c.id;
         EXPECT_EQ (host->getText (c.id), juce::String (c.shown)) << c.id << " = " << c.text;
+    }
+}
+
+TEST_F (HostTest, EveryParameterTextReadsBackAsTheSameValueAndNamesItsUnitOnce)
+{
+    const auto params = host->instance().getParameters();
+    for (int i = 0; i < 55; ++i)
+    {
+        auto* p = params[i];
+        const auto label = p->getLabel();
+        for (const float position : { 0.0f, 0.013f, 0.25f, 0.5f, 0.618f, 0.77f, 1.0f })
+        {
+            const auto text = p->getText (position, 128);
+            SCOPED_TRACE (table[i].id + juce::String (" at ") + juce::String (position) + ": \"" + text + "\"");
+            if (label.isNotEmpty())
+            {
+                EXPECT_FALSE (text.containsIgnoreCase (label)) << "the unit twice";
+            }
+            if (text.containsChar ('.'))
+            {
+                EXPECT_LE (text.fromLastOccurrenceOf (".", false, false).length(), 3) << "more digits than anyone reads";
+            }
+
+            // What the host parses from the text gives the same text again.
+            const float parsed = p->getValueForText (text);
+            EXPECT_EQ (p->getText (parsed, 128), text);
+            if (label.isNotEmpty())
+            {
+                EXPECT_EQ (p->getText (p->getValueForText (text + " " + label), 128), text) << "typed with its unit";
+            }
+        }
     }
 }

@@ -51,3 +51,23 @@ TEST_F (HostTest, GarbageStateLeavesTheCurrentValues)
         EXPECT_EQ (host->getText ("trim_gain"), juce::String ("4.5"));
     }
 }
+
+// The wrapper keeps its own bypass switch in a section at the end of the state, read back
+// through the bounds it applies to that section: the switch must survive them both ways.
+TEST_F (HostTest, TheBypassSwitchComesBackWithTheState)
+{
+    auto* bypass = host->findParameter ("Bypass");
+    ASSERT_NE (bypass, nullptr);
+
+    for (const float engaged : { 1.0f, 0.0f })
+    {
+        bypass->setValueNotifyingHost (engaged);
+        morva::host::PluginHost::pumpMessages();
+        const auto saved = host->saveState();
+
+        bypass->setValueNotifyingHost (1.0f - engaged);
+        morva::host::PluginHost::pumpMessages();
+        host->restoreState (saved);
+        EXPECT_EQ (bypass->getValue(), engaged);
+    }
+}

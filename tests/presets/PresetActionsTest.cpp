@@ -4,11 +4,14 @@
 #include "PresetTestSupport.h"
 
 #include "FolderOpener.h"
+#include "PreferenceFiles.h"
 #include "PresetActions.h"
+#include "PresetDialogTexts.h"
 #include "PresetDrop.h"
 #include "PresetSaveFlow.h"
 #include "PresetTexts.h"
 #include "ScopedEnv.h"
+#include "ScopedSettingsFolder.h"
 
 #include <csignal>
 
@@ -39,6 +42,7 @@ protected:
         actions->onPresetLocks = [this] (const juce::String& l) { locks = l; };
         actions->onOpenFolder = [this] (const juce::File& f) { opened.push_back (f); };
         actions->onDropHandled = [this] { ++repaints; };
+        actions->onDropRefused = [this] (const juce::String& why) { refusals.add (why); };
         actions->onStereoFromPreset = [this] { ++stereoMarks; };
         actions->rebuildMenu();
     }
@@ -58,6 +62,7 @@ protected:
     std::unique_ptr<PresetActions> actions;
     int flashes = 0, saveDialogs = 0, repaints = 0, stereoMarks = 0;
     std::vector<int> shownItems;
+    juce::StringArray refusals;
     juce::String locks = "untouched";
     std::vector<juce::File> opened;
 };
@@ -209,6 +214,65 @@ TEST_F (PresetActionsTest, DroppedFilesAreKeptInTheUserFolderOnce)
     }
 }
 
+TEST_F (PresetActionsTest, ADroppedFileThatCannotBeLoadedIsNotCopiedAndTheBoxSaysWhyInTheEditorsLanguage)
+{
+    const ScopedSettingsFolder settings;
+    const auto pipe = scratch.getChildFile ("Pipe.morvapreset");
+    ASSERT_EQ (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0644), 0);
+    struct Drop
+    {
+        const char* what;
+        std::string content; ///< empty: the pipe
+        PresetProblem problem;
+    };
+    const std::vector<Drop> drops {
+        { "larger than 1 MiB", presetSetting ("depth", "21.0") + std::string (1 << 20, ' '), PresetProblem::tooLarge },
+        { "not XML", "<MORVAPreset app=", PresetProblem::notAPreset },
+        { "XML of another kind", "<html><body/></html>", PresetProblem::notAPreset },
+        { "no parameter it knows", presetSetting ("no_such_id", "1.0"), PresetProblem::noSettings },
+        { "only the trim's mode, which no preset sets", presetSetting ("trim_mode", "0.0"), PresetProblem::noSettings },
+        { "a pipe", {}, PresetProblem::unreadable },
+    };
+
+    actions->choose (2005);
+    const auto loadedName = stateProperty ("presetName");
+    const float depth = plain ("depth");
+    for (const int language : { 1, 0 })
+    {
+        saveLanguageIndex (language);
+        juce::StringArray reasons;
+        for (const auto& d : drops)
+        {
+            SCOPED_TRACE (std::string (d.what) + (language == 0 ? ", ja" : ", en"));
+            const auto dropped = d.content.empty() ? pipe : write (scratch.getChildFile ("Lead.morvapreset"), d.content);
+            refusals.clear();
+            repaints = 0;
+
+            actions->loadDroppedPreset (dropped);
+
+            EXPECT_EQ (userFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0) << "nothing copied";
+            EXPECT_EQ (stateProperty ("presetName"), loadedName) << "the loaded preset stays";
+            EXPECT_EQ (plain ("depth"), depth);
+            EXPECT_EQ (actions->getMenu().idForPresetName ("Lead"), 0);
+            EXPECT_EQ (repaints, 1);
+            ASSERT_EQ (refusals.size(), 1) << "the box is told why";
+            EXPECT_EQ (refusals[0], presetDialogText::dropRefused (d.problem, language));
+            EXPECT_TRUE (refusals[0].isNotEmpty());
+            reasons.addIfNotAlreadyThere (refusals[0]);
+        }
+        EXPECT_EQ (reasons.size(), 4) << "one reason for each kind of fault: " << reasons.joinIntoString (" | ");
+    }
+    EXPECT_TRUE (presetDialogText::dropRefused (PresetProblem::tooLarge, 1).contains ("1 MiB"));
+    EXPECT_NE (presetDialogText::dropRefused (PresetProblem::notAPreset, 0), presetDialogText::dropRefused (PresetProblem::notAPreset, 1));
+
+    // A good file is still kept and loaded, and nobody is told of a fault.
+    refusals.clear();
+    actions->loadDroppedPreset (write (scratch.getChildFile ("Lead.morvapreset"), presetSetting ("depth", "21.0")));
+    EXPECT_TRUE (refusals.isEmpty());
+    EXPECT_EQ (stateProperty ("presetName"), juce::String ("Lead"));
+    EXPECT_TRUE (userFolder().getChildFile ("Lead.morvapreset").existsAsFile());
+}
+
 TEST_F (PresetActionsTest, OnlyAPlainPresetFileIsTakenFromADrop)
 {
     const auto good = write (scratch.getChildFile ("Good.MORVAPRESET"), presetSetting ("depth", "1.0"));
@@ -248,15 +312,15 @@ TEST_F (PresetActionsTest, SavingAsksBeforeReplacingAndTheBoxNeverKeepsAStaleIte
     const auto question = presetText::overwriteMessage ("Vocal A");
     const std::vector<Save> saves {
         { "a new name is saved and its item selected", nullptr, true, true, "  Vocal A ", Next::finished, true, Next::finished, {}, false, { 1000 } },
-        { "cancelling rests the box on no item after a preset", nullptr, true, false, "Vocal A", Next::finished, true, Next::finished, {}, false, { 0 } },
+        { "cancelling after a preset shows the preset still loaded", nullptr, true, false, "Vocal A", Next::finished, true, Next::finished, {}, false, { 2000 } },
         { "cancelling rests the box on the reset without one", nullptr, false, false, "Vocal A", Next::finished, true, Next::finished, {}, false, { 1 } },
         { "an existing name asks, and replacing saves", "Vocal A", true, true, "Vocal A", Next::askOverwrite, true, Next::finished, {}, false, { 1000 } },
-        { "an existing name asks, and cancelling rests", "Vocal A", true, true, "Vocal A", Next::askOverwrite, false, Next::finished, {}, false, { 0 } },
+        { "an existing name asks, and cancelling shows the preset still loaded", "Vocal A", true, true, "Vocal A", Next::askOverwrite, false, Next::finished, {}, false, { 2000 } },
         { "names that become the same file name ask about it", "AB", true, true, "A/B", Next::askOverwrite, true, Next::finished, {}, false, { 1000 } },
         { "an empty name fails and rests", nullptr, false, true, "  ", Next::showFailure, true, Next::finished, presetText::noNameError(), false, { 1 } },
-        { "a file named only by the extension asks about an empty name, then fails", "", true, true, "", Next::askOverwrite, true, Next::showFailure, presetText::noNameError(), false, { 0 } },
-        { "a failed direct save rests the box", nullptr, true, true, "Vocal A", Next::showFailure, true, Next::finished, presetText::writeError(), true, { 0 } },
-        { "a failed replace rests the box too", "Vocal A", true, true, "Vocal A", Next::askOverwrite, true, Next::showFailure, presetText::writeError(), true, { 0 } },
+        { "a file named only by the extension asks about an empty name, then fails", "", true, true, "", Next::askOverwrite, true, Next::showFailure, presetText::noNameError(), false, { 2000 } },
+        { "a failed direct save shows the preset still loaded", nullptr, true, true, "Vocal A", Next::showFailure, true, Next::finished, presetText::writeError(), true, { 2000 } },
+        { "a failed replace shows it too", "Vocal A", true, true, "Vocal A", Next::askOverwrite, true, Next::showFailure, presetText::writeError(), true, { 2000 } },
     };
 
     for (const auto& s : saves)

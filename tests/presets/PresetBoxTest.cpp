@@ -127,7 +127,7 @@ TEST_F (PresetBoxTest, ChoosingTheShownPresetAgainShowsItAfterTheBoxRested)
     choose (2003);
     tick();
     choose (PresetMenuModel::openFolderId);
-    EXPECT_EQ (box().getSelectedId(), 0) << "a preset loaded: the box rests on no item";
+    EXPECT_EQ (box().getSelectedId(), 2003) << "a preset loaded: the box goes on naming it";
 
     choose (2003);
     tick();

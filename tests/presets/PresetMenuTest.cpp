@@ -7,6 +7,10 @@
 #include "PresetMenuModel.h"
 #include "PresetTexts.h"
 
+#include <filesystem>
+#include <functional>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace morva::test
@@ -109,6 +113,86 @@ TEST_F (PresetMenuTest, UserFoldersComeByNameWithTheUserFolderLast)
     EXPECT_EQ (menu.userFileFor (1007), juce::File());
     EXPECT_EQ (menu.idForUserFile (userFolder().getChildFile ("LOUD.MORVAPRESET")), 1004);
     EXPECT_EQ (menu.idForUserFile (userFolder().getChildFile ("loud.morvapreset")), 0) << "paths compare exactly";
+}
+
+TEST_F (PresetMenuTest, ALinkToALargeTreeHidesNoBankAndTheMenuIsReadAgainOnlyWhenAFolderChanged)
+{
+    // 10,000 folders outside the user data folder, a preset somewhere inside, and a link to them
+    // in the User folder beside two ordinary banks.
+    // In memory where the system has such a folder: ten thousand folders on a busy disk take
+    // long to make and to remove.
+    const juce::File memory ("/dev/shm");
+    const auto tree = (memory.isDirectory() ? memory : scratch).getNonexistentChildFile ("morva-preset-tree", {}, false);
+    const std::string treePath = tree.getFullPathName().toStdString();
+    struct RemovedAtTheEnd
+    {
+        std::string path;
+        ~RemovedAtTheEnd()
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all (path, ignored);
+        }
+    } const removeTree { treePath };
+    ASSERT_EQ (::mkdir (treePath.c_str(), 0755), 0);
+    for (int i = 0; i < 100; ++i)
+    {
+        const auto branch = treePath + "/" + std::to_string (i);
+        ASSERT_EQ (::mkdir (branch.c_str(), 0755), 0);
+        for (int j = 0; j < 99; ++j)
+            ASSERT_EQ (::mkdir ((branch + "/" + std::to_string (j)).c_str(), 0755), 0);
+    }
+    write (tree.getChildFile ("0/0/far.morvapreset"), "x");
+    write (userFolder().getChildFile ("a.morvapreset"), "x");
+    write (dataFolder().getChildFile ("Mix/b.morvapreset"), "x");
+    ASSERT_EQ (::symlink (tree.getFullPathName().toRawUTF8(), userFolder().getChildFile ("Big").getFullPathName().toRawUTF8()), 0);
+    // A link that stays inside the folder listed is followed.
+    write (userFolder().getChildFile ("Sub/s.morvapreset"), "x");
+    ASSERT_EQ (::symlink ("Sub", userFolder().getChildFile ("Also").getFullPathName().toRawUTF8()), 0);
+
+    EXPECT_TRUE (menu.refresh (dataFolder())) << "read on its first opening";
+    const juce::StringArray expected { "---", "# Mix",          "1000 b", "---", "# User", "1001 a", "---", "# User / Also",
+                                       "1002 s", "---", "# User / Sub", "1003 s" };
+    EXPECT_EQ (userPartOf (menu), expected);
+
+    // Kept between openings while nothing changes, even inside the linked tree.
+    EXPECT_FALSE (menu.refresh (dataFolder()));
+    write (tree.getChildFile ("1/1/farther.morvapreset"), "x");
+    EXPECT_FALSE (menu.refresh (dataFolder())) << "the linked tree is not watched";
+    {
+        // Written over in place, as an editor saving without a temporary file does.
+        juce::FileOutputStream out (dataFolder().getChildFile ("Mix/b.morvapreset"));
+        ASSERT_TRUE (out.openedOk());
+        out.setPosition (0);
+        ASSERT_TRUE (out.truncate().wasOk());
+        out.writeText ("changed contents, same name", false, false, nullptr);
+    }
+    EXPECT_FALSE (menu.refresh (dataFolder())) << "a file's contents are not the menu's business";
+
+    // Read again after a file comes, goes or is renamed in a folder the menu lists, or a new bank.
+    struct Change
+    {
+        const char* what;
+        std::function<void()> make;
+        const char* shows;
+    };
+    const Change changes[] {
+        { "a file added to User", [] { write (userFolder().getChildFile ("c.morvapreset"), "x"); }, "c" },
+        { "a file added below User", [] { write (userFolder().getChildFile ("Sub/t.morvapreset"), "x"); }, "t" },
+        { "a file renamed in Mix", [] { dataFolder().getChildFile ("Mix/b.morvapreset").moveFileTo (dataFolder().getChildFile ("Mix/d.morvapreset")); }, "d" },
+        { "a new bank", [] { write (dataFolder().getChildFile ("New/n.morvapreset"), "x"); }, "n" },
+        { "a file removed", [] { userFolder().getChildFile ("a.morvapreset").deleteFile(); }, nullptr },
+    };
+    for (const auto& change : changes)
+    {
+        change.make();
+        EXPECT_TRUE (menu.refresh (dataFolder())) << change.what;
+        EXPECT_FALSE (menu.refresh (dataFolder())) << change.what << ", then nothing";
+        if (change.shows != nullptr)
+            EXPECT_NE (menu.idForPresetName (change.shows), 0) << change.what;
+    }
+    EXPECT_EQ (menu.idForPresetName ("a"), 0);
+    EXPECT_EQ (menu.idForPresetName ("far"), 0);
+    EXPECT_TRUE (menu.refresh (dataFolder().getChildFile ("Mix"))) << "another folder is read";
 }
 
 TEST_F (PresetMenuTest, NoUserItemReachesTheFactoryIds)

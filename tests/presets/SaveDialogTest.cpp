@@ -4,6 +4,10 @@
 
 #include "PresetEditor.h"
 
+#include "Artefacts.h"
+#include "DialogLook.h"
+#include "PreferenceFiles.h"
+#include "PresetDialogTexts.h"
 #include "PresetTexts.h"
 #include "SavePresetDialog.h"
 
@@ -19,6 +23,9 @@ namespace
 class SaveDialogTest : public PresetEditorTest
 {
 protected:
+    /** A text of the dialogs in the editor's language. */
+    static juce::String ui (const char* key) { return presetDialogText::text (key, loadLanguageIndex()); }
+
     /** The alert window in front, once it has come up. */
     static juce::AlertWindow* frontAlert()
     {
@@ -88,9 +95,9 @@ TEST_F (SaveDialogTest, ReturnSavesAndTheQuestionGuardsAnExistingPreset)
 {
     auto* dialog = openDialogAndType (juce::String::fromUTF8 ("ボーカル A"));
     ASSERT_NE (dialog, nullptr);
-    EXPECT_EQ (dialog->getName(), presetText::dialogTitle());
-    EXPECT_EQ (dialog->getButton (0)->getButtonText(), presetText::saveButton());
-    EXPECT_EQ (dialog->getButton (1)->getButtonText(), presetText::cancelButton());
+    EXPECT_EQ (dialog->getName(), ui ("save.title"));
+    EXPECT_EQ (dialog->getButton (0)->getButtonText(), ui ("save.button"));
+    EXPECT_EQ (dialog->getButton (1)->getButtonText(), ui ("cancel"));
     press (*dialog, juce::KeyPress::returnKey);
 
     const auto saved = userFolder().getChildFile (juce::String::fromUTF8 ("ボーカル A.morvapreset"));
@@ -111,14 +118,15 @@ TEST_F (SaveDialogTest, ReturnSavesAndTheQuestionGuardsAnExistingPreset)
     press (*dialog, juce::KeyPress::returnKey);
     auto* question = frontAlert();
     ASSERT_NE (question, nullptr);
-    EXPECT_EQ (question->getName(), presetText::overwriteTitle());
-    EXPECT_EQ (messageOf (*question), presetText::overwriteMessage (juce::String::fromUTF8 ("ボーカル A")));
-    EXPECT_EQ (question->getButton (0)->getButtonText(), presetText::replaceButton());
-    EXPECT_EQ (question->getButton (1)->getButtonText(), presetText::cancelButton());
+    EXPECT_EQ (question->getName(), ui ("overwrite.title"));
+    EXPECT_EQ (messageOf (*question), presetDialogText::overwriteQuestion (juce::String::fromUTF8 ("ボーカル A"), loadLanguageIndex()));
+    EXPECT_EQ (question->getButton (0)->getButtonText(), ui ("overwrite.replace"));
+    EXPECT_EQ (question->getButton (1)->getButtonText(), ui ("cancel"));
     clickButton (*question, 1);
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
     EXPECT_EQ (saved.loadFileAsString(), firstText);
-    EXPECT_EQ (box().getSelectedId(), 0) << "after a preset the box rests on no item";
+    EXPECT_EQ (box().getSelectedId(), savedId) << "the box shows the preset that is still loaded";
+    EXPECT_EQ (box().getText(), juce::String::fromUTF8 ("ボーカル A"));
 
     // And once more, replacing it.
     dialog = openDialogAndType (juce::String::fromUTF8 ("ボーカル A"));
@@ -170,7 +178,7 @@ TEST_F (SaveDialogTest, AFailedSaveShowsWhyAndTheBoxRestsWhetherOrNotItAskedFirs
         {
             auto* question = frontAlert();
             ASSERT_NE (question, nullptr);
-            ASSERT_EQ (question->getName(), presetText::overwriteTitle());
+            ASSERT_EQ (question->getName(), ui ("overwrite.title"));
             press (*question, juce::KeyPress::returnKey);
         }
         setrlimit (RLIMIT_FSIZE, &saved);
@@ -178,9 +186,9 @@ TEST_F (SaveDialogTest, AFailedSaveShowsWhyAndTheBoxRestsWhetherOrNotItAskedFirs
 
         auto* failure = frontAlert();
         ASSERT_NE (failure, nullptr);
-        EXPECT_EQ (failure->getName(), presetText::failureTitle());
-        EXPECT_EQ (messageOf (*failure), presetText::writeError());
-        EXPECT_EQ (box().getSelectedId(), 0) << "the box no longer shows the factory preset as if saved";
+        EXPECT_EQ (failure->getName(), ui ("failure.title"));
+        EXPECT_EQ (messageOf (*failure), ui ("failure.write"));
+        EXPECT_EQ (box().getSelectedId(), 2003) << "nothing was saved: the box shows the factory preset that is still loaded";
         EXPECT_EQ (stateProperty ("presetName"), juce::String ("[EDM]_AGt"));
         press (*failure, juce::KeyPress::returnKey);
         EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
@@ -220,6 +228,77 @@ TEST_F (SaveDialogTest, ClosingTheEditorUnderTheDialogOrTheQuestionSavesNothing)
     }
     EXPECT_FALSE (userFolder().getChildFile ("Orphan.morvapreset").exists());
     EXPECT_EQ (userFolder().getChildFile ("Kept.morvapreset").loadFileAsString(), "old");
+}
+
+TEST_F (SaveDialogTest, TheDialogAndTheQuestionAreDrawnInTheThemeAndLanguageWithTheSignBesideTheText)
+{
+    write (userFolder().getChildFile ("Vocal A.morvapreset"), "old");
+
+    /** The box of pixels of one colour (within a small distance), for what the painter drew in it. */
+    auto boxOf = [] (const juce::Image& image, juce::Colour colour)
+    {
+        juce::Rectangle<int> box;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+            {
+                const auto p = image.getPixelAt (x, y);
+                if (std::abs (p.getRed() - colour.getRed()) + std::abs (p.getGreen() - colour.getGreen()) + std::abs (p.getBlue() - colour.getBlue()) < 12)
+                    box = box.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : box.getUnion ({ x, y, 1, 1 });
+            }
+        return box;
+    };
+    auto mostCommon = [] (const juce::Image& image)
+    {
+        std::map<juce::uint32, int> counts;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                ++counts[image.getPixelAt (x, y).getARGB()];
+        return juce::Colour (std::max_element (counts.begin(), counts.end(), [] (auto& a, auto& b) { return a.second < b.second; })->first);
+    };
+
+    for (const int theme : { 0, 8 })
+    {
+        for (const int language : { 0, 1, 4 })
+        {
+            const auto name = juce::String::formatted ("theme%02d_%s", theme, language == 0 ? "ja" : language == 1 ? "en" : "es");
+            SCOPED_TRACE (name.toStdString());
+            applyThemePalette (theme);
+            saveLanguageIndex (language);
+
+            auto* dialog = openDialogAndType ("Vocal A");
+            ASSERT_NE (dialog, nullptr);
+            EXPECT_EQ (dialog->getName(), presetDialogText::text ("save.title", language));
+            EXPECT_EQ (dialog->getButton (0)->getButtonText(), presetDialogText::text ("save.button", language));
+            const auto dialogImage = dialog->createComponentSnapshot (dialog->getLocalBounds(), true, 1.0f);
+            keepArtefact (dialogImage, "dialogs/save_dialog_" + name + ".png");
+            EXPECT_EQ (mostCommon (dialogImage), ThemePalette::dialogBackground.withAlpha (1.0f)) << "the theme's dialog panel";
+            EXPECT_FALSE (boxOf (dialogImage, DialogLook::textColour()).isEmpty()) << "the title in the theme's text colour";
+
+            press (*dialog, juce::KeyPress::returnKey);
+            auto* question = frontAlert();
+            ASSERT_NE (question, nullptr);
+            EXPECT_EQ (question->getName(), presetDialogText::text ("overwrite.title", language));
+            EXPECT_EQ (messageOf (*question), presetDialogText::overwriteQuestion ("Vocal A", language));
+            const auto questionImage = question->createComponentSnapshot (question->getLocalBounds(), true, 1.0f);
+            keepArtefact (questionImage, "dialogs/overwrite_question_" + name + ".png");
+            EXPECT_EQ (mostCommon (questionImage), ThemePalette::dialogBackground.withAlpha (1.0f));
+
+            // The warning sign and the title and message: each where the painter drew it, apart.
+            const auto sign = boxOf (questionImage, DialogLook::signColour());
+            // Inside the window's outline and above its buttons.
+            const auto textArea = questionImage.getBounds().reduced (4).withBottom (question->getButton (0)->getY() - 2);
+            const auto text = boxOf (questionImage.getClippedImage (textArea), DialogLook::textColour()) + textArea.getPosition();
+            ASSERT_FALSE (sign.isEmpty());
+            ASSERT_FALSE (text.isEmpty());
+            EXPECT_GT (sign.getHeight(), 30) << "a sign one can see";
+            EXPECT_FALSE (sign.intersects (text)) << "sign " << sign.toString() << ", text " << text.toString();
+            EXPECT_LT (sign.getRight(), text.getX());
+
+            press (*question, juce::KeyPress::escapeKey);
+            EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+        }
+    }
+    applyThemePalette (0);
 }
 
 } // namespace morva::test

@@ -81,6 +81,26 @@ test("the computer", async (t) => {
         }
         assert.equal(C.chooseMove(R.parseSfen("4k4/9/9/9/9/9/4p4/4g4/4K4 b - 1")), null);
     });
+    await t.test("spends no more positions than its budget, and a seed still gives one move", () => {
+        // Busy middle games with full hands (drops everywhere), where a search runs out of budget.
+        const busy = [
+            "lnsg4+P/9/1p1pBk3/2G1pppr1/3N4p/p3P1S2/1P1P1PPBP/P1PK1S3/+r2G3NL w SLgnl2p 88",
+            "ln1g1g1nl/1r1s1k3/p1pppp1pp/6p2/1p7/2P3P2/PPSPPP1PP/1B5R1/LN1GKGSNL b Bsp 23",
+            "l2g3nl/2s2kg2/p1npppsp1/2p3p1p/1r7/2P1P1P1P/PPSP1P3/2G4R1/LN2KGSNL w BPbp 40",
+        ];
+        for (const sfen of busy) {
+            const pos = R.parseSfen(sfen);
+            for (const budget of [500, 5000, C.BUDGET]) {
+                const first = C.chooseMove(pos, { seed: 3, budget });
+                assert.ok(first.positions <= budget, sfen + ": " + first.positions + " of " + budget);
+                assert.ok(R.legalMoves(pos).includes(first.move));
+                assert.equal(C.chooseMove(pos, { seed: 3, budget }).move, first.move, "the same seed gave another move");
+            }
+        }
+        // What the tests above expect holds within a small budget too.
+        assert.equal(R.moveToUsi(C.chooseMove(R.parseSfen("4k4/9/4P4/9/9/9/9/9/4K4 b G 1"), { seed: 1, budget: 2000 }).move), "G*5b");
+        assert.match(R.moveToUsi(C.chooseMove(R.parseSfen("4k4/9/6r2/9/9/9/9/9/B3K4 b - 1"), { seed: 5, budget: 2000 }).move), /^9i3c\+?$/);
+    });
 });
 
 test("the running game hands the turn to the computer and holds it while paused", () => {

@@ -145,6 +145,29 @@ test("a touch plays a legal move that the board shows, and the computer answers 
     assert.deepEqual(page.errors, []);
 });
 
+test("while the computer's turn waits for its search, the page keeps drawing it thinking", async () => {
+    const page = await open(PLUGIN_QUERY);
+    // The move and the watch in one script: every animation frame until the reply is in, and
+    // what the view showed at each.
+    const seen = await page.evaluate(`(async function () {
+        var p = Kiln.view.square("7g"), q = Kiln.view.square("7f"), view = document.getElementById("view");
+        YOLK.touch(0, p.x, p.y); YOLK.touch(2, p.x, p.y); YOLK.touch(0, q.x, q.y); YOLK.touch(2, q.x, q.y);
+        var thinking = Kiln.st.thinking, frames = 0, pictures = {};
+        while (Kiln.st.thinking) {
+            await new Promise(function (r) { requestAnimationFrame(r); });
+            if (!Kiln.st.thinking) break;
+            ++frames;
+            pictures[view.toDataURL()] = true;
+        }
+        return { thinking: thinking, frames: frames, pictures: Object.keys(pictures).length };
+    })()`);
+    assert.equal(seen.thinking, true, "the computer did not start thinking");
+    assert.ok(seen.frames >= 2, "the page drew " + seen.frames + " frames while the computer waited");
+    assert.ok(seen.pictures >= 2, "the thinking showed no movement");
+    await page.waitFor("Kiln.st.ply === 2 && !Kiln.st.thinking", "the computer's reply");
+    assert.deepEqual(page.errors, []);
+});
+
 test("touch input refuses what is not a touch", async () => {
     const page = await open(PLUGIN_QUERY);
     const answers = await page.evaluate("[YOLK.touch(0, NaN, 0.5), YOLK.touch(0, 0.5, Infinity), YOLK.touch(7, 0.5, 0.5)," +

@@ -3,13 +3,13 @@
 tables, reproducibly: the same inputs always give the same bytes.
 
     make_assets.py --out DIR --list resource_files.txt --story DIR --strings ui_text.tsv
-                   --glyph-header H --glyph-source CPP --mplus PCF --efont-full PCF
-                   --efont-half PCF [--sheets DIR] [--story-sheets DIR]
+                   --glyph-header H --glyph-source CPP --mplus PCF --wqy PCF --galmuri BDF
+                   --efont-full PCF --efont-half PCF [--sheets DIR] [--story-sheets DIR]
 
 Pictures are drawn in code (sprites.py, pictures.py) or from the pattern files of assets/art/;
 no input image is read. The typeface BestTen-DOT.otf and the glyph tables hold the same 10 x 13
-glyphs (pixel_type.py): the Latin ones drawn in assets/font/, the others from Debian's 10-pixel
-bitmap fonts, and the Chinese and Korean tables cover the characters the game's texts use
+glyphs (pixel_type.py): the Latin ones drawn in assets/font/, the others from bitmap fonts
+(pixel_type.py names them), and the Chinese and Korean tables cover the characters the game's texts use
 (game_texts.py), so they follow the texts. With --sheets, contact sheets for review are written
 there too, and with --story-sheets the story's contact sheets (story_sheets.py).
 """
@@ -19,6 +19,7 @@ import logging
 import os
 import sys
 
+import bdf_font
 import pcf_font
 import pixel_type
 import game_texts
@@ -122,13 +123,17 @@ def glyph_source(args):
     marks = pixel_type.load_marks(os.path.join(ASSET_DIR, "font", "accents.txt"))
     accented = pixel_type.compose_accented(latin, marks, range(0xC0, 0x180))
     japanese = pixel_type.jis_to_unicode(pcf_font.read_pcf(args.mplus)[1])
+    chinese = pcf_font.read_pcf(args.wqy)[1]
+    korean = bdf_font.read_bdf(args.galmuri)
     full = pcf_font.read_pcf(args.efont_full)[1]
     half = pcf_font.read_pcf(args.efont_half)[1]
-    return pixel_type.GlyphSource(latin, accented, japanese, full, half)
+    return pixel_type.GlyphSource(latin, accented, japanese, chinese, korean, full, half)
 
 
 TYPEFACE_NOTICE = ("BestTenDOT for DRAVIK MORVA ENCORE: Latin glyphs drawn for it; other glyphs from M+ BITMAP FONTS "
-                   "(free licence) and /efont/ Unicode fonts (BSD-3-Clause).")
+                   "(free licence), WenQuanYi Bitmap Song (GPL-2 with font embedding exception), Galmuri "
+                   "(Copyright (c) 2019-2025 Lee Minseo, SIL Open Font License 1.1) and /efont/ Unicode fonts "
+                   "(BSD-3-Clause).")
 
 
 def write_picture(img, kind, path):
@@ -147,7 +152,7 @@ def write_picture(img, kind, path):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     for option in ("--out", "--list", "--story", "--strings", "--glyph-header", "--glyph-source", "--mplus",
-                   "--efont-full", "--efont-half"):
+                   "--wqy", "--galmuri", "--efont-full", "--efont-half"):
         parser.add_argument(option, required=True)
     parser.add_argument("--sheets")
     parser.add_argument("--story-sheets")

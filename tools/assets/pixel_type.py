@@ -7,9 +7,11 @@ the left). The fallback samples the typeface's outline at (100 k + 50, 1030 - 10
 x 100 k .. 100 k + 100: the typeface holds the very pixels of the tables, and a bitmap font's
 pixel y rows above its baseline lands on row 10 - y.
 
-Sources: the Latin glyphs and marks drawn in assets/font/, and for everything else 10-pixel
-bitmap fonts read through pcf_font: Debian's xfonts-mplus (M+ j10r: kana and kanji) and
-xfonts-efont-unicode (BSD-3-Clause; f10: hanzi, hangul and signs, h10: other alphabets).
+Sources: the Latin glyphs and marks drawn in assets/font/, and for everything else bitmap
+fonts: Debian's xfonts-mplus (M+ j10r: kana and kanji), xfonts-wqy (WenQuanYi Bitmap Song 12 px:
+the Chinese ideographs, fitted to ten columns), the npm package galmuri (Galmuri9: the Hangul
+syllables) and xfonts-efont-unicode (f10: signs of the Chinese and Korean tables, h10: other
+alphabets). efont's 10-pixel hanzi and hangul lose strokes, so they are used for no letter.
 """
 
 import unicodedata
@@ -142,6 +144,54 @@ def from_bitmap_font(glyph):
     return tuple(bitmap)
 
 
+def _runs(bits):
+    return bin(bits ^ (bits << 1)).count("1") // 2
+
+
+def _merge_columns(rows, c):
+    """rows with columns c and c + 1 merged into one (their ink united)."""
+    low = (1 << c) - 1
+    return [(r & low) | ((((r >> c) | (r >> (c + 1))) & 1) << c) | ((r >> (c + 2)) << (c + 1)) for r in rows]
+
+
+def fit_columns(rows, width, target):
+    """Narrows a bitmap of width columns to target columns by uniting neighbouring columns, one
+    pair at a time. Each step takes the pair that costs least: first the strokes it would join
+    (a one-pixel gap closing across a row, or down a column), then the pixels that move (rows
+    where only one of the two is inked: a slanted stroke made steeper), then the pair nearest the
+    middle. Uniting two columns that the same strokes cross loses nothing."""
+    rows = list(rows)
+    while width > target:
+        best = None
+        for c in range(width - 1):
+            merged = _merge_columns(rows, c)
+            joined = sum(_runs(a) - _runs(b) for a, b in zip(rows, merged))
+            left = [r >> c & 1 for r in rows]
+            right = [r >> (c + 1) & 1 for r in rows]
+            column = lambda bits: sum(1 for i, b in enumerate(bits) if b and (i == 0 or not bits[i - 1]))
+            united = [a | b for a, b in zip(left, right)]
+            joined += max(column(left), column(right)) - column(united)
+            moved = sum(a != b for a, b in zip(left, right))
+            key = (joined, moved, abs(2 * c + 1 - (width - 1)))
+            if best is None or key < best[0]:
+                best = (key, merged)
+        rows = best[1]
+        width -= 1
+    return rows
+
+
+def from_wide_bitmap_font(glyph, width, top):
+    """A glyph of a font wider than the cell: its columns 0 .. width - 1 fitted to ten, its row
+    y above the baseline placed on row top - y (None when ink lies outside)."""
+    bitmap = [0] * ROWS
+    for x, y in glyph.pixels():
+        j = top - y
+        if not (0 <= j < ROWS and 0 <= x < width):
+            return None
+        bitmap[j] |= 1 << x
+    return tuple(fit_columns(bitmap, width, COLUMNS))
+
+
 def jis_to_unicode(glyphs):
     """Re-keys a JIS X 0208 bitmap font by Unicode code point."""
     out = {}
@@ -155,23 +205,42 @@ def jis_to_unicode(glyphs):
     return out
 
 
-class GlyphSource:
-    """Every glyph the game's font can have, by code point, from the sources in order: the
-    drawn Latin glyphs, the composed accented letters, the 10-pixel bitmap fonts (M+ for
-    Japanese, efont full-width for Chinese and Korean, efont half-width for other alphabets)."""
+# WenQuanYi's 12-pixel ideographs ink columns 0..10 and rows 9 down to -1 of the baseline: the
+# baseline goes under row 10 as for the other fonts, so they fill rows 1..11, fitted to ten columns.
+WQY_WIDTH, WQY_TOP = 11, 10
 
-    def __init__(self, latin, accented, japanese, full_width, half_width):
+
+class GlyphSource:
+    """Every glyph the game's font can have, by code point: the drawn Latin glyphs, the composed
+    accented letters, then the bitmap fonts. A Chinese ideograph comes from WenQuanYi (Chinese
+    forms) for the Chinese table and wherever M+ (Japanese forms) lacks it; a Hangul syllable
+    from Galmuri; signs of the Chinese and Korean tables from efont full-width; other alphabets
+    from efont half-width."""
+
+    def __init__(self, latin, accented, japanese, chinese, korean, full_width, half_width):
         self.latin, self.accented = latin, accented
-        self.japanese, self.full_width, self.half_width = japanese, full_width, half_width
+        self.japanese, self.chinese, self.korean = japanese, chinese, korean
+        self.full_width, self.half_width = full_width, half_width
+
+    def _chinese(self, cp):
+        g = self.chinese.get(cp)
+        bitmap = from_wide_bitmap_font(g, WQY_WIDTH, WQY_TOP) if g is not None else None
+        return (COLUMNS, bitmap) if bitmap is not None else None
 
     def get(self, cp, chinese_or_korean=False):
         for table in (self.latin, self.accented):
             if cp in table:
                 return table[cp]
-        if chinese_or_korean:
+        if is_ideograph(cp) and chinese_or_korean:
+            return self._chinese(cp)
+        if is_hangul_syllable(cp):
+            fonts = (self.korean,)
+        elif chinese_or_korean:
             fonts = (self.full_width, self.japanese, self.half_width)
         elif cp < 0x2000:
             fonts = (self.half_width, self.japanese, self.full_width)
+        elif is_ideograph(cp):
+            fonts = (self.japanese,)
         else:
             fonts = (self.japanese, self.full_width, self.half_width)
         for font in fonts:
@@ -180,7 +249,7 @@ class GlyphSource:
                 bitmap = from_bitmap_font(g)
                 if bitmap is not None:
                     return g.advance, bitmap
-        return None
+        return self._chinese(cp) if is_ideograph(cp) else None
 
 
 # ---------------------------------------------------------------------------------------------

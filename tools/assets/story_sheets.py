@@ -7,13 +7,31 @@ done pages and the ending. Glyphs come from the glyph tables and, for other char
 the typeface the game's fallback rasterises."""
 
 import os
+import re
 
 from PIL import Image, ImageDraw, ImageFont
 
+from art_common import ASSET_DIR
 from game_texts import LANGUAGES, SCRIPT_NAMES
 
 SCENES = ("story10", "hint_ranking", "gather_all", "tip_king", "ending")
 CAST = ("rumbo", "pidge", "mossa", "tesk", "vonny", "quib", "zarra", "kelp")
+CAST_NAMES_HEADER = os.path.join(os.path.dirname(ASSET_DIR), "game", "core", "CastNames.h")
+
+
+def cast_display_names(path=CAST_NAMES_HEADER):
+    """{cast id: the name the game shows} read from the game's own list, so that the sheets draw
+    the names the game draws."""
+    text = open(path, encoding="utf-8").read()
+    def strings(array):
+        body = re.search(array + r"\s*\{(.*?)\};", text, re.S).group(1)
+        # C string literals of UTF-8 text: escapes such as \xe3 are bytes.
+        return [bytes(v, "ascii").decode("unicode_escape").encode("latin-1").decode("utf-8")
+                for v in re.findall(r'"([^"]*)"', body)]
+    ids, names = strings("castIds"), strings("castDisplayNames")
+    if len(ids) != len(CAST) or len(names) != len(CAST):
+        raise ValueError("%s: eight cast ids and eight names expected" % path)
+    return dict(zip(ids, names))
 WINDOW_COLOURS = {0: (0, 0, 0), 1: (0, 0x78, 0), 2: (0, 0, 0xbc), 3: (0xa8, 0, 0x20)}
 INK = (0xf7, 0xf7, 0xf7)
 SKY = (0x3c, 0xbc, 0xfc)
@@ -111,6 +129,7 @@ class Scene:
 class Sheet:
     def __init__(self, lang, font, strings, bubble):
         self.lang, self.font, self.strings, self.bubble = lang, font, strings, bubble
+        self.cast_names = cast_display_names()
 
     def text(self, value):
         rivals = self.strings[47][self.lang]
@@ -120,9 +139,9 @@ class Sheet:
         if speaker == "all":
             return self.strings[42][self.lang]
         if speaker in CAST:
-            return speaker.capitalize()
+            return self.cast_names[speaker]
         cast = [c for c in scene.chara() if c in CAST]
-        return cast[0].capitalize() if cast and speaker != "hime" else self.strings[0][self.lang]
+        return self.cast_names[cast[0]] if cast and speaker != "hime" else self.strings[0][self.lang]
 
     def window(self, value, colour, name, height, lines_max):
         """A dialogue window tile: bubble, name tag and at most lines_max lines."""

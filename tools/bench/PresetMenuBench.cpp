@@ -1,10 +1,13 @@
 // Rebuilding the preset menu just before the box opens, with 1,000 user presets in nested
-// folders (goal: under 20 ms), as the model alone and into a combo box.
+// folders (goal: under 20 ms), as the model alone and into a combo box; and opening the menu
+// with a link in the User folder to a tree of 10,000 folders (goal: under 20 ms).
 
 #include "PresetBoxMenu.h"
 #include "PresetMenuModel.h"
 
 #include <benchmark/benchmark.h>
+
+#include <unistd.h>
 
 namespace
 {
@@ -57,4 +60,57 @@ void PresetMenu_RebuildAndFillTheBox1000UserFiles (benchmark::State& state)
         state.SkipWithError ("the box does not hold every item");
 }
 BENCHMARK (PresetMenu_RebuildAndFillTheBox1000UserFiles)->Unit (benchmark::kMillisecond);
+/** Two ordinary banks (User and Mix) and, in User, a link to a tree of 10,000 folders outside
+    the user data folder, all deleted at the end. */
+class LinkToALargeTree
+{
+public:
+    LinkToALargeTree()
+    {
+        for (int i = 0; i < 100; ++i)
+            for (int j = 0; j < 99; ++j)
+                tree.getChildFile (juce::String (i) + "/" + juce::String (j)).createDirectory();
+        folder.getChildFile ("User/a.morvapreset").create();
+        folder.getChildFile ("Mix/b.morvapreset").create();
+        linked = ::symlink (tree.getFullPathName().toRawUTF8(), folder.getChildFile ("User/Big").getFullPathName().toRawUTF8()) == 0;
+    }
+
+    ~LinkToALargeTree()
+    {
+        folder.deleteRecursively();
+        tree.deleteRecursively();
+    }
+
+    const juce::File folder = juce::File::createTempFile ("presetbench");
+    const juce::File tree = juce::File::createTempFile ("presettree");
+    bool linked = false;
+};
+
+/** Each opening of the box asks the kept menu whether its folders changed. */
+void PresetMenu_OpenWithALinkToTenThousandFolders (benchmark::State& state)
+{
+    const LinkToALargeTree presets;
+    morva::PresetMenuModel menu;
+    menu.refresh (presets.folder);
+    for (auto _ : state)
+        benchmark::DoNotOptimize (menu.refresh (presets.folder));
+    if (! presets.linked || menu.getUserFiles().size() != 2)
+        state.SkipWithError ("the menu does not list the two banks");
+}
+BENCHMARK (PresetMenu_OpenWithALinkToTenThousandFolders)->Unit (benchmark::kMillisecond);
+
+/** The opening after a change: the menu read again, link and all. */
+void PresetMenu_RebuildWithALinkToTenThousandFolders (benchmark::State& state)
+{
+    const LinkToALargeTree presets;
+    morva::PresetMenuModel menu;
+    for (auto _ : state)
+    {
+        menu.rebuild (presets.folder);
+        benchmark::DoNotOptimize (menu.getEntries().data());
+    }
+    if (! presets.linked || menu.getUserFiles().size() != 2)
+        state.SkipWithError ("the menu does not list the two banks");
+}
+BENCHMARK (PresetMenu_RebuildWithALinkToTenThousandFolders)->Unit (benchmark::kMillisecond);
 } // namespace

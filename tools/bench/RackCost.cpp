@@ -1,6 +1,6 @@
 // Renders pink noise through the rack for a given number of seconds and prints what it cost:
 //
-//     rack_cost [default|driven] [seconds] [block]
+//     rack_cost [default|driven|limiter] [seconds] [block]
 //
 // Run alone it reports the real-time factor by the wall clock (pin it to one core). Run under
 // callgrind with --instr-atstart=no it counts only the rendering, not the set-up: the
@@ -28,7 +28,7 @@ constexpr double sampleRate = 48000.0;
 
 int usage()
 {
-    std::fprintf (stderr, "usage: rack_cost [default|driven] [seconds > 0] [block 1..8192]\n");
+    std::fprintf (stderr, "usage: rack_cost [default|driven|limiter] [seconds > 0] [block 1..8192]\n");
     return 2;
 }
 

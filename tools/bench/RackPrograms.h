@@ -26,13 +26,24 @@ inline dsp::RackParameters everyUnitDriven() noexcept
     return test::everyUnitWorkingDriven();
 }
 
-/** The program a name stands for: "default" or "driven"; false for any other name. */
+/** The limiter-only plug-in: every unit off but the limiter, its gain at 12 dB. */
+inline dsp::RackParameters limiterOnlyDriven() noexcept
+{
+    dsp::RackParameters p;
+    p.trim_on = p.eq_on = p.comp_on = p.st_on = 0.0f;
+    p.lim_gain = 12.0f;
+    return p;
+}
+
+/** The program a name stands for: "default", "driven" or "limiter"; false for any other name. */
 inline bool rackProgram (std::string_view name, dsp::RackParameters& parameters) noexcept
 {
     if (name == "default")
         parameters = defaultRack();
     else if (name == "driven")
         parameters = everyUnitDriven();
+    else if (name == "limiter")
+        parameters = limiterOnlyDriven();
     else
         return false;
     return true;

@@ -31,8 +31,9 @@ int countOpen (const PlayState& play) noexcept
 
 /** A steady finger at a fixed pace (every 0.192 s): it takes the star, charges a King that has
     friends to take and lets it go, carries a stack onto another in FEVER, joins two friends no
-    near target wants, else taps the friend the next target wants. On the results it waits for
-    the buttons and presses NEXT. */
+    near target wants, else taps the friend the next target wants, but not while a FEVER with a
+    stack of four or more is about to crown a King, nor while a King lands. On the results it
+    waits for the buttons and presses NEXT. */
 class Finger
 {
 public:
@@ -56,7 +57,7 @@ public:
             if (! isOnPauseButton (play.star.x, play.star.baseY - play.star.height))
                 tap (play.star.x, play.star.baseY - play.star.height);
         }
-        else if (! chargeKing (play) && ! carryStack (play) && ! joinFriends (play))
+        else if (! chargeKing (play) && ! carryStack (play) && ! joinFriends (play) && ! isWaitingForAKing (play))
             deliver (play);
     }
 
@@ -101,6 +102,16 @@ private:
         if (overlay.getPlayState().pressedStack != 0)
             letGo();
         return holding.has_value();
+    }
+
+    /** Saving the last friends now would end the stage before the King it is making. */
+    static bool isWaitingForAKing (const PlayState& play)
+    {
+        const auto& k = play.kingPos;
+        if (k.exists)
+            return ! k.gulped && k.hopT >= 0.0f;
+        return play.feverTimer > 0.0f
+            && std::any_of (play.posStacks.begin(), play.posStacks.end(), [] (const game::PosStack& s) { return s.members.size() >= 4; });
     }
 
     bool isWantedSoon (const PlayState& play, int kind) const
@@ -159,7 +170,8 @@ private:
         switch (*holding)
         {
             case Hold::king:
-                if (play.chargeCount >= countOpen (play) || heldFrames > 188)
+                // Held 0.75 s at least: a charge full at once is still seen held for its frames.
+                if ((play.chargeCount >= countOpen (play) && heldFrames >= 47) || heldFrames > 188)
                     letGo();
                 return;
             case Hold::stack:
@@ -234,6 +246,9 @@ std::vector<Moment> tourMoments()
         { "11_game_over_code", [] (const PlayState& p) { return p.phase == BimsyPhase::results && p.results.codeShown; } },
         { "12_title_progress", [] (const PlayState& p) {
               return p.phase == BimsyPhase::title && p.results.codeSeen && p.phaseClock >= 3.0f; }, -1, 0.0f, true },
+        { "13_chaser", [] (const PlayState& p) {
+              return inPlay (p) && p.feverTimer <= 0.0f && std::any_of (p.chasers.begin(), p.chasers.end(), [] (const game::Piece& c) {
+                         return c.alive && c.chaserAppearTimer >= 0.3f; }); } },
     };
 }
 
@@ -250,8 +265,9 @@ public:
 
     TourResult run()
     {
-        // Long enough for a dozen stages, the game over and the way back to the title.
-        for (int frame = 0; frame < 60 * 60 * 12 && ! allDone(); ++frame)
+        // The finger plays until every moment of play was seen, for at most playFrames; then
+        // the time runs out, and the game over and the way back to the title take the rest.
+        for (frame = 0; frame < playFrames + 60 * 60 * 3 && ! allDone(); ++frame)
         {
             if (overlay.getStory().getScenePlay().active)
                 readScene();
@@ -284,16 +300,17 @@ private:
         return std::all_of (moments.begin(), moments.end(), [] (const Moment& m) { return m.captured >= framesPerSequence; });
     }
 
-    /** The title's taps, and when the finger stops: once FEVER, stacks and a charged King were
-        seen (or by stage 20), so that the time runs out. After the game over it goes back to
-        the title. */
+    /** The title's taps, and when the finger stops: at the next stage's intro once every moment
+        of play was seen (or its frames are spent), so that the time runs out. After the game
+        over it goes back to the title. */
     void steer()
     {
         const auto& p = play();
         if (p.phase == BimsyPhase::title && p.phaseClock >= 3.5f && ! reached ("02_stage_intro"))
             tapAt (160.0f, 272.0f);
-        const bool seenPlay = reached ("07_fever_on") && reached ("08_stacks") && reached ("09_king_charged");
-        if ((seenPlay || p.stageNumber >= 20) && p.phase == BimsyPhase::intro)
+        const bool seenPlay = reached ("07_fever_on") && reached ("08_stacks") && reached ("09_king_charged")
+                           && reached ("13_chaser");
+        if ((seenPlay || frame >= playFrames) && p.phase == BimsyPhase::intro)
             finger.playing = false;
         if (p.phase == BimsyPhase::results && p.timeUp && reached ("11_game_over_code") && ! p.results.codeShown
             && p.results.readyClock > 0.5f)
@@ -378,10 +395,13 @@ private:
         m.captured = -1;
     }
 
+    /** Ten minutes of play: enough for every seed tried to show each moment. */
+    static constexpr int playFrames = 60 * 60 * 10;
+
     std::shared_ptr<game::ManualGameClock> clock;
     BimsyOverlay overlay;
     Finger finger;
-    int sceneFrames = 0;
+    int frame = 0, sceneFrames = 0;
     std::vector<Moment> moments;
     TourResult result;
 };

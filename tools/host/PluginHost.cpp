@@ -1,5 +1,9 @@
 #include "PluginHost.h"
 
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+
 namespace morva::host
 {
 
@@ -196,6 +200,99 @@ bool PluginHost::setFromText (const juce::String& id, const juce::String& text)
     p->setValueNotifyingHost (p->getValueForText (text));
     pumpMessages();
     return true;
+}
+
+namespace
+{
+/** A whole plain number: sign, digits, a decimal point, an exponent; nothing after it. */
+std::optional<double> plainNumber (const juce::String& text)
+{
+    const auto t = text.trim();
+    if (t.isEmpty() || ! t.containsOnly ("+-.0123456789eE"))
+        return std::nullopt;
+    const std::string utf8 = t.toStdString();
+    char* end = nullptr;
+    const double v = std::strtod (utf8.c_str(), &end);
+    if (end != utf8.c_str() + utf8.size() || ! std::isfinite (v))
+        return std::nullopt;
+    return v;
+}
+
+int decimalsIn (const juce::String& number)
+{
+    return number.containsChar ('.') ? number.fromLastOccurrenceOf (".", false, false).length() : 0;
+}
+
+/** The plain value at one end of the range (0 or 1), also where the plug-in names that end
+    ("-inf"): then it is extrapolated from the two nearest positions shown as numbers. */
+std::optional<double> plainAtEnd (const juce::AudioProcessorParameter& p, float end)
+{
+    if (const auto v = plainNumber (p.getText (end, 128)))
+        return v;
+    const float towards = end < 0.5f ? 1.0f : -1.0f;
+    const auto near = plainNumber (p.getText (end + towards * 0.01f, 128));
+    const auto nearer = plainNumber (p.getText (end + towards * 0.02f, 128));
+    if (! near || ! nearer)
+        return std::nullopt;
+    return 2.0 * *near - *nearer;
+}
+} // namespace
+
+juce::String PluginHost::problemWithText (const juce::String& id, const juce::String& text) const
+{
+    auto* p = findParameter (id);
+    if (p == nullptr)
+        return "unknown parameter id: " + id;
+
+    const auto typed = text.trim();
+
+    // A parameter of a few named positions (a switch, a list of modes) takes their names.
+    const int steps = p->getNumSteps();
+    if (p->isDiscrete() && steps >= 2 && steps <= 64)
+    {
+        juce::StringArray items;
+        bool named = false;
+        for (int i = 0; i < steps; ++i)
+        {
+            items.add (p->getText ((float) i / (float) (steps - 1), 128));
+            named = named || ! plainNumber (items[i]);
+        }
+        if (named)
+        {
+            const juce::StringArray switchWords { "on", "off", "true", "false", "yes", "no", "1", "0" };
+            if (items.contains (typed, true) || (steps == 2 && switchWords.contains (typed, true)))
+                return {};
+            return "no item \"" + typed + "\" (" + items.joinIntoString (", ") + ")";
+        }
+    }
+
+    auto numberText = typed;
+    if (const auto label = p->getLabel().trim(); label.isNotEmpty() && numberText.endsWithIgnoreCase (label))
+        numberText = numberText.dropLastCharacters (label.length()).trim();
+    if (numberText.equalsIgnoreCase (p->getText (0.0f, 128)) && ! plainNumber (numberText))
+        return {}; // the bottom of the range by its own name ("-inf")
+
+    const auto number = plainNumber (numberText);
+    if (! number)
+        return "not a number: \"" + typed + "\"";
+
+    // What the plug-in makes of the number, read back: a clamped value reads back elsewhere.
+    const float normalised = p->getValueForText (numberText);
+    const auto shown = p->getText (normalised, 128);
+    const auto lo = plainAtEnd (*p, 0.0f), hi = plainAtEnd (*p, 1.0f);
+    const auto rangeText = p->getText (0.0f, 128) + " .. " + p->getText (1.0f, 128) + (p->getLabel().isNotEmpty() ? " " + p->getLabel() : juce::String());
+    if (const auto back = plainNumber (shown))
+    {
+        const double tolerance = 0.5 * std::pow (10.0, -decimalsIn (shown)) + 1.0e-6 * std::abs (*number);
+        if (std::abs (*back - *number) > tolerance)
+            return numberText + " is out of range " + rangeText;
+        return {};
+    }
+    // Shown by name (the bottom's "-inf"): the number must not lie beyond that end.
+    const double step = lo && hi ? std::abs (*hi - *lo) * 0.002 : 0.0;
+    if ((normalised <= 0.0f && lo && *number < *lo - step) || (normalised >= 1.0f && hi && *number > *hi + step))
+        return numberText + " is out of range " + rangeText;
+    return {};
 }
 
 float PluginHost::getNormalised (const juce::String& id) const

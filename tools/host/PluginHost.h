@@ -65,6 +65,11 @@ public:
     bool setNormalised (const juce::String& id, float normalised);
     /** Sets a parameter from text in its own units ("-6", "SMART", "true"). */
     bool setFromText (const juce::String& id, const juce::String& text);
+    /** What is wrong with setting a parameter from this text, as a user types it: an id that
+        names no parameter, an item name the parameter does not have, text that is no number
+        (a number may be followed by the parameter's unit), or a number the plug-in would have
+        to clamp. Empty when the text sets what it says. */
+    juce::String problemWithText (const juce::String& id, const juce::String& text) const;
     float getNormalised (const juce::String& id) const;
     juce::String getText (const juce::String& id) const;
 

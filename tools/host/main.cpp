@@ -22,9 +22,12 @@ const char* usage =
 struct Failure
 {
     juce::String message;
+    int exitCode = 1;
 };
 
 [[noreturn]] void fail (const juce::String& message) { throw Failure { message }; }
+/** Input the user typed wrong: exit code 2, as for usage. */
+[[noreturn]] void refuse (const juce::String& message) { throw Failure { message, 2 }; }
 
 struct Options
 {
@@ -65,7 +68,7 @@ Options parse (const juce::StringArray& args)
         {
             const auto kv = next();
             if (! kv.containsChar ('='))
-                fail ("--set wants id=value, got " + kv);
+                refuse ("--set wants id=value, got " + kv);
             const auto key = kv.upToFirstOccurrenceOf ("=", false, false).trim();
             o.sets.set (key, kv.fromFirstOccurrenceOf ("=", false, false).trim());
             o.setOrder.addIfNotAlreadyThere (key);
@@ -101,15 +104,14 @@ std::unique_ptr<PluginHost> loadPlugin (const Options& o)
     return host;
 }
 
+/** Every --set is checked before any is applied, and all of them before anything renders. */
 void applySets (PluginHost& host, const Options& o)
 {
     for (const auto& id : o.setOrder)
-    {
-        auto* p = host.findParameter (id);
-        if (p == nullptr)
-            fail ("unknown parameter id: " + id);
+        if (const auto problem = host.problemWithText (id, o.sets[id]); problem.isNotEmpty())
+            refuse ("--set " + id + "=" + o.sets[id] + ": " + problem);
+    for (const auto& id : o.setOrder)
         host.setFromText (id, o.sets[id]);
-    }
 }
 
 juce::String yesNo (bool b) { return b ? "yes" : "no"; }
@@ -149,7 +151,7 @@ int runInfo (const Options& o)
         auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (param);
         std::cout << "  " << param->getParameterIndex() << "\t" << (hosted != nullptr ? hosted->getParameterID() : juce::String())
                   << "\t" << param->getName (128) << "\t" << param->getText (param->getDefaultValue(), 128)
-                  << (param->getLabel().isNotEmpty() ? " " + param->getLabel() : juce::String())
+                  << "\t" << param->getLabel()
                   << "\t" << (param->isAutomatable() ? "automatable" : "not automatable") << "\n";
     }
     return 0;
@@ -279,7 +281,7 @@ int main (int argc, char** argv)
     }
     catch (const Failure& f)
     {
-        std::cerr << "morva-host: " << f.message << "\n";
-        return 1;
+        std::cerr << "morva-host: " << f.message.replaceCharacters ("\r\n", "  ") << "\n";
+        return f.exitCode;
     }
 }

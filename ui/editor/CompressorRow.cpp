@@ -182,13 +182,20 @@ bool CompressorRow::tickLamp (bool tourBlinksLamp)
         showOnKnob (midKnob, pv.duzurGainTargetM.load(), 0.03f, midReadout);
         showOnKnob (highKnob, pv.duzurGainTargetH.load(), 0.03f, highReadout);
         bandStrip.repaint();
+        targetsShown = true;
     }
-    else if (change.litChanged || change.glowUpdated)
+    else if (targetsShown || change.litChanged || change.glowUpdated)
     {
+        // Whoever darkened the lamp (the listener's end, or the tour's blink that this row does
+        // not follow), the controls go back to the parameters, so that a drag starts from them.
+        targetsShown = false;
         depthFader.setValue (parameters.raw ("depth"), juce::dontSendNotification);
         lowKnob.setValue (parameters.raw ("gain_l"), juce::dontSendNotification);
         midKnob.setValue (parameters.raw ("gain_m"), juce::dontSendNotification);
         highKnob.setValue (parameters.raw ("gain_h"), juce::dontSendNotification);
+        for (auto* readout : { &depthReadout, &lowReadout, &midReadout, &highReadout })
+            readout->repaint();
+        bandStrip.repaint();
     }
     return change.glowUpdated && lit;
 }

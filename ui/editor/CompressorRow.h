@@ -27,6 +27,7 @@ public:
     /** Band 0..2: low, mid, high. */
     juce::Slider& getGainKnob (int band) noexcept { return *gainKnobs[(size_t) band]; }
     ValueLCD& getGainReadout (int band) noexcept { return *gainReadouts[(size_t) band]; }
+    ValueLCD& getDepthReadout() noexcept { return depthReadout; }
     ThresholdBar& getThresholdBar (int band) noexcept { return *bars[(size_t) band]; }
     BandStrip& getBandStrip() noexcept { return bandStrip; }
     AutoLamp& getLamp() noexcept { return lamp; }
@@ -62,6 +63,8 @@ private:
     AutoLamp lamp;
     LampGlow glow;
     std::array<float, 3> bandGainShown {};
+    // The fader and knobs hold AUTO DUZUR!'s targets rather than the parameters.
+    bool targetsShown = false;
 
     const std::array<ThresholdBar*, 3> bars { &lowBar, &midBar, &highBar };
     const std::array<juce::Slider*, 3> gainKnobs { &lowKnob, &midKnob, &highKnob };

@@ -1,5 +1,6 @@
 #include "LimiterRow.h"
 
+#include "ColourFunctions.h"
 #include "EditorParameters.h"
 #include "LayoutTable.h"
 #include "MORVAProcessor.h"
@@ -213,12 +214,15 @@ void LimiterRow::paintContent (juce::Graphics& g) const
     drawSegmentMeter (g, inMeter, (inputDb + 30.0f) / 30.0f, true);
     paintReductionMeter (g, grMeter, on);
     drawSegmentMeter (g, outMeter, (outputDb + 30.0f) / 30.0f, true);
-    drawDbReadout (g, morva::layout::rectOf ("limValIn"), inputDb);
+    drawDbReadout (g, morva::layout::rectOf ("limValIn"), inputDb, on);
 
-    g.setColour (on && holdDb < -0.05f ? ThemePalette::lcdTextAlert : ThemePalette::lcdTextDim);
+    const bool reducing = on && holdDb < -0.05f;
+    const auto [top, bottom] = morva::rackdraw::rowPanelFaces (on);
+    g.setColour (withReadableLightness (reducing ? ThemePalette::lcdTextAlert : ThemePalette::lcdTextDim, top, bottom,
+                                        reducing ? litControlTextContrast : controlTextContrast));
     g.setFont (morva::look::monoFont (11.5f, true));
     g.drawText (juce::String (holdDb, 1) + " dB", morva::layout::rectOf ("limValGr"), juce::Justification::centredRight, true);
-    drawDbReadout (g, morva::layout::rectOf ("limValOut"), outputDb);
+    drawDbReadout (g, morva::layout::rectOf ("limValOut"), outputDb, on);
 
     const auto gr = grMeter.toFloat();
     g.setColour (ThemePalette::textSecondary);

@@ -70,6 +70,10 @@ MORVAEditor::MORVAEditor (MORVAProcessor& p) : juce::AudioProcessorEditor (p), p
     compare.watchParameterTouches();
 
     coffee.openDebugWindowLater();
+
+    // A host shows the window it asked for: its displays are fed from the first block on, and
+    // the first tick takes that back if the window is not showing after all.
+    publishShownDisplays (true);
 }
 
 MORVAEditor::~MORVAEditor()
@@ -80,6 +84,7 @@ MORVAEditor::~MORVAEditor()
     processor.published.compareSideA.store (false);
     // Band-listen is a listening aid of the open window only.
     processor.published.bandListenOn.store (false);
+    publishShownDisplays (false);
 
     credits.close();
     pointer.stopFollowing();
@@ -104,6 +109,7 @@ void MORVAEditor::timerCallback()
         relayoutRows();
     silence.tick();
     const bool showing = isShowing();
+    publishShownDisplays (showing);
     tone.tickAirCaption (showing);
     compare.releaseWhenHidden (showing && getPeer() != nullptr && ! getPeer()->isMinimised());
     if (! showing)
@@ -148,6 +154,20 @@ void MORVAEditor::timerCallback()
     presets.followPresetName();
     header.tickUndo();
     repaint();
+}
+
+void MORVAEditor::publishShownDisplays (bool showing)
+{
+    std::uint32_t displays = 0;
+    if (showing)
+    {
+        displays |= morva::PublishedValues::levelDisplays;
+        if (folding.isShown (tone.getRow()))
+            displays |= morva::PublishedValues::spectrumDisplay;
+        if (folding.isShown (stereo.getRow()))
+            displays |= morva::PublishedValues::stereoScope;
+    }
+    processor.published.displaysShown.store (displays, std::memory_order_relaxed);
 }
 
 bool MORVAEditor::mayOpenCredits() const

@@ -174,6 +174,9 @@ private:
     bool pressFooter (juce::Point<int> windowPoint, const juce::ModifierKeys&);
     /** Nothing covers the editor that the credits call-out would open over. */
     bool mayOpenCredits() const;
+    /** Tells the audio thread which displays this window shows, so it computes nothing for the
+        others: none while the window is hidden, and of the rows only those that are open. */
+    void publishShownDisplays (bool showing);
 
     MORVAProcessor& processor;
     EditorClock clock;

@@ -27,6 +27,8 @@ PresetSelector::PresetSelector (juce::Component& e, MORVAProcessor& p, const Edi
     actions.onStereoFromPreset = [this] { stereo.awaitVoicingChoice(); };
     actions.onShowSaveDialog = [this] { showSaveDialog(); };
     actions.onDropHandled = [this] { editor.repaint(); };
+    // Until the next choice the box says why the dropped file was not taken.
+    actions.onDropRefused = [this] (const juce::String& why) { box.setText (why, juce::dontSendNotification); };
 }
 
 void PresetSelector::addArrows()
@@ -44,7 +46,7 @@ void PresetSelector::addArrows()
 void PresetSelector::addBox()
 {
     actions.rebuildMenu();
-    box.onPopupOpening = [this] { actions.rebuildMenu(); };
+    box.onPopupOpening = [this] { actions.refreshMenu(); };
     // A choice from the popup leaves the selection to the refresh, which follows the preset
     // name; the arrows select with notification.
     box.onPopupChoice = [this] (int id) { actions.choose (id); };

@@ -12,7 +12,7 @@ class StereoRow;
 
 /** The header's preset box with its two step arrows. The box shows the preset menu (the full
     reset, the factory banks, the user's preset folders, save and open-folder), read again from
-    disk whenever it opens; the arrows walk round the presets; .morvapreset files dropped on the
+    disk when it opens after its folders changed; the arrows walk round the presets; .morvapreset files dropped on the
     editor are kept in the User folder and loaded. What a choice does is the presets' own
     (morva::PresetActions); this part wires it to the box, the spectrum's node locks, the stereo
     buttons and the save dialog, and follows the preset name in the state (a restore, an undo). */

@@ -50,6 +50,18 @@ void drawScrew (juce::Graphics& g, float cx, float cy)
     g.drawLine (cx - 3.0f, cy + 1.2f, cx + 3.0f, cy - 1.2f, 1.1f);
 }
 
+namespace
+{
+const juce::Colour switchedOffVeil = juce::Colours::black.withAlpha ((juce::uint8) 97);
+} // namespace
+
+std::pair<juce::Colour, juce::Colour> rowPanelFaces (bool unitOn)
+{
+    if (unitOn)
+        return { ThemePalette::controlFace, ThemePalette::dialogBackground };
+    return { ThemePalette::controlFace.overlaidWith (switchedOffVeil), ThemePalette::dialogBackground.overlaidWith (switchedOffVeil) };
+}
+
 void drawRowPanel (juce::Graphics& g, juce::Rectangle<int> row, bool unitOn)
 {
     const float x = (float) row.getX(), width = (float) row.getWidth();
@@ -74,7 +86,7 @@ void drawRowPanel (juce::Graphics& g, juce::Rectangle<int> row, bool unitOn)
 
     if (! unitOn)
     {
-        g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 97));
+        g.setColour (switchedOffVeil);
         g.fillRect (juce::Rectangle<float> (x, panel.getY(), juce::jmax (726.0f - x, 0.0f), panel.getHeight()));
     }
 }
@@ -166,9 +178,11 @@ juce::String dbReadoutText (float valueDb)
     return (valueDb > -59.0f ? juce::String (valueDb, 1) : juce::String ("-inf")) + " dB";
 }
 
-void drawDbReadout (juce::Graphics& g, juce::Rectangle<int> area, float valueDb)
+void drawDbReadout (juce::Graphics& g, juce::Rectangle<int> area, float valueDb, bool unitOn)
 {
-    g.setColour (limitBrightness (ThemePalette::lcdText, ThemePalette::controlFace));
+    // Levels are read with the unit off too, on its veiled panel.
+    const auto [top, bottom] = rowPanelFaces (unitOn);
+    g.setColour (withReadableLightness (limitBrightness (ThemePalette::lcdText, ThemePalette::controlFace), top, bottom, litControlTextContrast));
     g.setFont (monoFont (11.5f, true));
     g.drawText (dbReadoutText (valueDb), area, juce::Justification::centredRight, true);
 }

@@ -21,6 +21,9 @@ void drawMeterScale (juce::Graphics& g, juce::Rectangle<int> meter, std::initial
 void drawSpacedLabel (juce::Graphics& g, juce::Rectangle<int> area, const juce::String& text, float alphaFactor);
 void drawMeterCaption (juce::Graphics& g, juce::Rectangle<int> meter, const juce::String& text);
 /** A value with one decimal and " dB" ("-inf dB" at -59 and below), right-aligned. */
-void drawDbReadout (juce::Graphics& g, juce::Rectangle<int> area, float valueDb);
+void drawDbReadout (juce::Graphics& g, juce::Rectangle<int> area, float valueDb, bool unitOn);
+
+/** The two ends of a row panel's fill, as drawRowPanel leaves them under the row's content. */
+std::pair<juce::Colour, juce::Colour> rowPanelFaces (bool unitOn);
 juce::String dbReadoutText (float valueDb);
 } // namespace morva::rackdraw

@@ -1,5 +1,6 @@
 #include "StereoRow.h"
 
+#include "ColourFunctions.h"
 #include "EditorParameters.h"
 #include "LayoutTable.h"
 #include "MORVAProcessor.h"
@@ -264,12 +265,12 @@ void StereoRow::paintContent (juce::Graphics& g) const
     morva::rackdraw::drawSpacedLabel (g, { 793, 531, 121, 15 }, "MODE", isOn() ? 1.0f : 0.45f);
 
     // The dial's choice by name.
-    const juce::Rectangle<float> display (798.0f, 627.0f, 110.0f, 20.0f);
+    const auto display = getVoicingNameArea().toFloat();
     g.setColour (ThemePalette::lcdBackground);
     g.fillRoundedRectangle (display, 3.0f);
     g.setColour (ThemePalette::lcdBorder);
     g.drawRoundedRectangle (display, 3.0f, 1.0f);
-    g.setColour (ThemePalette::lcdText);
+    g.setColour (withReadableLightness (ThemePalette::lcdText, ThemePalette::lcdBackground, ThemePalette::lcdBackground, litControlTextContrast));
     g.setFont (morva::look::monoFont (13.0f, true));
     g.drawText (choiceNames[juce::jlimit (0, 7, juce::roundToInt (dial.getValue()))], display, juce::Justification::centred, true);
 }

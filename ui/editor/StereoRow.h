@@ -30,6 +30,11 @@ public:
     juce::ToggleButton& getVoicingButton (int i) noexcept { return voicingButtons[(size_t) i]; }
     juce::Slider& getDial() noexcept { return dial; }
     juce::Slider& getFocusKnob() noexcept { return focusKnob; }
+    juce::Slider& getWidthKnob() noexcept { return widthKnob; }
+    /** The LCD under the dial that names its voicing. */
+    static juce::Rectangle<int> getVoicingNameArea() noexcept { return { 798, 627, 110, 20 }; }
+    ValueLCD& getFocusReadout() noexcept { return focusReadout; }
+    ValueLCD& getWidthReadout() noexcept { return widthReadout; }
 
     /** Choice 0..7: THRU, MASTER, MONO, VOX, LESS VOX, STRINGS, LEAD1, LEAD2; the three values as
         gestures, and the scope shows the voicing's shape. */

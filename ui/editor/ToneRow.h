@@ -30,6 +30,7 @@ public:
     ValueLCD& getFrequencyReadout() noexcept { return frequencyReadout; }
     ValueLCD& getAirGainReadout() noexcept { return airGainReadout; }
     AirBandButton& getAirBandButton() noexcept { return airBandButton; }
+    juce::TextButton& getLowCutButton() noexcept { return lowCutButton; }
     AutoLamp& getLamp() noexcept { return lamp; }
 
     /** Writes what AUTO EQ found (low cut, Vuvir Ede, air band), each as a gesture, and ends it;

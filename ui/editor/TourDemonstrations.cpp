@@ -77,6 +77,7 @@ void TourDemonstrations::handleTarget (TutTarget target, bool cardStarting)
         savedFocus = parameters.raw ("st_focus");
         savedWidth = parameters.raw ("st_width");
         savedMode = juce::roundToInt (parameters.raw ("st_mode"));
+        savedDial = stereo.getDial().getValue();
         stereoSaved = true;
         voicingShown = -1;
     }
@@ -93,6 +94,9 @@ void TourDemonstrations::restoreVoicing()
     if (demo == TutorialDemo::stereo && stereoSaved)
     {
         stereo.applyStereoSettings (savedFocus, savedWidth, savedMode);
+        // Settings that are no voicing leave the dial where it stands: it goes back to where
+        // the user had it, not to the demonstration's last voicing.
+        stereo.getDial().setValue (savedDial, juce::dontSendNotification);
         stereoSaved = false;
     }
 }

@@ -93,6 +93,7 @@ private:
     Aim aimed = Aim::nothing;
     float savedFocus = 0.0f, savedWidth = 0.0f;
     int savedMode = 0;
+    double savedDial = 0.0;
     bool stereoSaved = false;
     int voicingShown = -1;
 };

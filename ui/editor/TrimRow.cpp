@@ -1,5 +1,6 @@
 #include "TrimRow.h"
 
+#include "ColourFunctions.h"
 #include "EditorParameters.h"
 #include "LayoutTable.h"
 #include "MORVAProcessor.h"
@@ -77,7 +78,9 @@ void TrimRow::paintContent (juce::Graphics& g) const
     g.setColour (ThemePalette::lcdBorder);
     g.drawRoundedRectangle (lcd, 4.0f, 1.4f);
 
-    g.setColour (on ? alphaTimes (ThemePalette::lcdText, 0.85f) : ThemePalette::lcdTextDim);
+    const auto face = ThemePalette::lcdBackground;
+    g.setColour (on ? withReadableLightness (alphaTimes (ThemePalette::lcdText, 0.85f), face, face, litControlTextContrast)
+                    : withReadableLightness (ThemePalette::lcdTextDim, face, face, controlTextContrast));
     g.setFont (sansFont (10.5f, true));
     g.drawText ("AUTO PEAK CONTROL", lcd.withY (lcd.getY() + 7.0f).withHeight (12.0f), juce::Justification::centred, true);
 
@@ -89,11 +92,11 @@ void TrimRow::paintContent (juce::Graphics& g) const
         g.setColour (ThemePalette::lcdText.withAlpha (0.25f));
         g.setFont (monoFont (30.0f, true));
         g.drawText (value, valueArea, juce::Justification::centred, true);
-        g.setColour (ThemePalette::lcdText);
+        g.setColour (withReadableLightness (ThemePalette::lcdText, face, face, litControlTextContrast));
     }
     else
     {
-        g.setColour (ThemePalette::lcdTextDim);
+        g.setColour (withReadableLightness (ThemePalette::lcdTextDim, face, face, controlTextContrast));
     }
     g.setFont (monoFont (28.0f, true));
     g.drawText (value, valueArea, juce::Justification::centred, true);

@@ -126,6 +126,8 @@ void AirBandButton::paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighl
         return;
     }
 
-    g.setColour ((hiCut ? hiCutColour : ThemePalette::plateInk).withAlpha (factor));
+    // Switched off it fades, but stays readable on the plate.
+    g.setColour (withReadableLightness ((hiCut ? hiCutColour : ThemePalette::plateInk).withAlpha (factor), cachedPlateFaceLight,
+                                       cachedPlateFace, controlTextContrast));
     g.drawText (hiCut ? hiCutText : airText, bounds, juce::Justification::centred, false);
 }

@@ -104,3 +104,44 @@ juce::Colour limitBrightness (juce::Colour foreground, juce::Colour background)
                          truncChannel ((float) foreground.getBlue() * scale),
                          foreground.getAlpha());
 }
+
+juce::Colour withReadableLightness (juce::Colour text, juce::Colour face, juce::Colour otherFace, float minimumRatio)
+{
+    face = face.withAlpha (1.0f);
+    otherFace = otherFace.withAlpha (1.0f);
+    const auto shown = face.overlaidWith (text);
+    const auto shownOnOther = otherFace.overlaidWith (text);
+    if (contrastRatio (shown, face) >= minimumRatio && contrastRatio (shownOnOther, otherFace) >= minimumRatio)
+        return text;
+
+    const float hue = shown.getHue(), saturation = shown.getSaturationHSL(), lightness = shown.getLightness();
+    auto at = [&] (float l) { return juce::Colour::fromHSL (hue, saturation, juce::jlimit (0.0f, 1.0f, l), 1.0f); };
+    auto holds = [&] (float l) { return meetsBoth (at (l), face, otherFace, minimumRatio); };
+
+    // Towards each end the colours that hold form one stretch that reaches that end: the
+    // smallest move that holds is found by halving.
+    float bestMove = 2.0f, bestLightness = lightness;
+    for (const float end : { 0.0f, 1.0f })
+    {
+        if (! holds (end))
+            continue;
+        float from = lightness, to = end;
+        for (int i = 0; i < 24; ++i)
+        {
+            const float mid = 0.5f * (from + to);
+            (holds (mid) ? to : from) = mid;
+        }
+        if (std::abs (to - lightness) < bestMove)
+        {
+            bestMove = std::abs (to - lightness);
+            bestLightness = to;
+        }
+    }
+
+    if (bestMove > 1.0f)
+    {
+        const bool darker = contrastRatio (juce::Colours::black, face) >= contrastRatio (juce::Colours::white, face);
+        return darker ? juce::Colours::black : juce::Colours::white;
+    }
+    return at (bestLightness);
+}

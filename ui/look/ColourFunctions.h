@@ -24,3 +24,16 @@ juce::Colour ensureContrast (juce::Colour colour, juce::Colour firstBackground,
     brightness below 0.55 the foreground is returned unchanged. Light themes darken in HSB steps,
     dark themes scale RGB. */
 juce::Colour limitBrightness (juce::Colour foreground, juce::Colour background);
+
+/** The least contrast the rack's button, lamp and readout texts keep against their face, a
+    little over the 3:1 of large and bold text so that rounding to 8 bits cannot take it under. */
+inline constexpr float controlTextContrast = 3.05f;
+/** The contrast a lit or selected state's text keeps, so that it still stands out from the
+    unlit one where both had to be moved. */
+inline constexpr float litControlTextContrast = 4.5f;
+
+/** A text colour (its alpha included) as drawn over a face, or over either end of a face that
+    runs between two colours. When it reaches minimumRatio there, the colour itself; otherwise
+    the colour it shows there with only its lightness moved (hue and saturation kept), darker or
+    lighter whichever is the smaller move, just until it does, opaque. */
+juce::Colour withReadableLightness (juce::Colour text, juce::Colour face, juce::Colour otherFace, float minimumRatio);

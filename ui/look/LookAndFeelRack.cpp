@@ -171,19 +171,23 @@ void LookAndFeelRack::drawLcdToggle (juce::Graphics& g, juce::ToggleButton& butt
     const juce::Rectangle<float> window (1.0f, 1.0f, juce::jmax (w - 2.0f, 0.0f), juce::jmax (h - 2.0f, 0.0f));
     const bool on = button.getToggleState();
 
-    g.setColour (ThemePalette::lcdBackground);
+    // The face the caption is read on: the LCD, with the hover and selection tints over it.
+    auto face = ThemePalette::lcdBackground;
+    g.setColour (face);
     g.fillRoundedRectangle (window, 4.0f);
 
     if (highlighted)
     {
         g.setColour (tint.withAlpha (on ? 0.1f : 0.07f));
         g.fillRoundedRectangle (window, 4.0f);
+        face = face.overlaidWith (tint.withAlpha (on ? 0.1f : 0.07f));
     }
 
     if (on)
     {
         g.setColour (tint.withAlpha (0.1f));
         g.fillRoundedRectangle (window, 4.0f);
+        face = face.overlaidWith (tint.withAlpha (0.1f));
         g.setColour (tint.withAlpha (0.25f));
         g.drawRoundedRectangle (0.0f, 0.0f, w, h, 5.0f, 2.0f);
     }
@@ -192,7 +196,9 @@ void LookAndFeelRack::drawLcdToggle (juce::Graphics& g, juce::ToggleButton& butt
                     : dimTint.withAlpha (0.75f * ThemePalette::lcdButtonEdgeAlpha));
     g.drawRoundedRectangle (window, 4.0f, 1.4f);
 
-    g.setColour (on ? tint : midTint);
+    // A tint that is too close to the face (a light grey on a light theme) keeps its hue.
+    g.setColour (on ? withReadableLightness (tint, face, face, litControlTextContrast)
+                    : withReadableLightness (midTint, face, face, controlTextContrast));
     g.setFont (sansFont (14.0f, true));
     g.drawText (button.getButtonText(), window, juce::Justification::centred, true);
 }
@@ -230,8 +236,15 @@ void LookAndFeelRack::drawRockerSwitch (juce::Graphics& g, juce::ToggleButton& b
     g.drawLine (left + 1.0f, mid, left + 33.0f, mid, 1.2f);
 
     g.setFont (sansFont (11.0f, true));
-    g.setColour (ThemePalette::textPrimary.withAlpha ((juce::uint8) 230));
+    const auto ink = ThemePalette::textPrimary.withAlpha ((juce::uint8) 230);
+    auto inkOnHalf = [&ink] (bool raised)
+    {
+        return withReadableLightness (ink, raised ? ThemePalette::rockerRaisedTop : ThemePalette::rockerSunkenTop,
+                                      raised ? ThemePalette::rockerRaisedBottom : ThemePalette::rockerSunkenBottom, controlTextContrast);
+    };
+    g.setColour (inkOnHalf (! on));
     g.drawText ("I", juce::Rectangle<float> (left, top, 34.0f, s * 0.5f).toNearestInt(), juce::Justification::centred, false);
+    g.setColour (inkOnHalf (on));
     g.drawText ("O", juce::Rectangle<float> (left, mid, 34.0f, bottom - mid).toNearestInt(), juce::Justification::centred, false);
 
     const juce::Rectangle<float> lamp (left + 12.0f, bottom + 12.0f, 10.0f, 10.0f);
@@ -316,7 +329,9 @@ void LookAndFeelRack::drawButtonBackground (juce::Graphics& g, juce::Button& but
             opacity *= 0.7f;
 
         g.setFont (sansFont (13.0f, true));
-        g.setColour (ThemePalette::plateInk.withAlpha (opacity));
+        // Switched off it fades, but stays readable on the plate.
+        g.setColour (withReadableLightness (ThemePalette::plateInk.withAlpha (opacity), ThemePalette::plateFaceLight, ThemePalette::plateFace,
+                                            controlTextContrast));
         g.drawText (spaceLetters (button.getButtonText()), button.getLocalBounds(), juce::Justification::centred, false);
         return;
     }

@@ -1,5 +1,7 @@
 #include "TextFunctions.h"
 
+#include "ColourFunctions.h"
+
 #include "ThemePalette.h"
 
 namespace morva::look
@@ -93,7 +95,9 @@ void drawLcdText (juce::Graphics& g, juce::Rectangle<float> area, const juce::St
         g.drawText (text, area, juce::Justification::centred, true);
     }
 
-    g.setColour (lit ? ThemePalette::lcdText : ThemePalette::lcdTextDim);
+    const auto face = ThemePalette::lcdBackground;
+    g.setColour (lit ? withReadableLightness (ThemePalette::lcdText, face, face, litControlTextContrast)
+                     : withReadableLightness (ThemePalette::lcdTextDim, face, face, controlTextContrast));
     g.setFont (morva::look::monoFont (height, true));
     g.drawText (text, area, juce::Justification::centred, true);
 }

@@ -3,6 +3,8 @@
 #include "FactoryPresets.h"
 #include "FolderOpener.h"
 #include "MORVAProcessor.h"
+#include "PreferenceFiles.h"
+#include "PresetDialogTexts.h"
 #include "PresetDrop.h"
 #include "PresetFile.h"
 #include "UserDataFolder.h"
@@ -29,8 +31,17 @@ void PresetActions::rebuildMenu()
         onMenuRebuilt();
 }
 
+void PresetActions::refreshMenu()
+{
+    if (menu.refresh (getUserDataFolder()) && onMenuRebuilt)
+        onMenuRebuilt();
+}
+
 int PresetActions::restingItem() const
 {
+    // A loaded preset stays named in the box: a blank box would say that none is loaded.
+    if (presetLoaded)
+        return menu.idForPresetName (processor.parameters.state.getProperty ("presetName").toString());
     return PresetMenuModel::restingItem (presetLoaded, processor.getCurrentProgram());
 }
 
@@ -141,6 +152,18 @@ void PresetActions::presetApplied (const juce::String& name, const juce::String&
 
 void PresetActions::loadDroppedPreset (const juce::File& dropped)
 {
+    // Checked before anything is copied: a file that cannot be loaded would otherwise sit in
+    // the User bank doing nothing when chosen.
+    if (const auto problem = checkPresetFile (processor.parameters, dropped); problem != PresetProblem::none)
+    {
+        flash();
+        if (onDropRefused)
+            onDropRefused (presetDialogText::dropRefused (problem, loadLanguageIndex()));
+        if (onDropHandled)
+            onDropHandled();
+        return;
+    }
+
     const auto file = keepDroppedPreset (dropped, getUserPresetFolder());
     flash();
 

@@ -18,15 +18,18 @@ class PresetActions
 public:
     explicit PresetActions (MORVAProcessor& processor);
 
-    /** Re-reads the menu from disk (just before the box opens its popup). */
+    /** Re-reads the menu from disk. */
     void rebuildMenu();
+    /** Just before the box opens its popup: re-reads the menu only when its folders changed. */
+    void refreshMenu();
     const PresetMenuModel& getMenu() const noexcept { return menu; }
 
     /** The box's choice by item id: the full reset, a factory row, a user file or a command. */
     void choose (int itemId);
 
     /** A file dropped on the editor, as picked from the drop (see pickDroppedPreset): kept in
-        the User folder and loaded. */
+        the User folder and loaded when it can be loaded; otherwise nothing is copied or loaded
+        and onDropRefused hears why, in the editor's language. */
     void loadDroppedPreset (const juce::File& dropped);
 
     /** Saves the current sound under this name (as typed) into the User folder, replacing a
@@ -40,7 +43,8 @@ public:
     /** Selects an item in the box without notification (0: none). */
     void showItem (int itemId);
 
-    /** The box's item after a command that loads no preset (see PresetMenuModel::restingItem). */
+    /** The box's item after a command that loads no preset: the loaded preset's item (none when
+        the menu does not list it), else the current program's item. */
     int restingItem() const;
 
     /** The editor's refresh saw the host change the program. */
@@ -57,6 +61,7 @@ public:
     std::function<void (const juce::String&)> onPresetLocks;   ///< the curve nodes a preset locks
     std::function<void (const juce::File&)> onOpenFolder;      ///< by default the file browser
     std::function<void()> onDropHandled;                       ///< repaint after a drop
+    std::function<void (const juce::String&)> onDropRefused;   ///< why a dropped file was not loaded
     /** The stereo settings came from a preset, a reset or the host: no stereo button shows them
         as its own until the user picks one. */
     std::function<void()> onStereoFromPreset;

@@ -93,6 +93,18 @@ private:
     std::map<juce::String, juce::ValueTree> byId, byTag;
 };
 
+/** The parameters a preset's state gives a value, trim_mode never being one of them. */
+int countGivenValues (const juce::AudioProcessor& processor, const juce::ValueTree& state)
+{
+    const PresetElements elements (state);
+    int given = 0;
+    for (auto* p : processor.getParameters())
+        if (auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (p))
+            if (parameter->getParameterID() != "trim_mode" && presetValueFor (elements.find (parameter->getParameterID()), *parameter))
+                ++given;
+    return given;
+}
+
 /** The parameter values flush into the state tree, and so into the undo history, only when the
     tree's timer comes round; these loads flush at once so that the whole load is one step. */
 void flushParametersIntoState (juce::AudioProcessorValueTreeState& tree)
@@ -184,6 +196,23 @@ bool loadPresetFile (juce::AudioProcessorValueTreeState& tree, const juce::File&
 
     const auto document = read == BoundedRead::ok ? parsePresetBytes (bytes) : nullptr;
     return applyPresetDocument (tree, document.get(), presetNameOf (file), undoManager, uiSelect);
+}
+
+PresetProblem checkPresetFile (const juce::AudioProcessorValueTreeState& tree, const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    switch (readBoundedFile (file, maxPresetFileBytes, bytes))
+    {
+        case BoundedRead::tooLarge:   return PresetProblem::tooLarge;
+        case BoundedRead::unreadable: return PresetProblem::unreadable;
+        case BoundedRead::ok:         break;
+    }
+
+    const auto document = parsePresetBytes (bytes);
+    const auto state = findPresetState (tree, document.get());
+    if (! state.isValid())
+        return PresetProblem::notAPreset;
+    return countGivenValues (tree.processor, state) > 0 ? PresetProblem::none : PresetProblem::noSettings;
 }
 
 bool loadPresetText (juce::AudioProcessorValueTreeState& tree, const char* xmlText, const juce::String& presetName,

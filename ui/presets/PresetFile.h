@@ -42,6 +42,20 @@ bool savePresetFile (juce::AudioProcessorValueTreeState& tree, const juce::Strin
 bool loadPresetFile (juce::AudioProcessorValueTreeState& tree, const juce::File& file,
                      juce::UndoManager* undoManager, juce::String* uiSelect = nullptr);
 
+/** Why a preset file cannot be loaded. */
+enum class PresetProblem
+{
+    none,
+    tooLarge,   ///< more than maxPresetFileBytes
+    unreadable, ///< missing, not a plain file, or a read failed
+    notAPreset, ///< not XML, or XML of another kind
+    noSettings  ///< a preset that gives no parameter a value
+};
+
+/** Reads a file through the same bounded reader and checks as loadPresetFile, without applying
+    it: PresetProblem::none exactly when loadPresetFile would succeed on it as it is now. */
+PresetProblem checkPresetFile (const juce::AudioProcessorValueTreeState& tree, const juce::File& file);
+
 /** Applies a preset held as text (null-terminated UTF-8), under the given preset name. */
 bool loadPresetText (juce::AudioProcessorValueTreeState& tree, const char* xmlText, const juce::String& presetName,
                      juce::UndoManager* undoManager, juce::String* uiSelect = nullptr);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include <climits>
+#include <cstdlib>
+
 #include <sys/stat.h>
 
 namespace morva
@@ -34,9 +37,28 @@ void PresetFolderWalk::treatAsParent (const juce::File& folder)
         enclosing.push_back (identity);
 }
 
+juce::String PresetFolderWalk::realPathOf (const juce::File& folder)
+{
+    char resolved[PATH_MAX];
+    if (::realpath (folder.getFullPathName().toRawUTF8(), resolved) == nullptr)
+        return {};
+    return juce::String::fromUTF8 (resolved);
+}
+
+bool PresetFolderWalk::leadsOutside (const juce::File& link) const
+{
+    const auto target = realPathOf (link);
+    return target.isEmpty() || boundary.isEmpty()
+        || (target != boundary && ! target.startsWith (boundary == "/" ? boundary : boundary + "/"));
+}
+
 void PresetFolderWalk::list (const juce::File& folder, const juce::String& bankName, std::vector<PresetBank>& banks)
 {
     parents = enclosing;
+    // Each folder listed has a folder budget of its own: a large tree in one cannot hide the
+    // banks of the next.
+    foldersSeen = 0;
+    boundary = realPathOf (folder);
     walk (folder, bankName, banks);
 }
 
@@ -50,7 +72,14 @@ void PresetFolderWalk::walk (const juce::File& folder, const juce::String& bankN
     if (std::find (parents.begin(), parents.end(), identity) != parents.end())
         return; // a link back into this very path
 
+    // A link to elsewhere (the system's folders, a network share, a whole disk) would make the
+    // walk, and every opening of the menu, as long as that tree.
+    if (parents.size() > enclosing.size() && folder.isSymbolicLink() && leadsOutside (folder))
+        return;
+
     ++foldersSeen;
+    if (watcher != nullptr)
+        watcher->add (folder);
     juce::Array<juce::File> files, folders;
     for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FolderWatch.h"
 #include "PresetFile.h"
 
 #include <limits>
@@ -12,9 +13,10 @@ namespace morva
 {
 
 /** Lists preset files folder by folder into banks (see listPresetFiles), bounded: it never
-    enters a folder that is one of its own parents (a link loop), goes at most maxDepth folders
-    down, looks into at most maxFolders folders and stops once it has listed maxFiles files.
-    One walk can list several folders; the bounds hold across them. */
+    enters a folder that is one of its own parents (a link loop), nor a folder link below the
+    folder being listed that leads out of it, goes at most maxDepth folders down, looks into at
+    most maxFolders folders of each folder listed and stops once it has listed maxFiles files in
+    all. */
 class PresetFolderWalk
 {
 public:
@@ -27,6 +29,9 @@ public:
 
     /** Counts this folder as a parent of every folder listed: a link back to it is skipped. */
     void treatAsParent (const juce::File& folder);
+
+    /** Every folder looked into is watched by this watch from then on. */
+    void watchWith (FolderWatch& watch) noexcept { watcher = &watch; }
 
     int filesListed() const noexcept { return listed; }
     bool isFull() const noexcept { return listed >= fileBudget; }
@@ -41,8 +46,12 @@ private:
     void walk (const juce::File& folder, const juce::String& bankName, std::vector<PresetBank>& banks);
 
     static bool identify (const juce::File& folder, FolderIdentity& identity);
+    static juce::String realPathOf (const juce::File& folder);
+    bool leadsOutside (const juce::File& link) const;
 
     std::vector<FolderIdentity> enclosing, parents;
+    juce::String boundary;
+    FolderWatch* watcher = nullptr;
     int fileBudget;
     int listed = 0;
     int foldersSeen = 0;

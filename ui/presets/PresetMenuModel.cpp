@@ -34,8 +34,19 @@ void PresetMenuModel::addSeparator()
         entries.push_back ({ PresetMenuEntry::Kind::separator, {}, 0 });
 }
 
+bool PresetMenuModel::refresh (const juce::File& userDataFolder)
+{
+    if (built && builtFrom == userDataFolder.getFullPathName() && ! watch.changed())
+        return false;
+    rebuild (userDataFolder);
+    return true;
+}
+
 void PresetMenuModel::rebuild (const juce::File& userDataFolder)
 {
+    built = true;
+    builtFrom = userDataFolder.getFullPathName();
+    watch.clear();
     entries.clear();
     addHeading (presetText::menuHeading());
     addItem (fullResetId, fullResetName);
@@ -70,6 +81,8 @@ void PresetMenuModel::addUserBanks (const juce::File& userDataFolder)
     userDataFolder.getChildFile (userFolderName).createDirectory(); // creates the data folder too
     if (! userDataFolder.isDirectory())
         return;
+    // Watched before it is read, so that a change while it is read is seen at the next opening.
+    watch.add (userDataFolder);
 
     juce::Array<juce::File> folders;
     for (const auto& entry : juce::RangedDirectoryIterator (userDataFolder, false, "*", juce::File::findDirectories))
@@ -81,6 +94,7 @@ void PresetMenuModel::addUserBanks (const juce::File& userDataFolder)
     // ones that stay when there are more files than items.
     PresetFolderWalk walk (maxUserFiles);
     walk.treatAsParent (userDataFolder);
+    walk.watchWith (watch);
     std::vector<PresetBank> userBanks, otherBanks;
     for (const auto& folder : folders)
         if (folder.getFileName() == userFolderName)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FolderWatch.h"
+
 #include <juce_core/juce_core.h>
 
 #include <vector>
@@ -20,7 +22,8 @@ struct PresetMenuEntry
 
 /** The preset box's menu as data: the full reset, the factory banks, the user's preset folders
     and the two commands, with the item ids that the box, its step arrows and the editor's
-    refresh share. Rebuilt from disk each time the menu is about to open. */
+    refresh share. Kept between openings of the menu: read again from disk when one of the
+    folders it listed (or the user data folder) had an entry added, removed or renamed. */
 class PresetMenuModel
 {
 public:
@@ -36,6 +39,10 @@ public:
         its banks, the User folder's banks last. At most maxUserFiles files are listed; the User
         folder's own files come first when there are more. */
     void rebuild (const juce::File& userDataFolder);
+
+    /** Rebuilds only when never built, built from another folder, or a folder it listed has
+        changed since; true when it rebuilt. */
+    bool refresh (const juce::File& userDataFolder);
 
     const std::vector<PresetMenuEntry>& getEntries() const noexcept { return entries; }
 
@@ -76,6 +83,9 @@ private:
 
     std::vector<PresetMenuEntry> entries;
     juce::Array<juce::File> userFiles;
+    juce::String builtFrom;
+    bool built = false;
+    FolderWatch watch;
 };
 
 } // namespace morva

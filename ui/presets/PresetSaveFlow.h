@@ -29,6 +29,8 @@ public:
     Next overwriteAnswered (bool replace);
 
     juce::String overwriteQuestion() const;
+    /** The name as typed into the dialog. */
+    const juce::String& typedName() const noexcept { return typed; }
     const juce::String& failureText() const noexcept { return error; }
 
 private:

@@ -1,7 +1,9 @@
 #include "SavePresetDialog.h"
 
+#include "DialogLook.h"
+#include "PreferenceFiles.h"
+#include "PresetDialogTexts.h"
 #include "PresetSaveFlow.h"
-#include "PresetTexts.h"
 
 namespace morva::SavePresetDialog
 {
@@ -11,23 +13,37 @@ namespace
 using Owner = juce::Component::SafePointer<juce::Component>;
 using Flow = std::shared_ptr<PresetSaveFlow>;
 
+/** Shows a dialog modally; the callback deletes it once it has answered. */
+void showModal (std::unique_ptr<ThemedAlertWindow> dialog, std::function<void (ThemedAlertWindow&, int)> answered)
+{
+    auto* window = dialog.release();
+    window->enterModalState (true, juce::ModalCallbackFunction::create ([window, answered] (int result)
+    {
+        const std::unique_ptr<ThemedAlertWindow> deleted (window);
+        answered (*window, result);
+    }), false);
+}
+
 void showFailure (const Owner& owner, const Flow& flow)
 {
-    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, presetText::failureTitle(),
-                                            flow->failureText(), {}, owner.getComponent());
+    const int language = loadLanguageIndex();
+    auto box = std::make_unique<ThemedAlertWindow> (presetDialogText::text ("failure.title", language),
+                                                    presetDialogText::saveFailure (flow->failureText(), language),
+                                                    juce::MessageBoxIconType::WarningIcon, owner.getComponent());
+    box->addButton (presetDialogText::text ("failure.ok", language), 0, juce::KeyPress (juce::KeyPress::returnKey),
+                    juce::KeyPress (juce::KeyPress::escapeKey));
+    showModal (std::move (box), [] (ThemedAlertWindow&, int) {});
 }
 
 void askOverwrite (const Owner& owner, const Flow& flow)
 {
-    const auto options = juce::MessageBoxOptions()
-                             .withIconType (juce::MessageBoxIconType::WarningIcon)
-                             .withTitle (presetText::overwriteTitle())
-                             .withMessage (flow->overwriteQuestion())
-                             .withButton (presetText::replaceButton())
-                             .withButton (presetText::cancelButton())
-                             .withAssociatedComponent (owner.getComponent());
-
-    juce::AlertWindow::showAsync (options, [owner, flow] (int result)
+    const int language = loadLanguageIndex();
+    auto question = std::make_unique<ThemedAlertWindow> (presetDialogText::text ("overwrite.title", language),
+                                                         presetDialogText::overwriteQuestion (flow->typedName().trim(), language),
+                                                         juce::MessageBoxIconType::WarningIcon, owner.getComponent());
+    question->addButton (presetDialogText::text ("overwrite.replace", language), 1, juce::KeyPress (juce::KeyPress::returnKey));
+    question->addButton (presetDialogText::text ("cancel", language), 0, juce::KeyPress (juce::KeyPress::escapeKey));
+    showModal (std::move (question), [owner, flow] (ThemedAlertWindow&, int result)
     {
         if (owner == nullptr)
             return;
@@ -36,10 +52,9 @@ void askOverwrite (const Owner& owner, const Flow& flow)
     });
 }
 
-void nameDialogClosed (const Owner& owner, const Flow& flow, juce::AlertWindow* dialog, int result)
+void nameDialogClosed (const Owner& owner, const Flow& flow, juce::AlertWindow& dialog, int result)
 {
-    const std::unique_ptr<juce::AlertWindow> deleted (dialog);
-    auto* field = dialog->getTextEditor (nameField);
+    auto* field = dialog.getTextEditor (nameField);
     const auto typed = field != nullptr ? field->getText() : juce::String();
     if (owner == nullptr)
         return;
@@ -55,11 +70,13 @@ void nameDialogClosed (const Owner& owner, const Flow& flow, juce::AlertWindow* 
 
 void show (juce::Component& ownerComponent, PresetActions& actions)
 {
-    auto* dialog = new juce::AlertWindow (presetText::dialogTitle(), presetText::dialogMessage(),
-                                          juce::MessageBoxIconType::NoIcon, &ownerComponent);
-    dialog->addTextEditor (nameField, {}, presetText::nameFieldLabel());
-    dialog->addButton (presetText::saveButton(), 1, juce::KeyPress (juce::KeyPress::returnKey));
-    dialog->addButton (presetText::cancelButton(), 0, juce::KeyPress (juce::KeyPress::escapeKey));
+    const int language = loadLanguageIndex();
+    auto dialog = std::make_unique<ThemedAlertWindow> (presetDialogText::text ("save.title", language),
+                                                       presetDialogText::text ("save.message", language),
+                                                       juce::MessageBoxIconType::NoIcon, &ownerComponent);
+    dialog->addTextEditor (nameField, {}, presetDialogText::text ("save.field", language));
+    dialog->addButton (presetDialogText::text ("save.button", language), 1, juce::KeyPress (juce::KeyPress::returnKey));
+    dialog->addButton (presetDialogText::text ("cancel", language), 0, juce::KeyPress (juce::KeyPress::escapeKey));
 
     juce::Component::SafePointer<juce::TextEditor> field (dialog->getTextEditor (nameField));
     juce::MessageManager::callAsync ([field]
@@ -70,10 +87,10 @@ void show (juce::Component& ownerComponent, PresetActions& actions)
 
     const Owner owner (&ownerComponent);
     const auto flow = std::make_shared<PresetSaveFlow> (actions);
-    dialog->enterModalState (true, juce::ModalCallbackFunction::create ([owner, flow, dialog] (int result)
+    showModal (std::move (dialog), [owner, flow] (ThemedAlertWindow& window, int result)
     {
-        nameDialogClosed (owner, flow, dialog, result);
-    }), false);
+        nameDialogClosed (owner, flow, window, result);
+    });
 }
 
 } // namespace morva::SavePresetDialog

@@ -42,7 +42,7 @@ Record playHeadless (std::int64_t seed, float seconds, bool soundOpen = true)
     r.phases = h.host.phases;
     r.chip = h.chip.calls();
     for (const auto& p : h.play().pieces)
-        if (p.entered)
+        if (p.entered || p.away) // a chaser may have carried one off for a while
             r.board.emplace_back (p.id, p.col, p.row, p.x, p.y);
     r.grid = h.play().grid;
     return r;

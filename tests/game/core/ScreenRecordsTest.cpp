@@ -1,5 +1,5 @@
 // What the rules keep for the screens to show: when the row of next friends moves on, the
-// colours a picked-up friend shows for a moment in a world without colours, and the sprouting
+// colours a saved friend shows for a moment in a world without colours, and the sprouting
 // of a friend that comes back onto the board.
 
 #include "RulesHarness.h"
@@ -46,7 +46,7 @@ TEST (ScreenRecords, TheRowOfNextFriendsMovesOnWithEachDelivery)
     EXPECT_FLOAT_EQ (h.play().targetRowShiftClock, h.play().gameClock);
 }
 
-TEST (ScreenRecords, AFriendPickedUpInAGreyWorldShowsItsColoursFor130Ms)
+TEST (ScreenRecords, EveryFriendSavedInAGreyWorldShowsItsColoursFor130Ms)
 {
     RulesHarness h;
     h.playStage (300);
@@ -58,16 +58,34 @@ TEST (ScreenRecords, AFriendPickedUpInAGreyWorldShowsItsColoursFor130Ms)
     const int index = findNextFriend (h.play());
     ASSERT_GE (index, 0);
 
+    // Picking a friend up saves nothing: nothing shows.
     h.rules.board().grabPiece (index);
-    ASSERT_EQ (h.play().pickupFlashes.size(), 1u);
-    EXPECT_EQ (h.play().pickupFlashes[0].kind, h.play().pieces[(size_t) index].kind);
+    EXPECT_TRUE (h.play().deliveryLog.empty());
+    h.rules.board().releasePiece();
+    for (int i = 0; i < 60 && findNextFriend (h.play()) < 0; ++i)
+        h.frame();
+
+    // A tap saves one, the usual way: it shows where it stood, lifted by its height.
+    const int tapped = findNextFriend (h.play());
+    ASSERT_GE (tapped, 0);
+    const auto friendBefore = h.play().pieces[(size_t) tapped];
+    const int saved = h.play().nextTargetIndex;
+    h.tap (friendBefore.x, friendBefore.y - 8.0f);
+    ASSERT_EQ (h.play().nextTargetIndex, saved + 1) << "delivered";
+    ASSERT_EQ (h.play().deliveryLog.size(), 1u);
+    const auto& shown = h.play().deliveryLog[0];
+    EXPECT_EQ (shown.kind, friendBefore.kind);
+    EXPECT_EQ (shown.facing, friendBefore.facing);
+    EXPECT_FLOAT_EQ (shown.x, friendBefore.x);
+    EXPECT_FLOAT_EQ (shown.y, friendBefore.y - friendBefore.lift);
+    EXPECT_FLOAT_EQ (shown.time, h.play().gameClock);
     for (int i = 0; i < 8; ++i) // 0.128 s
         h.frame();
-    EXPECT_EQ (h.play().pickupFlashes.size(), 1u);
+    EXPECT_EQ (h.play().deliveryLog.size(), 1u);
     h.frame();
-    EXPECT_TRUE (h.play().pickupFlashes.empty()) << "gone once 0.13 s have passed";
+    EXPECT_TRUE (h.play().deliveryLog.empty()) << "gone once 0.13 s have passed";
 
-    // In a world with its colours, or in the first lap, a pick-up shows nothing.
+    // In a world with its colours, or in the first lap, a delivery shows nothing.
     for (const auto& [stage, faded] : { std::pair { 300, false }, std::pair { 30, true } })
     {
         RulesHarness other;
@@ -77,8 +95,11 @@ TEST (ScreenRecords, AFriendPickedUpInAGreyWorldShowsItsColoursFor130Ms)
         other.rules.restorePlay (m);
         for (int i = 0; i < 60 && findNextFriend (other.play()) < 0; ++i)
             other.frame();
-        other.rules.board().grabPiece (findNextFriend (other.play()));
-        EXPECT_TRUE (other.play().pickupFlashes.empty()) << stage;
+        const auto& p = other.play().pieces[(size_t) findNextFriend (other.play())];
+        const int before = other.play().nextTargetIndex;
+        other.tap (p.x, p.y - 8.0f);
+        ASSERT_EQ (other.play().nextTargetIndex, before + 1) << stage;
+        EXPECT_TRUE (other.play().deliveryLog.empty()) << stage;
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 using namespace morva::game;
@@ -201,4 +202,36 @@ TEST (StageSetUp, ALessonBoardHasItsOwnFriendsAndWalls)
     EXPECT_EQ (play.nextTargetIndex, 4);
     EXPECT_TRUE (play.introCues.empty()) << "a lesson other than the first has no friends' intro";
     EXPECT_FLOAT_EQ (play.introLength, 1.7f);
+}
+
+TEST (StageSetUp, ALessonsFriendsStandOnTheirCellsAndStartToWalkInTurn)
+{
+    // Lesson 0's board, with one friend left to chance and one whose cell a wall takes.
+    RulesHarness h (5);
+    h.host.lessonBoard.kinds = { 7, 1, 6, 1, 7, 6 };
+    h.host.lessonBoard.cells = { { 2, 1 }, { 6, 1 }, { 4, 3 }, { -1, -1 }, { 7, 5 }, { 3, 7 } };
+    h.host.lessonBoard.firstWallRow = 7;
+    h.host.lessonBoard.lastWallRow = 8;
+    h.rules.startLesson (0);
+    ASSERT_TRUE (h.runUntilPhaseLeaves (BimsyPhase::intro));
+    ASSERT_EQ (h.play().phase, BimsyPhase::deal);
+
+    struct Expected { bool onItsCell; float wait; };
+    const Expected expected[] { { true, 0.4f }, { true, 0.55f }, { true, 0.7f }, { false, 0.5f }, { true, 1.0f }, { false, 0.5f } };
+    std::vector<bool> seen (6, false);
+    while (h.play().phase == BimsyPhase::deal)
+    {
+        h.frame();
+        for (size_t i = 0; i < 6; ++i)
+        {
+            const auto& p = h.play().pieces[i];
+            if (! p.entered || seen[i])
+                continue;
+            seen[i] = true;
+            const auto cell = h.host.lessonBoard.cells[i];
+            EXPECT_EQ (p.col == cell.column && p.row == cell.row, expected[i].onItsCell) << i;
+            EXPECT_FLOAT_EQ (p.settleDelay, expected[i].wait) << i << ": stands still this long from its entry";
+        }
+    }
+    EXPECT_EQ (std::count (seen.begin(), seen.end(), true), 6);
 }

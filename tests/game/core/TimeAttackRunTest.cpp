@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <sstream>
 
 using namespace morva::game;
@@ -36,7 +37,8 @@ bool isPressable (const Piece& p) noexcept
     bounces; charges a King that has friends to gulp and lets it go; in FEVER carries
     one stack onto another; joins two friends that no near target wants into a POS stack; and
     otherwise taps the friend the next target wants, except during a FEVER that will crown a
-    King when it ends. */
+    King when it ends. The first chaser it meets it taps once, to see what it is (it bites:
+    the player never taps one again). */
 class ScriptedPlayer
 {
 public:
@@ -59,6 +61,8 @@ public:
             return;
         if (play.star.active && play.bonusShowTimer <= 0.0f)
             h.tap (play.star.x, play.star.baseY - play.star.height);
+        else if (tapFirstChaser())
+            return;
         else if (! startKingCharge() && ! startStackCarry() && ! startMerge() && ! isWaitingForAKing())
             deliver();
     }
@@ -100,6 +104,20 @@ private:
             return ! k.gulped && k.hopT >= 0.0f;
         return play.feverTimer > 0.0f
             && std::any_of (play.posStacks.begin(), play.posStacks.end(), [] (const PosStack& s) { return s.members.size() >= 4; });
+    }
+
+    bool tapFirstChaser()
+    {
+        if (triedChaser)
+            return false;
+        for (const auto& c : h.play().chasers)
+            if (c.chaserAppearTimer >= 0.55f && c.chaserStateTimer < 0.0f)
+            {
+                triedChaser = true;
+                h.tap (c.x, c.y - 8.0f);
+                return true;
+            }
+        return false;
     }
 
     void deliver()
@@ -220,6 +238,30 @@ private:
     Gesture gesture = Gesture::none;
     size_t partner = 0;
     int gestureFrames = 0;
+    bool triedChaser = false;
+};
+
+/** What the chasers did in a stage, read from the board and the texts they leave. */
+struct ChaserTally
+{
+    int came = 0, carried = 0, bitten = 0, knocked = 0;
+    std::set<int> seen;
+
+    /** After a frame: chasers new on the board, and the texts of this frame (aged one step). */
+    void count (const PlayState& play, float dt)
+    {
+        for (const auto& c : play.chasers)
+            if (seen.insert (c.id).second)
+                ++came;
+        for (const auto& e : play.effects)
+        {
+            if (e.kind != GameEffect::risingText || e.age > dt + 1.0e-4f)
+                continue;
+            carried += e.text == "-3.0" ? 1 : 0; // a friend carried off: 3 s of the time
+            bitten += e.text == "-100" ? 1 : 0;  // a chaser tapped: 100 points and the chain
+            knocked += e.text == "150" ? 1 : 0;  // a chaser a stack knocked out: 150 points
+        }
+    }
 };
 
 /** One line per cleared stage, then the run. */
@@ -229,22 +271,26 @@ std::string playTimeAttack()
     h.host.soundOutputOpen = true;
     ScriptedPlayer player (h);
     std::ostringstream out;
-    out << "stage friends stageScore score clearTime timeLeft maxChain misses stacks kings\n";
+    out << "stage friends stageScore score clearTime timeLeft maxChain misses stacks kings chasers carried bitten knocked\n";
 
     h.rules.startTimeAttack();
     auto lastPhase = h.play().phase;
+    ChaserTally chasers;
     for (int frame = 0; frame < 60 * 60 * 10 && h.host.timeAttackEnds.empty(); ++frame)
     {
         player.act();
         h.frame();
         const auto& p = h.play();
+        chasers.count (p, 0.016f);
         if (p.phase == BimsyPhase::clear && lastPhase != BimsyPhase::clear)
         {
-            char line[160];
-            std::snprintf (line, sizeof (line), "%d %zu %lld %lld %.2f %.2f %d %d %zu %zu\n", p.stageNumber, p.rescueTargets.size(),
-                           (long long) p.stageScore, (long long) p.score, (double) p.clearClock, (double) p.timeLeft, p.maxChain,
-                           p.missCount, p.posStacks.size(), p.kingCounts.size());
+            char line[200];
+            std::snprintf (line, sizeof (line), "%d %zu %lld %lld %.2f %.2f %d %d %zu %zu %d %d %d %d\n", p.stageNumber,
+                           p.rescueTargets.size(), (long long) p.stageScore, (long long) p.score, (double) p.clearClock,
+                           (double) p.timeLeft, p.maxChain, p.missCount, p.posStacks.size(), p.kingCounts.size(), chasers.came,
+                           chasers.carried, chasers.bitten, chasers.knocked);
             out << line;
+            chasers = {};
         }
         lastPhase = p.phase;
     }
@@ -274,4 +320,27 @@ TEST (TimeAttackRun, TenStagesFromTheirSeedsMatchTheGoldenRecord)
     const std::string golden ((std::istreambuf_iterator<char> (in)), std::istreambuf_iterator<char>());
     EXPECT_EQ (record, golden);
     EXPECT_NE (record.find ("run cleared 1 stage 10"), std::string::npos) << "the player clears all ten stages";
+
+    // Chasers come, carry friends off, bite the finger that taps one and fall to stacks.
+    std::istringstream lines (record);
+    std::string line;
+    std::getline (lines, line);
+    int came = 0, carried = 0, bitten = 0, knocked = 0;
+    while (std::getline (lines, line) && line.rfind ("run", 0) != 0)
+    {
+        std::istringstream fields (line);
+        std::string skip;
+        for (int i = 0; i < 10; ++i)
+            fields >> skip;
+        int c = 0, k = 0, b = 0, n = 0;
+        fields >> c >> k >> b >> n;
+        came += c;
+        carried += k;
+        bitten += b;
+        knocked += n;
+    }
+    EXPECT_GT (came, 0);
+    EXPECT_GT (carried, 0);
+    EXPECT_GT (bitten, 0);
+    EXPECT_GT (knocked, 0);
 }

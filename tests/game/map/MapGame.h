@@ -33,7 +33,7 @@ struct MapRecords
 class MapGame : public ClockedGame
 {
 public:
-    explicit MapGame (const MapRecords& records = {}, std::int64_t seed = 7)
+    explicit MapGame (const MapRecords& records = {}, std::int64_t seed = 7, const juce::String& language = "en")
         : ClockedGame (1000.0 / 60.0), folder (juce::File::createTempFile ("bimsy_map"))
     {
         folder.createDirectory();
@@ -42,7 +42,7 @@ public:
         folder.getChildFile (game::GameSaveFiles::stars2FileName).replaceWithText (formatStars (records.lap2));
         folder.getChildFile (game::GameSaveFiles::storyFileName)
             .replaceWithText (formatStoryProgress ({ records.seen, records.unlocked, {}, records.resumeStage }));
-        start (game::GameEnvironment::makeIsolated (clock, seed, { "en" }, folder));
+        start (game::GameEnvironment::makeIsolated (clock, seed, { language }, folder));
         game->openOnTitle();
         game->returnToTitle();
         frames (30); // past the title's tap lock

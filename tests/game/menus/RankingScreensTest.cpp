@@ -6,7 +6,9 @@
 
 #include "game/BimsyOverlay.h"
 #include "game/menus/RankingPainter.h"
+#include "game/menus/MenuPainters.h"
 #include "game/paint/PixelFonts.h"
+#include "game/paint/ScoreFooter.h"
 
 #include "support/Artefacts.h"
 
@@ -43,12 +45,12 @@ juce::Image paint (const RankingLook& look, bool nameEntry)
 }
 
 /** The ink of a 5 x 7 text alone on white at the same place. */
-int inkOfText (const juce::String& text, int x, int y, int align, juce::Rectangle<int> area)
+int inkOfText (const juce::String& text, int x, int y, int align, juce::Rectangle<int> area, int scale = 2)
 {
     juce::Image frame (juce::Image::ARGB, 320, 480, true, juce::SoftwareImageType());
     juce::Graphics g (frame);
     g.fillAll (juce::Colours::white);
-    drawSmallText (g, text, x, y, 2, ink, align, 0);
+    drawSmallText (g, text, x, y, scale, ink, align, 0);
     return countColour (frame, area, ink);
 }
 
@@ -115,6 +117,60 @@ TEST (RankingScreens, DashesForNoRankOrValueAndYouForNoName)
     look.ownName = "ABC";
     const auto named = paint (look, false);
     EXPECT_EQ (countColour (named, name1, light), inkOfText ("ABC", 108, 36 + 84, alignLeft, name1));
+}
+
+TEST (RankingScreens, RankNameAndValueKeepToTheirColumnsForEveryValue)
+{
+    // A world entry's row: its rank, its cast (68..100), its three letters and its value, each
+    // in its own columns with nothing drawn between them or past the row's ends.
+    const juce::Range<int> rankColumn { 10, 61 }, nameColumn { 108, 143 }, valueColumn { 150, 307 };
+    struct Case { int board; std::int64_t value; int rank; const char* name; };
+    const Case cases[] {
+        { 0, 1, 1, "WWW" },
+        { 0, 999999, 9999, "MMM" },
+        { 0, 1000000000000, 10000, "WWW" },
+        { 0, 9999999999999, 99999999, "MMM" },
+        { 0, 10000000000000, 100000000, "WWW" },
+        { 0, INT64_MAX, INT32_MAX, "WWW" },
+        { 0, INT64_MIN, 1, "MMM" },
+        { 1, 1, 2, "WWW" },
+        { 1, 99999, 3, "MMM" },
+        { 1, INT64_MAX, INT32_MAX, "WWW" },
+    };
+    for (const auto& c : cases)
+    {
+        RankingViewState view;
+        view.open = true;
+        view.clock = 5.0f;
+        view.page = c.board;
+        auto look = lookOf (view);
+        look.rows = { { c.value, packRankName (c.name, 3), false, c.rank, -1 } };
+        const auto frame = paint (look, false);
+        const auto what = juce::String (c.board) + " " + juce::String (c.value) + " rank " + juce::String (c.rank);
+
+        for (int y = 76; y < 110; ++y)
+            for (int x = 0; x < 320; ++x)
+            {
+                if (x >= 68 && x < 100)
+                    continue; // the cast
+                if (frame.getPixelAt (x, y).getARGB() != ink)
+                    continue;
+                EXPECT_TRUE (rankColumn.contains (x) || nameColumn.contains (x) || valueColumn.contains (x))
+                    << what << ": ink at " << x << ", " << y;
+            }
+
+        EXPECT_EQ (countColour (frame, { 108, 84, 35, 14 }, ink), inkOfText (c.name, 108, 84, alignLeft, { 108, 84, 35, 14 }))
+            << what << ": the name stands whole and alone";
+
+        // The value is there whole, at scale 2 or (too long for its column) at scale 1.
+        const auto value = c.board == 1 ? formatRecordTime (c.value) : formatScoreDigits ((double) c.value);
+        const juce::Rectangle<int> valueArea { 150, 80, 157, 22 };
+        const int drawn = countColour (frame, valueArea, ink);
+        EXPECT_TRUE (drawn == inkOfText (value, 306, 84, alignRight, valueArea, 2) || drawn == inkOfText (value, 306, 88, alignRight, valueArea, 1))
+            << what << ": " << value;
+        EXPECT_GT (drawn, 0) << what;
+        EXPECT_GT (countColour (frame, { 10, 80, 51, 22 }, ink), 0) << what << ": a rank";
+    }
 }
 
 TEST (RankingScreens, TheEndKeyTurnsRedWithTheFirstLetter)

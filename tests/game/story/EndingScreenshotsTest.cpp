@@ -18,9 +18,12 @@ using S = EndingSceneState;
 struct EndingGame
 {
     std::shared_ptr<ManualGameClock> clock = std::make_shared<ManualGameClock>();
-    BimsyOverlay game { GameEnvironment::makeIsolated (clock, 7, { "en" }) };
+    BimsyOverlay game;
 
-    EndingGame() { game.startEndingScene (false, 1); }
+    explicit EndingGame (const juce::String& language = "en") : game (GameEnvironment::makeIsolated (clock, 7, { language }))
+    {
+        game.startEndingScene (false, 1);
+    }
 
     const S& scene() const { return game.getStory().getEndingScene(); }
 
@@ -212,4 +215,16 @@ TEST (EndingScreenshots, TheCameraWritesTheSceneIntoThePicturesFolder)
     EXPECT_LT (nowhere.getStory().getEndingScene().noticeTimer, 0.0f);
     pictures.deleteRecursively();
 }
+TEST (EndingScreenshots, TheLastChinesePageIsDrawnInTheWindow)
+{
+    EndingGame run ("zh");
+    ASSERT_TRUE (run.runUntil ([] (const S& s) { return s.pageState == S::thankYou && s.windowOpen && s.pageTime >= 3.0f; }));
+    ASSERT_GE (run.scene().pageLines.size(), 2);
+    EXPECT_EQ (run.scene().pageLines[0], juce::String::fromUTF8 ("\xe8\xb0\xa2\xe8\xb0\xa2\xe4\xbd\xa0\xef\xbc\x81")) << "the thank-you page";
+    const auto image = run.picture ("ending_last_page_zh");
+    EXPECT_EQ (at (image, 160, 460), 0xff000000u) << "the dialogue window";
+    EXPECT_GT (count (image, { 40, 376, 240, 80 }, [] (juce::Colour c) { return c.getARGB() == 0xfff7f7f7; }), 200)
+        << "both lines in the window";
+}
+
 } // namespace morva::game::testing

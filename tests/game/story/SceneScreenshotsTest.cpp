@@ -1,10 +1,14 @@
 // Pictures for review (artefacts/game/scenes/): story scenes replayed through bimsy_render's
 // library at chosen moments (a name card, a duo's page being typed, a gathering's planes, a
-// question with its two answers, a question that leads to the map), and the menu layers drawn
-// from records set by hand (PRACTICE, the stage-code entry, the phone invitation, the QR
-// panel); each with the marks it must show.
+// question with its two answers, a question that leads to the map), the name cards and MEMORIES'
+// rows in every language with the friends' Latin names, and the menu layers drawn from records
+// set by hand (PRACTICE, the stage-code entry, the phone invitation, the QR panel); each with
+// the marks it must show.
 
 #include "BimsyRender.h"
+#include "../map/MapGame.h"
+#include "game/core/CastNames.h"
+#include "game/story/SceneSelection.h"
 
 #include "game/BimsyOverlay.h"
 #include "game/menus/MenuLayers.h"
@@ -16,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace
 {
 using morva::test::keepArtefact;
@@ -24,9 +30,10 @@ using morva::tools::RenderRequest;
 
 constexpr juce::uint32 sky = 0xff3cbcfc, light = 0xfff7f7f7, red = 0xffa80020;
 
-juce::Image renderScene (const char* scene, double at, std::vector<double> tapTimes = {})
+juce::Image renderScene (const char* scene, double at, std::vector<double> tapTimes = {}, const char* language = "en")
 {
     RenderRequest request;
+    request.language = language;
     request.scene = scene;
     request.times = { at };
     for (double t : tapTimes)
@@ -75,6 +82,77 @@ TEST (SceneScreenshots, ANameCard)
     EXPECT_GT (countNot (image, { 96, 236, 128, 128 }, sky), 3000) << "the friend, 128 pixels tall";
     EXPECT_EQ (countColour (image, { 0, 380, 320, 100 }, sky) + countColour (image, { 0, 380, 320, 100 }, 0xffbcbcbc), 32000)
         << "only the sky and its dots below the friend: no window yet";
+}
+
+const char* const everyLanguage[] { "en", "es", "ko", "zh", "ja" };
+
+/** The pixels of one colour in an area, as a set of points. */
+std::set<std::pair<int, int>> pixelsOf (const juce::Image& image, juce::Rectangle<int> area, juce::uint32 colour)
+{
+    std::set<std::pair<int, int>> out;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (image.getPixelAt (x, y).getARGB() == colour)
+                out.insert ({ x, y });
+    return out;
+}
+
+TEST (SceneScreenshots, ANameCardShowsTheFriendsLatinNameInEveryLanguage)
+{
+    // The name the English texts use, drawn by the built-in glyphs where the card puts it.
+    Painted expected;
+    const juce::String name ("Kelp");
+    const auto& font = expected.game().getGlyphFont();
+    const int width = morva::game::getPixelTextWidth (font, name, 6, morva::game::GlyphChoice::builtInOnly);
+    const int left = (320 - width) / 4 * 2;
+    morva::game::drawPixelText (expected.graphics(), font, name, left + width / 2, 110, light, 6,
+                                morva::game::GlyphChoice::builtInOnly);
+    const juce::Rectangle<int> band { 0, 100, 320, 96 };
+    const auto nameInk = pixelsOf (expected.picture(), band, light);
+    ASSERT_GT (nameInk.size(), 300u);
+
+    for (const auto* language : everyLanguage)
+    {
+        SCOPED_TRACE (language);
+        const auto image = renderScene ("chara_kelp", 1.0, {}, language);
+        ASSERT_TRUE (image.isValid());
+        keep (image, juce::String ("name_card_") + language + ".png");
+        EXPECT_EQ (pixelsOf (image, band, light), nameInk) << "\"Kelp\" and nothing else on the card";
+    }
+}
+
+TEST (SceneScreenshots, MemoriesRowsNameTheFriendsInLatinLettersInEveryLanguage)
+{
+    morva::test::MapRecords records;
+    records.seen = { "story10", "map_roulette", "chara_kelp", "chara_pidge", "chara_zarra", "duo_zarra_kelp", "chara_quib" };
+    for (const auto* language : everyLanguage)
+    {
+        SCOPED_TRACE (language);
+        morva::test::MapGame game (records, 7, language);
+        game->openMemories();
+        game.frames (20);
+        const auto image = game.render();
+        keep (image, juce::String ("memories_") + language + ".png");
+
+        int intros = 0;
+        for (const int index : game->getStory().getMemoryScenes())
+        {
+            const auto* scene = game->getStory().findScene (index);
+            ASSERT_NE (scene, nullptr);
+            if (! morva::game::isCastIntro (*scene))
+                continue;
+            ++intros;
+            const auto id = scene->id.fromFirstOccurrenceOf ("_", false, false);
+            int kind = 0;
+            while (kind < morva::game::castKindCount && id != morva::game::castIds[(size_t) kind])
+                ++kind;
+            // The English texts call a friend by its id with a capital.
+            const auto latin = id.substring (0, 1).toUpperCase() + id.substring (1);
+            EXPECT_EQ (game->getMemoryTitle (index), latin) << scene->id;
+            EXPECT_EQ (juce::String (morva::game::getCastDisplayName (kind)), latin);
+        }
+        EXPECT_EQ (intros, 4) << "the four introductions seen";
+    }
 }
 
 TEST (SceneScreenshots, ADuosPageBeingTyped)

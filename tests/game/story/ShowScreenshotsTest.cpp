@@ -270,6 +270,27 @@ TEST (ShowScreenshots, AColourRestoreReplayFadesInClosesByItsMarkAndMarksNothing
     const auto clear = s.game.render();
     EXPECT_GT (count (dark, screen, black), count (clear, screen, black) + 320 * 100);
 
+    // Every friend on the board stands at full size, as in the show after a stage's deal.
+    int standing = 0;
+    for (const auto& p : s.game.play().pieces)
+    {
+        if (! p.entered || p.merged)
+            continue;
+        ++standing;
+        const juce::Rectangle<int> box { juce::roundToInt (p.x) - 16, juce::roundToInt (p.y - p.lift) - 24, 32, 32 };
+        int top = box.getBottom(), bottom = box.getY();
+        for (int y = box.getY(); y < box.getBottom(); ++y)
+            for (int x = box.getX(); x < box.getRight(); ++x)
+                if (clear.getPixelAt (x, y).getARGB() != white)
+                {
+                    top = std::min (top, y);
+                    bottom = std::max (bottom, y + 1);
+                }
+        EXPECT_GE (bottom - top, 20) << "the friend at " << p.x << ", " << p.y << " is drawn";
+    }
+    EXPECT_EQ (standing, 28) << "the first wave";
+    keepArtefact (clear, "game/shows/colour_restore_replay.png");
+
     ASSERT_TRUE (s.runUntil ([&] { return show.timer >= 1.0f; }));
     s.game.tap (300, 20);
     ASSERT_TRUE (s.runUntil ([&] { return ! show.active; }));

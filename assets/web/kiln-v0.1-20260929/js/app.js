@@ -33,6 +33,7 @@
     };
     let play = null, input = null, canvas = null, ctx = null, deviceScale = 1, readySent = false;
     let frameCanvas = null;
+    let thinkingSince = null, thinkingFrame = null;
 
     const host = {
         setTimeout: (f, ms) => root.setTimeout(f, ms),
@@ -67,7 +68,7 @@
         return {
             show: ui.show, match: play.match, selection: ui.selection, targets: ui.targets, drag: ui.drag,
             promotion: ui.promotion, pressed: ui.pressed, qr: ui.qr, buttons: buttons(), muted: sound.muted,
-            thinking: play.thinking, status: play.statusText(),
+            thinking: play.thinking, thinkingMs: thinkingSince === null ? 0 : now() - thinkingSince, status: play.statusText(),
             names: [play.sideName(R.BLACK), play.sideName(R.WHITE)],
         };
     }
@@ -75,6 +76,22 @@
     function repaint() {
         if (!ctx || !play || st.phase === "boot" || st.phase === "gen") return;
         Paint.paint(ctx, scene(), deviceScale);
+        animateThinking();
+    }
+
+    // While the computer's turn waits for its search, the page keeps drawing: the thinking dots
+    // move on every animation frame.
+    function animateThinking() {
+        const thinking = play && play.thinking && !play.paused;
+        if (!thinking) { thinkingSince = null; return; }
+        if (thinkingSince === null) thinkingSince = now();
+        if (thinkingFrame === null && typeof root.requestAnimationFrame === "function") {
+            thinkingFrame = root.requestAnimationFrame(() => { thinkingFrame = null; repaint(); });
+        }
+    }
+
+    function now() {
+        return root.performance && typeof root.performance.now === "function" ? root.performance.now() : Date.now();
     }
 
     // ---- actions ----
@@ -129,6 +146,19 @@
         } catch (e) {
             return null;
         }
+    }
+
+    // The computer's warm-up (computer.js), a search a task while the player looks at the board.
+    function warmUpComputer() {
+        const budgets = root.KilnComputer.WARM_UP_BUDGETS;
+        let i = 0;
+        const next = () => {
+            if (i >= budgets.length) return;
+            if (!play.thinking) root.KilnComputer.chooseMove(R.startPosition(), { seed: i + 1, budget: budgets[i] });
+            ++i;
+            root.setTimeout(next, 100);
+        };
+        root.setTimeout(next, 100);
     }
 
     function announceReady() {
@@ -294,6 +324,7 @@
         syncState();
         repaint();
         announceReady();
+        warmUpComputer();
     }
 
     boot();

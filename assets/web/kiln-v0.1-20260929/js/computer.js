@@ -1,9 +1,13 @@
 // The computer opponent: a shallow alpha-beta search over material and mobility.
 // No DOM; the page and the benchmark both load it.
 //
-// The search deepens one ply at a time up to `maxDepth` and stops a deeper pass once it has
-// visited `nodeLimit` positions, keeping the last finished answer. Counting positions rather
-// than milliseconds keeps a given position and seed giving the same move on any machine.
+// The search deepens one ply at a time up to `maxDepth` and stops a deeper pass once its budget
+// of positions is spent, keeping the last finished answer. Every position it visits costs one,
+// and so does every legal move it generates there (each is a position the rules built or
+// checked): generating moves, drops above all, is where the time goes. Counting positions
+// rather than milliseconds keeps a given position and seed giving the same move on any machine;
+// the budget is sized so that the slowest move of a long self-play blocks the page well under
+// 300 ms (tools/bench/computer_bench.js).
 (function (root, factory) {
     if (typeof module === "object" && module.exports) module.exports = factory(require("./rules.js"));
     else root.KilnComputer = factory(root.KilnRules);
@@ -86,15 +90,24 @@
     }
 
     class Search {
-        constructor(nodeLimit) {
+        constructor(budget) {
             this.nodes = 0;
-            this.nodeLimit = nodeLimit;
+            this.positions = 0;
+            this.budget = budget;
             this.aborted = false;
         }
 
-        visit() {
-            if (++this.nodes > this.nodeLimit) this.aborted = true;
+        // Spends `count` positions; a search that would pass its budget stops instead, so the
+        // positions spent never exceed it.
+        spend(count) {
+            if (this.aborted || this.positions + count > this.budget) this.aborted = true;
+            else this.positions += count;
             return this.aborted;
+        }
+
+        visit() {
+            ++this.nodes;
+            return this.spend(1);
         }
 
         quiet(pos, alpha, beta, depth) {
@@ -102,7 +115,9 @@
             const standPat = evaluate(pos);
             if (depth === 0 || standPat >= beta) return standPat;
             if (standPat > alpha) alpha = standPat;
-            for (const m of ordered(pos, R.legalMoves(pos, true))) {
+            const captures = R.legalMoves(pos, true);
+            if (this.spend(captures.length)) return 0;
+            for (const m of ordered(pos, captures)) {
                 const score = -this.quiet(R.applyMove(pos, m), -beta, -alpha, depth - 1);
                 if (this.aborted) return 0;
                 if (score >= beta) return score;
@@ -115,6 +130,7 @@
             if (depth === 0) return this.quiet(pos, alpha, beta, QUIET_DEPTH);
             if (this.visit()) return 0;
             const moves = R.legalMoves(pos);
+            if (this.spend(moves.length)) return 0;
             if (moves.length === 0) return -MATE + ply;
             let best = -Infinity;
             for (const m of ordered(pos, moves)) {
@@ -151,9 +167,16 @@
         };
     }
 
-    // Returns { move, score, depth, nodes }, or null when the side to move has no legal move.
+    const BUDGET = 30000;
+    // Small searches a page runs, each a task of its own, before the first real one: the engine
+    // compiles the code over its first runs, and a first search of full size would block the
+    // page longer than any later one.
+    const WARM_UP_BUDGETS = [500, 1000, 2000, 3000, 3000, 3000];
+
+    // Returns { move, score, depth, nodes, positions }, or null when the side to move has no
+    // legal move. options: seed, maxDepth, budget (positions).
     function chooseMove(pos, options) {
-        const opts = Object.assign({ maxDepth: 3, nodeLimit: 60000, seed: 1 }, options || {});
+        const opts = Object.assign({ maxDepth: 3, budget: BUDGET, seed: 1 }, options || {});
         const legal = R.legalMoves(pos);
         if (legal.length === 0) return null;
         // Shuffle before the stable sort so that equal moves are picked in a seed-given order.
@@ -163,7 +186,7 @@
             const t = legal[i]; legal[i] = legal[j]; legal[j] = t;
         }
         let moves = ordered(pos, legal);
-        const search = new Search(opts.nodeLimit);
+        const search = new Search(opts.budget);
         let answer = { move: moves[0], score: 0, depth: 0 };
         for (let depth = 1; depth <= opts.maxDepth; ++depth) {
             const result = search.root(pos, moves, depth);
@@ -173,8 +196,9 @@
             moves = [result.move].concat(moves.filter((m) => m !== result.move));
         }
         answer.nodes = search.nodes;
+        answer.positions = search.positions;
         return answer;
     }
 
-    return { chooseMove, evaluate, MATE };
+    return { chooseMove, evaluate, MATE, BUDGET, WARM_UP_BUDGETS };
 });

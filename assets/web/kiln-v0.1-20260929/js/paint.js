@@ -227,10 +227,25 @@
             ctx.font = "8.5px " + UI_FONT;
             ctx.textAlign = "left";
             ctx.textBaseline = "middle";
-            let text = (side === R.BLACK ? "▲ " : "△ ") + scene.names[side];
-            if (scene.thinking && pos.side === side) text += "  …";
+            const text = (side === R.BLACK ? "▲ " : "△ ") + scene.names[side];
             ctx.fillText(text, label.x, label.y + label.h / 2);
+            if (scene.thinking && pos.side === side) {
+                drawThinking(ctx, label.x + ctx.measureText(text).width + 6, label.y + label.h / 2, scene.thinkingMs || 0);
+            }
         }
+    }
+
+    // Three dots that light one after another while the computer thinks.
+    function drawThinking(ctx, x, y, ms) {
+        const lit = Math.floor(ms / 160) % 3;
+        for (let i = 0; i < 3; ++i) {
+            ctx.globalAlpha = i === lit ? 1 : 0.3;
+            ctx.fillStyle = COLOURS.accent;
+            ctx.beginPath();
+            ctx.arc(x + i * 5, y, 1.6, 0, Math.PI * 2);
+            ctx.fill();
+        }
+        ctx.globalAlpha = 1;
     }
 
     function drawTexts(ctx, scene) {

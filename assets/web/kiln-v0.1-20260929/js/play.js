@@ -9,7 +9,9 @@
 })(typeof self !== "undefined" ? self : this, function (R, M, C) {
     "use strict";
 
-    const THINK_DELAY_MS = 60;    // lets the player's move show before the search blocks the page
+    // The computer is seen thinking (the page animates) before its search, which blocks the page
+    // for a bounded time (computer.js), starts.
+    const THINK_DELAY_MS = 350;
     const AUTO_DELAY_MS = 450;    // pace of a computer-against-computer game
     const AUTO_RESTART_MS = 4000; // pause on the final position before the next such game
 

@@ -1,0 +1,386 @@
+// The phone remote's server as a stranger on the same network tries it, with raw sockets against
+// the real server (on the loopback address, ports of the test's own): what each attack gets,
+// that strangers who keep reconnecting cannot keep the phone out or pose as it, and what a busy
+// port range does to a start.
+
+#include "BimsyRemote.h"
+#include "RawHttpClient.h"
+#include "RemoteTestSettings.h"
+#include "WaitUntil.h"
+
+#include <gtest/gtest.h>
+
+#include <juce_core/juce_core.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <atomic>
+#include <functional>
+#include <iostream>
+#include <mutex>
+#include <thread>
+
+using morva::BimsyRemote;
+using morva::test::RawHttpClient;
+using morva::test::testSettings;
+using morva::test::waitUntil;
+
+namespace
+{
+double msSince (std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
+}
+
+/** A server of the test's own with its address, host and secret path at hand. */
+struct TestServer
+{
+    explicit TestServer (BimsyRemote::Settings settings) : server (settings)
+    {
+        server.onTouch = [this] (const BimsyRemote::Touch&) { ++touches; };
+        started = server.start();
+        const auto url = server.getUrl().toStdString();
+        host = "127.0.0.1:" + std::to_string (server.port());
+        secretPath = url.empty() ? std::string() : url.substr (url.find ('/', 7));
+    }
+
+    std::unique_ptr<RawHttpClient> connect() const { return std::make_unique<RawHttpClient> ("127.0.0.1", server.port()); }
+    std::string get (const std::string& rest) const { return RawHttpClient::get (secretPath + rest, host); }
+
+    BimsyRemote server;
+    bool started = false;
+    std::string host, secretPath;
+    std::atomic<int> touches { 0 };
+};
+
+/** Strangers that keep `count` connections open: each sends a byte of a request head that never
+    ends every 200 ms, and connects again at once when the server drops it. */
+class SlowStrangers
+{
+public:
+    SlowStrangers (int port, int count) : thread ([this, port, count] { run (port, count); }) {}
+
+    ~SlowStrangers()
+    {
+        stop = true;
+        thread.join();
+    }
+
+    int reconnects() const { return reconnected.load(); }
+    int answersReceived() const { return answered.load(); }
+
+private:
+    static int open (int port)
+    {
+        const int fd = ::socket (AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        sockaddr_in where {};
+        where.sin_family = AF_INET;
+        where.sin_port = htons ((std::uint16_t) port);
+        where.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+        ::connect (fd, reinterpret_cast<const sockaddr*> (&where), sizeof (where));
+        return fd;
+    }
+
+    void run (int port, int count)
+    {
+        const std::string head = "GET /" + std::string (30, 'a') + " HTTP/1.1\r\nHost: x\r\nX-Slow: ";
+        std::vector<int> fds;
+        std::vector<std::size_t> sent ((std::size_t) count, 0);
+        for (int i = 0; i < count; ++i)
+            fds.push_back (open (port));
+        auto nextByte = std::chrono::steady_clock::now();
+
+        while (! stop.load())
+        {
+            std::vector<pollfd> set;
+            for (const int fd : fds)
+                set.push_back ({ fd, POLLIN, 0 });
+            ::poll (set.data(), set.size(), 20);
+            for (std::size_t i = 0; i < fds.size(); ++i)
+            {
+                if ((set[i].revents & (POLLIN | POLLHUP | POLLERR)) == 0)
+                    continue;
+                char chunk[512];
+                const auto n = ::recv (fds[i], chunk, sizeof (chunk), 0);
+                if (n > 0)
+                {
+                    ++answered;
+                    continue;
+                }
+                if (n < 0 && (errno == EAGAIN || errno == EINPROGRESS))
+                    continue;
+                ::close (fds[i]);
+                fds[i] = open (port);
+                sent[i] = 0;
+                ++reconnected;
+            }
+            if (std::chrono::steady_clock::now() >= nextByte)
+            {
+                nextByte += std::chrono::milliseconds (200);
+                for (std::size_t i = 0; i < fds.size(); ++i)
+                {
+                    const char byte = sent[i] < head.size() ? head[sent[i]] : 'z';
+                    if (::send (fds[i], &byte, 1, MSG_NOSIGNAL) == 1)
+                        ++sent[i];
+                }
+            }
+        }
+        for (const int fd : fds)
+            ::close (fd);
+    }
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> reconnected { 0 }, answered { 0 };
+    std::thread thread;
+};
+} // namespace
+
+TEST (RemoteAttack, FiftySlowStrangersReconnectingCannotKeepThePhoneOutNorCountAsIt)
+{
+    TestServer t (testSettings());
+    ASSERT_TRUE (t.started) << t.server.getStartError();
+    juce::Image frame (juce::Image::ARGB, 320, 480, true);
+    frame.setPixelAt (3, 4, juce::Colours::orange);
+    t.server.publishFrame (frame);
+
+    // The owner's view of the remote, read all along: nobody is connected until the phone asks.
+    std::atomic<bool> phoneAsked { false }, watching { true }, countedBeforePhone { false };
+    std::thread owner ([&]
+    {
+        while (watching.load())
+        {
+            const bool asked = phoneAsked.load();
+            if (t.server.connectionCount() != 0 && ! asked)
+                countedBeforePhone = true;
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }
+    });
+    const juce::ScopeGuard stopWatching { [&] { watching = false; owner.join(); } };
+
+    const auto attackStart = std::chrono::steady_clock::now();
+    const auto processorStart = std::clock();
+    SlowStrangers strangers (t.server.port(), 50);
+    // Long enough for every stranger to have been dropped at its deadline and to be back.
+    ASSERT_TRUE (waitUntil ([&] { return strangers.reconnects() >= 50; }, 20000)) << strangers.reconnects();
+    const double processorShare = (double) (std::clock() - processorStart) / CLOCKS_PER_SEC / (msSince (attackStart) / 1000.0);
+    EXPECT_EQ (t.server.connectionCount(), 0);
+    EXPECT_EQ (t.server.getEncodedFrameCount(), 0) << "frames encoded for strangers";
+
+    std::vector<double> took;
+    for (int visit = 0; visit < 5; ++visit)
+    {
+        SCOPED_TRACE (visit);
+        const auto start = std::chrono::steady_clock::now();
+        auto phone = t.connect();
+        ASSERT_TRUE (phone->isConnected());
+        phoneAsked = true;
+
+        ASSERT_TRUE (phone->send (t.get ("")));
+        const auto page = phone->read();
+        ASSERT_TRUE (page.has_value());
+        EXPECT_EQ (page->status, 200);
+        EXPECT_NE (page->body.find ("<canvas"), std::string::npos);
+
+        // The frame waiting for a phone is encoded once one is there.
+        std::optional<morva::test::HttpAnswer> png;
+        ASSERT_TRUE (waitUntil ([&]
+        {
+            phone->send (t.get ("frame?" + std::to_string (visit)));
+            png = phone->read();
+            return png.has_value() && ! png->body.empty();
+        }, 20000));
+        EXPECT_EQ (juce::ImageFileFormat::loadFrom (png->body.data(), png->body.size()).getPixelAt (3, 4), juce::Colours::orange);
+
+        const int touchesBefore = t.touches.load();
+        ASSERT_TRUE (phone->send (t.get ("t?e=d&x=10&y=20") + t.get ("t?e=u&x=10&y=20")));
+        ASSERT_EQ (phone->read()->status, 204);
+        ASSERT_EQ (phone->read()->status, 204);
+        ASSERT_EQ (t.touches.load(), touchesBefore + 2);
+        took.push_back (msSince (start));
+
+        EXPECT_EQ (t.server.connectionCount(), 1);
+        phone.reset();
+        ASSERT_TRUE (waitUntil ([&] { return t.server.connectionCount() == 0; }));
+    }
+    EXPECT_FALSE (countedBeforePhone.load()) << "a stranger counted as a connected phone";
+    EXPECT_EQ (strangers.answersReceived(), 0) << "a stranger got an answer";
+
+    std::sort (took.begin(), took.end());
+    std::cout << "[ figures  ] phone page + frame + two touches under fifty reconnecting strangers: median "
+              << took[took.size() / 2] << " ms, slowest " << took.back() << " ms; strangers reconnected "
+              << strangers.reconnects() << " times; this process (server, strangers and watcher) used "
+              << (int) std::lround (100.0 * processorShare) << " % of a core meanwhile; load " << juce::File ("/proc/loadavg").loadFileAsString().upToFirstOccurrenceOf (" ", false, false)
+              << std::endl;
+    // Well inside a second on a loaded machine: the phone waits for no stranger.
+    EXPECT_LT (took.back(), 1000.0);
+}
+
+TEST (RemoteAttack, EachAttackGetsNothingButItsRefusalAndNoneCountsAsAPhone)
+{
+    constexpr int deadlineMs = 500;
+    TestServer t (testSettings (deadlineMs));
+    ASSERT_TRUE (t.started) << t.server.getStartError();
+    t.server.publishFrame (juce::Image (juce::Image::ARGB, 320, 480, true));
+
+    struct Attack
+    {
+        const char* name;
+        std::function<void (RawHttpClient&)> act;
+        int status; ///< 0: no answer at all
+        const char* gets;
+    };
+    const auto dribble = [&t] (RawHttpClient& c)
+    {
+        // Slowloris: the right secret, a byte every 50 ms, never the end of the head.
+        const auto head = "GET " + t.secretPath + " HTTP/1.1\r\nHost: " + t.host + "\r\nX-Slow: ";
+        for (std::size_t i = 0; i < 200 && ! c.closesWithin (50); ++i)
+            c.send (std::string (1, i < head.size() ? head[i] : 'z'));
+    };
+    const std::vector<Attack> attacks = {
+        { "no secret", [&] (RawHttpClient& c) { c.send (RawHttpClient::get ("/", t.host)); }, 404, "404, closed" },
+        { "wrong secret", [&] (RawHttpClient& c) { c.send (RawHttpClient::get ("/" + std::string (32, '0') + "/frame", t.host)); }, 404, "404, closed" },
+        { "secret, wrong Host", [&] (RawHttpClient& c) { c.send (RawHttpClient::get (t.secretPath, "attacker.example")); }, 421, "421, closed" },
+        { "bare connect", [] (RawHttpClient&) {}, 0, "closed at the deadline, no answer" },
+        { "slowloris", dribble, 0, "closed at the deadline, no answer" },
+        { "huge request line", [] (RawHttpClient& c) { c.send ("GET /" + std::string (3000, 'a')); }, 414, "414, closed" },
+        { "huge header", [&] (RawHttpClient& c) { c.send ("GET / HTTP/1.1\r\nHost: " + t.host + "\r\nX: " + std::string (9000, 'a')); }, 431, "431, closed" },
+        { "TLS hello", [] (RawHttpClient& c) { c.send (std::string ("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03", 11)); }, 0, "closed at once, no answer" },
+    };
+
+    for (const auto& attack : attacks)
+    {
+        SCOPED_TRACE (attack.name);
+        auto client = t.connect();
+        ASSERT_TRUE (client->isConnected());
+        attack.act (*client);
+        EXPECT_EQ (t.server.connectionCount(), 0) << "counted as a phone";
+        const auto answer = client->read (3000);
+        EXPECT_EQ (answer.has_value() ? answer->status : 0, attack.status);
+        EXPECT_TRUE (client->closesWithin (5000)) << "still open";
+        std::cout << "[ attack   ] " << attack.name << ": " << attack.gets << std::endl;
+    }
+    EXPECT_EQ (t.touches.load(), 0);
+    EXPECT_EQ (t.server.getEncodedFrameCount(), 0);
+}
+
+TEST (RemoteAttack, AFloodOfConnectsLeavesAConnectedPhoneServed)
+{
+    TestServer t (testSettings (500));
+    ASSERT_TRUE (t.started) << t.server.getStartError();
+    auto phone = t.connect();
+    ASSERT_TRUE (phone->send (t.get ("")));
+    ASSERT_EQ (phone->read()->status, 200);
+
+    // Many more arrivals than places, all at once.
+    std::vector<std::unique_ptr<RawHttpClient>> flood;
+    for (int i = 0; i < 400; ++i)
+        flood.push_back (t.connect());
+    EXPECT_GE (std::count_if (flood.begin(), flood.end(), [] (const auto& c) { return c->isConnected(); }), 300)
+        << "the accept queue turned a burst away";
+
+    ASSERT_TRUE (phone->send (t.get ("t?e=d&x=1&y=1")));
+    const auto answer = phone->read();
+    ASSERT_TRUE (answer.has_value());
+    EXPECT_EQ (answer->status, 204);
+    EXPECT_EQ (t.server.connectionCount(), 1);
+
+    // Every connection of the flood is closed without a word.
+    for (auto& c : flood)
+        EXPECT_TRUE (c->closesWithin (5000));
+    EXPECT_EQ (t.server.connectionCount(), 1);
+
+    // And a phone arriving after the flood gets in.
+    auto late = t.connect();
+    ASSERT_TRUE (late->send (t.get ("")));
+    const auto page = late->read();
+    ASSERT_TRUE (page.has_value());
+    EXPECT_EQ (page->status, 200);
+}
+
+TEST (RemoteAttack, ARequestIsAnsweredWhenTheClientShutsItsSendingSideAtOnce)
+{
+    TestServer t (testSettings());
+    ASSERT_TRUE (t.started) << t.server.getStartError();
+    t.server.publishFrame (juce::Image (juce::Image::ARGB, 320, 480, true));
+    // The frame is encoded once a phone is there.
+    auto phone = t.connect();
+    ASSERT_TRUE (phone->send (t.get ("frame")));
+    ASSERT_TRUE (phone->read().has_value());
+    ASSERT_TRUE (waitUntil ([&] { return t.server.getEncodedFrameCount() == 1; }));
+
+    struct Case { const char* rest; int status; bool bodyExpected; };
+    for (const Case c : { Case { "", 200, true }, Case { "frame?1", 200, true }, Case { "t?e=d&x=1&y=2", 204, false } })
+    {
+        SCOPED_TRACE (c.rest);
+        int answered = 0;
+        for (int i = 0; i < 40; ++i)
+        {
+            auto client = t.connect();
+            client->send (t.get (c.rest));
+            client->shutdownSending();
+            const auto answer = client->read();
+            if (answer && answer->status == c.status && answer->body.empty() != c.bodyExpected)
+                ++answered;
+            EXPECT_TRUE (client->closesWithin (5000));
+        }
+        EXPECT_EQ (answered, 40);
+    }
+}
+
+TEST (RemoteAttack, ABusyPortIsPassedAndAFullRangeFailsWithAClearMessageLeavingNothingListening)
+{
+    auto settings = testSettings();
+    const auto listenOn = [] (int port)
+    {
+        const int fd = ::socket (AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in where {};
+        where.sin_family = AF_INET;
+        where.sin_port = htons ((std::uint16_t) port);
+        where.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+        if (::bind (fd, reinterpret_cast<const sockaddr*> (&where), sizeof (where)) != 0 || ::listen (fd, 4) != 0)
+        {
+            ::close (fd);
+            return -1;
+        }
+        return fd;
+    };
+
+    // Another program holds the first port: the server takes the next free one.
+    const int taken = listenOn (settings.firstPort);
+    ASSERT_GE (taken, 0);
+    {
+        BimsyRemote server (settings);
+        ASSERT_TRUE (server.start()) << server.getStartError();
+        EXPECT_GT (server.port(), settings.firstPort);
+        EXPECT_LE (server.port(), settings.lastPort);
+        EXPECT_TRUE (server.getStartError().isEmpty());
+        RawHttpClient phone ("127.0.0.1", server.port());
+        const auto url = server.getUrl().toStdString();
+        ASSERT_TRUE (phone.send (RawHttpClient::get (url.substr (url.find ('/', 7)), "127.0.0.1:" + std::to_string (server.port()))));
+        EXPECT_EQ (phone.read()->status, 200);
+    }
+
+    // Every port of the range held (by the test, or by whoever had one already).
+    std::vector<std::pair<int, int>> held { { settings.firstPort, taken } };
+    for (int port = settings.firstPort + 1; port <= settings.lastPort; ++port)
+        if (const int fd = listenOn (port); fd >= 0)
+            held.emplace_back (port, fd);
+
+    const auto descriptorsBefore = juce::File ("/proc/self/fd").getNumberOfChildFiles (juce::File::findFiles | juce::File::findDirectories);
+    BimsyRemote server (settings);
+    EXPECT_FALSE (server.start());
+    EXPECT_FALSE (server.isRunning());
+    EXPECT_EQ (server.port(), 0);
+    EXPECT_TRUE (server.getUrl().isEmpty());
+    EXPECT_EQ (server.getStartError(), "every port of " + juce::String (settings.firstPort) + ".." + juce::String (settings.lastPort)
+                                           + " on 127.0.0.1 is taken by another program");
+    EXPECT_EQ (juce::File ("/proc/self/fd").getNumberOfChildFiles (juce::File::findFiles | juce::File::findDirectories), descriptorsBefore)
+        << "a socket was left open";
+
+    // Once the ports are free again, nothing of the failed start listens on them.
+    for (const auto& [port, fd] : held)
+        ::close (fd);
+    for (const auto& [port, fd] : held)
+        EXPECT_FALSE (RawHttpClient ("127.0.0.1", port).isConnected()) << port;
+}

@@ -1,0 +1,232 @@
+// The phone remote's connections on a clock the test holds: real sockets on the loopback
+// address, but every deadline measured in the test's own time, so that "2 s after arriving" is
+// exactly that however loaded the machine is.
+
+#include "RawHttpClient.h"
+#include "RemoteConnections.h"
+
+#include <gtest/gtest.h>
+
+#include <juce_core/juce_core.h>
+
+#include <poll.h>
+
+using morva::remote::RemoteConnections;
+using morva::test::RawHttpClient;
+using Clock = RemoteConnections::Clock;
+
+namespace
+{
+/** A pool with a listener on the loopback address and a small responder: "/secret..." makes a
+    phone and answers with a body of bodyBytes, anything else is refused and closed. */
+class Harness
+{
+public:
+    explicit Harness (RemoteConnections::Limits limits, std::size_t bodyBytes = 10)
+    {
+        const int fd = ::socket (AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        sockaddr_in where {};
+        where.sin_family = AF_INET;
+        where.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+        socklen_t length = sizeof (where);
+        ::bind (fd, reinterpret_cast<const sockaddr*> (&where), sizeof (where));
+        ::listen (fd, 256);
+        ::getsockname (fd, reinterpret_cast<sockaddr*> (&where), &length);
+        port = ntohs (where.sin_port);
+
+        pool = std::make_unique<RemoteConnections> (fd, limits, [bodyBytes] (const morva::remote::RequestHead& request, bool room)
+        {
+            RemoteConnections::Reply reply;
+            if (request.target.rfind ("/secret", 0) != 0)
+            {
+                reply.bytes = morva::remote::makeHttpResponse ("404 Not Found", "text/plain", {}, false);
+                reply.keepAlive = false;
+            }
+            else if (! room)
+            {
+                reply.bytes = morva::remote::makeHttpResponse ("503 Service Unavailable", "text/plain", {}, false);
+                reply.keepAlive = false;
+            }
+            else
+            {
+                reply.bytes = morva::remote::makeHttpResponse ("200 OK", "text/plain", std::string (bodyBytes, 'b'), true);
+                reply.phone = true;
+            }
+            return reply;
+        });
+    }
+
+    std::unique_ptr<RawHttpClient> connect() const { return std::make_unique<RawHttpClient> ("127.0.0.1", port); }
+
+    /** One round of poll() and serve() at the test's time `now`. */
+    void round (int waitMs = 0)
+    {
+        std::vector<pollfd> set;
+        pool->addToPollSet (set);
+        ::poll (set.data(), set.size(), waitMs);
+        pool->serve (set, 0, now);
+    }
+
+    /** Rounds at the same test time until the condition holds (sockets need real time to
+        deliver, the deadlines do not), with a generous real limit. */
+    template <typename Condition>
+    bool serveUntil (Condition condition, int limitMs = 5000)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) limitMs;
+        round();
+        while (! condition())
+        {
+            if (juce::Time::getMillisecondCounter() > end)
+                return false;
+            round (5);
+        }
+        return true;
+    }
+
+    /** Serves what has arrived: rounds until one finds nothing to do. */
+    void settle()
+    {
+        for (int i = 0; i < 20; ++i)
+            round (2);
+    }
+
+    void advance (int ms) { now += std::chrono::milliseconds (ms); }
+
+    std::unique_ptr<RemoteConnections> pool;
+    int port = 0;
+    Clock::time_point now = Clock::now();
+};
+
+std::string request (const char* target)
+{
+    return RawHttpClient::get (target, "here");
+}
+} // namespace
+
+TEST (RemoteConnections, AStrangerIsClosedTwoSecondsAfterArrivingWhateverItSendsAndAPhoneStays)
+{
+    Harness h ({ 64, 8, 2000, 15000 });
+    auto bare = h.connect();
+    auto slow = h.connect();
+    auto phone = h.connect();
+    ASSERT_TRUE (h.serveUntil ([&] { return h.pool->size() == 3; }));
+
+    ASSERT_TRUE (phone->send (request ("/secret/")));
+    ASSERT_TRUE (h.serveUntil ([&] { return h.pool->phoneCount() == 1; }));
+    ASSERT_TRUE (phone->read().has_value());
+
+    // The slow one sends a byte of a request every 100 ms: activity does not buy time.
+    const std::string dribble = "GET /secret/ HTTP/1.1\r\nHost: here\r\nX: ";
+    for (int ms = 0; ms < 1999; ms += 100)
+    {
+        ASSERT_TRUE (slow->send (std::string (1, dribble[(std::size_t) (ms / 100) % dribble.size()])));
+        h.advance (ms + 100 < 1999 ? 100 : 1999 - ms);
+        h.settle();
+    }
+    EXPECT_EQ (h.pool->size(), 3) << "closed before its time";
+    EXPECT_EQ (h.pool->phoneCount(), 1);
+
+    h.advance (1);
+    h.settle();
+    EXPECT_EQ (h.pool->size(), 1);
+    EXPECT_TRUE (bare->closesWithin (2000));
+    EXPECT_TRUE (slow->closesWithin (2000));
+    EXPECT_FALSE (bare->read (0).has_value()) << "a stranger got an answer";
+
+    // The phone is served on, until it idles.
+    ASSERT_TRUE (phone->send (request ("/secret/again")));
+    ASSERT_TRUE (h.serveUntil ([&] { return phone->read (1).has_value(); }));
+    h.advance (14999);
+    h.settle();
+    EXPECT_EQ (h.pool->phoneCount(), 1);
+    h.advance (1);
+    h.settle();
+    EXPECT_EQ (h.pool->size(), 0);
+    EXPECT_TRUE (phone->closesWithin (2000));
+}
+
+TEST (RemoteConnections, WhenEveryPlaceIsTakenTheOldestStrangerMakesRoomButNoPhoneDoes)
+{
+    Harness h ({ 4, 2, 2000, 15000 });
+    std::vector<std::unique_ptr<RawHttpClient>> phones;
+    for (int i = 0; i < 2; ++i)
+    {
+        phones.push_back (h.connect());
+        ASSERT_TRUE (phones.back()->send (request ("/secret/")));
+        ASSERT_TRUE (h.serveUntil ([&] { return h.pool->phoneCount() == i + 1; }));
+        h.advance (10);
+    }
+
+    auto older = h.connect();
+    ASSERT_TRUE (h.serveUntil ([&] { return h.pool->size() == 3; }));
+    h.advance (10);
+    auto newer = h.connect();
+    ASSERT_TRUE (h.serveUntil ([&] { return h.pool->size() == 4; }));
+    h.advance (10);
+
+    // A fifth arrival: the older stranger goes, the phones and the newer stranger stay.
+    auto newest = h.connect();
+    EXPECT_TRUE (h.serveUntil ([&] { return older->closesWithin (1); }));
+    h.settle();
+    EXPECT_EQ (h.pool->size(), 4);
+    EXPECT_EQ (h.pool->phoneCount(), 2);
+
+    // The newcomer is served, but a third phone finds no room and is refused.
+    ASSERT_TRUE (newest->send (request ("/secret/")));
+    std::optional<morva::test::HttpAnswer> answer;
+    ASSERT_TRUE (h.serveUntil ([&] { return (answer = newest->read (1)).has_value(); }));
+    EXPECT_EQ (answer->status, 503);
+    EXPECT_EQ (h.pool->phoneCount(), 2);
+
+    for (auto& p : phones)
+    {
+        ASSERT_TRUE (p->send (request ("/secret/still")));
+        std::optional<morva::test::HttpAnswer> still;
+        ASSERT_TRUE (h.serveUntil ([&] { return (still = p->read (1)).has_value(); }));
+        EXPECT_EQ (still->status, 200);
+    }
+    EXPECT_FALSE (newer->closesWithin (1));
+}
+
+TEST (RemoteConnections, ArrivalsAreAcceptedInRoundsSoThatEachIsReadBeforeLaterOnesPushItOut)
+{
+    Harness h ({ 8, 8, 2000, 15000 });
+    auto phone = h.connect();
+    ASSERT_TRUE (phone->send (request ("/secret/")));
+    std::vector<std::unique_ptr<RawHttpClient>> flood;
+    for (int i = 0; i < 40; ++i)
+        flood.push_back (h.connect());
+
+    // The phone arrived first and sent at once: it is read before the flood can push it out.
+    std::optional<morva::test::HttpAnswer> answer;
+    ASSERT_TRUE (h.serveUntil ([&] { return (answer = phone->read (1)).has_value(); }));
+    EXPECT_EQ (answer->status, 200);
+    h.settle();
+    EXPECT_EQ (h.pool->phoneCount(), 1);
+    EXPECT_EQ (h.pool->size(), 8);
+}
+
+TEST (RemoteConnections, APeerThatShutsItsSendingSideGetsEveryAnswerItAskedFor)
+{
+    // Answers larger than the socket's buffer, so that they go out over many rounds.
+    Harness h ({ 64, 8, 2000, 15000 }, 600 * 1024);
+    auto client = h.connect();
+    ASSERT_TRUE (client->send (request ("/secret/1") + request ("/secret/2") + request ("/secret/3") + "GET /secret/unfin"));
+    client->shutdownSending();
+
+    int answers = 0;
+    ASSERT_TRUE (h.serveUntil ([&]
+    {
+        while (const auto a = client->read (1))
+        {
+            EXPECT_EQ (a->status, 200);
+            EXPECT_EQ (a->body.size(), 600u * 1024u);
+            ++answers;
+        }
+        return answers == 3;
+    }, 20000));
+    // The unfinished fourth never comes: the connection then closes.
+    EXPECT_TRUE (h.serveUntil ([&] { return client->closesWithin (1); }));
+    h.settle();
+    EXPECT_EQ (h.pool->size(), 0);
+}
