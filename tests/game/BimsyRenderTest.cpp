@@ -103,7 +103,7 @@ TEST (BimsyRender, TheToursFramesForAnotherSeed)
     // The tour is no show of one lucky seed: the tool plays seed 12345 through every moment.
     const auto folder = juce::File::createTempFile ("bimsy_tour");
     juce::ChildProcess tool;
-    ASSERT_TRUE (tool.start (juce::StringArray { MORVA_BIMSY_RENDER, "--tour", "--out", folder.getFullPathName(), "--seed", "12345" }));
+    ASSERT_TRUE (tool.start (juce::StringArray { juce::String (morva::test::pathFromEnvironment ("MORVA_BIMSY_RENDER")), "--tour", "--out", folder.getFullPathName(), "--seed", "12345" }));
     const auto output = tool.readAllProcessOutput();
     ASSERT_TRUE (tool.waitForProcessToFinish (300000));
     EXPECT_EQ (tool.getExitCode(), 0u) << output;
