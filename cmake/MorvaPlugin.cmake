@@ -36,8 +36,7 @@ target_link_libraries(MORVAEncore
     PUBLIC
         morva_dsp
         PkgConfig::MORVA_SYSTEM_IMAGE_LIBS
-        juce::juce_recommended_config_flags
-        juce::juce_recommended_warning_flags)
+        juce::juce_recommended_config_flags)
 
 target_include_directories(MORVAEncore PUBLIC "${CMAKE_SOURCE_DIR}")
 

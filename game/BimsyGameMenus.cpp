@@ -289,6 +289,9 @@ bool BimsyGame::shouldChipRunAfterMenu() const
         case BimsyPhase::clear: return play.timeAttack && song;
         case BimsyPhase::deal:
         case BimsyPhase::play: return true;
+        case BimsyPhase::title:
+        case BimsyPhase::timeUp:
+        case BimsyPhase::results:
         default: return story.getScenePlay().active && story.getScenePlay().beatOn;
     }
 }

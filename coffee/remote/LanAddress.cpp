@@ -1,11 +1,13 @@
 #include "LanAddress.h"
 
 #include <arpa/inet.h>
-#include <fstream>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
-#include <sstream>
+
+#include <cstdio>
+#include <memory>
+#include <string_view>
 
 namespace morva::remote
 {
@@ -45,15 +47,20 @@ std::vector<InterfaceAddress> listInterfaceAddresses()
 
 std::string findDefaultRouteInterface()
 {
-    // Columns: Iface Destination Gateway Flags ...; the default route has destination 0.
-    std::ifstream routes ("/proc/net/route");
-    std::string line;
-    std::getline (routes, line);
-    while (std::getline (routes, line))
+    // Columns: Iface Destination Gateway Flags ...; the default route has destination 0. Read
+    // with stdio, not iostreams: inside the plug-in loaded by a host, the sanitizer build's vptr
+    // check reports std::ifstream's own constructor (libstdc++'s code, built without it).
+    const std::unique_ptr<std::FILE, int (*) (std::FILE*)> routes (std::fopen ("/proc/net/route", "re"), &std::fclose);
+    if (routes == nullptr)
+        return {};
+    char line[512];
+    if (std::fgets (line, sizeof (line), routes.get()) == nullptr)
+        return {};
+    while (std::fgets (line, sizeof (line), routes.get()) != nullptr)
     {
-        std::istringstream fields (line);
-        std::string name, destination;
-        if (fields >> name >> destination && destination == "00000000")
+        char name[IFNAMSIZ + 1] {};
+        char destination[9] {};
+        if (std::sscanf (line, "%16s %8s", name, destination) == 2 && std::string_view (destination) == "00000000")
             return name;
     }
     return {};

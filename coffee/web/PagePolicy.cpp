@@ -22,7 +22,9 @@ std::string lowerCased (std::string_view text)
     by ">" or a blank, so "<header>" is not taken for it. */
 std::size_t endOfTag (const std::string& lower, std::string_view name)
 {
-    const std::string open = "<" + std::string (name);
+    // Built by appending: GCC 12 at -O3 reports a false -Wrestrict overlap in "<" + std::string.
+    std::string open (1, '<');
+    open.append (name);
     for (auto at = lower.find (open); at != std::string::npos; at = lower.find (open, at + 1))
     {
         const auto next = at + open.size();

@@ -30,7 +30,7 @@ namespace
     /** Moves f towards target on a log scale, so a glide takes as long per octave up as down. */
     double glideGeometric (double f, double target, double k) noexcept
     {
-        if (f == target)
+        if (exactlyEqual (f, target))
             return f; // keeps a resting value bit-exact, so downstream filters see no change
 
         const double lf = std::log (std::max (f, 1.0));

@@ -56,7 +56,7 @@ void AutoTrim::clearOffset() noexcept
 void AutoTrim::beginBlock (double gainDb) noexcept
 {
     stepped = false;
-    if (gainDb != trimGainDb)
+    if (notExactlyEqual (gainDb, trimGainDb))
     {
         trimGainDb = gainDb;
         updateTargetGain();
@@ -197,7 +197,7 @@ void AutoTrim::processBlock (const double* left, const double* right, double* ga
 {
     // No window open, the gain settled and nothing to detect (detection off, or no over in the
     // block): only the silence count and the hold-off move.
-    if (window <= 0 && smoothedGain == targetGain && (mode != smart || staysUnderThreshold (left, right, n)))
+    if (window <= 0 && exactlyEqual (smoothedGain, targetGain) && (mode != smart || staysUnderThreshold (left, right, n)))
     {
         passWithoutOvers (left, right, n);
         std::fill (gains, gains + n, smoothedGain);

@@ -136,7 +136,7 @@ struct BandGainComputer
             g = under * lanes.upRatio * v - over * lanes.downRatio;
         }
 
-        const auto unity = g == zero;
+        const auto unity = exactlyEqual (g, zero);
         gain = splat<V> (1.0);
         if (! allLanes (unity))
             gain = select (unity, gain, fastExp (laneMin (g, lanes.maxGainDb) * splat<V> (nepersPerDb)));

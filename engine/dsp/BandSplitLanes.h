@@ -141,7 +141,7 @@ private:
         {
             const LaneBiquad<StereoLanes>& s = *narrow[j];
             auto& w = wide[2 * j / width];
-            const int at = (int) (2 * j) % width;
+            const int at = (int) (2 * j % width);
             E* const fields[] = { &w.b0, &w.b1, &w.b2, &w.a1, &w.a2, &w.x1, &w.x2, &w.y1, &w.y2 };
             const StereoLanes values[] = { s.b0, s.b1, s.b2, s.a1, s.a2, s.x1, s.x2, s.y1, s.y2 };
             for (int f = 0; f < 9; ++f)
@@ -157,7 +157,7 @@ private:
         {
             LaneBiquad<StereoLanes>& s = *narrow[j];
             const auto& w = wide[2 * j / width];
-            const int at = (int) (2 * j) % width;
+            const int at = (int) (2 * j % width);
             s.x1 = StereoLanes { w.x1[at], w.x1[at + 1] };
             s.x2 = StereoLanes { w.x2[at], w.x2[at + 1] };
             s.y1 = StereoLanes { w.y1[at], w.y1[at + 1] };

@@ -111,7 +111,7 @@ void CompareMatch::beginBlock (const Block& b, const DryHistory& history) noexce
 void CompareMatch::processBlock (double* left, double* right, int n, int i, int s, const DryHistory& history) noexcept
 {
     // At rest (no compare, no match gain) nothing changes a sample; that is most of the time.
-    if (mixTarget <= 0.0 && mix <= 0.0 && matchGainDb == matchTargetDb && matchGainDb == 0.0)
+    if (mixTarget <= 0.0 && mix <= 0.0 && exactlyEqual (matchGainDb, matchTargetDb) && exactlyEqual (matchGainDb, 0.0))
         return;
     for (int k = 0; k < n; ++k)
         process (left[k], right[k], i + k, s, history);
@@ -140,10 +140,10 @@ void CompareMatch::process (double& left, double& right, int i, int s, const Dry
         }
     }
 
-    if (matchGainDb != matchTargetDb || matchGainDb != 0.0)
+    if (notExactlyEqual (matchGainDb, matchTargetDb) || notExactlyEqual (matchGainDb, 0.0))
     {
         matchGainDb += std::clamp (matchTargetDb - matchGainDb, -matchStepDb, matchStepDb);
-        if (matchGainDb != matchGainOfDb)
+        if (notExactlyEqual (matchGainDb, matchGainOfDb))
         {
             matchGain = dbToGain (matchGainDb);
             matchGainOfDb = matchGainDb;

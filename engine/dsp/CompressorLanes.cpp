@@ -1,5 +1,7 @@
 #include "CompressorLanes.h"
 
+#include "DspMath.h"
+
 #include <cstring>
 #include <type_traits>
 
@@ -119,7 +121,7 @@ namespace
     {
         int zeros = 0;
         for (int i = 0; i < n; ++i)
-            zeros += v[i] == 0.0 ? 1 : 0;
+            zeros += exactlyEqual (v[i], 0.0) ? 1 : 0;
         return zeros;
     }
 
@@ -182,7 +184,7 @@ namespace
                                                                  ramps.gainLow[s], ramps.gainMid[s], ramps.gainHigh[s], units.makeUp);
                     x.outLeft[s] = y[0];
                     x.outRight[s] = y[1];
-                    if (someUnheard && ramps.depth[s] == 0.0)
+                    if (someUnheard && exactlyEqual (ramps.depth[s], 0.0))
                     {
                         sums.addUnheard (b);
                         sums.last (g);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <functional>
 
 namespace morva::dsp
 {
@@ -19,6 +20,21 @@ inline double gainToDb (double gain, double floorGain = 1.0e-12) noexcept
 inline double onePoleCoefficient (double seconds, double fs) noexcept
 {
     return 1.0 - std::exp (-1.0 / (seconds * fs));
+}
+
+/** a == b exactly, for the comparisons that mean it (a smoother that has arrived, a gain of
+    exactly 1, a setting that did not change), written so that -Wfloat-equal, which flags every
+    other floating-point ==, lets them be. Vectors compare lane by lane, as with ==. */
+template <typename A, typename B>
+constexpr auto exactlyEqual (A a, B b) noexcept
+{
+    return std::equal_to<> {} (a, b);
+}
+
+template <typename A, typename B>
+constexpr auto notExactlyEqual (A a, B b) noexcept
+{
+    return std::not_equal_to<> {} (a, b);
 }
 
 template <typename T>

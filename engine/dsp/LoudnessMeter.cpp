@@ -143,7 +143,7 @@ LANES_INLINE void LoudnessMeter::runTogether (const Feed* feeds, int n) noexcept
     // Each meter's filters and block sum in locals, handed back whenever a block closes.
     Filters<Count> k;
     Sums<Count> sum;
-    std::array<int32_t, Count> fill;
+    std::array<int32_t, (std::size_t) Count> fill;
     for (int j = 0; j < Count; ++j)
     {
         k[(std::size_t) j] = feeds[j].meter->kWeighting;

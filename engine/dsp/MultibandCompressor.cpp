@@ -89,7 +89,7 @@ void MultibandCompressor<V>::setSplitFrequencies (double lowHz, double highHz) n
     const double cap = splitCapRatio * sampleRate;
     lowHz = std::min (lowHz, cap);
     highHz = std::min (highHz, cap);
-    if (lowHz != lowSplit || highHz != highSplit)
+    if (notExactlyEqual (lowHz, lowSplit) || notExactlyEqual (highHz, highSplit))
     {
         lowSplit = lowHz;
         highSplit = highHz;

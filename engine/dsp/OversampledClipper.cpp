@@ -2,6 +2,7 @@
 
 #include "BesselI0.h"
 #include "Biquad.h"
+#include "DspMath.h"
 #include "WideChoice.h"
 
 #include <algorithm>
@@ -290,7 +291,7 @@ LANES_INLINE void OversampledClipper::shapeSample (int i, const double* centrePo
             const double correction = std::copysign (shaped, y) * ceiling - u;
             pointCorrections[(size_t) j][(size_t) (2 * i + ch)] = correction;
             any[i] = true;
-            if (j > 0 && correction != 0.0)
+            if (j > 0 && notExactlyEqual (correction, 0.0))
             {
                 const auto list = (size_t) (2 * (factor - j - 1) + ch);
                 corrected[list][(size_t) correctedCount[list]++] = { position + i, correction };

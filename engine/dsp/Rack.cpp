@@ -32,7 +32,7 @@ bool allFinite (const T* x, int n) noexcept
             sums[k] += x[i + k] * T (0);
     for (; i < n; ++i)
         sums[0] += x[i] * T (0);
-    return sums[0] + sums[1] + sums[2] + sums[3] == T (0);
+    return exactlyEqual (sums[0] + sums[1] + sums[2] + sums[3], T (0));
 }
 
 template <typename T>
@@ -1063,7 +1063,7 @@ void Rack::publishCompressorMeters (int n, const RackParameters& p) noexcept
     for (std::size_t b = 0; b < 3; ++b)
     {
         // At depth 0 nothing of the gains is heard: +0 dB, whatever they were.
-        store (published.compBandGainDb[b], compOn && depth != 0.0 ? (float) (depth * toDb (bandGainSum[b] / n)) : 0.0f);
+        store (published.compBandGainDb[b], compOn && notExactlyEqual (depth, 0.0) ? (float) (depth * toDb (bandGainSum[b] / n)) : 0.0f);
         store (published.compBandPeakDb[b], compOn ? toDb (bandPeak[b]) : -60.0f);
     }
 }

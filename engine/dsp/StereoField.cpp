@@ -168,7 +168,7 @@ const double floorDb = 10.0 * std::log10 (floorEnergy);
 double energyDb (double energy) noexcept
 {
     const double y = floorEnergy + energy;
-    if (y == floorEnergy)
+    if (exactlyEqual (y, floorEnergy))
         return floorDb;
     // The fast logarithm takes finite positive arguments only.
     if (! (y <= 1.0e300))

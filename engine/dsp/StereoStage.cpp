@@ -213,7 +213,7 @@ LANES_INLINE void StereoStage::shapeSideTargets (Stretch& stretch, int n) noexce
         E ratio, exponent;
         std::memcpy (&ratio, stretch.target + k, sizeof (E));
         std::memcpy (&exponent, stretch.exponent + k, sizeof (E));
-        const auto pulled = (ratio > splat<E> (1.0)) & (exponent != splat<E> (0.0));
+        const auto pulled = (ratio > splat<E> (1.0)) & notExactlyEqual (exponent, splat<E> (0.0));
         const E safe = select (pulled, ratio, splat<E> (1.0));
         const E curve = laneMax (splat<E> (0.5), LaneMath<E>::exp (exponent * LaneMath<E>::log (safe)));
         const E target = select (pulled, curve, splat<E> (1.0));
@@ -235,14 +235,14 @@ LANES_INLINE void StereoStage::followControls (Stretch& stretch, int n) noexcept
     };
     bool moves = false;
     // A smoothed width on its target stays there exactly.
-    stretch.widthSettled = ws == widthTarget;
+    stretch.widthSettled = exactlyEqual (ws, widthTarget);
     if (stretch.widthSettled)
     {
         for (int k = 0; k < n; ++k)
             stepPhase (k);
         std::fill (stretch.width, stretch.width + n, ws);
         std::fill (stretch.lift, stretch.lift + n, ws);
-        moves = ws >= 0.0 && ws != liftWidth;
+        moves = ws >= 0.0 && notExactlyEqual (ws, liftWidth);
     }
     else
     {
@@ -252,7 +252,7 @@ LANES_INLINE void StereoStage::followControls (Stretch& stretch, int n) noexcept
             ws += (widthTarget - ws) * controlSmoothing;
             stretch.width[k] = ws;
             stretch.lift[k] = ws;
-            moves = moves || (ws >= 0.0 && ws != liftWidth);
+            moves = moves || (ws >= 0.0 && notExactlyEqual (ws, liftWidth));
         }
     }
     // The vector passes run over whole vectors: the lanes past the stretch get harmless values.
@@ -283,7 +283,7 @@ LANES_INLINE void StereoStage::followSideEnvelopes (Stretch& stretch, const doub
             slow = 1.0e-10;
     };
 
-    if (stretch.widthSettled && stretch.width[0] == 0.0)
+    if (stretch.widthSettled && exactlyEqual (stretch.width[0], 0.0))
     {
         // At a resting zero width the exponent is zero and no sample is pulled back: only the
         // envelopes move.
@@ -313,7 +313,7 @@ LANES_INLINE void StereoStage::followSideEnvelopes (Stretch& stretch, const doub
             const double exponent = -0.25 * ws;
             stretch.target[k] = ratio;
             stretch.exponent[k] = exponent;
-            pulled = pulled || (ratio > 1.0 && exponent != 0.0);
+            pulled = pulled || (ratio > 1.0 && notExactlyEqual (exponent, 0.0));
         }
     }
     // Where no sample is pulled back every target is exactly 1.
@@ -333,10 +333,10 @@ LANES_INLINE void StereoStage::mixStretch (Stretch& stretch, double* left, doubl
 {
     // Smoothers on their targets stay there exactly, and at a resting centre at or below zero
     // the synthetic side is a signed zero: then the loop carries neither.
-    const bool settled = gainLeft == gainLeftTarget && gainRight == gainRightTarget
-                         && centreSmoothed == clampValue (centre, -1.0, 1.0) && ! (centreSmoothed > 0.0);
+    const bool settled = exactlyEqual (gainLeft, gainLeftTarget) && exactlyEqual (gainRight, gainRightTarget)
+                         && exactlyEqual (centreSmoothed, clampValue (centre, -1.0, 1.0)) && ! (centreSmoothed > 0.0);
     // The side's gain rests at 1 when every target of the stretch is 1 and it is there already.
-    const bool sideSettled = stretch.widthSettled && stretch.width[0] >= 0.0 && ! stretch.anyPulled && sideComp == 1.0;
+    const bool sideSettled = stretch.widthSettled && stretch.width[0] >= 0.0 && ! stretch.anyPulled && exactlyEqual (sideComp, 1.0);
     if (settled && sideSettled)
         mixSamples<true, true> (stretch, left, right, n);
     else if (settled)

@@ -19,7 +19,7 @@ namespace
     template <int N>
     struct SectionLanes
     {
-        std::array<LaneBiquad<StereoLanes>, N> s;
+        std::array<LaneBiquad<StereoLanes>, (std::size_t) N> s;
 
         template <typename Filter>
         LANES_INLINE void load (Filter& left, Filter& right, int first = 0) noexcept

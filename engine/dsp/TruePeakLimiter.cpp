@@ -31,7 +31,7 @@ namespace
     LANES_INLINE double stepTowards (double value, double target, double coefficient) noexcept
     {
         const double next = value + (target - value) * coefficient;
-        return next == value && std::fabs (target - value) < 1.0e-9 ? target : next;
+        return exactlyEqual (next, value) && std::fabs (target - value) < 1.0e-9 ? target : next;
     }
 
     // Natural logarithm of a gain with a floor; exactly 0 for unity without calling log.
@@ -193,7 +193,7 @@ void TruePeakLimiter::updateDerived() noexcept
     riseStep = sampleRate > 0.0 ? std::pow (10.0, settings.releaseLimitDbPerMs / 20.0 / (0.001 * sampleRate)) : 1.0;
     inverseGrFadeWidth = 1.0 / settings.grFadeWidth;
     const double unity = 1.0;
-    restTargetIsUnity = unity * (1.0 - settings.link) + unity * settings.link == 1.0;
+    restTargetIsUnity = exactlyEqual (unity * (1.0 - settings.link) + unity * settings.link, 1.0);
     screenScale = 1.0 / (truePeakMargin * outputReadings.readingBound());
 }
 
@@ -354,14 +354,14 @@ LANES_INLINE void TruePeakLimiter::followProgram (int count) noexcept
         const double holdScale = settings.holdScale;
         const double window = std::max (holdScale, (1.0 - g) * 10.0 + g * holdScale) * (double) lengths.block20;
         const double programMin = queueC.push (n, m, n - (std::int64_t) window - 1);
-        if (programMin != programMinSeen)
+        if (notExactlyEqual (programMin, programMinSeen))
         {
             programMinSeen = programMin;
             programMinLog = gainLog (programMin, 1.0e-300);
         }
         const double programExponent = 1.0 - std::min (q * settings.crestShare * s, 1.0);
         const double openLog = programExponent * programMinLog;
-        const double open = (programMin >= 1.0 || programExponent == 1.0) ? programMin : std::exp (openLog);
+        const double open = (programMin >= 1.0 || exactlyEqual (programExponent, 1.0)) ? programMin : std::exp (openLog);
 
         // 11. Auto release: faster when the program gain sits well below what the material needs.
         if (settings.autoRelease)
@@ -370,7 +370,7 @@ LANES_INLINE void TruePeakLimiter::followProgram (int count) noexcept
             const double r = std::min (-dbPerNeper * openLog, 180.0); // floor of 1e-9 on the gain
             const double p = programReductionDb;
             const double y0 = -queueD.push (n, -openClamped, n - releaseWindowD - 1);
-            if (y0 != openSeen)
+            if (notExactlyEqual (y0, openSeen))
             {
                 openSeen = y0;
                 openSeenDb = gainToDb (y0, 1.0e-9);
@@ -420,17 +420,18 @@ bool TruePeakLimiter::followerBackAtRest() const noexcept
     // Every piece of the follower that the rest path leaves alone must hold exactly what it
     // holds when nothing ever reached the ceiling; the closeness, which takes seconds longer to
     // settle, the rest path moves itself.
-    const auto sideAtRest = [] (const Side& side) { return side.lastG == 1.0 && side.previousH == 1.0; };
-    return programGain == 1.0 && lastProgramMin == 1.0 && lastOpen == 1.0
-           && (releaseScale == 1.0 || ! settings.autoRelease)
-           && queueC.minimum() == 1.0 && sideAtRest (sides[0]) && sideAtRest (sides[1])
+    const auto sideAtRest = [] (const Side& side) { return exactlyEqual (side.lastG, 1.0) && exactlyEqual (side.previousH, 1.0); };
+    return exactlyEqual (programGain, 1.0) && exactlyEqual (lastProgramMin, 1.0) && exactlyEqual (lastOpen, 1.0)
+           && (exactlyEqual (releaseScale, 1.0) || ! settings.autoRelease)
+           && exactlyEqual (queueC.minimum(), 1.0) && sideAtRest (sides[0]) && sideAtRest (sides[1])
            && lookAheadMinimum.historyAtLeast (1.0)
            && averageA1.holdsOnlyOnes() && averageA2.holdsOnlyOnes() && averageB.holdsOnlyOnes();
 }
 
 bool TruePeakLimiter::finalBackAtRest() const noexcept
 {
-    return readouts.lastGain == 1.0 && readouts.meterGain == 1.0 && finalMinimum.historyAtLeast (1.0) && averageC.holdsOnlyOnes();
+    return exactlyEqual (readouts.lastGain, 1.0) && exactlyEqual (readouts.meterGain, 1.0) && finalMinimum.historyAtLeast (1.0)
+           && averageC.holdsOnlyOnes();
 }
 
 LANES_INLINE bool TruePeakLimiter::inputStaysUnder (int count) const noexcept
@@ -438,7 +439,7 @@ LANES_INLINE bool TruePeakLimiter::inputStaysUnder (int count) const noexcept
     double lowest = 1.0;
     for (int i = 0; i < count; ++i)
         lowest = std::min (lowest, stageM[(size_t) i]);
-    return lowest == 1.0 && restTargetIsUnity;
+    return exactlyEqual (lowest, 1.0) && restTargetIsUnity;
 }
 
 LANES_INLINE void TruePeakLimiter::passAtRest (int count) noexcept
@@ -458,7 +459,7 @@ LANES_INLINE void TruePeakLimiter::passAtRest (int count) noexcept
 
     // The closeness still settles for seconds after a reduction: it moves as the chain would
     // move it at unity gain.
-    if (closeness != 0.0)
+    if (notExactlyEqual (closeness, 0.0))
     {
         double near = closeness;
         for (int i = 0; i < count; ++i)
@@ -581,7 +582,7 @@ LANES_INLINE void TruePeakLimiter::applyGains (int count, double c, bool apply) 
 bool TruePeakLimiter::finalPeaksStayLow (int count, double c) noexcept
 {
     const double threshold = c * screenScale;
-    if (threshold != screenThreshold)
+    if (notExactlyEqual (threshold, screenThreshold))
     {
         screenThreshold = threshold;
         quietRun = 0;

@@ -1,6 +1,7 @@
 #include "BimsyApu.h"
 
 #include "ChipSignals.h"
+#include "ExactlyEqual.h"
 
 #include <algorithm>
 #include <cmath>
@@ -405,7 +406,7 @@ void BimsyApu::renderLocked (float* const* outputs, int numOutputs, int numSampl
                 correction1 += c * source.pan;
         }
 
-        const bool panned = numOutputs >= 2 && (correction0 != 0.0f || correction1 != 0.0f);
+        const bool panned = numOutputs >= 2 && (! game::exactlyEqual (correction0, 0.0f) || ! game::exactlyEqual (correction1, 0.0f));
         for (int ch = 0; ch < numOutputs; ++ch)
         {
             if (outputs[ch] == nullptr)

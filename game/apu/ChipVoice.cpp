@@ -1,6 +1,7 @@
 #include "ChipVoice.h"
 
 #include "ChipSignals.h"
+#include "ExactlyEqual.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,7 +48,7 @@ void ChipVoice::gatherActive (double from, double to) noexcept
     // starts the event queued first: then each sample stops at its first match.
     const auto laterOrFirstQueued = [this] (std::uint16_t a, std::uint16_t b)
     {
-        return events[a].start != events[b].start ? events[a].start < events[b].start : a > b;
+        return ! exactlyEqual (events[a].start, events[b].start) ? events[a].start < events[b].start : a > b;
     };
     std::sort (active.begin(), active.begin() + activeCount, laterOrFirstQueued);
 }

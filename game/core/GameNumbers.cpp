@@ -37,8 +37,10 @@ int getGaugeSegments (std::int64_t value, std::int64_t max) noexcept
         return 0;
     if (max <= 0 || value >= max)
         return 18;
-    const auto segments = ((__int128) value * 18 + max - 1) / max;
-    return (int) std::clamp<__int128> (segments, 1, 17);
+    // The product can pass 64 bits; GCC's 128-bit integer holds it (__extension__: no ISO type does).
+    __extension__ using Wide = __int128;
+    const auto segments = ((Wide) value * 18 + max - 1) / max;
+    return (int) std::clamp<Wide> (segments, 1, 17);
 }
 
 int wrapStageNumber (int n) noexcept

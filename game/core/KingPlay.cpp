@@ -2,6 +2,7 @@
 
 #include "BoardGeometry.h"
 #include "Effects.h"
+#include "apu/ExactlyEqual.h"
 
 #include <algorithm>
 #include <array>
@@ -159,7 +160,7 @@ void KingPlay::updateKingBonus (float s)
         return;
 
     // Nothing plays the notes of a closed output, so none are queued for it.
-    if (play.kingBonusTimer == 0.0f && ctx.soundAllowed())
+    if (exactlyEqual (play.kingBonusTimer, 0.0f) && ctx.soundAllowed())
     {
         constexpr std::array<double, 3> notes { 784.0, 659.0, 523.0 };
         for (size_t i = 0; i < notes.size(); ++i)
@@ -540,7 +541,7 @@ void KingPlay::startOrdinaryShow()
     play.bonusShowLength = play.bonusShowTimer = 3.0f;
     auto& effects = play.effects;
     effects.erase (std::remove_if (effects.begin(), effects.end(),
-                                   [] (const GameEffect& e) { return e.kind == GameEffect::banner && e.y != 132.0f; }),
+                                   [] (const GameEffect& e) { return e.kind == GameEffect::banner && ! exactlyEqual (e.y, 132.0f); }),
                    effects.end());
     own.bonusShowPoints = 400 * (std::int64_t) own.gulpSavedCount;
     own.bonusShowPaid = false;

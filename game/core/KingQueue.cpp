@@ -2,6 +2,7 @@
 
 #include "BoardGeometry.h"
 #include "Effects.h"
+#include "apu/ExactlyEqual.h"
 
 #include <algorithm>
 #include <cmath>
@@ -151,7 +152,7 @@ void KingQueue::layoutKingQueue()
     {
         auto& entry = queue[i];
         const auto lane = (float) getLaneX ((int) i);
-        if (entry.hopT < 0.0f && std::abs (entry.x - lane) <= 0.5f && entry.y == kingLineY)
+        if (entry.hopT < 0.0f && std::abs (entry.x - lane) <= 0.5f && exactlyEqual (entry.y, kingLineY))
             continue;
         getShownKingPosition (entry, entry.hopFromX, entry.hopFromY);
         entry.x = lane;

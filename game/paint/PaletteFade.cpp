@@ -68,6 +68,8 @@ struct PixelCodec
         {
             case juce::Image::ARGB: return (juce::uint32) p[3] << 24 | (juce::uint32) p[2] << 16 | (juce::uint32) p[1] << 8 | p[0];
             case juce::Image::RGB: return opaqueBlack | (juce::uint32) p[2] << 16 | (juce::uint32) p[1] << 8 | p[0];
+            case juce::Image::SingleChannel:
+            case juce::Image::UnknownFormat:
             default: return (juce::uint32) p[0] * 0x01010101u;
         }
     }
@@ -78,6 +80,8 @@ struct PixelCodec
         {
             case juce::Image::ARGB: p[3] = (juce::uint8) (argb >> 24); [[fallthrough]];
             case juce::Image::RGB: p[0] = (juce::uint8) argb; p[1] = (juce::uint8) (argb >> 8); p[2] = (juce::uint8) (argb >> 16); break;
+            case juce::Image::SingleChannel:
+            case juce::Image::UnknownFormat:
             default: p[0] = (juce::uint8) (argb >> 24); break;
         }
     }

@@ -110,7 +110,7 @@ template <int Rows>
 class BitmapFont
 {
 public:
-    using Bitmap = std::array<std::uint8_t, Rows>;
+    using Bitmap = std::array<std::uint8_t, (std::size_t) Rows>;
 
     template <size_t N>
     explicit BitmapFont (const FontPattern (&patterns)[N])

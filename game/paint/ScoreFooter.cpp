@@ -32,6 +32,10 @@ double getShownScore (const PlayState& play)
                  - (double) play.timeBonus;
         case BimsyPhase::deal:
         case BimsyPhase::play: return play.rollingScore;
+        case BimsyPhase::title:
+        case BimsyPhase::start:
+        case BimsyPhase::intro:
+        case BimsyPhase::timeUp:
         default: return (double) play.score;
     }
 }

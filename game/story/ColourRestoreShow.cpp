@@ -2,6 +2,7 @@
 
 #include "ScenePage.h"
 #include "ShowNotes.h"
+#include "apu/ExactlyEqual.h"
 #include "screen/ScreenPoint.h"
 
 #include <algorithm>
@@ -47,7 +48,7 @@ std::vector<ColourRestoreArrival> makeColourRestoreArrivals (const std::vector<P
         if (p.alive && p.entered && ! p.merged && ! p.away)
             entries.push_back ({ std::hypot (p.x - 160.0f, p.y - 292.0f), p.id });
     std::sort (entries.begin(), entries.end(),
-               [] (const Entry& a, const Entry& b) { return a.r != b.r ? a.r < b.r : a.id < b.id; });
+               [] (const Entry& a, const Entry& b) { return ! exactlyEqual (a.r, b.r) ? a.r < b.r : a.id < b.id; });
 
     std::vector<ColourRestoreArrival> arrivals;
     float d = -1.0f;

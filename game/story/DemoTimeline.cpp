@@ -1,6 +1,7 @@
 #include "DemoTimeline.h"
 
 #include "SceneNotes.h"
+#include "apu/ExactlyEqual.h"
 #include "core/Effects.h"
 #include "paint/DemoGeometry.h"
 
@@ -294,7 +295,7 @@ void DemoTimeline::advance (float dt)
     const float before = s.demoClock;
     s.demoPrevClock = before;
     s.demoClock = next;
-    if (next != before)
+    if (! exactlyEqual (next, before))
         runMarks (before, next);
     updateBeat();
 

@@ -16,12 +16,12 @@ morva_build() {
     cmake --build "$morva_build" --parallel "$(morva_jobs)"
 }
 
-# Our own code with AddressSanitizer and UndefinedBehaviorSanitizer: only the DSP library, its
-# tests, the state fuzz tests (the processor's, and the host's with the bundle and its child
-# program) and the preset tests. Run after morva_build, whose compiler cache it reuses for JUCE.
+# All our own code configured with AddressSanitizer and UndefinedBehaviorSanitizer; built are the
+# test programs seen green under them (the target morva_sanitized_programs, tests/CMakeLists.txt).
+# Run after morva_build, whose compiler cache it reuses for JUCE's objects (left uninstrumented).
 morva_build_sanitized() {
-    cmake -S "$morva_root" -B "$morva_sanitized_build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORVA_SANITIZE=ON >/dev/null
-    cmake --build "$morva_sanitized_build" --parallel "$(morva_jobs)" --target dsp_tests game_apu_tests state_fuzz_tests preset_tests host_state_fuzz_tests
+    cmake -S "$morva_root" -B "$morva_sanitized_build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORVA_SANITIZE=ON "$@" >/dev/null
+    cmake --build "$morva_sanitized_build" --parallel "$(morva_jobs)" --target morva_sanitized_programs
 }
 
 morva_bundle() {

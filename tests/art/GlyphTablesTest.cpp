@@ -2,6 +2,7 @@
 // against the glyphs the game's layout relies on and against every game text.
 #include "BimsyGlyphTables.h"
 #include "ui/look/NamedResources.h"
+#include "TestPaths.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -74,7 +75,7 @@ std::set<juce::juce_wchar> textCharacters (const LanguageTexts& language)
         if (! line.startsWithChar ('#'))
             addLine (line);
 
-    const auto table = juce::File (MORVA_STRING_TABLE).loadFileAsString();
+    const auto table = juce::File (morva::test::pathFromEnvironment ("MORVA_STRING_TABLE")).loadFileAsString();
     for (const auto& line : juce::StringArray::fromLines (table))
     {
         if (line.isEmpty() || line.startsWithChar ('#'))

@@ -7,6 +7,7 @@
 #include "ScreenGrab.h"
 #include "XDesktop.h"
 #include "WaitUntil.h"
+#include "TestPaths.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -91,7 +92,7 @@ class App
 public:
     App (const ScratchUser& user, const char* debugValue)
     {
-        const std::string path (MORVA_STANDALONE_APP);
+        const std::string path (morva::test::pathFromEnvironment ("MORVA_STANDALONE_APP"));
         auto env = user.environment (debugValue);
         std::vector<char*> envp;
         for (auto& e : env)
@@ -104,7 +105,7 @@ public:
     }
 
     /** Why the app did not start, for a failing check. */
-    std::string whyNotStarted() const { return "cannot start " + std::string (MORVA_STANDALONE_APP) + ": " + std::strerror (spawnError); }
+    std::string whyNotStarted() const { return "cannot start " + morva::test::pathFromEnvironment ("MORVA_STANDALONE_APP") + ": " + std::strerror (spawnError); }
 
     ~App() { stop (SIGKILL); }
 

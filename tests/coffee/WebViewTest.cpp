@@ -12,6 +12,7 @@
 #include "ScopedEnv.h"
 #include "ScopedSettingsFolder.h"
 #include "ScreenGrab.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -207,7 +208,7 @@ TEST_F (WebViewTest, TheStoredAppOpensSizedByTheEnvironmentAndBecomesReady)
         shot = morva::test::grabScreen (window->getBareWindow()->getScreenBounds());
         return colourCount() > 8;
     }, 60000);
-    const auto folder = juce::File (MORVA_ARTEFACT_DIR).getChildFile ("coffee");
+    const auto folder = juce::File (morva::test::pathFromEnvironment ("MORVA_ARTEFACT_DIR")).getChildFile ("coffee");
     folder.createDirectory();
     folder.getChildFile ("web_view.png").deleteFile();
     juce::FileOutputStream out (folder.getChildFile ("web_view.png"));

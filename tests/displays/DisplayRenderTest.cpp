@@ -8,6 +8,7 @@
 #include "ui/look/SpectrumDisplay.h"
 #include "ui/look/ThemePalette.h"
 #include "ui/look/ThresholdBar.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -84,7 +85,7 @@ std::function<float (int64_t, int)> material()
 
 TEST (DisplayRender, DisplaysFedByRealAudioPaintInSeveralThemes)
 {
-    const juce::File folder (MORVA_DISPLAYS_ARTEFACT_DIR);
+    const juce::File folder (morva::test::pathFromEnvironment ("MORVA_DISPLAYS_ARTEFACT_DIR"));
     ASSERT_TRUE (folder.createDirectory());
 
     for (const auto& scene : { Scene { 0, false, false, false }, Scene { 5, true, true, true }, Scene { 11, false, false, false },

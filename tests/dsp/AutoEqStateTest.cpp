@@ -1,5 +1,6 @@
 #include "AutoEqState.h"
 #include "Biquad.h"
+#include "DspMath.h"
 
 #include "support/WelchPower.h"
 #include "support/PinkNoise.h"
@@ -45,14 +46,14 @@ class Material
 public:
     Material (const MaterialRecipe& s, double sampleRate) : recipe (s), fs (sampleRate), pink (s.pinkRms, s.seed)
     {
-        if (recipe.boostDb != 0.0)
+        if (! morva::dsp::exactlyEqual (recipe.boostDb, 0.0))
             morva::dsp::designPeak (boost, recipe.boostFreq, fs, recipe.boostQ, recipe.boostDb);
     }
 
     double next()
     {
         double x = recipe.pinkRms > 0.0 ? pink.next() : 0.0;
-        if (recipe.boostDb != 0.0)
+        if (! morva::dsp::exactlyEqual (recipe.boostDb, 0.0))
             x = boost.process (x);
 
         const double t = (double) index++ / fs;
@@ -237,7 +238,7 @@ TEST (AutoEqLowCut, GlidesGeometricallyWithASevenTenthsSecondTimeConstant)
     double reachedAt[3] = { -1.0, -1.0, -1.0 };
 
     h.run (8.0, true, false, 12, [&] (const AutoEqState& eq) {
-        if (targetSetAt < 0.0 && eq.getLowCutTarget() == target)
+        if (targetSetAt < 0.0 && morva::dsp::exactlyEqual (eq.getLowCutTarget(), target))
             targetSetAt = h.elapsed;
 
         for (int i = 0; i < 3; ++i)
@@ -622,8 +623,10 @@ TEST (AutoEqCompletion, StoppedTransportAndSilenceHoldTheAnalysis)
 
         h.run (20.0, false, c.silent, 12, [&] (const AutoEqState& eq) {
             const auto now = eq.getOutputs();
-            moved |= now.lowCut != before.lowCut || now.peakFreq != before.peakFreq || now.peakGain != before.peakGain
-                     || now.peakQ != before.peakQ || now.airFreq != before.airFreq || now.airGain != before.airGain
+            using morva::dsp::exactlyEqual;
+            moved |= ! exactlyEqual (now.lowCut, before.lowCut) || ! exactlyEqual (now.peakFreq, before.peakFreq)
+                     || ! exactlyEqual (now.peakGain, before.peakGain) || ! exactlyEqual (now.peakQ, before.peakQ)
+                     || ! exactlyEqual (now.airFreq, before.airFreq) || ! exactlyEqual (now.airGain, before.airGain)
                      || now.progress != before.progress || now.mode != before.mode;
         });
 

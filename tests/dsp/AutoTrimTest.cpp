@@ -1,4 +1,5 @@
 #include "AutoTrim.h"
+#include "DspMath.h"
 
 #include <gtest/gtest.h>
 
@@ -158,7 +159,7 @@ TEST (AutoTrim, SilenceCountedInBlocksWhileOffRestartsTheHoldOffAsSampleBySample
 
             trim.setModeParameter (AutoTrim::smart);
             runWithSpikes (trim, { { 100, 1.5 }, { 150, 1.5 } }, 200);
-            EXPECT_EQ (trim.getOffsetDb() == 0.0, c.oversIgnored);
+            EXPECT_EQ (morva::dsp::exactlyEqual (trim.getOffsetDb(), 0.0), c.oversIgnored);
         }
 }
 

@@ -1,5 +1,6 @@
 #include "CompressorStage.h"
 #include "DbToBandGain.h"
+#include "DspMath.h"
 
 #include "support/Measures.h"
 #include "support/Signals.h"
@@ -301,7 +302,7 @@ TEST (CompressorStage, SwitchedOffItPassesTheInputExactlyOnceTheBlendHasDecayed)
 
     std::size_t firstExact = after;
     for (std::size_t i = after; i-- > 0;)
-        if (out[settle + i] != in[settle + i])
+        if (! exactlyEqual (out[settle + i], in[settle + i]))
             break;
         else
             firstExact = i;

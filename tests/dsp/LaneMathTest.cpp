@@ -1,3 +1,4 @@
+#include "DspMath.h"
 #include "LaneMath.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +50,7 @@ __attribute__ ((target ("arch=x86-64-v3"))) void applyAvx2 (Function f, const do
 
 double ulpsApart (double a, double b)
 {
-    if (a == b)
+    if (exactlyEqual (a, b))
         return 0.0;
     if (! std::isfinite (a) || ! std::isfinite (b))
         return INFINITY;

@@ -1,4 +1,5 @@
 #include "BesselI0.h"
+#include "DspMath.h"
 #include "OversampledClipper.h"
 
 #include "support/Measures.h"
@@ -88,7 +89,7 @@ TEST (OversampledClipper, ClipsTheSameWhateverTheFrequency)
 
         const double fundamental = goertzelAmplitude (left, c.frequency, fs, 4800, 4800 + 24000);
         EXPECT_LT (fundamental, amplitude * 0.9); // it did clip
-        if (reference == 0.0)
+        if (morva::dsp::exactlyEqual (reference, 0.0))
             reference = fundamental;
         EXPECT_NEAR (toDb (fundamental / reference), 0.0, 0.02);
         EXPECT_LE (peakMagnitude (left, 4800), c.samplePeakLimit * ceiling);
@@ -172,7 +173,7 @@ TEST (OversampledClipper, TheScreenSkipsOnlyWorkThatChangesNothing)
     // It did clip, and passed much of the material untouched: the screen had work to skip.
     int corrected = 0;
     for (size_t i = 32; i < m.left.size(); ++i)
-        corrected += a.first[i] != m.left[i - 32] ? 1 : 0;
+        corrected += ! morva::dsp::exactlyEqual (a.first[i], m.left[i - 32]) ? 1 : 0;
     EXPECT_GT (corrected, 1000);
     EXPECT_LT (corrected, (int) m.left.size() / 2);
     EXPECT_EQ (a.first, b.first);

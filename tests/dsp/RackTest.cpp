@@ -1,3 +1,4 @@
+#include "DspMath.h"
 #include "Rack.h"
 
 #include "support/AllocationCounter.h"
@@ -83,7 +84,7 @@ struct RackBench
     {
         const int silent = std::min ((int) out.size(), rack->getLatency());
         for (int i = 0; i < silent; ++i)
-            if (out[(size_t) i] != 0.0f)
+            if (! exactlyEqual (out[(size_t) i], 0.0f))
                 return false;
         return true;
     }
@@ -307,7 +308,7 @@ TEST (Rack, CompareOnTheUnprocessedSidePlaysTheDelayedInputForBlocksOfAnyLength)
         const int latency = bench.rack->getLatency();
         int wrong = 0;
         for (int i = 0; i < n; ++i)
-            if (out[(size_t) i] != bench.input[(size_t) (start + i - latency)])
+            if (! exactlyEqual (out[(size_t) i], bench.input[(size_t) (start + i - latency)]))
                 ++wrong;
         EXPECT_EQ (wrong, 0) << n << " samples";
     }

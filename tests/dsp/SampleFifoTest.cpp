@@ -1,3 +1,4 @@
+#include "DspMath.h"
 #include "SampleFifo.h"
 
 #include <gtest/gtest.h>
@@ -122,7 +123,7 @@ TEST (SampleFifo, NothingIsLostOrReorderedBetweenTwoThreads)
         {
             const int got = fifo.pull (out.data(), size (rng));
             for (int i = 0; i < got; ++i)
-                if (out[(size_t) i] != (float) (expected + i))
+                if (! morva::dsp::exactlyEqual (out[(size_t) i], (float) (expected + i)))
                 {
                     ADD_FAILURE() << "expected " << expected + i << ", got " << out[(size_t) i];
                     failed = true;

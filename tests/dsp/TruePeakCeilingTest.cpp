@@ -136,10 +136,10 @@ INSTANTIATE_TEST_SUITE_P (MaterialsRatesCeilingsDrives, TruePeakCeiling, testing
     CeilingCase { LimiterMaterial::sweep,           48000.0,  -3.0,  0.0,   6.0, 4096 },
     CeilingCase { LimiterMaterial::sweep,           96000.0,  -0.1,  6.0,   0.0, 8192 },
     CeilingCase { LimiterMaterial::sweep,          192000.0,  -1.0, 12.0,  -1.0,    1 }),
-    [] (const testing::TestParamInfo<CeilingCase>& info)
+    [] (const testing::TestParamInfo<CeilingCase>& test)
     {
         std::string name;
-        for (char ch : caseName (info.param))
+        for (char ch : caseName (test.param))
             if (std::isalnum ((unsigned char) ch))
                 name += ch;
             else if (ch == '-')

@@ -111,7 +111,7 @@ TEST (TruePeakDetector, BlocksReadTheSamePeaksAsSingleSamples)
     int start = 0;
     for (int k = 0; start < n; ++k)
     {
-        const int m = std::min (lengths[k % std::size (lengths)], n - start);
+        const int m = std::min (lengths[(std::size_t) k % std::size (lengths)], n - start);
         blocks.processBlock (left.data() + start, right.data() + start, m, gotL.data() + start, gotR.data() + start);
         start += m;
     }

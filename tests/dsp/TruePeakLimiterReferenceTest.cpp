@@ -2,6 +2,7 @@
 // chain was taken apart): on every material, rate, drive, block size and switching the output
 // must be the reference's in float and within the last bits in double, and so must its readouts.
 
+#include "DspMath.h"
 #include "TruePeakLimiter.h"
 
 #include "support/LimiterMaterial.h"
@@ -24,7 +25,7 @@ namespace
 /** Whether a and b differ by at most a few units in the last place of the larger. */
 bool withinLastBits (double a, double b)
 {
-    if (a == b)
+    if (morva::dsp::exactlyEqual (a, b))
         return true;
     const double scale = std::max (std::fabs (a), std::fabs (b));
     return std::fabs (a - b) <= 8.0 * std::nextafter (scale, INFINITY) - 8.0 * scale;
@@ -102,7 +103,7 @@ Mismatch runBoth (const Case& c, int seconds)
         {
             const auto j = (size_t) i;
             for (const auto& [a, b] : { std::pair { oursL[j], refL[j] }, std::pair { oursR[j], refR[j] } })
-                if ((float) a != (float) b || ! withinLastBits (a, b))
+                if (morva::dsp::notExactlyEqual ((float) a, (float) b) || ! withinLastBits (a, b))
                     return { i, a, b };
         }
         const auto& x = ours.getReadouts();

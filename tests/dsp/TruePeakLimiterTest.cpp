@@ -1,3 +1,4 @@
+#include "DspMath.h"
 #include "TruePeakLimiter.h"
 
 #include "support/AllocationCounter.h"
@@ -174,13 +175,13 @@ TEST (TruePeakLimiterDelay, NotEngagedItIsAPureDelayOfItsReportedLatency)
         {
             const double expectedL = i >= latency ? in.left[(size_t) (i - latency)] : 0.0;
             const double expectedR = i >= latency ? in.right[(size_t) (i - latency)] : 0.0;
-            mismatches += (out.left[(size_t) i] != expectedL) + (out.right[(size_t) i] != expectedR);
+            mismatches += (! morva::dsp::exactlyEqual (out.left[(size_t) i], expectedL)) + (! morva::dsp::exactlyEqual (out.right[(size_t) i], expectedR));
         }
         EXPECT_EQ (mismatches, 0);
 
         // The delay found from the signal itself: where the output first moves.
         int firstNonZero = 0;
-        while (firstNonZero < n && out.left[(size_t) firstNonZero] == 0.0)
+        while (firstNonZero < n && morva::dsp::exactlyEqual (out.left[(size_t) firstNonZero], 0.0))
             ++firstNonZero;
         EXPECT_EQ (firstNonZero, latency);
     }
@@ -684,7 +685,7 @@ TEST (TruePeakLimiterLifecycle, BlocksOfAnyLengthGiveTheSameOutputAndReadoutsAsS
     for (int k = 0; start < n; ++k)
     {
         const int nextFlip = (start / 6000 + 1) * 6000;
-        const int m = std::min ({ lengths[k % std::size (lengths)], n - start, nextFlip - start });
+        const int m = std::min ({ lengths[(std::size_t) k % std::size (lengths)], n - start, nextFlip - start });
         blocks.processBlock (b.left.data() + start, b.right.data() + start, m, 0.9, apply (start));
         start += m;
     }

@@ -70,9 +70,9 @@ protected:
         p->setValueNotifyingHost (p->convertTo0to1 (value));
     }
 
-    void useTheme (int theme)
+    void useTheme (int index)
     {
-        applyThemePalette (theme);
+        applyThemePalette (index);
         editor->creditThemeChanged();
     }
 

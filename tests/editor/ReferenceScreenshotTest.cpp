@@ -18,6 +18,7 @@
 #include "ui/editor/MORVAEditor.h"
 #include "ui/look/ScopeDisplay.h"
 #include "ui/look/ThemePalette.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,7 @@ const Scene scenes[] {
 
 constexpr float zooms[] { 1.0f, 1.5f };
 
-juce::File referenceFolder() { return juce::File (MORVA_EDITOR_REFERENCE_DIR); }
+juce::File referenceFolder() { return juce::File (morva::test::pathFromEnvironment ("MORVA_EDITOR_REFERENCE_DIR")); }
 
 juce::String referenceName (int theme, float zoom)
 {
@@ -163,7 +164,7 @@ void writePng (const juce::Image& image, const juce::File& file)
 TEST (EditorLooks, EveryThemeAndZoomDrawsTheReferencePixels)
 {
     const bool writeReferences = std::getenv ("MORVA_WRITE_EDITOR_REFERENCES") != nullptr;
-    const auto mismatches = juce::File (MORVA_ARTEFACT_DIR).getChildFile ("editor/reference-mismatch");
+    const auto mismatches = juce::File (morva::test::pathFromEnvironment ("MORVA_ARTEFACT_DIR")).getChildFile ("editor/reference-mismatch");
     mismatches.deleteRecursively();
 
     for (const auto& scene : scenes)

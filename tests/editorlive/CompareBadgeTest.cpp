@@ -7,6 +7,7 @@
 
 #include "ui/editor/EditorFunctions.h"
 #include "ui/look/TextFunctions.h"
+#include "TestPaths.h"
 
 using morva::test::LiveEditorTest;
 
@@ -260,7 +261,7 @@ TEST_F (LiveEditorTest, TheTurnFrameByFrame)
         EXPECT_NEAR (angle, t >= 380.0 ? 180.0f : compareTurnCurve (t), 2.0f) << t;
     }
 
-    const auto file = juce::File (MORVA_ARTEFACT_DIR).getChildFile ("editor/compare_turn.png");
+    const auto file = juce::File (morva::test::pathFromEnvironment ("MORVA_ARTEFACT_DIR")).getChildFile ("editor/compare_turn.png");
     file.getParentDirectory().createDirectory();
     file.deleteFile();
     juce::FileOutputStream stream (file);

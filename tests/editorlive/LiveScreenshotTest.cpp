@@ -5,13 +5,14 @@
 
 #include "Pixels.h"
 #include "ScreenGrab.h"
+#include "TestPaths.h"
 
 using morva::test::distinctColours;
 using morva::test::LiveEditorTest;
 
 TEST_F (LiveEditorTest, ScreenshotsWithSignalAtTwoZooms)
 {
-    const auto artefacts = juce::File (MORVA_ARTEFACT_DIR).getChildFile ("editor");
+    const auto artefacts = juce::File (morva::test::pathFromEnvironment ("MORVA_ARTEFACT_DIR")).getChildFile ("editor");
     artefacts.createDirectory();
 
     struct Case { float zoom; int theme; bool compare; };

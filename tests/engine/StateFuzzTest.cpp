@@ -4,6 +4,7 @@
 // loaded, so that a crash leaves the input behind to be kept as a fixture.
 
 #include "MORVAProcessor.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -349,7 +350,7 @@ TEST (StateFuzz, SeededMutationsOfARealStateNeverCrashNorLetABadValueThrough)
 
 TEST (StateFuzz, EveryInputThatEverCrashedLoadsSafely)
 {
-    const juce::File folder (MORVA_STATE_FIXTURE_DIR);
+    const juce::File folder (morva::test::pathFromEnvironment ("MORVA_STATE_FIXTURE_DIR"));
     const auto files = folder.findChildFiles (juce::File::findFiles, false, "*.state*");
     ASSERT_FALSE (files.isEmpty()) << folder.getFullPathName();
 

@@ -4,6 +4,7 @@
 #include "GamePixels.h"
 
 #include "BimsyRender.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +70,7 @@ TEST (BimsyRender, TheToolWritesPngFrames)
 {
     const auto folder = juce::File::createTempFile ("bimsy_render");
     juce::ChildProcess tool;
-    ASSERT_TRUE (tool.start (juce::StringArray { MORVA_BIMSY_RENDER, "--out", folder.getFullPathName(), "--at", "0,0.5",
+    ASSERT_TRUE (tool.start (juce::StringArray { juce::String (morva::test::pathFromEnvironment ("MORVA_BIMSY_RENDER")), "--out", folder.getFullPathName(), "--at", "0,0.5",
                                                  "--phase", "4", "--popup-row", "0" }));
     const auto output = tool.readAllProcessOutput();
     ASSERT_TRUE (tool.waitForProcessToFinish (30000));
@@ -90,7 +91,7 @@ TEST (BimsyRender, TheToolWritesPngFrames)
     folder.deleteRecursively();
 
     juce::ChildProcess refused;
-    ASSERT_TRUE (refused.start (juce::StringArray { MORVA_BIMSY_RENDER, "--at", "1" }));
+    ASSERT_TRUE (refused.start (juce::StringArray { juce::String (morva::test::pathFromEnvironment ("MORVA_BIMSY_RENDER")), "--at", "1" }));
     const auto message = refused.readAllProcessOutput();
     ASSERT_TRUE (refused.waitForProcessToFinish (30000));
     EXPECT_EQ (refused.getExitCode(), 2u);
@@ -102,7 +103,7 @@ TEST (BimsyRender, TheToursFramesForAnotherSeed)
     // The tour is no show of one lucky seed: the tool plays seed 12345 through every moment.
     const auto folder = juce::File::createTempFile ("bimsy_tour");
     juce::ChildProcess tool;
-    ASSERT_TRUE (tool.start (juce::StringArray { MORVA_BIMSY_RENDER, "--tour", "--out", folder.getFullPathName(), "--seed", "12345" }));
+    ASSERT_TRUE (tool.start (juce::StringArray { juce::String (morva::test::pathFromEnvironment ("MORVA_BIMSY_RENDER")), "--tour", "--out", folder.getFullPathName(), "--seed", "12345" }));
     const auto output = tool.readAllProcessOutput();
     ASSERT_TRUE (tool.waitForProcessToFinish (300000));
     EXPECT_EQ (tool.getExitCode(), 0u) << output;

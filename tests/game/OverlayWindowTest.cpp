@@ -4,6 +4,7 @@
 #include "../widgets/support/FakePointer.h"
 
 #include "game/BimsyOverlayViews.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -102,7 +103,7 @@ TEST_F (OverlayWindow, TheWindowShowsTheScreenAndTheIconStrip)
     morva::test::deliverPostedMessages();
     const auto shot = window->createComponentSnapshot (window->getLocalBounds(), true, 1.0f);
 
-    const auto folder = juce::File (MORVA_ARTEFACT_DIR).getChildFile ("game");
+    const auto folder = juce::File (morva::test::pathFromEnvironment ("MORVA_ARTEFACT_DIR")).getChildFile ("game");
     folder.createDirectory();
     const auto file = folder.getChildFile ("overlay_528x720.png");
     file.deleteFile();

@@ -7,6 +7,7 @@
 #include "game/BimsyOverlayViews.h"
 #include "game/remote/PhonePanels.h"
 #include "WaitUntil.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -107,7 +108,7 @@ TEST_F (PhoneRemoteTest, TheQrPanelReadsAsTheRemotesAddressWithItsSecret)
     EXPECT_TRUE (std::regex_match (phone.getUrl().toStdString(), std::regex ("http://[0-9.]+:45[78][0-9][0-9]/[0-9a-f]{32}/"))) << phone.getUrl();
 
     const auto shot = paintedFrame (*game);
-    const auto folderForArtefacts = juce::File (MORVA_ARTEFACT_DIR).getChildFile ("game");
+    const auto folderForArtefacts = juce::File (morva::test::pathFromEnvironment ("MORVA_ARTEFACT_DIR")).getChildFile ("game");
     folderForArtefacts.createDirectory();
     EXPECT_EQ (decodeQr (shot, folderForArtefacts.getChildFile ("phone_qr_panel.png")), phone.getUrl());
 

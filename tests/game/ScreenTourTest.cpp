@@ -5,6 +5,7 @@
 #include "GamePixels.h"
 
 #include "ScreenTour.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,7 @@ TEST (ScreenTour, EveryMomentInSequenceKeptForReview)
     const char* moments[] { "01_title_no_progress", "02_stage_intro", "03_deal", "04_play", "05_clear", "06_results",
                             "07_fever_on", "08_stacks", "09_king_charged", "10_time_up", "11_game_over_code", "12_title_progress",
                             "13_chaser" };
-    const auto folder = juce::File (MORVA_ARTEFACT_DIR).getChildFile ("screens");
+    const auto folder = juce::File (morva::test::pathFromEnvironment ("MORVA_ARTEFACT_DIR")).getChildFile ("screens");
     ASSERT_TRUE (folder.createDirectory());
     for (const char* m : moments)
         for (int i = 0; i < 3; ++i)

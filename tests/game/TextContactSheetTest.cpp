@@ -13,6 +13,7 @@
 #include "game/story/StoredScripts.h"
 #include "game/text/PixelText.h"
 #include "game/text/UiText.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -149,7 +150,7 @@ TEST (TextContactSheet, FontsLanguagesBubblesAndFades)
 
     // Twice the size, pixel for pixel, so the glyphs can be read.
     const auto big = sheet.rescaled (1280, 1440, juce::Graphics::lowResamplingQuality);
-    const auto file = juce::File (MORVA_ARTEFACT_DIR).getChildFile ("game/text_sheet.png");
+    const auto file = juce::File (morva::test::pathFromEnvironment ("MORVA_ARTEFACT_DIR")).getChildFile ("game/text_sheet.png");
     ASSERT_TRUE (file.getParentDirectory().createDirectory());
     file.deleteFile();
     juce::FileOutputStream out (file);

@@ -11,6 +11,7 @@
 #include "XDesktop.h"
 #include "ProcessTree.h"
 #include "ScopedEnv.h"
+#include "TestPaths.h"
 
 #include <map>
 #include <csignal>
@@ -82,7 +83,7 @@ std::vector<DesktopWindow> newWindows (const std::vector<DesktopWindow>& before)
 
 void saveArtefact (const juce::Image& image, const char* name)
 {
-    const auto folder = juce::File (MORVA_ARTEFACT_DIR).getChildFile ("coffee");
+    const auto folder = juce::File (morva::test::pathFromEnvironment ("MORVA_ARTEFACT_DIR")).getChildFile ("coffee");
     folder.createDirectory();
     const auto file = folder.getChildFile (name);
     file.deleteFile();
@@ -165,7 +166,9 @@ protected:
     {
         auto window = EditorWindow::open (host->instance());
         if (window != nullptr)
+        {
             EXPECT_TRUE (settleUntilDrawn (window->getEditor()->getScreenBounds())) << "the editor did not draw itself";
+        }
         return window;
     }
 
@@ -241,7 +244,9 @@ TEST_F (CoffeeBreakTest, TheCoffeeButtonOpensTheGameInAWindowOfItsOwn)
     // itself again where the game covered it.
     const auto uncovered = game.bounds.getIntersection (window->getEditor()->getScreenBounds());
     if (! uncovered.isEmpty())
+    {
         ASSERT_TRUE (settleUntilDrawn (uncovered)) << "the editor did not draw again under the closed window";
+    }
 
     // The editor let go of it: the button asks again rather than raising a window.
     const auto again = askForCoffee (*window);

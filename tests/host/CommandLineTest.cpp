@@ -1,4 +1,5 @@
 #include "HostFixture.h"
+#include "TestPaths.h"
 
 #include <map>
 
@@ -13,7 +14,7 @@ struct Outcome
 Outcome runTool (const juce::StringArray& args)
 {
     juce::StringArray command;
-    command.add (MORVA_HOST_TOOL);
+    command.add (morva::test::pathFromEnvironment ("MORVA_HOST_TOOL"));
     command.addArray (args);
 
     juce::ChildProcess child;

@@ -242,7 +242,8 @@ Damage kindOfCase (int index)
 Bytes damagedCase (const Bytes& original, const ComponentStateLayout& layout, std::uint64_t seed, int index)
 {
     // Every case from a seed of its own, so that a case reads the same whatever ran before it.
-    Random random (Random (seed ^ ((std::uint64_t) index * 0xd1b54a32d192ed03ull)).next());
+    const std::uint64_t spread = 0xd1b54a32d192ed03u;
+    Random random (Random (seed ^ (static_cast<std::uint64_t> (index) * spread)).next());
     const auto size = original.size();
 
     switch (kindOfCase (index))

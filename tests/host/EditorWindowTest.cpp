@@ -7,6 +7,7 @@
 #include "Pixels.h"
 #include "ScopedSettingsFolder.h"
 #include "ScreenGrab.h"
+#include "TestPaths.h"
 
 
 using morva::host::EditorWindow;
@@ -29,7 +30,7 @@ using morva::test::distinctColours;
 
 TEST_F (EditorWindowTest, TheRackOpensInItsOwnWindowAtEachZoomAndTheme)
 {
-    const auto artefacts = juce::File (MORVA_ARTEFACT_DIR).getChildFile ("editor");
+    const auto artefacts = juce::File (morva::test::pathFromEnvironment ("MORVA_ARTEFACT_DIR")).getChildFile ("editor");
     artefacts.createDirectory();
 
     struct Case { int theme; const char* scale; float zoom; };

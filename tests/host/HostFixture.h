@@ -5,11 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "../../engine/ParameterIds.h"
+#include "TestPaths.h"
 
 namespace morva::test
 {
 
-inline juce::File bundleUnderTest() { return juce::File (MORVA_TEST_BUNDLE); }
+inline juce::File bundleUnderTest() { return juce::File (morva::test::pathFromEnvironment ("MORVA_TEST_BUNDLE")); }
 
 /** A fresh instance of the built plug-in, loaded through JUCE's VST3 hosting. */
 class HostTest : public ::testing::Test

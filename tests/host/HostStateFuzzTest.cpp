@@ -7,6 +7,7 @@
 
 #include "ComponentStateDamage.h"
 #include "HostFixture.h"
+#include "TestPaths.h"
 #include "WatchedChild.h"
 
 #include <algorithm>
@@ -27,7 +28,7 @@ constexpr int startDeadlineMs = 120000;
 // After this many crashes and hangs the run stops: the test has failed, and each costs a restart.
 constexpr int maxFindings = 8;
 
-const juce::File artefacts = juce::File (MORVA_ARTEFACT_DIR).getChildFile ("host-state-fuzz");
+juce::File artefacts() { return juce::File (morva::test::pathFromEnvironment ("MORVA_ARTEFACT_DIR")).getChildFile ("host-state-fuzz"); }
 
 /** Runs cases 0 .. count - 1 through children, each started at the first case not yet run by
     the arguments argsFrom (from) gives; returns one line per problem found. The input of a case
@@ -38,8 +39,8 @@ std::vector<std::string> runInChildren (const juce::String& run, int count,
                                         const std::function<std::string (int)>& nameOfCase, bool keepInputs)
 {
     std::vector<std::string> problems;
-    artefacts.createDirectory();
-    const auto lastInput = artefacts.getChildFile (run + "-last-input.state").getFullPathName().toStdString();
+    artefacts().createDirectory();
+    const auto lastInput = artefacts().getChildFile (run + "-last-input.state").getFullPathName().toStdString();
     int findings = 0;
 
     for (int from = 0; from < count && findings < maxFindings;)
@@ -98,7 +99,7 @@ std::vector<std::string> runInChildren (const juce::String& run, int count,
             std::string kept;
             if (keepInputs)
             {
-                const auto file = artefacts.getChildFile (run + "-case-" + juce::String (current) + ".state");
+                const auto file = artefacts().getChildFile (run + "-case-" + juce::String (current) + ".state");
                 juce::File (lastInput).copyFileTo (file);
                 kept = "; its input is kept as " + file.getFullPathName().toStdString();
             }
@@ -136,7 +137,7 @@ TEST (HostStateFuzz, SeededDamageToTheComponentStateNeitherCrashesNorHangsTheHos
     const auto problems = runInChildren (
         "seeded", cases,
         [] (int from, const std::string& lastInput) {
-            return std::vector<std::string> { MORVA_STATE_FUZZ_CHILD, bundlePath(), lastInput, "cases", seed, std::to_string (from), std::to_string (cases) };
+            return std::vector<std::string> { morva::test::pathFromEnvironment ("MORVA_STATE_FUZZ_CHILD"), bundlePath(), lastInput, "cases", seed, std::to_string (from), std::to_string (cases) };
         },
         [] (int index) { return std::string (morva::test::nameOf (morva::test::kindOfCase (index))); },
         true);
@@ -146,8 +147,8 @@ TEST (HostStateFuzz, SeededDamageToTheComponentStateNeitherCrashesNorHangsTheHos
 
 TEST (HostStateFuzz, EveryStateThatOnceCrashedTheHostLoadsSafely)
 {
-    const auto files = juce::File (MORVA_HOST_STATE_FIXTURES).findChildFiles (juce::File::findFiles, false, "*.state*");
-    ASSERT_FALSE (files.isEmpty()) << MORVA_HOST_STATE_FIXTURES;
+    const auto files = juce::File (morva::test::pathFromEnvironment ("MORVA_HOST_STATE_FIXTURES")).findChildFiles (juce::File::findFiles, false, "*.state*");
+    ASSERT_FALSE (files.isEmpty()) << morva::test::pathFromEnvironment ("MORVA_HOST_STATE_FIXTURES");
 
     std::vector<std::string> paths;
     for (const auto& f : files)
@@ -157,7 +158,7 @@ TEST (HostStateFuzz, EveryStateThatOnceCrashedTheHostLoadsSafely)
     const auto problems = runInChildren (
         "fixtures", (int) paths.size(),
         [&] (int from, const std::string& lastInput) {
-            std::vector<std::string> args { MORVA_STATE_FUZZ_CHILD, bundlePath(), lastInput, "replay" };
+            std::vector<std::string> args { morva::test::pathFromEnvironment ("MORVA_STATE_FUZZ_CHILD"), bundlePath(), lastInput, "replay" };
             args.insert (args.end(), paths.begin() + from, paths.end());
             return args;
         },

@@ -68,7 +68,9 @@ TEST_F (HostTest, SeesTheFiftyFiveParametersInTableOrderWithTheirDefaults)
         EXPECT_EQ (host->findParameter (e.id), p) << e.id << " is not at index " << i;
         EXPECT_EQ (p->getName (128), juce::String (e.name)) << e.id;
         if (e.defaultText != nullptr)
+        {
             EXPECT_EQ (displayed (*p, p->getDefaultValue()), juce::String (e.defaultText)) << e.id;
+        }
         EXPECT_FLOAT_EQ (p->getValue(), p->getDefaultValue()) << e.id << " does not start at its default";
     }
 

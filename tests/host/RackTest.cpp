@@ -113,8 +113,10 @@ TEST_F (HostTest, ReportedLatencyIsTheDelayOfAnImpulse)
                                                     [] (float a, float b) { return std::abs (a) < std::abs (b); })
                                   - out.getReadPointer (0));
         EXPECT_EQ (peakAt - at, host->getLatencySamples()) << fs;
-        if (fs == 48000.0)
+        if (juce::exactlyEqual (fs, 48000.0))
+        {
             EXPECT_EQ (host->getLatencySamples(), 87);
+        }
     }
 }
 
@@ -266,8 +268,10 @@ TEST_F (HostTest, BlockSizesSampleRatesAndLayoutsGiveTheSameSound)
         EXPECT_EQ (out.getNumChannels(), layout == PluginHost::Layout::mono ? 1 : 2);
         EXPECT_GT (out.getMagnitude (0, out.getNumSamples()), 0.1f);
         if (layout == PluginHost::Layout::monoInStereoOut)
+        {
             for (int i = 0; i < out.getNumSamples(); ++i)
                 ASSERT_EQ (out.getSample (0, i), out.getSample (1, i)) << "a mono input gives identical channels, sample " << i;
+        }
     }
 }
 

@@ -95,7 +95,7 @@ public:
         host->restoreState (originalHostState);
         const auto params = host->instance().getParameters();
         for (int i = 0; i < params.size(); ++i)
-            if (params[i]->getValue() != originalValues[(std::size_t) i])
+            if (! juce::exactlyEqual (params[i]->getValue(), originalValues[(std::size_t) i]))
                 say ("fail " + std::to_string (index) + " the original state did not bring " + params[i]->getName (64).toStdString()
                      + " back: " + std::to_string (params[i]->getValue()) + ", not " + std::to_string (originalValues[(std::size_t) i]));
         if (morva::test::componentStateOf (host->saveState()) != original)

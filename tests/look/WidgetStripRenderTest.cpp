@@ -1,5 +1,6 @@
 #include "WidgetStrip.h"
 #include "support/Pixels.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ juce::Rectangle<int> inkBounds (const juce::String& text, int& inkPixels)
 
 TEST (WidgetStripRender, EveryThemePaintsAFullStrip)
 {
-    const juce::File folder (MORVA_LOOK_ARTEFACT_DIR);
+    const juce::File folder (morva::test::pathFromEnvironment ("MORVA_LOOK_ARTEFACT_DIR"));
     ASSERT_TRUE (folder.createDirectory());
 
     morva::test::WidgetStrip strip;

@@ -17,6 +17,7 @@
 #include "ui/guide/TutorialOverlay.h"
 #include "ui/look/PreferenceFiles.h"
 #include "ui/look/ThemePalette.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -181,7 +182,7 @@ protected:
 
     static void saveArtefact (const juce::Image& image, const char* name)
     {
-        const auto folder = juce::File (MORVA_OVERLAY_ARTEFACT_DIR);
+        const auto folder = juce::File (morva::test::pathFromEnvironment ("MORVA_OVERLAY_ARTEFACT_DIR"));
         folder.createDirectory();
         const auto file = folder.getChildFile (name);
         file.deleteFile();

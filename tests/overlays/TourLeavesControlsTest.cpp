@@ -108,10 +108,11 @@ protected:
     std::vector<double> stereoButtonStates()
     {
         auto& stereo = editor->getStereoRow();
-        std::vector<double> states { stereo.getDial().getValue(), stereo.getThruButton().getToggleState(), stereo.getMasterButton().getToggleState(),
-                                   stereo.getMonoButton().getToggleState() };
+        const auto light = [] (const juce::Button& b) { return b.getToggleState() ? 1.0 : 0.0; };
+        std::vector<double> states { stereo.getDial().getValue(), light (stereo.getThruButton()), light (stereo.getMasterButton()),
+                                     light (stereo.getMonoButton()) };
         for (int i = 0; i < 5; ++i)
-            states.push_back (stereo.getVoicingButton (i).getToggleState());
+            states.push_back (light (stereo.getVoicingButton (i)));
         return states;
     }
 
@@ -124,8 +125,12 @@ protected:
         for (auto& [lcd, id] : readoutIds())
             known.insert (lcd);
         for (auto* child : editor->getChildren())
+        {
             if (dynamic_cast<juce::Slider*> (child) != nullptr || dynamic_cast<ValueLCD*> (child) != nullptr)
+            {
                 EXPECT_EQ (known.count (child), 1u) << "a control the check does not know at " << child->getBounds().toString();
+            }
+        }
     }
 
     /** What every control of the rack shows against its parameter. */

@@ -7,6 +7,7 @@
 #include "PresetTexts.h"
 #include "ScopedEnv.h"
 #include "ScreenGrab.h"
+#include "TestPaths.h"
 #include "WaitUntil.h"
 
 #include <sys/stat.h>
@@ -234,7 +235,7 @@ TEST_F (PresetBoxTest, PictureOfTheOpenPresetMenu)
         return shot.isValid() && shot.getPixelAt (corner.x, corner.y) != bare;
     }, 60000)) << "the menu's window was not drawn";
 
-    const auto folder = juce::File (MORVA_ARTEFACT_DIR).getChildFile ("editor");
+    const auto folder = juce::File (morva::test::pathFromEnvironment ("MORVA_ARTEFACT_DIR")).getChildFile ("editor");
     folder.createDirectory();
     const auto file = folder.getChildFile ("preset_menu_open.png");
     file.deleteFile();

@@ -188,7 +188,9 @@ TEST_F (PresetMenuTest, ALinkToALargeTreeHidesNoBankAndTheMenuIsReadAgainOnlyWhe
         EXPECT_TRUE (menu.refresh (dataFolder())) << change.what;
         EXPECT_FALSE (menu.refresh (dataFolder())) << change.what << ", then nothing";
         if (change.shows != nullptr)
+        {
             EXPECT_NE (menu.idForPresetName (change.shows), 0) << change.what;
+        }
     }
     EXPECT_EQ (menu.idForPresetName ("a"), 0);
     EXPECT_EQ (menu.idForPresetName ("far"), 0);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <juce_graphics/juce_graphics.h>
+#include "TestPaths.h"
 
 namespace morva::test
 {
@@ -9,7 +10,7 @@ namespace morva::test
     replacing what a previous run left there. */
 inline void keepArtefact (const juce::Image& image, const juce::String& path)
 {
-    const auto file = juce::File (MORVA_ARTEFACT_DIR).getChildFile (path);
+    const auto file = juce::File (morva::test::pathFromEnvironment ("MORVA_ARTEFACT_DIR")).getChildFile (path);
     ASSERT_TRUE (file.getParentDirectory().createDirectory());
     file.deleteFile();
     juce::FileOutputStream out (file);

@@ -1,5 +1,6 @@
 #include "WidgetBoard.h"
 #include "Pixels.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,7 @@
 
 TEST (WidgetRender, EveryWidgetPaintsInSeveralThemes)
 {
-    const juce::File folder (MORVA_WIDGET_ARTEFACT_DIR);
+    const juce::File folder (morva::test::pathFromEnvironment ("MORVA_WIDGET_ARTEFACT_DIR"));
     ASSERT_TRUE (folder.createDirectory());
 
     MORVAProcessor processor;
@@ -68,7 +69,7 @@ TEST (WidgetRender, OpenNumberFieldPaintsOverTheLcd)
     ASSERT_NE (lcd.getTextField(), nullptr);
     const auto open = morva::test::renderOver (lcd, juce::Colours::black);
 
-    const juce::File folder (MORVA_WIDGET_ARTEFACT_DIR);
+    const juce::File folder (morva::test::pathFromEnvironment ("MORVA_WIDGET_ARTEFACT_DIR"));
     ASSERT_TRUE (folder.createDirectory());
     for (const auto& [name, image] : { std::pair { "lcd_closed.png", closed }, std::pair { "lcd_field_open.png", open } })
     {

@@ -62,12 +62,12 @@ public:
         map.handle = this;
         map.map = [] (LV2_URID_Map_Handle h, const char* uri) -> LV2_URID
         {
-            auto& uris = static_cast<UridMap*> (h)->uris;
-            for (std::size_t i = 0; i < uris.size(); ++i)
-                if (uris[i] == uri)
+            auto& known = static_cast<UridMap*> (h)->uris;
+            for (std::size_t i = 0; i < known.size(); ++i)
+                if (known[i] == uri)
                     return (LV2_URID) (i + 1);
-            uris.emplace_back (uri);
-            return (LV2_URID) uris.size();
+            known.emplace_back (uri);
+            return (LV2_URID) known.size();
         };
         feature.URI = LV2_URID__map;
         feature.data = &map;

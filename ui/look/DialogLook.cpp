@@ -119,8 +119,8 @@ void DialogLook::drawButtonBackground (juce::Graphics& g, juce::Button& button, 
 
 //==============================================================================
 ThemedAlertWindow::ThemedAlertWindow (const juce::String& title, const juce::String& message, juce::MessageBoxIconType icon,
-                                      juce::Component* associatedComponent)
-    : juce::AlertWindow (title, message, icon, associatedComponent)
+                                      juce::Component* relativeTo)
+    : juce::AlertWindow (title, message, icon, relativeTo)
 {
     look->applyPaletteColours();
     setLookAndFeel (&look.get());

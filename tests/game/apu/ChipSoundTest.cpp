@@ -2,6 +2,7 @@
 // noise sequence, the user's level scale, the output ceiling, decays and the silence floor.
 
 #include "ChipTestSupport.h"
+#include "apu/ExactlyEqual.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,7 @@ TEST (ChipSound, TriangleSteps16LevelsUpAnd16Down)
     std::vector<std::pair<float, int>> runs;
     for (size_t i = start; i < start + size_t (sampleRate / frequency); ++i)
     {
-        if (runs.empty() || x[i] != runs.back().first)
+        if (runs.empty() || ! game::exactlyEqual (x[i], runs.back().first))
             runs.push_back ({ x[i], 0 });
         ++runs.back().second;
     }

@@ -2,6 +2,7 @@
 // it stays in step with a show already running.
 
 #include "ChipTestSupport.h"
+#include "apu/ExactlyEqual.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +68,7 @@ TEST (KingShowJingle, RestartingPartWayPlaysWhatIsLeftOfEachNote)
 
     // The tune's note at 2.0 s (one step, 0.08 s) starts at once with 0.03 s left.
     const auto note = std::find_if (later.begin(), later.end(), [] (auto& ve)
-                                    { return ve.first == P0 && ve.second.musicTag && delayOf (ve.second) == 0.0; });
+                                    { return ve.first == P0 && ve.second.musicTag && game::exactlyEqual (delayOf (ve.second), 0.0); });
     ASSERT_NE (note, later.end());
     EXPECT_NEAR (note->second.length, 0.03, 1e-9);
 
@@ -79,7 +80,7 @@ TEST (KingShowJingle, RestartingPartWayPlaysWhatIsLeftOfEachNote)
             const bool found = std::any_of (whole.begin(), whole.end(), [&] (auto& w)
             {
                 return w.first == voice && std::abs (delayOf (w.second) - 2.05 - delayOf (e)) < 1e-9
-                       && w.second.frequency == e.frequency;
+                       && game::exactlyEqual (w.second.frequency, e.frequency);
             });
             EXPECT_TRUE (found) << "voice " << voice << " at " << delayOf (e);
         }
@@ -99,8 +100,8 @@ TEST (KingShowJingle, ASlideJoinedPartWayStartsWhereItWouldBe)
 
     const auto later = jingleFrom (offset);
     const auto joined = std::find_if (later.begin(), later.end(), [&] (auto& ve)
-                                      { return ve.first == P1 && ve.second.glideFrequency == s.glideFrequency
-                                               && delayOf (ve.second) == 0.0; });
+                                      { return ve.first == P1 && game::exactlyEqual (ve.second.glideFrequency, s.glideFrequency)
+                                               && game::exactlyEqual (delayOf (ve.second), 0.0); });
     ASSERT_NE (joined, later.end());
     EXPECT_NEAR (joined->second.frequency, s.frequency * std::pow (s.glideFrequency / s.frequency, 1.0 / 3.0), 1e-6);
     EXPECT_NEAR (joined->second.length, s.length * 2.0 / 3.0, 1e-9);

@@ -3,6 +3,7 @@
 // into a note of another section, and the beat loop's tables.
 
 #include "apu/BimsyMusic.h"
+#include "apu/ExactlyEqual.h"
 
 #include <gtest/gtest.h>
 
@@ -134,7 +135,7 @@ TEST (MusicScores, BeatTablesPlayInTuneAndTheirBassFollowsTheChords)
             for (int step = 0; step < music::beatSteps; ++step)
             {
                 const double f = music::beatTable (v, voice)[step];
-                if (f == 0.0)
+                if (game::exactlyEqual (f, 0.0))
                     continue;
                 ++notes;
                 const double semitones = 12.0 * std::log2 (f / 440.0);

@@ -3,6 +3,7 @@
 
 #include "ChipTestSupport.h"
 #include "RenderScripts.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@ using namespace morva;
 
 TEST (RenderArtefacts, EveryPieceSoundsUnderTheCeilingAndIsWritten)
 {
-    const auto folder = std::filesystem::path (MORVA_ARTEFACT_DIR) / "apu";
+    const auto folder = std::filesystem::path (morva::test::pathFromEnvironment ("MORVA_ARTEFACT_DIR")) / "apu";
     std::filesystem::create_directories (folder);
     for (const auto& script : apurender::renderScripts())
     {

@@ -86,7 +86,9 @@ TEST (Chasers, TheyComeByTheStagesWavesAndStaySixSeconds)
             EXPECT_GT (visit.first, previous) << c.stage;
             previous = visit.first;
             if (visit.second >= 0.0f)
+            {
                 EXPECT_NEAR (visit.second - visit.first, 6.0f, 0.02f) << c.stage << ": left when its life ran out";
+            }
         }
     }
 }

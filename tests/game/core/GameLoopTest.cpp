@@ -3,6 +3,7 @@
 
 #include "RulesHarness.h"
 
+#include "apu/ExactlyEqual.h"
 #include "core/BoardGeometry.h"
 
 #include <gtest/gtest.h>
@@ -70,7 +71,7 @@ TEST (GameLoop, OneTapOnTheTitlePlaysAStageToItsResults)
                                                     { ChipCall::Op::setSongSpeed, 1.12, {} },
                                                     { ChipCall::Op::setBeatLoop, 1.0, {} } }));
     const int blips = (int) std::count_if (chip.begin(), chip.end(), [] (const ChipCall& c)
-                                           { return c.op == ChipCall::Op::queueTone && c.tone.frequency == 1319.0; });
+                                           { return c.op == ChipCall::Op::queueTone && exactlyEqual (c.tone.frequency, 1319.0); });
     EXPECT_EQ (blips, 3) << "one intro blip per friend";
 
     // One seed, one game; another seed, another board.
@@ -133,7 +134,7 @@ TEST (GameLoop, TheIntroRunsFasterWhileHeldAndSkippedWindowsStaySilent)
 
         int blips = 0;
         for (const auto& call : h.chip.calls())
-            blips += call.op == ChipCall::Op::queueTone && call.tone.frequency == 1319.0 ? 1 : 0;
+            blips += call.op == ChipCall::Op::queueTone && exactlyEqual (call.tone.frequency, 1319.0) ? 1 : 0;
         if (! c.held && ! c.timeAttack)
             EXPECT_EQ (blips, 38) << "every window sounds once";
         else

@@ -2,6 +2,7 @@
 // misses, harmless taps, presses that wander off, the star, the King, chasers and blocks.
 
 #include "PlayParts.h"
+#include "apu/ExactlyEqual.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +78,7 @@ TEST (PlayTouch, ThePressDecidesNothingTheReleaseDoes)
 
         down (parts, c.x, c.y);
         EXPECT_FALSE (parts.play.rescueTargets[0].saved) << c.what << ": nothing happens on the press";
-        if (c.dx != 0.0f)
+        if (! exactlyEqual (c.dx, 0.0f))
             parts.touches.drag (c.x + c.dx, c.y);
         if (c.friendLeaves)
         {
@@ -101,7 +102,9 @@ TEST (PlayTouch, ThePressDecidesNothingTheReleaseDoes)
             EXPECT_EQ (parts.play.pieces[1].fleeHops, 2) << c.what << ": the friends run from the finger";
         }
         if (c.held)
+        {
             EXPECT_TRUE (parts.play.pieces[0].landing) << c.what << ": let go, it lands on the nearest free cell";
+        }
     }
 }
 

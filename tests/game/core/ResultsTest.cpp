@@ -3,6 +3,7 @@
 // score and the buttons. Frames of 1/64 s keep the clocks exact.
 
 #include "PlayParts.h"
+#include "apu/ExactlyEqual.h"
 
 #include <gtest/gtest.h>
 
@@ -163,7 +164,7 @@ TEST (Results, NineStacksOfOneSizeSpinEvenly)
     for (int f = 0; f < 64 * 10 && parts.play.results.step != ResultsState::final; ++f)
     {
         parts.results.update (parts.results.updateSpeed (frame), frame);
-        if (parts.play.results.posIndex >= 0 && firstInterval == 0.0f)
+        if (parts.play.results.posIndex >= 0 && exactlyEqual (firstInterval, 0.0f))
             firstInterval = parts.play.results.posInterval;
         if (const auto shown = texts (parts, "+").size(); shown > seen)
         {

@@ -4,11 +4,12 @@
 //
 // The golden file is tests/game/core/golden/time_attack_stages_1_to_10.txt. To regenerate it
 // after a deliberate change to the rules, run
-//     MORVA_UPDATE_GOLDEN=1 build/tests/game/game_core_tests --gtest_filter='TimeAttackRun.*'
+//     MORVA_UPDATE_GOLDEN=1 ctest --test-dir build -R 'TimeAttackRun\.'
 // then read the diff: every changed figure must follow from the change (the per-stage score is
 // the sum of the deliveries' points, merges, star and bonuses the run's events give).
 
 #include "RulesHarness.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ using morva::game::testing::RulesHarness;
 
 namespace
 {
-const std::string goldenPath = std::string (MORVA_GAME_GOLDEN_DIR) + "/time_attack_stages_1_to_10.txt";
+std::string goldenPath() { return morva::test::pathFromEnvironment ("MORVA_GAME_GOLDEN_DIR") + "/time_attack_stages_1_to_10.txt"; }
 
 bool isPressable (const Piece& p) noexcept
 {
@@ -195,7 +196,7 @@ private:
                     letGo();
                 return;
             case Gesture::carryStack:
-                if (play.heldStack < 0 && gestureFrames > 30 || gestureFrames > 120 || play.posStacks.size() < 2)
+                if ((play.heldStack < 0 && gestureFrames > 30) || gestureFrames > 120 || play.posStacks.size() < 2)
                     letGo();
                 else
                     moveFingerTowards (play.posStacks.back().x, play.posStacks.back().y + 8.0f);
@@ -203,7 +204,7 @@ private:
             case Gesture::carryPiece:
             {
                 const auto& target = play.pieces[partner];
-                if (play.heldPiece < 0 && gestureFrames > 30 || gestureFrames > 90 || ! target.alive || target.merged)
+                if ((play.heldPiece < 0 && gestureFrames > 30) || gestureFrames > 90 || ! target.alive || target.merged)
                     letGo();
                 else
                     moveFingerTowards (target.x, target.y + 8.0f);
@@ -310,12 +311,12 @@ TEST (TimeAttackRun, TenStagesFromTheirSeedsMatchTheGoldenRecord)
 
     if (std::getenv ("MORVA_UPDATE_GOLDEN") != nullptr)
     {
-        std::ofstream (goldenPath, std::ios::binary) << record;
-        GTEST_SKIP() << "wrote " << goldenPath;
+        std::ofstream (goldenPath(), std::ios::binary) << record;
+        GTEST_SKIP() << "wrote " << goldenPath();
     }
 
-    std::ifstream in (goldenPath, std::ios::binary);
-    ASSERT_TRUE (in.good()) << goldenPath;
+    std::ifstream in (goldenPath(), std::ios::binary);
+    ASSERT_TRUE (in.good()) << goldenPath();
     const std::string golden ((std::istreambuf_iterator<char> (in)), std::istreambuf_iterator<char>());
     EXPECT_EQ (record, golden);
     EXPECT_NE (record.find ("run cleared 1 stage 10"), std::string::npos) << "the player clears all ten stages";

@@ -172,9 +172,13 @@ TEST (TitleLogo, TheEffectPaintsOnlyRainbowColoursOnItsOwnPixelClasses)
         {
             const auto k = classes[i];
             if (k == TitleLogo::transparent || k == TitleLogo::nearWhite)
+            {
                 EXPECT_EQ (out[i], clean[i]) << "class " << (int) k << " is never painted";
+            }
             else if (out[i] != clean[i])
+            {
                 EXPECT_TRUE (isRainbow (out[i])) << std::hex << out[i];
+            }
             if (k == TitleLogo::darkEdge)
                 edgesPainted += isRainbow (out[i]) ? 1 : 0;
             if (k == TitleLogo::coloured && isRainbow (out[i]))
@@ -183,7 +187,9 @@ TEST (TitleLogo, TheEffectPaintsOnlyRainbowColoursOnItsOwnPixelClasses)
         EXPECT_EQ (edgesPainted, (int) std::count (classes.begin(), classes.end(), TitleLogo::darkEdge))
             << "the outline always runs in rainbow bands (mode " << c.mode << " at " << c.gameClock << " s)";
         if (c.mode == 4)
+        {
             EXPECT_EQ (bodyPainted, 0) << "mode 4 sweeps the dark pixels only";
+        }
     }
 
     // Modes 5 and 6 sweep a dithered rainbow over the body; 6 is the thinner.

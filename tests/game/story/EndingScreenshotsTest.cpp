@@ -5,6 +5,7 @@
 #include "game/core/GameClock.h"
 #include "game/paint/EndingBackdrop.h"
 #include "game/story/EndingScene.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,7 @@ struct EndingGame
     {
         game.renderScreen();
         auto image = game.getFrameImage().createCopy();
-        const auto file = juce::File (MORVA_ARTEFACT_DIR).getChildFile ("game/ending").getChildFile (name + ".png");
+        const auto file = juce::File (morva::test::pathFromEnvironment ("MORVA_ARTEFACT_DIR")).getChildFile ("game/ending").getChildFile (name + ".png");
         file.getParentDirectory().createDirectory();
         file.deleteFile();
         juce::FileOutputStream out (file);
