@@ -17,15 +17,9 @@ namespace morva::game::testing
 {
 namespace
 {
-using morva::test::keepArtefact;
 using morva::test::countColour;
 
 constexpr juce::uint32 ink = 0xff111111, light = 0xfff7f7f7;
-
-void keep (const juce::Image& image, const juce::String& name)
-{
-    keepArtefact (image, "game/" + name);
-}
 
 RankingLook lookOf (const RankingViewState& view)
 {
