@@ -29,14 +29,7 @@ bool OversampledClipper::eightLanesChosen() noexcept
         // The interpolation of a stretch of noise, the part that has the two versions.
         OversampledClipper scratch { Unchosen {} };
         std::array<double, stretch> left {}, right {};
-        std::uint32_t x = 1;
-        for (std::size_t i = 0; i < left.size(); ++i)
-        {
-            x = x * 1664525u + 1013904223u;
-            left[i] = (double) (x >> 8) / 16777216.0 - 0.5;
-            x = x * 1664525u + 1013904223u;
-            right[i] = (double) (x >> 8) / 16777216.0 - 0.5;
-        }
+        WideChoice::fillNoise (left.data(), right.data(), left.size());
         const double* first = scratch.history.append (left.data(), right.data(), stretch);
         return WideChoice::eightLanesFaster ([&] ([[maybe_unused]] bool eight)
         {

@@ -45,14 +45,7 @@ bool TruePeakReadings::eightLanesChosen() noexcept
         // Loud noise, so that every reading works as it does on limited material.
         TruePeakReadings scratch;
         std::array<double, 2 * stretch> left {}, right {}, largest {};
-        std::uint32_t x = 1;
-        for (std::size_t i = 0; i < left.size(); ++i)
-        {
-            x = x * 1664525u + 1013904223u;
-            left[i] = (double) (x >> 8) / 16777216.0 - 0.5;
-            x = x * 1664525u + 1013904223u;
-            right[i] = (double) (x >> 8) / 16777216.0 - 0.5;
-        }
+        WideChoice::fillNoise (left.data(), right.data(), left.size());
         return WideChoice::eightLanesFaster ([&] (bool eight)
         {
             scratch.eightLanes = eight;

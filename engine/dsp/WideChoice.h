@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <limits>
 
 namespace morva::dsp
@@ -36,6 +38,20 @@ public:
                 best[eight] = std::min (best[eight], took.count());
             }
         return best[1] < margin * best[0];
+    }
+
+    /** Fills two channels with the same reproducible noise in -0.5..0.5 each time, so that both
+        versions are timed on the same material, loud enough for every path to work. */
+    static void fillNoise (double* left, double* right, std::size_t count) noexcept
+    {
+        std::uint32_t x = 1;
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            x = x * 1664525u + 1013904223u;
+            left[i] = (double) (x >> 8) / 16777216.0 - 0.5;
+            x = x * 1664525u + 1013904223u;
+            right[i] = (double) (x >> 8) / 16777216.0 - 0.5;
+        }
     }
 
 private:
