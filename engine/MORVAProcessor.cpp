@@ -15,6 +15,14 @@ const juce::Identifier limAutoProperty { "limAuto" };
 const juce::Identifier outAutoProperty { "outAuto" };
 const juce::Identifier outTargetProperty { "outTarget" };
 
+std::atomic<MORVAProcessor::MillisecondCounter> millisecondCounter { nullptr };
+
+juce::uint32 nowMs() noexcept
+{
+    const auto counter = millisecondCounter.load (std::memory_order_relaxed);
+    return counter != nullptr ? counter() : juce::Time::getMillisecondCounter();
+}
+
 bool anyMouseButtonDown()
 {
     return juce::ModifierKeys::getCurrentModifiersRealtime().isAnyMouseButtonDown();
@@ -206,12 +214,17 @@ void MORVAProcessor::prepareToPlay (double sampleRate, int)
 
 void MORVAProcessor::releaseResources() {}
 
+void MORVAProcessor::useMillisecondCounter (MillisecondCounter counter) noexcept
+{
+    millisecondCounter.store (counter, std::memory_order_relaxed);
+}
+
 void MORVAProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     const bool resultsWaiting = rack.processBlock (buffer.getArrayOfWritePointers(), buffer.getNumChannels(),
                                                    getMainBusNumInputChannels(), getMainBusNumOutputChannels(),
                                                    buffer.getNumSamples(), readParameters(), readTransport(),
-                                                   juce::Time::getMillisecondCounter(), getLatencySamples());
+                                                   nowMs(), getLatencySamples());
     if (resultsWaiting)
         triggerAsyncUpdate();
 }
@@ -219,7 +232,7 @@ void MORVAProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
 void MORVAProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     rack.processBypassed (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), getMainBusNumInputChannels(),
-                          buffer.getNumSamples(), getLatencySamples(), juce::Time::getMillisecondCounter());
+                          buffer.getNumSamples(), getLatencySamples(), nowMs());
 }
 
 //==============================================================================

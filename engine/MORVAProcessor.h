@@ -46,6 +46,13 @@ public:
 
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
+    /** Where the audio thread reads the time between blocks: a gap while playing live is a
+        pause, after which every unit starts again from silence. Programs that hand over blocks
+        by hand (tests) give their own counter, so that a slow moment of the machine between two
+        of their blocks is no pause; nullptr gives back the system's millisecond counter. */
+    using MillisecondCounter = juce::uint32 (*)() noexcept;
+    static void useMillisecondCounter (MillisecondCounter counter) noexcept;
+
     /** Names the current preset in the state (undoable) and tells the compare measurement. */
     void setPresetName (const juce::String& name);
     /** The voice lock is always written as false. */
