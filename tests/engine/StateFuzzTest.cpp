@@ -3,7 +3,9 @@
 // Set MORVA_STATE_FUZZ_LAST to a file name to have each input written there before it is
 // loaded, so that a crash leaves the input behind to be kept as a fixture.
 
+#include "FixtureBytes.h"
 #include "MORVAProcessor.h"
+#include "SplitMix64.h"
 #include "TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -18,25 +20,12 @@ namespace
 {
 using Bytes = std::vector<std::uint8_t>;
 
-/** splitmix64: the same numbers from the same seed on every platform and library. */
-class Random
+/** The fuzz's numbers, with counts as the int the mutations work in. */
+class Random : public morva::test::SplitMix64
 {
 public:
-    explicit Random (std::uint64_t seed) : state (seed) {}
-
-    std::uint64_t next()
-    {
-        std::uint64_t z = (state += 0x9e3779b97f4a7c15ull);
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-        return z ^ (z >> 31);
-    }
-
-    /** 0 .. n - 1 (n > 0). */
-    int below (std::size_t n) { return (int) (next() % n); }
-
-private:
-    std::uint64_t state;
+    using SplitMix64::SplitMix64;
+    int below (std::size_t n) { return (int) SplitMix64::below (n); }
 };
 
 constexpr std::size_t headerSize = 8;
@@ -316,21 +305,6 @@ private:
     std::int64_t t = 0;
 };
 
-Bytes readFixture (const juce::File& file)
-{
-    juce::MemoryBlock block;
-    if (file.hasFileExtension ("gz"))
-    {
-        juce::FileInputStream raw (file);
-        juce::GZIPDecompressorInputStream unzipped (&raw, false, juce::GZIPDecompressorInputStream::gzipFormat);
-        unzipped.readIntoMemoryBlock (block);
-    }
-    else
-    {
-        file.loadFileAsData (block);
-    }
-    return bytesOf (block);
-}
 } // namespace
 
 TEST (StateFuzz, SeededMutationsOfARealStateNeverCrashNorLetABadValueThrough)
@@ -356,5 +330,5 @@ TEST (StateFuzz, EveryInputThatEverCrashedLoadsSafely)
 
     StateLoader loader;
     for (const auto& file : files)
-        loader.check (readFixture (file), file.getFileName().toStdString());
+        loader.check (morva::test::readFixtureBytes (file), file.getFileName().toStdString());
 }

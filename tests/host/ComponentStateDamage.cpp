@@ -1,4 +1,5 @@
 #include "ComponentStateDamage.h"
+#include "SplitMix64.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,32 +10,7 @@ namespace morva::test
 {
 namespace
 {
-/** splitmix64: the same numbers from the same seed on every platform and library. */
-class Random
-{
-public:
-    explicit Random (std::uint64_t seed) : state (seed) {}
-
-    std::uint64_t next()
-    {
-        std::uint64_t z = (state += 0x9e3779b97f4a7c15ull);
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-        return z ^ (z >> 31);
-    }
-
-    /** 0 .. n - 1 (n > 0). */
-    std::size_t below (std::size_t n) { return (std::size_t) (next() % n); }
-
-    /** from .. to, both included. */
-    std::size_t between (std::size_t from, std::size_t to) { return from + below (to - from + 1); }
-
-    template <typename T, std::size_t n>
-    T pick (const T (&items)[n]) { return items[below (n)]; }
-
-private:
-    std::uint64_t state;
-};
+using Random = morva::test::SplitMix64;
 
 constexpr char privateMagic[] = "JUCEPrivateData";
 constexpr std::size_t magicBytes = sizeof (privateMagic) - 1;

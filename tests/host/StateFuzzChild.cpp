@@ -11,6 +11,7 @@
 // is loaded, so that the input of a case that crashed can be kept.
 
 #include "ComponentStateDamage.h"
+#include "FixtureBytes.h"
 #include "HostComponentState.h"
 #include "PluginHost.h"
 
@@ -172,24 +173,6 @@ private:
     std::int64_t t = 0;
 };
 
-/** A fixture, gzipped when it is large (a deeply nested one). */
-Bytes readFile (const juce::File& file)
-{
-    juce::MemoryBlock block;
-    if (file.hasFileExtension ("gz"))
-    {
-        juce::FileInputStream raw (file);
-        juce::GZIPDecompressorInputStream unzipped (&raw, false, juce::GZIPDecompressorInputStream::gzipFormat);
-        unzipped.readIntoMemoryBlock (block);
-    }
-    else
-    {
-        file.loadFileAsData (block);
-    }
-    const auto* data = static_cast<const std::uint8_t*> (block.getData());
-    return { data, data + block.getSize() };
-}
-
 int usage()
 {
     std::cerr << "usage: state_fuzz_child BUNDLE LAST_INPUT_FILE (cases SEED FROM TO | replay FILE...)\n";
@@ -234,7 +217,7 @@ int main (int argc, char** argv)
     else
     {
         for (int i = 4; i < argc; ++i)
-            fuzzer.run (i - 4, readFile (juce::File (juce::String (argv[i]))));
+            fuzzer.run (i - 4, morva::test::readFixtureBytes (juce::File (juce::String (argv[i]))));
     }
 
     say ("end");
