@@ -12,10 +12,11 @@ XErrorHandler handlerBefore = nullptr;
 
 /** A window listed a moment ago may be gone by the next request (an app starting up makes and
     drops windows of its own): Xlib's default handler would end the whole test program over it,
-    so such errors only make that request fail. */
+    so such errors only make that request fail. A window asked for its geometry (as
+    XGetWindowAttributes does) reports its going as a bad drawable rather than a bad window. */
 int ignoreVanishedWindows (Display* display, XErrorEvent* event)
 {
-    if (event->error_code == BadWindow)
+    if (event->error_code == BadWindow || event->error_code == BadDrawable)
         return 0;
     return handlerBefore != nullptr ? handlerBefore (display, event) : 0;
 }
