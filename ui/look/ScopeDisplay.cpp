@@ -228,33 +228,41 @@ void ScopeDisplay::paint (juce::Graphics& g)
 {
     const auto now = clock.wallMs();
     const float w = (float) getWidth(), h = (float) getHeight();
-    const float cx = w / 2.0f, cy = h - 15.0f;
-    const float R = std::min (h - 25.0f, w / 2.0f - 6.0f);
-    const float warning = hold ? 0.0f : sideWarn;
+    const Dial dial { w / 2.0f, h - 15.0f, std::min (h - 25.0f, w / 2.0f - 6.0f) };
 
-    // 1. Face.
     g.setColour (ThemePalette::scopeBackground);
     g.fillRoundedRectangle (0.0f, 0.0f, w, h, 4.0f);
     g.setColour (juce::Colours::black);
     g.drawRoundedRectangle (0.5f, 0.5f, std::max (0.0f, w - 1.0f), std::max (0.0f, h - 1.0f), 4.0f, 1.2f);
 
-    auto strokeArc = [&] (float radius, float from, float to, float thickness)
-    {
-        if (radius <= 0.0f)
-            return;
-        arcPath.clear();
-        arcPath.addCentredArc (cx, cy, radius, radius, 0.0f, from, to, true);
-        g.strokePath (arcPath, juce::PathStrokeType (thickness));
-    };
+    paintRingsAndSpokes (g, dial);
+    paintSideWarnings (g, dial);
+    paintWidthAndFocus (g, dial);
+    paintFieldDots (g, dial);
+    paintSparks (g, dial);
+    paintMidFlame (g, dial);
+    paintVoicingShape (g, dial, now);
+    paintLabels (g, dial, now);
+}
 
-    // 2. Rings and the 0 dB rim.
+void ScopeDisplay::strokeArc (juce::Graphics& g, const Dial& dial, float radius, float from, float to, float thickness)
+{
+    if (radius <= 0.0f)
+        return;
+    arcPath.clear();
+    arcPath.addCentredArc (dial.cx, dial.cy, radius, radius, 0.0f, from, to, true);
+    g.strokePath (arcPath, juce::PathStrokeType (thickness));
+}
+
+void ScopeDisplay::paintRingsAndSpokes (juce::Graphics& g, const Dial& dial)
+{
+    const float cx = dial.cx, cy = dial.cy, R = dial.radius;
     g.setColour (ThemePalette::scopeRing);
     for (float db : { -20.0f, -40.0f, -60.0f })
-        strokeArc (radiusOf (db, R), -halfPi, halfPi, 0.8f);
+        strokeArc (g, dial, radiusOf (db, R), -halfPi, halfPi, 0.8f);
     g.setColour (ThemePalette::scopeCentreLine);
-    strokeArc (R, -halfPi, halfPi, 1.0f);
+    strokeArc (g, dial, R, -halfPi, halfPi, 1.0f);
 
-    // 3. Base line, 4. spokes.
     g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 51));
     g.drawLine (cx - R, cy, cx + R, cy, 0.8f);
     g.setColour (ThemePalette::scopeDiagonal);
@@ -263,8 +271,13 @@ void ScopeDisplay::paint (juce::Graphics& g)
         const auto p = pointAt (cx, cy, a * degrees, R);
         g.drawLine (cx, cy, p.x, p.y, 0.8f);
     }
+}
 
-    // 5. Side warnings at both edges.
+void ScopeDisplay::paintSideWarnings (juce::Graphics& g, const Dial& dial)
+{
+    // A held trace shows what was, so it does not warn of what is.
+    const float warning = hold ? 0.0f : sideWarn;
+    const float cx = dial.cx, cy = dial.cy, R = dial.radius;
     for (float s : { -1.0f, 1.0f })
     {
         if (R > 0.0f)
@@ -283,8 +296,11 @@ void ScopeDisplay::paint (juce::Graphics& g)
         const auto p = pointAt (cx, cy, s * 60.0f * degrees, R);
         g.drawLine (cx, cy, p.x, p.y, 0.8f);
     }
+}
 
-    // 6. Width and 7. focus.
+void ScopeDisplay::paintWidthAndFocus (juce::Graphics& g, const Dial& dial)
+{
+    const float cx = dial.cx, cy = dial.cy, R = dial.radius;
     const float width = stWidth != nullptr ? stWidth->load() : 0.0f;
     const float focus = stFocus != nullptr ? stFocus->load() : 0.0f;
     const float m = widthHalfAngle (width);
@@ -298,17 +314,21 @@ void ScopeDisplay::paint (juce::Graphics& g)
     if (m > 1.0f)
     {
         g.setColour (tint.withAlpha (0.35f));
-        strokeArc (0.92f * R, -m * degrees, m * degrees, 1.4f);
+        strokeArc (g, dial, 0.92f * R, -m * degrees, m * degrees, 1.4f);
     }
     g.setColour (tint.withAlpha (0.55f));
     const float f = juce::jlimit (0.0f, 1.0f, (std::min (focus, 0.0f) + 100.0f) / 100.0f);
     g.drawLine (cx, cy, cx, cy - f * R, 1.4f);
+}
 
-    // 8. Field dots with their fixed echoes.
+void ScopeDisplay::paintFieldDots (juce::Graphics& g, const Dial& dial)
+{
+    // Every second position has a fixed echo, so the field reads as a cloud rather than a line.
+    const float cx = dial.cx, cy = dial.cy;
     const auto dotColour = scopeWarnTint (ThemePalette::scopeTrace);
     for (int i = 1; i <= 89; ++i)
     {
-        const float r = radiusOf (slowLevels[(size_t) i], R);
+        const float r = radiusOf (slowLevels[(size_t) i], dial.radius);
         if (r < 3.0f)
             continue;
         const auto p = pointAt (cx, cy, positionAngle (i), r);
@@ -324,81 +344,89 @@ void ScopeDisplay::paint (juce::Graphics& g)
             g.fillRect (p.x + (p.x - cx) / d * spread - 0.6f, p.y + (p.y - cy) / d * spread - 0.6f, 1.2f, 1.2f);
         }
     }
+}
 
-    // 9. Sparks.
+void ScopeDisplay::paintSparks (juce::Graphics& g, const Dial& dial)
+{
     const auto sparkColour = scopeWarnTint (ThemePalette::scopeGlow.interpolatedWith (juce::Colours::white, 0.35f));
     for (const auto& s : particles)
     {
         const float fade = 1.0f - (float) (juce::uint32) (nowMs - s.bornMs) / (float) sparkLifeMs;
         if (fade <= 0.0f)
             continue;
-        const auto p = pointAt (cx, cy, s.angle, s.radius * R);
+        const auto p = pointAt (dial.cx, dial.cy, s.angle, s.radius * dial.radius);
         g.setColour (sparkColour.withAlpha (fade * fade * s.alpha));
         g.fillRect (p.x - s.size / 2.0f, p.y - s.size / 2.0f, s.size, s.size);
     }
+}
 
-    // 10. Mid flame.
-    const float rm = radiusOf (midLevelDb, R);
-    if (rm > 2.0f)
+void ScopeDisplay::paintMidFlame (juce::Graphics& g, const Dial& dial)
+{
+    const float cx = dial.cx, cy = dial.cy;
+    const float rm = radiusOf (midLevelDb, dial.radius);
+    if (rm <= 2.0f)
+        return;
+    arcPath.clear();
+    arcPath.startNewSubPath (cx, cy);
+    arcPath.lineTo (pointAt (cx, cy, -8.0f * degrees, 0.72f * rm));
+    arcPath.quadraticTo ({ cx, cy - 1.06f * rm }, pointAt (cx, cy, 8.0f * degrees, 0.72f * rm));
+    arcPath.closeSubPath();
+    g.setColour (juce::Colour (0x335fb0e8u));
+    g.fillPath (arcPath);
+    g.setColour (juce::Colour (0xd95fb0e8u));
+    g.drawLine (cx, cy, cx, cy - rm, 1.8f);
+    g.fillEllipse (cx - 2.1f, cy - rm - 2.1f, 4.2f, 4.2f);
+}
+
+void ScopeDisplay::paintVoicingShape (juce::Graphics& g, const Dial& dial, juce::uint32 now)
+{
+    // Drawn on over 700 ms, held, and gone after 2.1 s.
+    if (modeIndex < 0)
+        return;
+    const float elapsed = (float) (juce::uint32) (now - modeStampMs);
+    if (elapsed >= 2100.0f || modeIndex > 6)
     {
-        arcPath.clear();
-        arcPath.startNewSubPath (cx, cy);
-        arcPath.lineTo (pointAt (cx, cy, -8.0f * degrees, 0.72f * rm));
-        arcPath.quadraticTo ({ cx, cy - 1.06f * rm }, pointAt (cx, cy, 8.0f * degrees, 0.72f * rm));
-        arcPath.closeSubPath();
-        g.setColour (juce::Colour (0x335fb0e8u));
-        g.fillPath (arcPath);
-        g.setColour (juce::Colour (0xd95fb0e8u));
-        g.drawLine (cx, cy, cx, cy - rm, 1.8f);
-        g.fillEllipse (cx - 2.1f, cy - rm - 2.1f, 4.2f, 4.2f);
+        modeIndex = -1;
+        return;
     }
 
-    // 11. The voicing's shape, drawn on over 700 ms and gone after 2.1 s.
-    if (modeIndex >= 0)
+    const float progress = juce::jlimit (0.0f, 1.0f, elapsed / 700.0f);
+    const float fadeOut = elapsed <= 1600.0f ? 1.0f : 1.0f - (elapsed - 1600.0f) / 500.0f;
+    const auto colour = shapeTint (modeIndex);
+    buildShape (modeIndex, dial.cx, dial.cy, dial.radius);
+
+    if (progress < 1.0f)
     {
-        const float elapsed = (float) (juce::uint32) (now - modeStampMs);
-        if (elapsed >= 2100.0f || modeIndex > 6)
-        {
-            modeIndex = -1;
-        }
-        else
-        {
-            const float progress = juce::jlimit (0.0f, 1.0f, elapsed / 700.0f);
-            const float fadeOut = elapsed <= 1600.0f ? 1.0f : 1.0f - (elapsed - 1600.0f) / 500.0f;
-            const auto colour = shapeTint (modeIndex);
-            buildShape (modeIndex, cx, cy, R);
-
-            if (progress < 1.0f)
-            {
-                const float length = shapePath.getLength (juce::AffineTransform(), 0.36f);
-                const float dashes[] { length * progress, length };
-                dashPath.clear();
-                juce::PathStrokeType (1.4f).createDashedStroke (dashPath, shapePath, dashes, 2);
-                g.setColour (colour.withAlpha (fadeOut * 0.95f));
-                g.fillPath (dashPath);
-            }
-            else
-            {
-                g.setColour (colour.withAlpha (fadeOut * 0.14f));
-                g.fillPath (shapePath);
-                g.setColour (colour.withAlpha (fadeOut * 0.95f));
-                g.strokePath (shapePath, juce::PathStrokeType (1.4f));
-            }
-        }
+        const float length = shapePath.getLength (juce::AffineTransform(), 0.36f);
+        const float dashes[] { length * progress, length };
+        dashPath.clear();
+        juce::PathStrokeType (1.4f).createDashedStroke (dashPath, shapePath, dashes, 2);
+        g.setColour (colour.withAlpha (fadeOut * 0.95f));
+        g.fillPath (dashPath);
     }
+    else
+    {
+        g.setColour (colour.withAlpha (fadeOut * 0.14f));
+        g.fillPath (shapePath);
+        g.setColour (colour.withAlpha (fadeOut * 0.95f));
+        g.strokePath (shapePath, juce::PathStrokeType (1.4f));
+    }
+}
 
-    // 12. Labels.
+void ScopeDisplay::paintLabels (juce::Graphics& g, const Dial& dial, juce::uint32 now)
+{
+    const int w = getWidth(), h = getHeight();
     g.setFont (morva::look::sansFont (9.0f, true));
     g.setColour (ThemePalette::scopeChannelLabel);
     g.drawText ("L", 4, 3, 20, 12, juce::Justification::centredLeft, false);
-    g.drawText ("R", (int) w - 24, 3, 20, 12, juce::Justification::centredRight, false);
+    g.drawText ("R", w - 24, 3, 20, 12, juce::Justification::centredRight, false);
     g.setFont (morva::look::sansFont (7.5f, true));
     g.setColour (ThemePalette::scopeAlertLabel);
-    g.drawText ("+", (int) cx - 6, (int) cy - 1, 12, 10, juce::Justification::centred, false);
+    g.drawText ("+", (int) dial.cx - 6, (int) dial.cy - 1, 12, 10, juce::Justification::centred, false);
 
-    // 13. CLEAR or HOLD.
+    // CLEAR for a moment after a clear, else HOLD while the trace is held.
     g.setFont (morva::look::sansFont (9.0f, true));
-    const juce::Rectangle<int> notice ((int) w - 46, (int) h - 15, 40, 12);
+    const juce::Rectangle<int> notice (w - 46, h - 15, 40, 12);
     const float sinceClear = (float) (juce::uint32) (now - clearStampMs);
     if (clearStampMs != 0 && sinceClear < 2000.0f)
     {

@@ -89,5 +89,20 @@ private:
     juce::Colour scopeWarnTint (juce::Colour colour) const;
     void buildShape (int index, float cx, float cy, float radius);
 
+    // The half dial: its centre on the base line and its 0 dB radius.
+    struct Dial
+    {
+        float cx, cy, radius;
+    };
+    void strokeArc (juce::Graphics&, const Dial&, float radius, float from, float to, float thickness);
+    void paintRingsAndSpokes (juce::Graphics&, const Dial&);
+    void paintSideWarnings (juce::Graphics&, const Dial&);
+    void paintWidthAndFocus (juce::Graphics&, const Dial&);
+    void paintFieldDots (juce::Graphics&, const Dial&);
+    void paintSparks (juce::Graphics&, const Dial&);
+    void paintMidFlame (juce::Graphics&, const Dial&);
+    void paintVoicingShape (juce::Graphics&, const Dial&, juce::uint32 now);
+    void paintLabels (juce::Graphics&, const Dial&, juce::uint32 now);
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ScopeDisplay)
 };

@@ -361,113 +361,129 @@ void SpectrumDisplay::paintNode (juce::Graphics& g, juce::Point<float> centre, j
 void SpectrumDisplay::paint (juce::Graphics& g)
 {
     gatherCurveValues();
-    const auto& c = curve;
 
-    // 1. Background, plot, colours.
     g.setColour (ThemePalette::displayBackground);
     g.fillRoundedRectangle (getLocalBounds().toFloat(), 3.0f);
     updatePlotArea();
     const auto listenColour = chooseBandListenColour();
-    const auto gridColour = c.bandListenOn ? ThemePalette::spectrumGrid.interpolatedWith (listenColour, 0.2f)
-                                           : ThemePalette::spectrumGrid;
-    const auto font = morva::look::sansFont (8.5f);
-    const auto boldFont = morva::look::sansFont (8.5f, true);
-    g.setFont (font);
 
-    const float px = plotArea.getX(), py = plotArea.getY(), pw = plotArea.getWidth(), ph = plotArea.getHeight();
-    const float bottom = plotArea.getBottom();
+    paintGrid (g, listenColour);
+    if (curve.bandListenOn)
+        paintBandListenStrip (g, listenColour);
+    paintTrace (g, preAnalyser, juce::Colour (0xff9aa39au));
+    paintTrace (g, postAnalyser, ThemePalette::spectrumTrace);
+    paintToneCurve (g);
+    if (curve.bandListenOn)
+        paintBandListenShape (g, listenColour);
 
-    // 2. Level grid.
+    // Node positions first: the air label looks at the others.
+    placeNodes();
+    paintLowCutNode (g);
+    paintAirNode (g);
+    if (curve.gpShown)
+        paintPeakNode (g, listenColour);
+
+    g.setColour (juce::Colours::black);
+    g.drawRoundedRectangle (0.5f, 0.5f, std::max (0.0f, (float) getWidth() - 1.0f), std::max (0.0f, (float) getHeight() - 1.0f), 3.0f, 1.2f);
+}
+
+void SpectrumDisplay::paintGrid (juce::Graphics& g, juce::Colour listenColour)
+{
+    const auto gridColour = curve.bandListenOn ? ThemePalette::spectrumGrid.interpolatedWith (listenColour, 0.2f)
+                                               : ThemePalette::spectrumGrid;
+    g.setFont (morva::look::sansFont (8.5f));
+
     for (int i = 0; i < 5; ++i)
     {
         const float y = std::trunc (dbToY (gridDb[i]));
         g.setColour (gridColour);
-        g.fillRect (px, y, pw, 1.0f);
+        g.fillRect (plotArea.getX(), y, plotArea.getWidth(), 1.0f);
         g.setColour (ThemePalette::textSecondary);
         g.drawText (gridDbLabel (i), juce::Rectangle<float> (2.0f, y - 5.0f, 24.0f, 10.0f), juce::Justification::centredRight, false);
     }
 
-    // 3. Frequency grid.
     for (int i = 0; i < 10; ++i)
     {
         const float x = std::trunc (frequencyToX (gridFrequencies[i]));
         g.setColour (gridColour);
-        g.fillRect (x, py, 1.0f, ph);
+        g.fillRect (x, plotArea.getY(), 1.0f, plotArea.getHeight());
         g.setColour (ThemePalette::textSecondary);
-        g.drawText (gridFrequencyLabel (i), juce::Rectangle<float> (x - 14.0f, bottom + 3.0f, 28.0f, 10.0f), juce::Justification::centred, false);
+        g.drawText (gridFrequencyLabel (i), juce::Rectangle<float> (x - 14.0f, plotArea.getBottom() + 3.0f, 28.0f, 10.0f), juce::Justification::centred, false);
     }
+}
 
-    // 4. Band-listen strip.
-    if (c.bandListenOn)
+void SpectrumDisplay::paintBandListenStrip (juce::Graphics& g, juce::Colour listenColour)
+{
+    const float py = plotArea.getY(), ph = plotArea.getHeight();
+    const float q = std::max (curve.bandListenQ, 0.5f);
+    const float octaves = 2.0f * std::asinh (1.0f / (2.0f * q)) / std::log (2.0f);
+    const float x1 = frequencyToX (curve.bandListenHz * std::pow (2.0f, -octaves / 2.0f));
+    const float x2 = frequencyToX (curve.bandListenHz * std::pow (2.0f, octaves / 2.0f));
+    const juce::Rectangle<float> strip (x1, py, std::max (2.0f, x2 - x1), ph);
+
+    if (ThemePalette::flatStyle)
+        g.setColour (listenColour.withAlpha (0.1f));
+    else
+        g.setGradientFill (juce::ColourGradient (listenColour.withAlpha (0.16f), 0.0f, py,
+                                                 listenColour.withAlpha (0.0f), 0.0f, plotArea.getBottom(), false));
+    g.fillRect (strip);
+
+    g.setColour (listenColour.withAlpha (0.35f));
+    g.fillRect (strip.getX(), py, 1.0f, ph);
+    g.fillRect (strip.getRight() - 1.0f, py, 1.0f, ph);
+}
+
+void SpectrumDisplay::paintToneCurve (juce::Graphics& g)
+{
+    // Points below the plot break the curve instead of running along its edge.
+    const float px = plotArea.getX(), pw = plotArea.getWidth(), bottom = plotArea.getBottom();
+    curvePath.clear();
+    bool drawing = false;
+    for (float x = 0.0f; x <= pw; x += 2.0f)
     {
-        const float q = std::max (c.bandListenQ, 0.5f);
-        const float octaves = 2.0f * std::asinh (1.0f / (2.0f * q)) / std::log (2.0f);
-        const float x1 = frequencyToX (c.bandListenHz * std::pow (2.0f, -octaves / 2.0f));
-        const float x2 = frequencyToX (c.bandListenHz * std::pow (2.0f, octaves / 2.0f));
-        const juce::Rectangle<float> strip (x1, py, std::max (2.0f, x2 - x1), ph);
-
-        if (ThemePalette::flatStyle)
-            g.setColour (listenColour.withAlpha (0.1f));
+        const float y = toneCurveY (minFrequency * std::pow (1000.0f, x / std::max (pw, 1.0f)));
+        if (y > bottom)
+        {
+            drawing = false;
+            continue;
+        }
+        if (drawing)
+            curvePath.lineTo (px + x, y);
         else
-            g.setGradientFill (juce::ColourGradient (listenColour.withAlpha (0.16f), 0.0f, py,
-                                                     listenColour.withAlpha (0.0f), 0.0f, bottom, false));
-        g.fillRect (strip);
-
-        g.setColour (listenColour.withAlpha (0.35f));
-        g.fillRect (strip.getX(), py, 1.0f, ph);
-        g.fillRect (strip.getRight() - 1.0f, py, 1.0f, ph);
+            curvePath.startNewSubPath (px + x, y);
+        drawing = true;
     }
 
-    // 5. Analyser traces.
-    paintTrace (g, preAnalyser, juce::Colour (0xff9aa39au));
-    paintTrace (g, postAnalyser, ThemePalette::spectrumTrace);
+    const float alpha = curve.bandListenOn ? 0.22f : (curve.eqOn ? 1.0f : 0.35f);
+    g.setColour (ThemePalette::spectrumCurve.withMultipliedAlpha (alpha));
+    g.strokePath (curvePath, juce::PathStrokeType (2.2f, juce::PathStrokeType::curved));
+}
 
-    // 6. Tone curve; points below the plot break it.
+void SpectrumDisplay::paintBandListenShape (juce::Graphics& g, juce::Colour listenColour)
+{
+    // The 0 dB line and the Vuvir Ede's own shape: what the listened band alone does.
+    const float px = plotArea.getX(), pw = plotArea.getWidth();
+    g.setColour (listenColour.withAlpha ((juce::uint8) 140));
+    g.drawLine (px, dbToY (0.0f), px + pw, dbToY (0.0f), 1.2f);
+
+    curvePath.clear();
+    for (int step = 0; (float) (2 * step) <= pw; ++step)
     {
-        curvePath.clear();
-        bool drawing = false;
-        for (float x = 0.0f; x <= pw; x += 2.0f)
-        {
-            const float y = toneCurveY (minFrequency * std::pow (1000.0f, x / std::max (pw, 1.0f)));
-            if (y > bottom)
-            {
-                drawing = false;
-                continue;
-            }
-            if (drawing)
-                curvePath.lineTo (px + x, y);
-            else
-                curvePath.startNewSubPath (px + x, y);
-            drawing = true;
-        }
-
-        const float alpha = c.bandListenOn ? 0.22f : (c.eqOn ? 1.0f : 0.35f);
-        g.setColour (ThemePalette::spectrumCurve.withMultipliedAlpha (alpha));
-        g.strokePath (curvePath, juce::PathStrokeType (2.2f, juce::PathStrokeType::curved));
+        const float x = (float) (2 * step);
+        const float f = minFrequency * std::pow (1000.0f, x / std::max (pw, 1.0f));
+        const float y = dbToY ((float) juce::jlimit (-13.0, 12.0, response.peakShapeDb (f)));
+        if (step == 0)
+            curvePath.startNewSubPath (px + x, y);
+        else
+            curvePath.lineTo (px + x, y);
     }
+    g.setColour (listenColour.withAlpha ((juce::uint8) 242));
+    g.strokePath (curvePath, juce::PathStrokeType (2.2f, juce::PathStrokeType::curved));
+}
 
-    // 7. Band-listen: the 0 dB line and the Vuvir Ede's own shape.
-    if (c.bandListenOn)
-    {
-        g.setColour (listenColour.withAlpha ((juce::uint8) 140));
-        g.drawLine (px, dbToY (0.0f), px + pw, dbToY (0.0f), 1.2f);
-
-        curvePath.clear();
-        for (int step = 0; (float) (2 * step) <= pw; ++step)
-        {
-            const float x = (float) (2 * step);
-            const float f = minFrequency * std::pow (1000.0f, x / std::max (pw, 1.0f));
-            const float y = dbToY ((float) juce::jlimit (-13.0, 12.0, response.peakShapeDb (f)));
-            if (step == 0)
-                curvePath.startNewSubPath (px + x, y);
-            else
-                curvePath.lineTo (px + x, y);
-        }
-        g.setColour (listenColour.withAlpha ((juce::uint8) 242));
-        g.strokePath (curvePath, juce::PathStrokeType (2.2f, juce::PathStrokeType::curved));
-    }
-
-    // Node positions first: the air label looks at the others.
+void SpectrumDisplay::placeNodes() noexcept
+{
+    const auto& c = curve;
     const float zeroY = dbToY (0.0f);
     lcNode = { frequencyToX (c.lowCutHz), zeroY };
     lcNodeActive = c.lowCutOn && c.lowCutHz > 20.05f;
@@ -477,7 +493,7 @@ void SpectrumDisplay::paint (juce::Graphics& g)
     {
         float y = toneCurveY (c.gpHz);
         if (c.gpMuted)
-            y -= c.gpGainDb * ph / 24.0f;
+            y -= c.gpGainDb * plotArea.getHeight() / 24.0f;
         gpNode = { frequencyToX (c.gpHz), y };
         gpNodeActive = ! c.gpMuted;
     }
@@ -486,67 +502,63 @@ void SpectrumDisplay::paint (juce::Graphics& g)
         gpNode = { -100.0f, -100.0f };
         gpNodeActive = false;
     }
+}
 
-    const float dashes[] { 3.0f, 3.0f };
+static constexpr float nodeLineDashes[] { 3.0f, 3.0f };
 
-    // 8. Low-cut node.
+void SpectrumDisplay::paintLowCutNode (juce::Graphics& g)
+{
+    const float a = curve.eqOn && curve.lowCutOn ? 1.0f : 0.3f;
+    const auto colour = ThemePalette::spectrumNode;
+    g.setColour (colour.withMultipliedAlpha (a));
+    g.drawDashedLine ({ lcNode.x, lcNode.y + 6.0f, lcNode.x, plotArea.getBottom() }, nodeLineDashes, 2, 1.0f);
+    paintNode (g, lcNode, colour, a, lockLc, lowCutNode);
+}
+
+void SpectrumDisplay::paintAirNode (juce::Graphics& g)
+{
+    const bool hiCut = curve.airGainDb < -0.05f;
+    const auto colour = hiCut ? juce::Colour (0xffff7a59u) : ThemePalette::spectrumAirNode;
+    const float a = curve.eqOn && curve.airOn ? 1.0f : 0.3f;
+    juce::Rectangle<float> label (airNode.x - 20.0f, airNode.y - 20.0f, 40.0f, 10.0f);
+    const auto keepClear = label.expanded (6.0f);
+    auto inside = [&keepClear] (juce::Point<float> n) { return n.x > -50.0f && keepClear.contains (n); };
+    if (inside (lcNode) || inside (gpNode))
+        label.setY (airNode.y + 10.0f);
+
+    // The dashed line to the 0 dB line stops short of the label instead of running through it.
+    g.setColour (colour.withMultipliedAlpha (a));
+    const float zeroY = dbToY (0.0f);
+    const float top = std::min (airNode.y, zeroY), end = std::max (airNode.y, zeroY);
+    if (label.getBottom() <= top || label.getY() >= end)
     {
-        const float a = c.eqOn && c.lowCutOn ? 1.0f : 0.3f;
-        const auto colour = ThemePalette::spectrumNode;
-        g.setColour (colour.withMultipliedAlpha (a));
-        g.drawDashedLine ({ lcNode.x, lcNode.y + 6.0f, lcNode.x, bottom }, dashes, 2, 1.0f);
-        paintNode (g, lcNode, colour, a, lockLc, lowCutNode);
+        g.drawDashedLine ({ airNode.x, top, airNode.x, end }, nodeLineDashes, 2, 1.0f);
     }
-
-    // 9. Air node and its label.
+    else
     {
-        const bool hiCut = c.airGainDb < -0.05f;
-        const auto colour = hiCut ? juce::Colour (0xffff7a59u) : ThemePalette::spectrumAirNode;
-        const float a = c.eqOn && c.airOn ? 1.0f : 0.3f;
-        juce::Rectangle<float> label (airNode.x - 20.0f, airNode.y - 20.0f, 40.0f, 10.0f);
-        const auto keepClear = label.expanded (6.0f);
-        auto inside = [&keepClear] (juce::Point<float> n) { return n.x > -50.0f && keepClear.contains (n); };
-        if (inside (lcNode) || inside (gpNode))
-            label.setY (airNode.y + 10.0f);
-
-        // The dashed line to the 0 dB line stops short of the label instead of running through it.
-        g.setColour (colour.withMultipliedAlpha (a));
-        const float top = std::min (airNode.y, zeroY), end = std::max (airNode.y, zeroY);
-        if (label.getBottom() <= top || label.getY() >= end)
-        {
-            g.drawDashedLine ({ airNode.x, top, airNode.x, end }, dashes, 2, 1.0f);
-        }
-        else
-        {
-            if (label.getY() > top)
-                g.drawDashedLine ({ airNode.x, top, airNode.x, label.getY() }, dashes, 2, 1.0f);
-            if (label.getBottom() < end)
-                g.drawDashedLine ({ airNode.x, label.getBottom(), airNode.x, end }, dashes, 2, 1.0f);
-        }
-        paintNode (g, airNode, colour, a, lockAir, airBandNode);
-
-        g.setFont (boldFont);
-        g.setColour (colour.withMultipliedAlpha (a));
-        g.drawText (hiCut ? "HI CUT" : "AIR", label, juce::Justification::centred, false);
+        if (label.getY() > top)
+            g.drawDashedLine ({ airNode.x, top, airNode.x, label.getY() }, nodeLineDashes, 2, 1.0f);
+        if (label.getBottom() < end)
+            g.drawDashedLine ({ airNode.x, label.getBottom(), airNode.x, end }, nodeLineDashes, 2, 1.0f);
     }
+    paintNode (g, airNode, colour, a, lockAir, airBandNode);
 
-    // 10. Vuvir Ede node.
-    if (c.gpShown)
+    g.setFont (morva::look::sansFont (8.5f, true));
+    g.setColour (colour.withMultipliedAlpha (a));
+    g.drawText (hiCut ? "HI CUT" : "AIR", label, juce::Justification::centred, false);
+}
+
+void SpectrumDisplay::paintPeakNode (juce::Graphics& g, juce::Colour listenColour)
+{
+    const auto colour = curve.bandListenOn ? listenColour : ThemePalette::spectrumNode;
+    const float a = (! curve.eqOn || curve.gpMuted) ? 0.3f : 0.95f;
+    paintNode (g, gpNode, colour, a, lockGp, peakNode);
+
+    if (curve.bandListenOn)
     {
-        const auto colour = c.bandListenOn ? listenColour : ThemePalette::spectrumNode;
-        const float a = (! c.eqOn || c.gpMuted) ? 0.3f : 0.95f;
-        paintNode (g, gpNode, colour, a, lockGp, peakNode);
-
-        if (c.bandListenOn)
-        {
-            const float y = gpNode.y - 20.0f < py ? gpNode.y + 10.0f : gpNode.y - 20.0f;
-            g.setFont (boldFont);
-            g.setColour (listenColour);
-            g.drawText ("SOLO", juce::Rectangle<float> (gpNode.x - 18.0f, y, 36.0f, 10.0f), juce::Justification::centred, false);
-        }
+        const float y = gpNode.y - 20.0f < plotArea.getY() ? gpNode.y + 10.0f : gpNode.y - 20.0f;
+        g.setFont (morva::look::sansFont (8.5f, true));
+        g.setColour (listenColour);
+        g.drawText ("SOLO", juce::Rectangle<float> (gpNode.x - 18.0f, y, 36.0f, 10.0f), juce::Justification::centred, false);
     }
-
-    // 12. Outline.
-    g.setColour (juce::Colours::black);
-    g.drawRoundedRectangle (0.5f, 0.5f, std::max (0.0f, (float) getWidth() - 1.0f), std::max (0.0f, (float) getHeight() - 1.0f), 3.0f, 1.2f);
 }

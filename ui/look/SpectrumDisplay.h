@@ -183,6 +183,14 @@ private:
     void analyseFrame (Analyser& analyser) noexcept;
     void paintTrace (juce::Graphics&, const Analyser&, juce::Colour);
     void paintNode (juce::Graphics&, juce::Point<float> centre, juce::Colour, float alpha, bool locked, int node);
+    void paintGrid (juce::Graphics&, juce::Colour listenColour);
+    void paintBandListenStrip (juce::Graphics&, juce::Colour listenColour);
+    void paintToneCurve (juce::Graphics&);
+    void paintBandListenShape (juce::Graphics&, juce::Colour listenColour);
+    void placeNodes() noexcept;
+    void paintLowCutNode (juce::Graphics&);
+    void paintAirNode (juce::Graphics&);
+    void paintPeakNode (juce::Graphics&, juce::Colour listenColour);
     float bumpAmount (int node, juce::uint32 now) const noexcept;
     float bumpOffset (int node, juce::uint32 now) const noexcept;
 
@@ -205,6 +213,13 @@ private:
     void applyNodeLocks (const juce::String& lockList);
     bool startBump (bool collidingNow, int node, int other);
     void startGroupDrag (bool fine);
+    // A press, by what it lands on; each returns whether it took the press.
+    bool pressWithLocks (const juce::MouseEvent&, int hit);
+    bool pressPeakBand (const juce::MouseEvent&, int hit, bool alt);
+    void toggleNodeSwitch (int hit);
+    void grabPeak (const juce::MouseEvent&);
+    void grabAirNode (bool ctrl);
+    void grabLowCutNode (const juce::MouseEvent&);
     void dragPeak (const juce::MouseEvent&);
     void dragLowCut (const juce::MouseEvent&);
     void dragAir (const juce::MouseEvent&);

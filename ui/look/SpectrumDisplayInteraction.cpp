@@ -276,161 +276,168 @@ void SpectrumDisplay::mouseDown (const juce::MouseEvent& e)
     const int hit = nodeAt (e.getPosition());
     const bool right = e.mods.isRightButtonDown();
     const bool alt = e.mods.isAltDown();
-    const bool ctrl = e.mods.isCtrlDown();
 
-    // Locks.
-    if (hit != noNode && ! right && ! (hit == peakNode && alt))
-    {
-        if (e.mods.isShiftDown())
-        {
-            if (hit == lowCutNode)
-                lockLc = ! lockLc;
-            else if (hit == airBandNode)
-                lockAir = ! lockAir;
-            else
-                lockGp = ! (lockGp && gpShown());
-
-            presetLocksApplied = false;
-            processor.presetLocksChanged.store (false);
-            applyLockFocus();
-
-            const bool armed = lockCounts (hit) && countingLocks() >= 2;
-            dragMode = armed ? 4 : 0;
-            groupDragPending = armed;
-            groupPendingFine = ctrl;
-            return;
-        }
-
-        if (lockCounts (hit))
-        {
-            if (countingLocks() >= 2)
-            {
-                startGroupDrag (ctrl);
-                return;
-            }
-        }
-        else
-        {
-            clearLocks();
-        }
-    }
-
-    // The Vuvir Ede.
-    if (! right)
-    {
-        if (hit == peakNode && alt)
-        {
-            if (! processor.published.bandListenOn.load())
-            {
-                processor.published.bandListenFreq.store (morva::plainValueOf (gpFreq, 1000.0f));
-                processor.published.bandListenQ.store (std::max (morva::plainValueOf (gpQ, 1.2f), 0.5f));
-            }
-            setBandListen (! processor.published.bandListenOn.load());
-            dragMode = 0;
-            repaint();
-            return;
-        }
-
-        if (hit == peakNode)
-        {
-            if (onNodeGrab)
-                onNodeGrab();
-            if (isOn (gpMute))
-                morva::setPlainValueAsGesture (gpMute, 0.0f);
-            dragMode = 3;
-            lastDragY = e.position.y;
-            beginDragGesture (gpFreq);
-            beginDragGesture (gpGain);
-            beginDragGesture (gpQ);
-            dragPeak (e);
-            return;
-        }
-
-        if (! isOn (gpOn) && hit == noNode)
-        {
-            const float zeroY = dbToY (0.0f);
-            if (std::abs (e.position.y - zeroY) <= 6.0f && plotArea.contains (e.position))
-            {
-                // Each write is a gesture of its own, so the host records the new band.
-                morva::setPlainValueAsGesture (gpFreq, juce::jlimit (30.0f, 18000.0f, xToFrequency (e.position.x)));
-                morva::setPlainValueAsGesture (gpGain, 0.0f);
-                morva::setPlainValueAsGesture (gpMute, 0.0f);
-                morva::setPlainValueAsGesture (gpOn, 1.0f);
-                if (lockGp)
-                {
-                    lockGp = false;
-                    applyLockFocus();
-                }
-                dragMode = 3;
-                lastDragY = e.position.y;
-                beginDragGesture (gpFreq);
-                beginDragGesture (gpGain);
-                beginDragGesture (gpQ);
-                repaint();
-                return;
-            }
-        }
-    }
-
-    if (right && hit == peakNode)
-    {
-        morva::setPlainValueAsGesture (gpMute, isOn (gpMute) ? 0.0f : 1.0f);
-        dragMode = 0;
-        repaint();
+    if (hit != noNode && ! right && ! (hit == peakNode && alt) && pressWithLocks (e, hit))
         return;
-    }
-
-    if (hit == noNode)
-    {
-        if (! right)
-            clearLocks();
+    if (! right && pressPeakBand (e, hit, alt))
         return;
-    }
 
     if (right)
     {
-        auto* bandSwitch = hit == airBandNode ? eqAirOn : eqLcOn;
-        morva::setPlainValueAsGesture (bandSwitch, isOn (bandSwitch) ? 0.0f : 1.0f);
-        dragMode = 0;
-        repaint();
+        if (hit != noNode)
+            toggleNodeSwitch (hit);
+        return;
+    }
+    if (hit == noNode)
+    {
+        clearLocks();
         return;
     }
 
-    // Left press on the low-cut or air node.
     dragMode = hit;
     if (onNodeGrab)
         onNodeGrab();
-
     if (hit == airBandNode)
+        grabAirNode (e.mods.isCtrlDown());
+    else
+        grabLowCutNode (e);
+    bumpArmed = true;
+}
+
+bool SpectrumDisplay::pressWithLocks (const juce::MouseEvent& e, int hit)
+{
+    const bool ctrl = e.mods.isCtrlDown();
+    if (e.mods.isShiftDown())
     {
-        if (! isOn (eqAirOn))
-            morva::setPlainValueAsGesture (eqAirOn, 1.0f);
-        beginDragGesture (eqAirFreq);
-        beginDragGesture (eqAirGain);
-        beginDragGesture (eqAirSlope);
-        airSlopeAtGrab = normalisedValue (eqAirSlope);
-        airGainAtGrab = morva::plainValueOf (eqAirGain, 0.0f);
-        airSlopeDrag = ctrl && airGainAtGrab < -0.05f;
-        grabNodeX = airNode.x;
-        airBoundByLc = lcNodeActive && airNode.x >= lcNode.x;
-        airBoundByGp = gpNodeActive && gpShown() && airNode.x >= gpNode.x;
-        colliding = (airBoundByLc && airNode.x <= lcNode.x + pressGap) || (airBoundByGp && airNode.x <= gpNode.x + pressGap);
+        if (hit == lowCutNode)
+            lockLc = ! lockLc;
+        else if (hit == airBandNode)
+            lockAir = ! lockAir;
+        else
+            lockGp = ! (lockGp && gpShown());
+
+        presetLocksApplied = false;
+        processor.presetLocksChanged.store (false);
+        applyLockFocus();
+
+        const bool armed = lockCounts (hit) && countingLocks() >= 2;
+        dragMode = armed ? 4 : 0;
+        groupDragPending = armed;
+        groupPendingFine = ctrl;
+        return true;
+    }
+
+    if (! lockCounts (hit))
+    {
+        clearLocks();
+        return false;
+    }
+    if (countingLocks() < 2)
+        return false;
+    startGroupDrag (ctrl);
+    return true;
+}
+
+bool SpectrumDisplay::pressPeakBand (const juce::MouseEvent& e, int hit, bool alt)
+{
+    if (hit == peakNode && alt)
+    {
+        if (! processor.published.bandListenOn.load())
+        {
+            processor.published.bandListenFreq.store (morva::plainValueOf (gpFreq, 1000.0f));
+            processor.published.bandListenQ.store (std::max (morva::plainValueOf (gpQ, 1.2f), 0.5f));
+        }
+        setBandListen (! processor.published.bandListenOn.load());
+        dragMode = 0;
+        repaint();
+        return true;
+    }
+
+    if (hit == peakNode)
+    {
+        if (onNodeGrab)
+            onNodeGrab();
+        if (isOn (gpMute))
+            morva::setPlainValueAsGesture (gpMute, 0.0f);
+        grabPeak (e);
+        dragPeak (e);
+        return true;
+    }
+
+    // A press on the 0 dB line while the band is off places a new band there.
+    const bool onZeroLine = std::abs (e.position.y - dbToY (0.0f)) <= 6.0f && plotArea.contains (e.position);
+    if (isOn (gpOn) || hit != noNode || ! onZeroLine)
+        return false;
+
+    // Each write is a gesture of its own, so the host records the new band.
+    morva::setPlainValueAsGesture (gpFreq, juce::jlimit (30.0f, 18000.0f, xToFrequency (e.position.x)));
+    morva::setPlainValueAsGesture (gpGain, 0.0f);
+    morva::setPlainValueAsGesture (gpMute, 0.0f);
+    morva::setPlainValueAsGesture (gpOn, 1.0f);
+    if (lockGp)
+    {
+        lockGp = false;
+        applyLockFocus();
+    }
+    grabPeak (e);
+    repaint();
+    return true;
+}
+
+void SpectrumDisplay::grabPeak (const juce::MouseEvent& e)
+{
+    dragMode = 3;
+    lastDragY = e.position.y;
+    beginDragGesture (gpFreq);
+    beginDragGesture (gpGain);
+    beginDragGesture (gpQ);
+}
+
+void SpectrumDisplay::toggleNodeSwitch (int hit)
+{
+    // The peak node mutes its band; the other two switch theirs.
+    if (hit == peakNode)
+    {
+        morva::setPlainValueAsGesture (gpMute, isOn (gpMute) ? 0.0f : 1.0f);
     }
     else
     {
-        if (! isOn (eqLcOn))
-            morva::setPlainValueAsGesture (eqLcOn, 1.0f);
-        beginDragGesture (eqFreq);
-        beginDragGesture (eqQ);
-        lcSlopeAtGrab = normalisedValue (eqQ);
-        grabNodeX = lcNode.x;
-        lcBoundByAir = airNodeActive && lcNode.x <= airNode.x;
-        colliding = false;
-        bumpArmed = false;
-        dragLowCut (e);
+        auto* bandSwitch = hit == airBandNode ? eqAirOn : eqLcOn;
+        morva::setPlainValueAsGesture (bandSwitch, isOn (bandSwitch) ? 0.0f : 1.0f);
     }
+    dragMode = 0;
+    repaint();
+}
 
-    bumpArmed = true;
+void SpectrumDisplay::grabAirNode (bool ctrl)
+{
+    if (! isOn (eqAirOn))
+        morva::setPlainValueAsGesture (eqAirOn, 1.0f);
+    beginDragGesture (eqAirFreq);
+    beginDragGesture (eqAirGain);
+    beginDragGesture (eqAirSlope);
+    airSlopeAtGrab = normalisedValue (eqAirSlope);
+    airGainAtGrab = morva::plainValueOf (eqAirGain, 0.0f);
+    airSlopeDrag = ctrl && airGainAtGrab < -0.05f;
+    grabNodeX = airNode.x;
+    airBoundByLc = lcNodeActive && airNode.x >= lcNode.x;
+    airBoundByGp = gpNodeActive && gpShown() && airNode.x >= gpNode.x;
+    colliding = (airBoundByLc && airNode.x <= lcNode.x + pressGap) || (airBoundByGp && airNode.x <= gpNode.x + pressGap);
+}
+
+void SpectrumDisplay::grabLowCutNode (const juce::MouseEvent& e)
+{
+    if (! isOn (eqLcOn))
+        morva::setPlainValueAsGesture (eqLcOn, 1.0f);
+    beginDragGesture (eqFreq);
+    beginDragGesture (eqQ);
+    lcSlopeAtGrab = normalisedValue (eqQ);
+    grabNodeX = lcNode.x;
+    lcBoundByAir = airNodeActive && lcNode.x <= airNode.x;
+    colliding = false;
+    // A node grabbed against its neighbour bumps only when a drag brings them together.
+    bumpArmed = false;
+    dragLowCut (e);
 }
 
 //==============================================================================
