@@ -442,22 +442,31 @@ TEST_F (SaveFiles, ReadingStopsWhereTheTextStopsAndKeepsOnlyWholeLines)
     }
 }
 
-TEST_F (SaveFiles, ADamagedFileIsSetAsideAndTheGameKeepsWhatCouldBeRead)
+namespace
 {
-    // The files as the game writes them: what the player earned.
-    const auto stars1 = stars ("32", 9, "1") + stars ("", 246, "M");
-    const auto stars2 = stars ("2", 256, "M");
-    const std::map<juce::String, std::string> earned {
+enum class Damage { longerThanTheBound, tenMegabytes, utf16Text, leadingNul, binaryBytes, folderInItsPlace, readOnly, unopenable };
+
+// The files as the game writes them: what the player earned.
+const juce::String earnedStars1 = stars ("32", 9, "1") + stars ("", 246, "M");
+const juce::String earnedStars2 = stars ("2", 256, "M");
+const std::map<juce::String, std::string>& earnedFiles()
+{
+    static const std::map<juce::String, std::string> earned {
         { GameSaveFiles::hiScoreFileName, "123456" },
-        { GameSaveFiles::starsFileName, stars1.toStdString() },
-        { GameSaveFiles::stars2FileName, stars2.toStdString() },
+        { GameSaveFiles::starsFileName, earnedStars1.toStdString() },
+        { GameSaveFiles::stars2FileName, earnedStars2.toStdString() },
         { GameSaveFiles::storyFileName, "seen story10\r\nseen tip_stack\r\nunlock 30\r\nlast lore1\r\nrun 12\r\n" },
         { GameSaveFiles::rescueFileName, "rumbo 11\r\npidge 22\r\nmossa 33\r\ntesk 44\r\nvonny 55\r\nquib 66\r\nzarra 77\r\nkelp 88\r\n" },
         { GameSaveFiles::timesFileName, "1 450\r\n2 800\r\n" },
         { GameSaveFiles::rankFileName, "name KAI\r\nta 9000\r\nopened 1\r\n" },
         { GameSaveFiles::volumeFileName, "bgm 4 0\r\nse 7 0\r\n" },
     };
+    return earned;
+}
 
+/** A file's text damaged in one way (a folder in its place has no bytes). */
+std::string damaged (Damage damage, const std::string& text)
+{
     const auto filler = [] (size_t bytes)
     {
         std::string s ("\r\n");
@@ -465,22 +474,135 @@ TEST_F (SaveFiles, ADamagedFileIsSetAsideAndTheGameKeepsWhatCouldBeRead)
             s += "# padding that is no record of the game\r\n";
         return s;
     };
-    const auto utf16 = [] (const std::string& text)
+    switch (damage)
     {
-        std::string s ("\xff\xfe");
-        for (const char c : text)
-            s += std::string { c, '\0' };
-        return s;
-    };
-    const auto binary = [] (const std::string& text)
-    {
-        std::string s ("\x89PNG\r\n\x1a\n");
-        for (size_t i = 0; i < text.size() * 4; ++i)
-            s += (char) ((i * 167 + 13) & 0xff);
-        return s;
-    };
+        case Damage::longerThanTheBound: return text + filler (GameSaveFiles::maxFileBytes + 100);
+        case Damage::tenMegabytes: return text + filler (10 * 1024 * 1024);
+        case Damage::utf16Text:
+        {
+            std::string s ("\xff\xfe");
+            for (const char c : text)
+                s += std::string { c, '\0' };
+            return s;
+        }
+        case Damage::leadingNul: return std::string (1, '\0') + text;
+        case Damage::binaryBytes:
+        {
+            std::string s ("\x89PNG\r\n\x1a\n");
+            for (size_t i = 0; i < text.size() * 4; ++i)
+                s += (char) ((i * 167 + 13) & 0xff);
+            return s;
+        }
+        case Damage::folderInItsPlace: return {};
+        case Damage::readOnly:
+        case Damage::unopenable: return text;
+    }
+    return text;
+}
 
-    enum class Damage { longerThanTheBound, tenMegabytes, utf16Text, leadingNul, binaryBytes, folderInItsPlace, readOnly, unopenable };
+class DamagedSaveFiles : public SaveFiles
+{
+protected:
+    /** Puts every earned file into the folder, damaged; returns the bytes each was given. */
+    std::map<juce::String, std::string> plant (Damage damage)
+    {
+        folder.deleteRecursively();
+        EXPECT_TRUE (folder.createDirectory());
+        std::map<juce::String, std::string> onDisk;
+        for (const auto& [name, text] : earnedFiles())
+        {
+            const auto file = folder.getChildFile (name);
+            if (damage == Damage::folderInItsPlace)
+            {
+                EXPECT_TRUE (file.getChildFile ("inside.txt").create());
+                continue;
+            }
+            onDisk[name] = damaged (damage, text);
+            EXPECT_TRUE (file.replaceWithData (onDisk[name].data(), onDisk[name].size()));
+            if (damage == Damage::readOnly)
+                ::chmod (file.getFullPathName().toRawUTF8(), 0444);
+            if (damage == Damage::unopenable)
+                ::chmod (file.getFullPathName().toRawUTF8(), 0000);
+        }
+        return onDisk;
+    }
+
+    /** The game starts from what it could read and saves each file as play does. */
+    void startAndSave (bool readable, const char* what) const
+    {
+        auto game = pluginGame();
+        const auto& p = game->getProgress();
+        EXPECT_EQ (p.hiScore, readable ? 123456 : 0) << what;
+        EXPECT_EQ (p.stageStars[0], readable ? 3 : 0) << what;
+        EXPECT_EQ (game->getStory().hasSeen ("tip_stack"), readable) << what;
+
+        auto writer = files();
+        LapStars lap1 {}, lap2 {};
+        constexpr int lapLength = morva::game::ProgressRecords::stagesPerLap;
+        std::copy_n (p.stageStars.begin(), lapLength, lap1.begin());
+        std::copy_n (p.stageStars.begin() + lapLength, lapLength, lap2.begin());
+        writer.saveStars (1, lap1);
+        writer.saveStars (2, lap2);
+        const auto& story = game->getStory();
+        writer.saveStoryProgress ({ story.getSeenScenes(), story.getUnlockedStages(), story.getLastPooledScene(), p.resumeStage });
+        writer.saveBestTimes (p.bestTimes);
+        writer.saveRank ({ p.ownName, p.bestTimeAttack, p.rankingOpened, p.worldBoards });
+        const auto& sound = game->getSound();
+        writer.saveVolume (sound.getMusicLevel(), ! sound.isMusicOn(), sound.getEffectsLevel(), ! sound.areEffectsOn());
+        writer.saveRescue (p.rescueTallies);
+    } // and its best score as it closes
+
+    /** What the files hold now: all that was earned, or a fresh start where nothing could be read. */
+    void expectSaved (bool readable, const char* what) const
+    {
+        const auto saved = files();
+        EXPECT_EQ (saved.loadHiScore(), readable ? 123456 : 0) << what;
+        const auto lap1 = saved.loadStars (1), lap2 = saved.loadStars (2);
+        EXPECT_EQ (lap1.form, StarsForm::current) << what << ": written anew";
+        EXPECT_EQ (lap1.stars, readable ? parseStars (earnedStars1, true).stars : LapStars {}) << what;
+        EXPECT_EQ (lap2.stars, readable ? parseStars (earnedStars2, false).stars : LapStars {}) << what;
+        const StoryProgress earnedStory { { "story10", "tip_stack" }, { 30 }, "lore1", 12 };
+        EXPECT_EQ (saved.loadStoryProgress(), readable ? earnedStory : StoryProgress {}) << what;
+        const Tallies earnedTallies { 11, 22, 33, 44, 55, 66, 77, 88 };
+        EXPECT_EQ (saved.loadRescue(), std::optional<Tallies> (readable ? earnedTallies : Tallies {})) << what;
+        const auto times = saved.loadBestTimes();
+        EXPECT_EQ (times[0], readable ? 450 : 0) << what;
+        EXPECT_EQ (times[1], readable ? 800 : 0) << what;
+        const auto rank = saved.loadRank();
+        EXPECT_EQ (rank.ownName, readable ? "KAI" : "") << what;
+        EXPECT_EQ (rank.bestTimeAttack, readable ? 9000 : 0) << what;
+        EXPECT_EQ (saved.loadVolume().music, readable ? 4 : 10) << what;
+    }
+
+    /** Each damaged file lies beside the new one as it was; a whole one was simply replaced. */
+    void expectSetAside (Damage damage, bool setAside, const std::map<juce::String, std::string>& onDisk, const char* what) const
+    {
+        for (const auto& [name, text] : earnedFiles())
+        {
+            const auto file = folder.getChildFile (name);
+            const auto aside = file.getSiblingFile (name + GameSaveFiles::asideSuffix);
+            EXPECT_TRUE (file.existsAsFile()) << what << " " << name;
+            EXPECT_EQ (aside.exists(), setAside) << what << " " << name;
+            if (! setAside)
+                continue;
+            if (damage == Damage::folderInItsPlace)
+            {
+                EXPECT_TRUE (aside.getChildFile ("inside.txt").existsAsFile()) << what << " " << name;
+                continue;
+            }
+            ::chmod (aside.getFullPathName().toRawUTF8(), 0644);
+            juce::MemoryBlock kept;
+            ASSERT_TRUE (aside.loadFileAsData (kept)) << what << " " << name;
+            const auto& bytes = onDisk.at (name);
+            EXPECT_TRUE (kept.getSize() == bytes.size() && std::memcmp (kept.getData(), bytes.data(), kept.getSize()) == 0)
+                << what << " " << name;
+        }
+    }
+};
+} // namespace
+
+TEST_F (DamagedSaveFiles, ADamagedFileIsSetAsideAndTheGameKeepsWhatCouldBeRead)
+{
     struct Case { const char* what; Damage damage; bool readable, setAside; };
     const Case cases[] {
         { "over 64 KiB, the records first", Damage::longerThanTheBound, true, true },
@@ -498,96 +620,10 @@ TEST_F (SaveFiles, ADamagedFileIsSetAsideAndTheGameKeepsWhatCouldBeRead)
         if (c.damage == Damage::unopenable && ::geteuid() == 0)
             continue; // root opens any file
 
-        folder.deleteRecursively();
-        ASSERT_TRUE (folder.createDirectory());
-        std::map<juce::String, std::string> onDisk;
-        for (const auto& [name, text] : earned)
-        {
-            const auto file = folder.getChildFile (name);
-            switch (c.damage)
-            {
-                case Damage::longerThanTheBound: onDisk[name] = text + filler (GameSaveFiles::maxFileBytes + 100); break;
-                case Damage::tenMegabytes: onDisk[name] = text + filler (10 * 1024 * 1024); break;
-                case Damage::utf16Text: onDisk[name] = utf16 (text); break;
-                case Damage::leadingNul: onDisk[name] = std::string (1, '\0') + text; break;
-                case Damage::binaryBytes: onDisk[name] = binary (text); break;
-                case Damage::folderInItsPlace: break;
-                case Damage::readOnly:
-                case Damage::unopenable: onDisk[name] = text; break;
-            }
-            if (c.damage == Damage::folderInItsPlace)
-                ASSERT_TRUE (file.getChildFile ("inside.txt").create());
-            else
-                ASSERT_TRUE (file.replaceWithData (onDisk[name].data(), onDisk[name].size()));
-            if (c.damage == Damage::readOnly)
-                ::chmod (file.getFullPathName().toRawUTF8(), 0444);
-            if (c.damage == Damage::unopenable)
-                ::chmod (file.getFullPathName().toRawUTF8(), 0000);
-        }
-
-        // The game starts from what it could read, and saves each file as play does.
-        {
-            auto game = pluginGame();
-            const auto& p = game->getProgress();
-            EXPECT_EQ (p.hiScore, c.readable ? 123456 : 0) << c.what;
-            EXPECT_EQ (p.stageStars[0], c.readable ? 3 : 0) << c.what;
-            EXPECT_EQ (game->getStory().hasSeen ("tip_stack"), c.readable) << c.what;
-            // What it holds goes back into each file, as play writes them.
-            auto writer = files();
-            LapStars lap1 {}, lap2 {};
-            constexpr int lapLength = morva::game::ProgressRecords::stagesPerLap;
-            std::copy_n (p.stageStars.begin(), lapLength, lap1.begin());
-            std::copy_n (p.stageStars.begin() + lapLength, lapLength, lap2.begin());
-            writer.saveStars (1, lap1);
-            writer.saveStars (2, lap2);
-            const auto& story = game->getStory();
-            writer.saveStoryProgress ({ story.getSeenScenes(), story.getUnlockedStages(), story.getLastPooledScene(), p.resumeStage });
-            writer.saveBestTimes (p.bestTimes);
-            writer.saveRank ({ p.ownName, p.bestTimeAttack, p.rankingOpened, p.worldBoards });
-            const auto& sound = game->getSound();
-            writer.saveVolume (sound.getMusicLevel(), ! sound.isMusicOn(), sound.getEffectsLevel(), ! sound.areEffectsOn());
-            writer.saveRescue (p.rescueTallies);
-        } // and its best score as it closes
-
-        const auto saved = files();
-        EXPECT_EQ (saved.loadHiScore(), c.readable ? 123456 : 0) << c.what;
-        const auto lap1 = saved.loadStars (1), lap2 = saved.loadStars (2);
-        EXPECT_EQ (lap1.form, StarsForm::current) << c.what << ": written anew";
-        EXPECT_EQ (lap1.stars, c.readable ? parseStars (stars1, true).stars : LapStars {}) << c.what;
-        EXPECT_EQ (lap2.stars, c.readable ? parseStars (stars2, false).stars : LapStars {}) << c.what;
-        const auto story = saved.loadStoryProgress();
-        const StoryProgress earnedStory { { "story10", "tip_stack" }, { 30 }, "lore1", 12 };
-        EXPECT_EQ (story, c.readable ? earnedStory : StoryProgress {}) << c.what;
-        const Tallies earnedTallies { 11, 22, 33, 44, 55, 66, 77, 88 };
-        EXPECT_EQ (saved.loadRescue(), std::optional<Tallies> (c.readable ? earnedTallies : Tallies {})) << c.what;
-        const auto times = saved.loadBestTimes();
-        EXPECT_EQ (times[0], c.readable ? 450 : 0) << c.what;
-        EXPECT_EQ (times[1], c.readable ? 800 : 0) << c.what;
-        const auto rank = saved.loadRank();
-        EXPECT_EQ (rank.ownName, c.readable ? "KAI" : "") << c.what;
-        EXPECT_EQ (rank.bestTimeAttack, c.readable ? 9000 : 0) << c.what;
-        EXPECT_EQ (saved.loadVolume().music, c.readable ? 4 : 10) << c.what;
-
-        // Each damaged file lies beside the new one as it was; a whole one was simply replaced.
-        for (const auto& [name, text] : earned)
-        {
-            const auto file = folder.getChildFile (name);
-            const auto aside = file.getSiblingFile (name + GameSaveFiles::asideSuffix);
-            EXPECT_TRUE (file.existsAsFile()) << c.what << " " << name;
-            EXPECT_EQ (aside.exists(), c.setAside) << c.what << " " << name;
-            if (! c.setAside)
-                continue;
-            if (c.damage == Damage::folderInItsPlace)
-            {
-                EXPECT_TRUE (aside.getChildFile ("inside.txt").existsAsFile()) << c.what << " " << name;
-                continue;
-            }
-            ::chmod (aside.getFullPathName().toRawUTF8(), 0644);
-            juce::MemoryBlock kept;
-            ASSERT_TRUE (aside.loadFileAsData (kept)) << c.what << " " << name;
-            EXPECT_TRUE (kept.getSize() == onDisk[name].size() && std::memcmp (kept.getData(), onDisk[name].data(), kept.getSize()) == 0)
-                << c.what << " " << name;
-        }
+        const auto onDisk = plant (c.damage);
+        startAndSave (c.readable, c.what);
+        expectSaved (c.readable, c.what);
+        expectSetAside (c.damage, c.setAside, onDisk, c.what);
     }
 }
 
