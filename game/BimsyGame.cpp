@@ -149,7 +149,7 @@ void BimsyGame::tick (float dt)
 bool BimsyGame::isTitleScreenIdle() const
 {
     return ! stageMap.state().open && ! story.getEndingIntro().active && ! story.getEndingScene().active
-        && ! getRankingView().open && ! rules.play().practiceMenuOpen && ! memories.state().open;
+        && ! getRankingView().open && ! rules.parts().phases.practiceMenuOpen && ! memories.state().open;
 }
 
 void BimsyGame::dispatchRemoteTouches()

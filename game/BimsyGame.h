@@ -153,7 +153,7 @@ private:
     const juce::Image& getFrameImage() const noexcept { return frames.current(); }
     bool isTitleTapBlocked() const;
     /** Puts a whole moment of play in place, for tools and benchmarks that build one. */
-    void restorePlay (const game::PlayState& moment) { rules.restorePlay (moment); }
+    void restorePlay (const game::PlayMoment& moment) { rules.restorePlay (moment); }
     /** Every call the rules made on the sound chip, in order; kept only by an isolated game. */
     const game::ChipLog& getChipLog() const noexcept { return rulesChip; }
 

@@ -16,22 +16,23 @@ namespace morva
 {
 namespace
 {
-game::PieceLook pieceLookOf (const game::PlayState& play, const game::GameSprites& sprites, const game::GameStory& story)
+game::PieceLook pieceLookOf (const game::GameRules& rules, const game::GameSprites& sprites, const game::GameStory& story)
 {
+    const auto& play = rules.play();
     const bool chainAlive = play.phase == game::BimsyPhase::play && play.chainCount > 0
                          && play.stageClock - play.lastDeliveryClock <= 5.0f;
-    return { sprites, play.gameClock, play.useFadedSprites, chainAlive, &story.getColourRestore() };
+    return { sprites, play.gameClock, rules.parts().phases.useFadedSprites, chainAlive, &story.getColourRestore() };
 }
 } // namespace
 
 void BimsyGame::drawPiece (juce::Graphics& g, const Piece& piece) const
 {
-    game::drawPiece (g, piece, pieceLookOf (rules.play(), sprites, story));
+    game::drawPiece (g, piece, pieceLookOf (rules, sprites, story));
 }
 
 void BimsyGame::drawPieceSprout (juce::Graphics& g, int kind, int left, int y, float t, bool allowFaded) const
 {
-    game::drawPieceSprout (g, pieceLookOf (rules.play(), sprites, story), kind, left, y, t, allowFaded);
+    game::drawPieceSprout (g, pieceLookOf (rules, sprites, story), kind, left, y, t, allowFaded);
 }
 
 void BimsyGame::drawRescueTargets (juce::Graphics& g, bool summaryMode) const

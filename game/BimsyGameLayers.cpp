@@ -83,7 +83,7 @@ game::RankingLook BimsyGame::makeRankingLook() const
 void BimsyGame::paintPracticeLayer (juce::Graphics& g)
 {
     const auto& play = rules.play();
-    if (play.phase != BimsyPhase::title || ! play.practiceMenuOpen)
+    if (play.phase != BimsyPhase::title || ! rules.parts().phases.practiceMenuOpen)
         return;
     juce::StringArray titles;
     for (int lesson : getUnlockedLessons())

@@ -278,7 +278,7 @@ bool BimsyGame::handleTitleScreens (float x, float y)
         hitTestRankingView (x, y);
         return true;
     }
-    if (rules.play().practiceMenuOpen)
+    if (rules.parts().phases.practiceMenuOpen)
     {
         pressPractice (x, y);
         return true;
@@ -344,7 +344,7 @@ void BimsyGame::releaseLessonButton()
     rules.setLessonButtonPressed (-1);
     const float x = play.pointerX, y = play.pointerY;
 
-    if (play.practiceMenuOpen && play.phase == BimsyPhase::title)
+    if (rules.parts().phases.practiceMenuOpen && play.phase == BimsyPhase::title)
     {
         if (button == 6 && x >= 32.0f && x < 96.0f && y >= 408.0f && y < 472.0f)
         {

@@ -249,13 +249,13 @@ bool BimsyGame::isLogoEffectActive() const
 juce::Image BimsyGame::pickTitleLogoImage()
 {
     const auto& play = rules.play();
-    return titleLogo.pick (sprites, play.gameClock, play.phaseClock, isLogoEffectActive(), play.logoEffectMode);
+    return titleLogo.pick (sprites, play.gameClock, play.phaseClock, isLogoEffectActive(), rules.parts().phases.logoEffectMode);
 }
 
 juce::int64 BimsyGame::getCountUpScore() const
 {
     const auto& play = rules.play();
-    const float timer = play.phase == BimsyPhase::title ? play.titleCountUpTimer : -1.0f;
+    const float timer = play.phase == BimsyPhase::title ? rules.parts().phases.titleCountUpTimer : -1.0f;
     return game::getCountUpScore (rules.progress().hiScore, timer);
 }
 

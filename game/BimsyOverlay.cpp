@@ -50,7 +50,7 @@ void BimsyOverlay::tick (float dt) { works->tick (dt); }
 void BimsyOverlay::setPhase (int phase) { works->setPhase (phase); }
 void BimsyOverlay::openOnTitle() { works->openOnTitle(); }
 void BimsyOverlay::returnToTitle() { works->returnToTitle(); }
-void BimsyOverlay::restorePlay (const game::PlayState& moment) { works->restorePlay (moment); }
+void BimsyOverlay::restorePlay (const game::PlayMoment& moment) { works->restorePlay (moment); }
 
 //==============================================================================
 const game::GameRules& BimsyOverlay::getRules() const noexcept { return works->rules; }

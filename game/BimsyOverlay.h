@@ -15,6 +15,7 @@ class BimsyGame;
 
 namespace game
 {
+struct PlayMoment;
 struct PlayState;
 struct ProgressRecords;
 struct RouletteState;
@@ -106,7 +107,7 @@ public:
     /** Back to the title from anywhere, with the title's opening skipped. */
     void returnToTitle();
     /** Puts a whole moment of play in place, for tools and benchmarks that build one. */
-    void restorePlay (const game::PlayState& moment);
+    void restorePlay (const game::PlayMoment& moment);
 
     //==============================================================================
     // What the game's parts hold, to read.

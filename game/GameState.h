@@ -30,6 +30,7 @@ struct GameView
 {
     const PlayState& play;
     const KingPlayState& king;
+    const PhaseState& phases;
     const ProgressRecords& progress;
     const GameStory& story;
     const GameSprites& sprites;

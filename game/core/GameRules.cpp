@@ -10,7 +10,7 @@ namespace morva::game
 GameRules::GameRules (std::int64_t seed, int logoEffectMode, RulesHost& rulesHost, ChipControl& chipControl)
     : rng (seed), host (rulesHost), chip (chipControl), theBoard (state, rng, rulesHost)
 {
-    state.logoEffectMode = std::clamp (logoEffectMode, 4, 6);
+    phases.logoEffectMode = std::clamp (logoEffectMode, 4, 6);
 }
 
 void GameRules::setPhaseClock (float seconds)
@@ -42,9 +42,9 @@ void GameRules::setResumeStage (int stage)
 
 void GameRules::requestResume (int stage)
 {
-    state.resumePending = true;
-    state.resumeStageAsked = stage;
-    state.resumeScore = 0;
+    phases.resumePending = true;
+    phases.resumeStageAsked = stage;
+    phases.resumeScore = 0;
 }
 
 bool GameRules::acceptStageCode (const StageCode& code)
@@ -52,9 +52,9 @@ bool GameRules::acceptStageCode (const StageCode& code)
     const auto content = decodeStageCode (code);
     if (! content)
         return false;
-    state.resumePending = true;
-    state.resumeStageAsked = content->stage;
-    state.resumeScore = content->score();
+    phases.resumePending = true;
+    phases.resumeStageAsked = content->stage;
+    phases.resumeScore = content->score();
     return true;
 }
 
@@ -66,8 +66,8 @@ void GameRules::startFromTitle()
 
 void GameRules::startTitleCountUp()
 {
-    state.titleCountUpTimer = 0.0f;
-    state.titleCountUpTicks = 0;
+    phases.titleCountUpTimer = 0.0f;
+    phases.titleCountUpTicks = 0;
 }
 
 void GameRules::setColourRestoreReplay (bool replaying)
@@ -87,7 +87,7 @@ void GameRules::setReplayFromMap (bool replaying)
 
 void GameRules::prepareStageFromMap (bool finishedPage)
 {
-    state.resumePending = false;
+    phases.resumePending = false;
     state.score = 0;
     state.replayFromMap = finishedPage;
 }
@@ -163,9 +163,16 @@ void GameRules::restoreProgress (const ProgressRecords& loaded)
     records = loaded;
 }
 
-void GameRules::restorePlay (const PlayState& moment)
+PlayMoment GameRules::moment() const
 {
-    state = moment;
+    return { state, phases, kingPlay.state() };
+}
+
+void GameRules::restorePlay (const PlayMoment& moment)
+{
+    state = moment.play;
+    phases = moment.phases;
+    kingPlay.restore (moment.king);
 }
 
 bool GameRules::isSoundAllowed() const

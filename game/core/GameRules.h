@@ -48,11 +48,13 @@ public:
     const GameRandom& random() const noexcept { return rng; }
     Board& board() noexcept { return theBoard; }
 
-    /** The parts of play, to read what each keeps of its own. */
+    /** The parts of play, to read what each keeps of its own, and the phase machine's own
+        record. */
     struct Parts
     {
         const PlayMusic& music;
         const KingPlay& king;
+        const PhaseState& phases;
     };
     const Parts& parts() const noexcept { return partsView; }
 
@@ -254,9 +256,11 @@ public:
     /** A world board's reply: a better own value is taken (true when the best score rose), a
         name when none is set, and the board's cache. */
     bool takeWorldBoard (int board, const WrBoard& reply);
-    /** Puts a whole moment of play in place, for tools and benchmarks that build one; the rules
-        go on from it as if they had played their way there. */
-    void restorePlay (const PlayState& moment);
+    /** The whole moment of play: the shared state and what each owner keeps of its own. */
+    PlayMoment moment() const;
+    /** Puts a whole moment of play in place, for tools and benchmarks that build one (from
+        moment()); the rules go on from it as if they had played their way there. */
+    void restorePlay (const PlayMoment& moment);
 
     /** Music or effects can be heard and no Super King POS show holds the chip. */
     bool isSoundAllowed() const;
@@ -314,6 +318,7 @@ private:
     void queueTone (const ChipTone& tone);
 
     PlayState state;
+    PhaseState phases;
     // What the phases alone keep.
     bool colourRestoreReplay = false; ///< set only while a replay of that show sets up its stage
     int lastIntroCue = -1;            ///< the intro cue whose window was entered last
@@ -326,7 +331,7 @@ private:
     Board theBoard;
 
     // The parts of play; each works on the state above through one context.
-    PlayContext ctx { state, records, rng, host, chip, theBoard };
+    PlayContext ctx { state, records, rng, host, chip, theBoard, phases };
     PlayMusic music { ctx };
     Scoring scoring { ctx, music };
     KingQueue kingQueue { ctx };
@@ -337,7 +342,7 @@ private:
     ResultsCount results { ctx, kingQueue };
     PlayTouches touches { ctx, scoring, kingPlay, kingQueue, fever };
     Lessons lessons { ctx, scoring, kingQueue };
-    Parts partsView { music, kingPlay };
+    Parts partsView { music, kingPlay, phases };
 };
 
 } // namespace morva::game

@@ -14,25 +14,25 @@ namespace morva::game
 
 void GameRules::updateTitleCountUp (float dt, bool titleScreenIdle)
 {
-    if (state.titleCountUpTimer < 0.0f)
+    if (phases.titleCountUpTimer < 0.0f)
         return;
     if (state.phase != BimsyPhase::title || ! titleScreenIdle)
     {
-        state.titleCountUpTimer = -1.0f; // not shown again once something covered it
+        phases.titleCountUpTimer = -1.0f; // not shown again once something covered it
         return;
     }
     if (state.phaseClock < 1.9f)
         return;
 
-    state.titleCountUpTimer += dt;
-    if (const int ticks = (int) (state.titleCountUpTimer / 0.06f); ticks != state.titleCountUpTicks)
+    phases.titleCountUpTimer += dt;
+    if (const int ticks = (int) (phases.titleCountUpTimer / 0.06f); ticks != phases.titleCountUpTicks)
     {
-        state.titleCountUpTicks = ticks;
+        phases.titleCountUpTicks = ticks;
         playCueIfAllowed (host, state, GameCue::countUpTick, ticks);
     }
-    if (state.titleCountUpTimer >= 1.4f)
+    if (phases.titleCountUpTimer >= 1.4f)
     {
-        state.titleCountUpTimer = -1.0f;
+        phases.titleCountUpTimer = -1.0f;
         playCueIfAllowed (host, state, GameCue::success);
     }
 }
@@ -71,9 +71,9 @@ void GameRules::followTargetRow()
     if (state.phase != BimsyPhase::deal && state.phase != BimsyPhase::play)
         return;
     const int first = state.nextTargetIndex;
-    if (first != state.targetRowSeen && state.targetRowSeen >= 0 && state.targetRowSeen < first)
-        state.targetRowShiftClock = state.gameClock;
-    state.targetRowSeen = first;
+    if (first != phases.targetRowSeen && phases.targetRowSeen >= 0 && phases.targetRowSeen < first)
+        phases.targetRowShiftClock = state.gameClock;
+    phases.targetRowSeen = first;
 }
 
 //==============================================================================
@@ -98,11 +98,11 @@ void GameRules::updateStart()
         return;
     int stage = 1;
     std::int64_t startScore = 0;
-    if (state.resumePending)
+    if (phases.resumePending)
     {
-        state.resumePending = false;
-        stage = state.resumeStageAsked;
-        startScore = state.resumeScore;
+        phases.resumePending = false;
+        stage = phases.resumeStageAsked;
+        startScore = phases.resumeScore;
     }
     state.stageNumber = stage;
     state.score = startScore;
@@ -116,7 +116,7 @@ void GameRules::updateIntro (float dt)
     if (state.pointerDown || (state.timeAttack && state.phaseClock > 1.0f))
         state.phaseClock += 3.0f * dt;
 
-    const auto& cues = state.introCues;
+    const auto& cues = phases.introCues;
     const auto window = std::find_if (cues.begin(), cues.end(), [this] (const StageIntroEntry& c)
                                       { return state.phaseClock >= c.start && state.phaseClock < c.end; });
     if (window != cues.end())
@@ -129,7 +129,7 @@ void GameRules::updateIntro (float dt)
         }
     }
 
-    if (state.phaseClock >= state.introLength)
+    if (state.phaseClock >= phases.introLength)
         setPhase (BimsyPhase::deal);
 }
 
@@ -146,7 +146,7 @@ void GameRules::updateDeal (float dt)
         auto& piece = state.pieces[i];
         if (! piece.entered)
         {
-            const bool due = ! piece.merged && state.phaseClock >= piece.enterTime && (! state.colourRestorePending || piece.firstWave);
+            const bool due = ! piece.merged && state.phaseClock >= piece.enterTime && (! phases.colourRestorePending || piece.firstWave);
             if (due && dealPiece (i))
             {
                 piece.entered = true;
@@ -163,7 +163,7 @@ void GameRules::updateDeal (float dt)
             theBoard.updatePieceStep (piece, dt, theBoard.getPieceSpeed (piece));
     }
 
-    if (! state.colourRestorePending || host.isSuspended())
+    if (! phases.colourRestorePending || host.isSuspended())
     {
         if (state.phaseClock > (float) state.pieces.size() * 0.05f + 0.3f + 0.25f)
             setPhase (BimsyPhase::play);
@@ -206,7 +206,7 @@ void GameRules::updateClear (float dt)
     {
         if (state.phaseClock <= 1.0f)
             return;
-        state.timeAttackClock += state.clearClock;
+        phases.timeAttackClock += state.clearClock;
         state.clearClock = 0.0f;
         if (state.stageNumber < 10)
         {
@@ -284,13 +284,13 @@ void GameRules::runTime (float dt)
 void GameRules::rollScore (float dt, bool withTicks)
 {
     const auto target = (double) state.score;
-    if (state.rollingScore >= target)
+    if (phases.rollingScore >= target)
     {
-        state.rollingScore = target;
+        phases.rollingScore = target;
         return;
     }
-    const double rise = std::max (240.0 * dt, (target - state.rollingScore) * 9.0 * dt);
-    state.rollingScore = std::min (target, state.rollingScore + rise);
+    const double rise = std::max (240.0 * dt, (target - phases.rollingScore) * 9.0 * dt);
+    phases.rollingScore = std::min (target, phases.rollingScore + rise);
     if (! withTicks)
         return;
     rollTickTimer += dt;

@@ -62,7 +62,7 @@ void GameRules::dropKingRelease() noexcept
 
 void GameRules::setPracticeMenuOpen (bool open) noexcept
 {
-    state.practiceMenuOpen = open;
+    phases.practiceMenuOpen = open;
     state.lessonButtonPressed = -1;
 }
 
@@ -85,7 +85,7 @@ bool GameRules::advanceLessonStart (float dt) noexcept
 void GameRules::startLesson (int n)
 {
     lessons.start (n);
-    state.practiceMenuOpen = false;
+    phases.practiceMenuOpen = false;
     setPhase (BimsyPhase::intro);
 }
 
@@ -108,7 +108,7 @@ void GameRules::endLesson()
     chip.setResultLoop (false);
     setPhase (BimsyPhase::title);
     state.phaseClock = 3.0f;
-    state.practiceMenuOpen = true;
+    phases.practiceMenuOpen = true;
     state.lessonButtonPressed = -1;
 }
 
@@ -192,9 +192,9 @@ void GameRules::shiftSuperShowClock (double pausedMs) noexcept
 
 bool GameRules::takeStageStartScore() noexcept
 {
-    if (state.replayFromMap || state.retryScore <= records.hiScore)
+    if (state.replayFromMap || phases.retryScore <= records.hiScore)
         return false;
-    records.hiScore = state.retryScore;
+    records.hiScore = phases.retryScore;
     return true;
 }
 
@@ -218,7 +218,7 @@ void GameRules::abandonRun()
 //==============================================================================
 void GameRules::settleBoardForColourRestore()
 {
-    state.colourRestorePending = false;
+    phases.colourRestorePending = false;
     for (auto& piece : state.pieces)
         if (piece.firstWave && ! piece.entered && ! piece.merged && theBoard.placePieceRandomly (piece))
             piece.entered = true;
@@ -229,8 +229,8 @@ void GameRules::settleBoardForColourRestore()
 
 void GameRules::restoreWorldColours() noexcept
 {
-    state.spriteSaturation = 1.0f;
-    state.useFadedSprites = false;
+    phases.spriteSaturation = 1.0f;
+    phases.useFadedSprites = false;
 }
 
 void GameRules::prepareColourRestoreReplay()

@@ -85,8 +85,8 @@ void GameRules::enterTitle (BimsyPhase previous)
 {
     // A new visit of the title shows the next of the three logo effects.
     if (previous != BimsyPhase::title)
-        state.logoEffectMode = state.logoEffectMode >= 6 ? 4 : state.logoEffectMode + 1;
-    state.colourRestorePending = false;
+        phases.logoEffectMode = phases.logoEffectMode >= 6 ? 4 : phases.logoEffectMode + 1;
+    phases.colourRestorePending = false;
     kingPlay.forgetSuperShow();
     chip.setTrackVolumes (15);
     state.feverTimer = 0.0f;

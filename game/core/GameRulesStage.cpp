@@ -107,8 +107,8 @@ void GameRules::resetKingAndCharge()
 void GameRules::resetStagePlay()
 {
     state.nextTargetIndex = 0;
-    state.targetRowSeen = -1;
-    state.targetRowShiftClock = -99.0f;
+    phases.targetRowSeen = -1;
+    phases.targetRowShiftClock = -99.0f;
     state.deliveryLog.clear();
     state.chainCount = 0;
     state.stageClock = 0.0f;
@@ -139,9 +139,9 @@ void GameRules::resetStagePlay()
     lowestSecondShown = (int) state.timeLimit;
     state.timeUp = false;
     state.timeBonusPopupTimer = 0.0f;
-    state.rollingScore = (double) state.score;
+    phases.rollingScore = (double) state.score;
     rollTickTimer = 0.0f;
-    state.retryScore = state.score;
+    phases.retryScore = state.score;
     state.heldPiece = state.heldStack = -1;
     state.pressedPiece = state.pressedStack = -1;
     state.touchActive = false;
@@ -151,7 +151,7 @@ void GameRules::chooseSpriteColour()
 {
     const int n = state.stageNumber;
     float saturation = 1.0f;
-    state.colourRestorePending = false;
+    phases.colourRestorePending = false;
     if (n == ProgressRecords::stagesPerLap)
     {
         // The last stage of the first lap is grey until the colour-restore show gives the
@@ -163,7 +163,7 @@ void GameRules::chooseSpriteColour()
             if (state.replayFromMap || host.hasSeenScene ("color256"))
                 saturation = 1.0f;
             else
-                state.colourRestorePending = true;
+                phases.colourRestorePending = true;
         }
     }
     else if (n > ProgressRecords::stagesPerLap && n < 2 * ProgressRecords::stagesPerLap)
@@ -171,8 +171,8 @@ void GameRules::chooseSpriteColour()
         saturation = 0.0f;
     }
 
-    state.spriteSaturation = saturation;
-    state.useFadedSprites = saturation < 0.999f;
+    phases.spriteSaturation = saturation;
+    phases.useFadedSprites = saturation < 0.999f;
     host.stageSetUp (saturation);
 }
 
@@ -223,8 +223,8 @@ void GameRules::layOutIntro()
 {
     const bool lessonWithoutCues = state.lesson.lessonMode && state.lesson.lessonNumber != 0;
     auto layout = layoutIntroCues (state.rescueOrder, state.quickStart, lessonWithoutCues);
-    state.introCues = std::move (layout.cues);
-    state.introLength = layout.length;
+    phases.introCues = std::move (layout.cues);
+    phases.introLength = layout.length;
     lastIntroCue = -1;
 }
 

@@ -95,7 +95,7 @@ void GameRules::retryStage()
         host.startTimeAttack();
         return;
     }
-    state.score = state.retryScore;
+    state.score = phases.retryScore;
     chip.startBgm (0.0);
     host.goToStage (state.stageNumber, false);
 }
@@ -122,13 +122,13 @@ bool GameRules::takeBestScore()
 void GameRules::startTimeAttack()
 {
     lessons.reset();
-    state.resumePending = false;
+    phases.resumePending = false;
     state.results.pressedButton = -1;
-    state.practiceMenuOpen = false;
+    phases.practiceMenuOpen = false;
     state.timeUp = false;
     state.score = 0;
     state.clearClock = 0.0f;
-    state.timeAttackClock = 0.0f;
+    phases.timeAttackClock = 0.0f;
     state.timeAttack = true;
     state.stageNumber = 1;
     chip.setResultLoop (false);
@@ -143,8 +143,8 @@ GameRules::TimeAttackEnd GameRules::finishTimeAttack (bool cleared)
     TimeAttackEnd end;
     end.cleared = cleared;
     end.stageReached = state.stageNumber;
-    end.time = state.timeAttackClock;
-    end.hundredths = std::llround ((double) state.timeAttackClock * 100.0);
+    end.time = phases.timeAttackClock;
+    end.hundredths = std::llround ((double) phases.timeAttackClock * 100.0);
 
     state.clearClock = 0.0f;
     state.score = 0;

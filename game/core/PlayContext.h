@@ -25,6 +25,7 @@ struct PlayContext
     RulesHost& host;
     ChipControl& chip;
     Board& board;
+    const PhaseState& phases; ///< the phase machine's own record, to read
 
     bool soundAllowed() const { return isSoundAllowed (host, play); }
     void cue (GameCue c, int value = 0) { playCueIfAllowed (host, play, c, value); }

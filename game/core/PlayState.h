@@ -28,7 +28,6 @@ struct PlayState
     float gameClock = 0.0f;   ///< the play clock: every animation runs on it
     float stageClock = 0.0f;
     float clearClock = 0.0f;  ///< the stage's play time while targets are open
-    float timeAttackClock = 0.0f;
     float timeUsed = 0.0f;
     float timeLeft = 20.0f;
     float timeLimit = 20.0f;
@@ -37,8 +36,6 @@ struct PlayState
     // Scores are 64-bit: a long run with large King bonuses passes 2^31.
     std::int64_t score = 0;
     std::int64_t stageScore = 0;
-    std::int64_t retryScore = 0;     ///< what RETRY puts back: the score the stage began with
-    double rollingScore = 0.0;       ///< the score on the play screen, rolling up to score
     int chainCount = 0;
     int maxChain = 0;
     int onBeatStreak = 0;
@@ -66,12 +63,6 @@ struct PlayState
     std::vector<GameEffect> effects;
     std::vector<DustPuff> dustPuffs;
     std::vector<DeliveredFriend> deliveryLog;
-    int targetRowSeen = -1;            ///< the first open friend the row of next friends last showed
-    float targetRowShiftClock = -99.0f; ///< when that row last moved on: it slides in for 0.12 s
-
-    // The stage intro.
-    std::vector<StageIntroEntry> introCues;
-    float introLength = 0.0f;
 
     // King POS, FEVER and the star.
     KingPos kingPos;
@@ -104,13 +95,6 @@ struct PlayState
     float pointerX = 0.0f, pointerY = 0.0f;
     float downClock = 0.0f;
 
-    // The title.
-    float titleCountUpTimer = -1.0f; ///< -1 idle; the best score counts up while it runs
-    int titleCountUpTicks = 0;
-    bool resumePending = false;      ///< CONTINUE asked for resumeStage
-    int resumeStageAsked = 0;
-    std::int64_t resumeScore = 0;
-
     // Results.
     ResultsState results;
     int medalsEarned = 0;
@@ -121,13 +105,36 @@ struct PlayState
     float lessonStartTimer = -1.0f;
     int lessonStartLesson = -1;
     int lessonButtonPressed = -1;   ///< the practice list's back (6) or a result button (6, 1, 2)
-    bool practiceMenuOpen = false;  ///< the title shows the practice list
+};
 
-    // Title and look.
-    int logoEffectMode = 4;   ///< 4..6, advanced each time the title comes back
+/** What the phase machine of GameRules alone changes: the title, the stage's look, the intro's
+    cues, the row of next friends and the footer's clocks. The painters read it. */
+struct PhaseState
+{
+    // The title.
+    float titleCountUpTimer = -1.0f; ///< -1 idle; the best score counts up while it runs
+    int titleCountUpTicks = 0;
+    bool resumePending = false;      ///< CONTINUE asked for resumeStage
+    int resumeStageAsked = 0;
+    std::int64_t resumeScore = 0;
+    bool practiceMenuOpen = false;   ///< the title shows the practice list
+    int logoEffectMode = 4;          ///< 4..6, advanced each time the title comes back
+
+    // The stage's look.
     float spriteSaturation = 1.0f;
     bool useFadedSprites = false;
     bool colourRestorePending = false; ///< stage 256 waits for the colour-restore show
+
+    // The stage intro.
+    std::vector<StageIntroEntry> introCues;
+    float introLength = 0.0f;
+
+    // The row of next friends and the footer.
+    int targetRowSeen = -1;             ///< the first open friend the row of next friends last showed
+    float targetRowShiftClock = -99.0f; ///< when that row last moved on: it slides in for 0.12 s
+    double rollingScore = 0.0;          ///< the score on the play screen, rolling up to score
+    float timeAttackClock = 0.0f;
+    std::int64_t retryScore = 0;        ///< what RETRY puts back: the score the stage began with
 };
 
 /** What the player has achieved, as the game files keep it. */
@@ -147,6 +154,15 @@ struct ProgressRecords
     std::int64_t bestTimeAttack = 0;  ///< hundredths of a second; 0 none
     bool rankingOpened = false;       ///< the ranking view was opened or a time attack finished
     std::array<WorldBoardCache, 2> worldBoards; ///< by board: 0 scores, 1 times
+};
+
+/** A whole moment of play: the shared state and each owner's own record, as tools and tests
+    take it from the rules and put it back. */
+struct PlayMoment
+{
+    PlayState play;
+    PhaseState phases;
+    KingPlayState king;
 };
 
 } // namespace morva::game

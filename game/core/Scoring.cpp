@@ -74,7 +74,7 @@ void Scoring::deliverPiece (int pieceIndex)
     auto& piece = play.pieces[(size_t) pieceIndex];
     piece.alive = false;
     ctx.board.clearPieceCells (piece);
-    if (play.useFadedSprites && play.stageNumber > ProgressRecords::stagesPerLap)
+    if (ctx.phases.useFadedSprites && play.stageNumber > ProgressRecords::stagesPerLap)
         play.deliveryLog.push_back ({ piece.kind, piece.facing, piece.x, piece.y - piece.lift, play.gameClock });
 
     markTargetSaved (play.nextTargetIndex);

@@ -54,12 +54,12 @@ PieceLook pieceLook (const GameView& view)
 {
     const auto& play = view.play;
     const bool chainAlive = play.phase == BimsyPhase::play && play.chainCount > 0 && play.stageClock - play.lastDeliveryClock <= 5.0f;
-    return { view.sprites, play.gameClock, play.useFadedSprites, chainAlive, &view.story.getColourRestore() };
+    return { view.sprites, play.gameClock, view.phases.useFadedSprites, chainAlive, &view.story.getColourRestore() };
 }
 
 juce::Image standingImage (const GameView& view, int kind)
 {
-    if (view.play.useFadedSprites)
+    if (view.phases.useFadedSprites)
         if (auto faded = view.sprites.fadedCastFrame (kind, 0, 0); faded.isValid())
             return faded;
     return view.sprites.castFrame (kind, 0, 0);
@@ -408,7 +408,7 @@ void drawStageLabel (juce::Graphics& g, const GameView& view, const ScreenInk& i
                                               : "STAGE " + juce::String (play.stageNumber);
     drawSmallText (g, label, 160, 256, 2, ink.ink, alignCentre, 0xffffffff);
     const float t = play.phaseClock;
-    if (! play.colourRestorePending && (t > 0.35f || (int) (t * 8.0f) % 2 == 0))
+    if (! view.phases.colourRestorePending && (t > 0.35f || (int) (t * 8.0f) % 2 == 0))
         drawSmallText (g, "START!", 160, 288, 2, ink.ink, alignCentre, 0xffffffff);
 }
 

@@ -184,7 +184,7 @@ void drawRescueTargets (juce::Graphics& g, const GameView& view, bool summaryMod
     if (! open.empty())
     {
         const float clock = play.gameClock;
-        const float slide = std::max (0.0f, 1.0f - (clock - play.targetRowShiftClock) / 0.12f);
+        const float slide = std::max (0.0f, 1.0f - (clock - view.phases.targetRowShiftClock) / 0.12f);
         const bool blink = play.chargeCount >= 1 && (int) (clock * 8.0f) % 2 == 0;
 
         drawNextTarget (g, view, open[0], 0, 22.0f, 32 + 4 * (int) std::nearbyint (std::sin (clock * 1000.0f / 130.0f)), q, blink);

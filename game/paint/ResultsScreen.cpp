@@ -278,7 +278,7 @@ void drawStageCodePanel (juce::Graphics& g, const juce::Image& frame, const Game
                    juce::String::fromUTF8 ("\xe3\x81\x8a\xe3\x81\xbc\xe3\x81\x88\xe3\x81\xa6\xe3\x80\x80\xe3\x81\x8a\xe3\x81\x84\xe3\x81\xa6\xef\xbc\x81"),
                    { 0, 192, 320, 20 }, ink.ink, 10, juce::Justification::centred);
 
-    const auto code = getResultsStageCode (play);
+    const auto code = getResultsStageCode (play, view.phases);
     for (int i = 0; i < stageCodeLength; ++i)
     {
         const float h = std::abs (std::sin (clock * 2.2f + 0.8f * (float) i)) * 5.0f;
@@ -310,11 +310,11 @@ void drawResultsPanel (juce::Graphics& g, const juce::Image& frame, const GameVi
 }
 } // namespace
 
-StageCode getResultsStageCode (const PlayState& play) noexcept
+StageCode getResultsStageCode (const PlayState& play, const PhaseState& phases) noexcept
 {
     const bool gameOver = play.timeUp;
     const int stage = gameOver ? play.stageNumber : std::min (play.stageNumber + 1, 256);
-    return encodeStageCode (std::clamp (stage, 1, 256), gameOver ? play.retryScore : play.score);
+    return encodeStageCode (std::clamp (stage, 1, 256), gameOver ? phases.retryScore : play.score);
 }
 
 void drawClearAndResults (juce::Graphics& g, const juce::Image& frame, const GameView& view, const ScreenInk& ink)

@@ -19,6 +19,6 @@ void drawClearAndResults (juce::Graphics& g, const juce::Image& frame, const Gam
 
 /** The code the results show: after a game over the stage itself and the score it began with,
     after a clear the next stage (at most 256) and the score. */
-StageCode getResultsStageCode (const PlayState& play) noexcept;
+StageCode getResultsStageCode (const PlayState& play, const PhaseState& phases) noexcept;
 
 } // namespace morva::game

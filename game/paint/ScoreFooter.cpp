@@ -22,8 +22,9 @@ juce::String formatScoreDigits (double value)
     return juce::String (points).paddedLeft ('0', 6);
 }
 
-double getShownScore (const PlayState& play)
+double getShownScore (const GameView& view)
 {
+    const auto& play = view.play;
     switch (play.phase)
     {
         case BimsyPhase::results: return play.results.shownScore;
@@ -31,7 +32,7 @@ double getShownScore (const PlayState& play)
             return (double) play.score - (double) play.chainBonus - (double) play.friendsBonus - (double) play.posBonus
                  - (double) play.timeBonus;
         case BimsyPhase::deal:
-        case BimsyPhase::play: return play.rollingScore;
+        case BimsyPhase::play: return view.phases.rollingScore;
         case BimsyPhase::title:
         case BimsyPhase::start:
         case BimsyPhase::intro:
@@ -67,12 +68,12 @@ void drawScoreFooter (juce::Graphics& g, const GameView& view)
     {
         // The run's time is the play time of its stages while friends were left to save.
         const auto best = view.progress.bestTimeAttack;
-        line ("TIME", formatRecordTime (hundredths (play.timeAttackClock + play.clearClock)), "BEST",
+        line ("TIME", formatRecordTime (hundredths (view.phases.timeAttackClock + play.clearClock)), "BEST",
               best >= 1 ? formatRecordTime (best) : "--.--");
     }
     else
     {
-        const double shown = getShownScore (play);
+        const double shown = getShownScore (view);
         line ("1P SCORE", formatScoreDigits (shown), "HI-SCORE", formatScoreDigits (std::max (shown, (double) view.progress.hiScore)));
     }
 }

@@ -13,7 +13,7 @@ juce::String formatScoreDigits (double value);
 
 /** The score the footer shows now: the results' count, the score before the stage's bonuses
     while the stage clears, the rolling score in play, else the score. */
-double getShownScore (const PlayState& play);
+double getShownScore (const GameView& view);
 
 /** The two lines at the bottom of the play screens: the score and the best score, or for a
     time trial or a time attack the time and the best time. Nothing in a lesson. */

@@ -124,14 +124,14 @@ void drawIntroFriends (juce::Graphics& g, const GameView& view, float t)
     const int friends = (int) play.rescueTargets.size();
     const int cell = getFriendCellSize (friends);
     g.setColour (juce::Colours::black);
-    for (const auto& entry : play.introCues)
+    for (const auto& entry : view.phases.introCues)
         if (t >= entry.end)
             drawSprite (g, introImage (view, entry.kind, 0), getFriendRowX (entry.targetIndex, friends) - (float) cell / 2.0f,
                         getFriendRowY (entry.targetIndex, friends) - (float) cell / 2.0f, cell);
 
-    const auto flying = std::find_if (play.introCues.begin(), play.introCues.end(),
+    const auto flying = std::find_if (view.phases.introCues.begin(), view.phases.introCues.end(),
                                       [t] (const StageIntroEntry& e) { return e.start <= t && t < e.end; });
-    if (flying != play.introCues.end())
+    if (flying != view.phases.introCues.end())
         drawFlyingFriend (g, view, *flying, t);
 }
 } // namespace
@@ -160,9 +160,9 @@ void drawTitleScreen (juce::Graphics& g, const GameView& view, const ScreenInk& 
 
 void drawStartScreen (juce::Graphics& g, const GameView& view, const ScreenInk& ink)
 {
-    const auto& play = view.play;
+    const auto& phases = view.phases;
     text (g, "BONUS GAME", 160, 228, ink.ink);
-    text (g, "STAGE " + juce::String (play.resumePending ? play.resumeStageAsked : 1), 160, 256, ink.ink);
+    text (g, "STAGE " + juce::String (phases.resumePending ? phases.resumeStageAsked : 1), 160, 256, ink.ink);
 }
 
 void drawStageIntro (juce::Graphics& g, const GameView& view, const ScreenInk& ink)

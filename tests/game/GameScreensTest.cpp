@@ -112,7 +112,7 @@ TEST (StageIntro, TheTitleCardUnlessQuickThenTheFriendsFly)
         f->play.quickStart = quick;
         addTargets (f->play, 3);
         if (withFriends)
-            f->play.introCues = { { 0, 0, true, 0.2f, 0.76f }, { 1, 1, true, 0.76f, 1.32f }, { 2, 2, true, 1.32f, 1.88f } };
+            f->phases.introCues = { { 0, 0, true, 0.2f, 0.76f }, { 1, 1, true, 0.76f, 1.32f }, { 2, 2, true, 1.32f, 1.88f } };
         return f;
     };
     const auto card = intro (5, 0.5f, false, true)->render();
@@ -327,8 +327,9 @@ TEST (ResultsScreen, TheStageCodeCarriesWhereToContinue)
         play.stageNumber = c.stage;
         play.timeUp = c.gameOver;
         play.score = c.score;
-        play.retryScore = c.startScore;
-        const auto content = decodeStageCode (getResultsStageCode (play));
+        PhaseState phases;
+        phases.retryScore = c.startScore;
+        const auto content = decodeStageCode (getResultsStageCode (play, phases));
         ASSERT_TRUE (content.has_value()) << c.what;
         EXPECT_EQ (content->stage, c.codeStage) << c.what;
         EXPECT_EQ (content->score(), c.codeScore) << c.what;

@@ -120,7 +120,7 @@ TEST_F (Lessons, LessonZeroTeachesTheOrderAndSucceeds)
     game->touchDown ((float) back.x, (float) back.y);
     game->touchUp();
     EXPECT_EQ (play().phase, BimsyPhase::title);
-    EXPECT_TRUE (play().practiceMenuOpen);
+    EXPECT_TRUE (game->getRules().parts().phases.practiceMenuOpen);
     EXPECT_FALSE (lesson().lessonMode);
 }
 

@@ -113,7 +113,7 @@ TEST_F (OverlayGameLoop, TheTitleLogoFlickersUntilTheCrownThenShowsItsEffect)
     {
         const auto& play = g.getPlayState();
         return looks.pick (g.getSprites(), play.gameClock, play.phaseClock, looks.rules().isEffectActive (g.getProgress()),
-                           play.logoEffectMode);
+                           g.getRules().parts().phases.logoEffectMode);
     };
     morva::game::TitleLogoLooks looks;
     looks.build (logo);

@@ -123,10 +123,10 @@ TEST (ScoreFooter, ShowsTheScoreOrTheTimesOfATrial)
         ScreenFixture f;
         f.play.phase = BimsyPhase::play;
         f.play.stageNumber = c.stage;
-        f.play.rollingScore = 1500.0;
+        f.phases.rollingScore = 1500.0;
         f.play.stageClock = 12.34f;
         f.play.clearClock = 12.34f;
-        f.play.timeAttackClock = 20.0f;
+        f.phases.timeAttackClock = 20.0f;
         f.play.timeAttack = c.timeAttack;
         f.facts.pageEnding = c.pageEnding;
         f.progress.hiScore = 9000;
@@ -165,7 +165,7 @@ TEST (NextFriends, WithOneOpenFriendOnlyTheFirstTokenShows)
     setTargets (f.play, 6, 2);
     Canvas settled, sliding;
     drawRescueTargets (settled.g, f.view(), false);
-    f.play.targetRowShiftClock = f.play.gameClock;
+    f.phases.targetRowShiftClock = f.play.gameClock;
     drawRescueTargets (sliding.g, f.view(), false);
     const auto a = inkIn (settled.image, { 44, 0, 276, 46 }, juce::Colours::transparentBlack);
     const auto b = inkIn (sliding.image, { 44, 0, 276, 46 }, juce::Colours::transparentBlack);

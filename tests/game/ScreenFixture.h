@@ -29,13 +29,14 @@ struct ScreenFixture
 {
     game::PlayState play;
     game::KingPlayState king;
+    game::PhaseState phases;
     game::ProgressRecords progress;
     game::GameStory story { 1 };
     game::GlyphFont glyphs;
     game::ScreenFacts facts;
     const game::GameSprites* sprites = &storedSprites();
 
-    game::GameView view() const { return { play, king, progress, story, *sprites, glyphs, 1, facts }; }
+    game::GameView view() const { return { play, king, phases, progress, story, *sprites, glyphs, 1, facts }; }
 
     juce::Image render() const
     {

@@ -14,9 +14,10 @@ namespace morva::game
 /** Stage 117's full board with everything at once: a King of 300 charging in its burst with
     three Kings waiting beside it (their blocks push friends off their cells), FEVER with its
     80 confetti, the star bouncing, 24 stacks hopping, dust and a screen of particles. */
-inline PlayState makeBusiestMoment (const PlayState& stage)
+inline PlayMoment makeBusiestMoment (const PlayMoment& stage)
 {
-    auto moment = stage;
+    auto whole = stage;
+    auto& moment = whole.play;
     GameRandom scatter (7);
 
     auto& king = moment.kingPos;
@@ -60,7 +61,7 @@ inline PlayState makeBusiestMoment (const PlayState& stage)
         moment.dustPuffs.push_back ({ 24.0f + scatter.nextFloat() * 272.0f, 160.0f + scatter.nextFloat() * 260.0f, 0.2f, i % 2 == 0 });
     for (int i = 0; i < 40; ++i)
         moment.effects.push_back ({ GameEffect::particle, {}, 160.0f, 240.0f, 10.0f, -50.0f, 0.0f, 1.0e6f });
-    return moment;
+    return whole;
 }
 
 } // namespace morva::game

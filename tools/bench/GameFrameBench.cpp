@@ -79,7 +79,7 @@ void Game_RenderBusiestPlayFrame (benchmark::State& state)
         clock->advanceMs (16.0);
         game.runFrame();
     }
-    game.restorePlay (morva::game::makeBusiestMoment (game.getPlayState()));
+    game.restorePlay (morva::game::makeBusiestMoment (game.getRules().moment()));
     game.renderScreen();
 
     for (auto _ : state)

@@ -138,7 +138,7 @@ void busiestPlayTick (benchmark::State& bench)
         rules.advanceGameClock (0.016f);
         rules.tick (0.016f);
     }
-    rules.restorePlay (makeBusiestMoment (rules.play()));
+    rules.restorePlay (makeBusiestMoment (rules.moment()));
 
     for (auto _ : bench)
     {

@@ -12,6 +12,7 @@ namespace morva::tools
 namespace
 {
 using game::BimsyPhase;
+using game::GameRules;
 using game::PlayState;
 
 constexpr double frameMs = 16.0;
@@ -218,7 +219,7 @@ private:
 struct Moment
 {
     const char* name;
-    std::function<bool (const PlayState&)> holds;
+    std::function<bool (const GameRules&)> holds;
     int captured = -1; ///< frames taken so far; -1 before it began
     float nextAt = 0.0f;
     bool titleAlone = false; ///< only while the title shows nothing over it (the map closed)
@@ -232,21 +233,21 @@ bool inPlay (const PlayState& p) noexcept
 std::vector<Moment> tourMoments()
 {
     return {
-        { "01_title_no_progress", [] (const PlayState& p) { return p.phase == BimsyPhase::title && p.phaseClock >= 2.95f; } },
-        { "02_stage_intro", [] (const PlayState& p) {
-              return p.phase == BimsyPhase::intro && ! p.introCues.empty() && p.phaseClock >= p.introCues.front().start + 0.1f; } },
-        { "03_deal", [] (const PlayState& p) { return p.phase == BimsyPhase::deal && p.phaseClock >= 0.2f; } },
-        { "04_play", [] (const PlayState& p) { return inPlay (p) && p.stageClock >= 1.0f && p.feverTimer <= 0.0f; } },
-        { "05_clear", [] (const PlayState& p) { return p.phase == BimsyPhase::clear && p.phaseClock >= 0.3f; } },
-        { "06_results", [] (const PlayState& p) { return p.phase == BimsyPhase::results && p.results.readyClock > 0.0f && ! p.timeUp; } },
-        { "07_fever_on", [] (const PlayState& p) { return inPlay (p) && p.feverTimer > 0.0f && p.feverTimer < p.feverLength - 0.5f; } },
-        { "08_stacks", [] (const PlayState& p) { return inPlay (p) && p.posStacks.size() >= 3; } },
-        { "09_king_charged", [] (const PlayState& p) { return inPlay (p) && p.kingHeld && p.chargeCount >= 1 && p.chargeHoldTime >= 0.3f; } },
-        { "10_time_up", [] (const PlayState& p) { return p.phase == BimsyPhase::timeUp && p.phaseClock >= 0.1f; } },
-        { "11_game_over_code", [] (const PlayState& p) { return p.phase == BimsyPhase::results && p.results.codeShown; } },
-        { "12_title_progress", [] (const PlayState& p) {
+        { "01_title_no_progress", [] (const GameRules& r) { const auto& p = r.play(); return p.phase == BimsyPhase::title && p.phaseClock >= 2.95f; } },
+        { "02_stage_intro", [] (const GameRules& r) { const auto& p = r.play();
+              return p.phase == BimsyPhase::intro && ! r.parts().phases.introCues.empty() && p.phaseClock >= r.parts().phases.introCues.front().start + 0.1f; } },
+        { "03_deal", [] (const GameRules& r) { const auto& p = r.play(); return p.phase == BimsyPhase::deal && p.phaseClock >= 0.2f; } },
+        { "04_play", [] (const GameRules& r) { const auto& p = r.play(); return inPlay (p) && p.stageClock >= 1.0f && p.feverTimer <= 0.0f; } },
+        { "05_clear", [] (const GameRules& r) { const auto& p = r.play(); return p.phase == BimsyPhase::clear && p.phaseClock >= 0.3f; } },
+        { "06_results", [] (const GameRules& r) { const auto& p = r.play(); return p.phase == BimsyPhase::results && p.results.readyClock > 0.0f && ! p.timeUp; } },
+        { "07_fever_on", [] (const GameRules& r) { const auto& p = r.play(); return inPlay (p) && p.feverTimer > 0.0f && p.feverTimer < p.feverLength - 0.5f; } },
+        { "08_stacks", [] (const GameRules& r) { const auto& p = r.play(); return inPlay (p) && p.posStacks.size() >= 3; } },
+        { "09_king_charged", [] (const GameRules& r) { const auto& p = r.play(); return inPlay (p) && p.kingHeld && p.chargeCount >= 1 && p.chargeHoldTime >= 0.3f; } },
+        { "10_time_up", [] (const GameRules& r) { const auto& p = r.play(); return p.phase == BimsyPhase::timeUp && p.phaseClock >= 0.1f; } },
+        { "11_game_over_code", [] (const GameRules& r) { const auto& p = r.play(); return p.phase == BimsyPhase::results && p.results.codeShown; } },
+        { "12_title_progress", [] (const GameRules& r) { const auto& p = r.play();
               return p.phase == BimsyPhase::title && p.results.codeSeen && p.phaseClock >= 3.0f; }, -1, 0.0f, true },
-        { "13_chaser", [] (const PlayState& p) {
+        { "13_chaser", [] (const GameRules& r) { const auto& p = r.play();
               return inPlay (p) && p.feverTimer <= 0.0f && std::any_of (p.chasers.begin(), p.chasers.end(), [] (const game::Piece& c) {
                          return c.alive && c.chaserAppearTimer >= 0.3f; }); } },
     };
@@ -365,7 +366,7 @@ private:
         {
             if (m.captured >= framesPerSequence)
                 continue;
-            if (! m.holds (p) || (m.titleAlone && overlay.getStageMap().state().open))
+            if (! m.holds (overlay.getRules()) || (m.titleAlone && overlay.getStageMap().state().open))
             {
                 // A sequence shows its moment throughout, or it starts again next time.
                 if (m.captured > 0)

@@ -61,7 +61,8 @@ TEST (Chasers, TheyComeByTheStagesWavesAndStaySixSeconds)
         RulesHarness h (3);
         h.host.soundOutputOpen = true;
         h.playStage (c.stage);
-        auto moment = h.play();
+        auto whole = h.rules.moment();
+        auto& moment = whole.play;
         moment.timeUsed = moment.timeLimit - 30.0f; // 30 s to watch
         // A big stage's deal fills every cell, and a chaser needs one: the board keeps its
         // first 28 friends.
@@ -72,7 +73,7 @@ TEST (Chasers, TheyComeByTheStagesWavesAndStaySixSeconds)
                 moment.grid[(size_t) (p.col * 9 + p.row)] = 0;
             p.entered = p.onGrid = p.firstWave = false;
         }
-        h.rules.restorePlay (moment);
+        h.rules.restorePlay (whole);
         const auto v = watchChasers (h, 30.0f);
 
         ASSERT_GE (v.byId.size(), 3u) << c.stage;

@@ -101,7 +101,7 @@ TEST (GameLoop, TheStartPhaseGoesToTheFirstStageOrTheResumedOne)
     EXPECT_NEAR (waited, 1.7f, 0.02f);
     EXPECT_EQ (resumed.play().stageNumber, 42);
     EXPECT_EQ (resumed.play().score, 0);
-    EXPECT_FALSE (resumed.play().resumePending);
+    EXPECT_FALSE (resumed.rules.parts().phases.resumePending);
 }
 
 TEST (GameLoop, TheIntroRunsFasterWhileHeldAndSkippedWindowsStaySilent)
@@ -119,7 +119,7 @@ TEST (GameLoop, TheIntroRunsFasterWhileHeldAndSkippedWindowsStaySilent)
         h.host.soundOutputOpen = true;
         h.rules.setTimeAttack (c.timeAttack);
         h.rules.enterStage (9, false);
-        const float length = h.play().introLength;
+        const float length = h.rules.parts().phases.introLength;
         if (c.held)
             h.rules.pressPointer (160.0f, 300.0f);
         int frames = 0;
@@ -229,10 +229,10 @@ TEST (GameLoop, TheTitleCountsUpTheBestScoreOnce)
     h.rules.startTitleCountUp();
     for (int i = 0; i < 118; ++i) // 1.888 s: the title's entrance
         h.frame();
-    EXPECT_EQ (h.play().titleCountUpTimer, 0.0f) << "it waits for the title's entrance";
+    EXPECT_EQ (h.rules.parts().phases.titleCountUpTimer, 0.0f) << "it waits for the title's entrance";
     for (int i = 0; i < 100; ++i)
         h.frame();
-    EXPECT_EQ (h.play().titleCountUpTimer, -1.0f);
+    EXPECT_EQ (h.rules.parts().phases.titleCountUpTimer, -1.0f);
     int ticks = 0, successes = 0;
     for (const auto& [cue, value] : h.host.cues)
     {
@@ -247,7 +247,7 @@ TEST (GameLoop, TheTitleCountsUpTheBestScoreOnce)
     covered.rules.setPhase (BimsyPhase::title);
     covered.rules.startTitleCountUp();
     covered.rules.startFrame (0.016f, false);
-    EXPECT_EQ (covered.play().titleCountUpTimer, -1.0f);
+    EXPECT_EQ (covered.rules.parts().phases.titleCountUpTimer, -1.0f);
 }
 
 TEST (GameLoop, EffectsAgeWithTheFrameInEveryPhase)

@@ -120,8 +120,8 @@ TEST (GameRules, TheLogoEffectIsOneOfTheThree)
     {
         RulesHarness harness (1, asked);
         auto& rules = harness.rules;
-        EXPECT_GE (rules.play().logoEffectMode, 4);
-        EXPECT_LE (rules.play().logoEffectMode, 6);
+        EXPECT_GE (rules.parts().phases.logoEffectMode, 4);
+        EXPECT_LE (rules.parts().phases.logoEffectMode, 6);
     }
 }
 

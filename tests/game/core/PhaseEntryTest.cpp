@@ -96,13 +96,13 @@ TEST (PhaseEntry, TheTitleLogoChangesOnEachNewVisit)
 {
     RulesHarness h (1, 5);
     h.rules.setPhase (BimsyPhase::title);
-    EXPECT_EQ (h.play().logoEffectMode, 5) << "from the title to the title: unchanged";
+    EXPECT_EQ (h.rules.parts().phases.logoEffectMode, 5) << "from the title to the title: unchanged";
     const int expected[] { 6, 4, 5, 6 };
     for (int mode : expected)
     {
         h.rules.setPhase (BimsyPhase::results);
         h.rules.setPhase (BimsyPhase::title);
-        EXPECT_EQ (h.play().logoEffectMode, mode);
+        EXPECT_EQ (h.rules.parts().phases.logoEffectMode, mode);
     }
 }
 
@@ -111,7 +111,7 @@ TEST (PhaseEntry, IntroCueWindows)
     // Three friends of one kind, with the 1.7 s lead-in.
     RulesHarness h (1);
     h.rules.enterStage (1, false);
-    const auto& cues = h.play().introCues;
+    const auto& cues = h.rules.parts().phases.introCues;
     ASSERT_EQ (cues.size(), 3u);
     const float starts[] { 1.9f, 2.46f, 2.72f }, ends[] { 2.46f, 2.72f, 2.98f };
     for (size_t i = 0; i < 3; ++i)
@@ -120,7 +120,7 @@ TEST (PhaseEntry, IntroCueWindows)
         EXPECT_NEAR (cues[i].end, ends[i], 1.0e-4f) << i;
         EXPECT_EQ (cues[i].firstOfKind, i == 0);
     }
-    EXPECT_NEAR (h.play().introLength, 3.28f, 1.0e-4f);
+    EXPECT_NEAR (h.rules.parts().phases.introLength, 3.28f, 1.0e-4f);
 
     struct Case
     {

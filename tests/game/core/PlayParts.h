@@ -111,12 +111,13 @@ struct PlayParts
     }
 
     PlayState play;
+    PhaseState phases;
     ProgressRecords records;
     GameRandom rng;
     RecordingHost host;
     ChipLog chip;
     Board board { play, rng, host };
-    PlayContext ctx { play, records, rng, host, chip, board };
+    PlayContext ctx { play, records, rng, host, chip, board, phases };
     PlayMusic music { ctx };
     Scoring scoring { ctx, music };
     KingQueue queue { ctx };

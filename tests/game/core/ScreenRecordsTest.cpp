@@ -31,8 +31,8 @@ TEST (ScreenRecords, TheRowOfNextFriendsMovesOnWithEachDelivery)
     h.playStage (3);
     ASSERT_EQ (h.play().phase, BimsyPhase::play);
     h.frame();
-    EXPECT_EQ (h.play().targetRowSeen, 0);
-    EXPECT_LT (h.play().targetRowShiftClock, 0.0f) << "the first row does not slide in";
+    EXPECT_EQ (h.rules.parts().phases.targetRowSeen, 0);
+    EXPECT_LT (h.rules.parts().phases.targetRowShiftClock, 0.0f) << "the first row does not slide in";
 
     for (int i = 0; i < 60 && findNextFriend (h.play()) < 0; ++i)
         h.frame();
@@ -42,16 +42,16 @@ TEST (ScreenRecords, TheRowOfNextFriendsMovesOnWithEachDelivery)
     h.tap (piece.x, piece.y - 8.0f);
     ASSERT_EQ (h.play().nextTargetIndex, 1) << "delivered";
     h.frame();
-    EXPECT_EQ (h.play().targetRowSeen, 1);
-    EXPECT_FLOAT_EQ (h.play().targetRowShiftClock, h.play().gameClock);
+    EXPECT_EQ (h.rules.parts().phases.targetRowSeen, 1);
+    EXPECT_FLOAT_EQ (h.rules.parts().phases.targetRowShiftClock, h.play().gameClock);
 }
 
 TEST (ScreenRecords, EveryFriendSavedInAGreyWorldShowsItsColoursFor130Ms)
 {
     RulesHarness h;
     h.playStage (300);
-    auto moment = h.play();
-    moment.useFadedSprites = true;
+    auto moment = h.rules.moment();
+    moment.phases.useFadedSprites = true;
     h.rules.restorePlay (moment);
     for (int i = 0; i < 60 && findNextFriend (h.play()) < 0; ++i)
         h.frame();
@@ -90,8 +90,8 @@ TEST (ScreenRecords, EveryFriendSavedInAGreyWorldShowsItsColoursFor130Ms)
     {
         RulesHarness other;
         other.playStage (stage);
-        auto m = other.play();
-        m.useFadedSprites = faded;
+        auto m = other.rules.moment();
+        m.phases.useFadedSprites = faded;
         other.rules.restorePlay (m);
         for (int i = 0; i < 60 && findNextFriend (other.play()) < 0; ++i)
             other.frame();
@@ -113,14 +113,15 @@ TEST (ScreenRecords, AFriendComingBackSproutsForHalfASecond)
     ASSERT_GE (index, 0);
 
     // Sent away as a friend pushed off the board is: it comes back after its timer.
-    auto moment = h.play();
+    auto whole = h.rules.moment();
+    auto& moment = whole.play;
     auto& away = moment.pieces[(size_t) index];
     h.rules.board().clearPieceCells (away);
     away.entered = false;
     away.onGrid = false;
     away.away = true;
     away.returnTimer = 0.05f;
-    h.rules.restorePlay (moment);
+    h.rules.restorePlay (whole);
 
     for (int i = 0; i < 10 && h.play().pieces[(size_t) index].away; ++i)
         h.frame();

@@ -76,7 +76,7 @@ TEST (StageCode, ACodeFromTheTitleStartsItsStageWithItsScore)
 {
     RulesHarness h;
     EXPECT_FALSE (h.rules.acceptStageCode ({ 8, 8, 8, 8, 8 }));
-    EXPECT_FALSE (h.play().resumePending);
+    EXPECT_FALSE (h.rules.parts().phases.resumePending);
 
     ASSERT_TRUE (h.rules.acceptStageCode (encodeStageCode (12, 45000)));
     h.rules.startFromTitle();

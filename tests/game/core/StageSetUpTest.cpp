@@ -150,9 +150,9 @@ TEST (StageSetUp, HowColourfulTheCastIs)
             h.host.seenScenes.push_back ("color256");
         h.rules.setReplayFromMap (c.replay);
         setUp (h, c.stage);
-        EXPECT_FLOAT_EQ (h.play().spriteSaturation, c.saturation) << c.what;
-        EXPECT_EQ (h.play().useFadedSprites, c.saturation < 1.0f) << c.what;
-        EXPECT_EQ (h.play().colourRestorePending, c.restorePending) << c.what;
+        EXPECT_FLOAT_EQ (h.rules.parts().phases.spriteSaturation, c.saturation) << c.what;
+        EXPECT_EQ (h.rules.parts().phases.useFadedSprites, c.saturation < 1.0f) << c.what;
+        EXPECT_EQ (h.rules.parts().phases.colourRestorePending, c.restorePending) << c.what;
         ASSERT_FALSE (h.host.saturations.empty());
         EXPECT_FLOAT_EQ (h.host.saturations.back(), c.saturation) << "the host redraws the cast: " << c.what;
     }
@@ -200,8 +200,8 @@ TEST (StageSetUp, ALessonBoardHasItsOwnFriendsAndWalls)
     EXPECT_TRUE (play.pieces[3].merged);
     EXPECT_TRUE (play.rescueTargets[3].saved);
     EXPECT_EQ (play.nextTargetIndex, 4);
-    EXPECT_TRUE (play.introCues.empty()) << "a lesson other than the first has no friends' intro";
-    EXPECT_FLOAT_EQ (play.introLength, 1.7f);
+    EXPECT_TRUE (h.rules.parts().phases.introCues.empty()) << "a lesson other than the first has no friends' intro";
+    EXPECT_FLOAT_EQ (h.rules.parts().phases.introLength, 1.7f);
 }
 
 TEST (StageSetUp, ALessonsFriendsStandOnTheirCellsAndStartToWalkInTurn)

@@ -183,9 +183,9 @@ TEST (EndingRun, TheSeenEntryResumeStageAndBestScoreAfterAnEnding)
         auto clock = std::make_shared<ManualGameClock>();
         BimsyOverlay game (GameEnvironment::makeIsolated (clock, 3, { "en" }, folder));
         game.setSuspended (c.suspended);
-        auto moment = game.getPlayState();
-        moment.score = 5000;
-        moment.replayFromMap = c.pageEnding;
+        auto moment = game.getRules().moment();
+        moment.play.score = 5000;
+        moment.play.replayFromMap = c.pageEnding;
         game.restorePlay (moment);
 
         game.startEndingScene (c.replay, c.variant);
