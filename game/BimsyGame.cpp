@@ -118,11 +118,11 @@ void BimsyGame::runFrame()
 
 void BimsyGame::tick (float dt)
 {
-    if (rules.play().lessonStartTimer >= 0.0f)
+    if (rules.parts().lessons.menuState().lessonStartTimer >= 0.0f)
     {
         // The screen fades while a lesson is on its way; nothing else moves.
         if (rules.advanceLessonStart (dt))
-            startLesson (rules.play().lessonStartLesson);
+            startLesson (rules.parts().lessons.menuState().lessonStartLesson);
         return;
     }
 

@@ -88,7 +88,7 @@ void BimsyGame::paintPracticeLayer (juce::Graphics& g)
     juce::StringArray titles;
     for (int lesson : getUnlockedLessons())
         titles.add (getLessonTitle (lesson));
-    const bool backHeld = play.lessonButtonPressed == 6 && play.pointerDown && play.pointerX >= 32.0f && play.pointerX < 96.0f
+    const bool backHeld = rules.parts().lessons.menuState().lessonButtonPressed == 6 && play.pointerDown && play.pointerX >= 32.0f && play.pointerX < 96.0f
                        && play.pointerY >= 408.0f && play.pointerY < 472.0f;
     game::drawPracticeList (g, sprites, glyphs, titles, backHeld);
 }

@@ -74,7 +74,7 @@ void BimsyGame::onSoundSwitchedOn (bool wasSilent, bool asMusic)
     {
         if (superShow && ! isMenuOpen())
         {
-            sound.cues().playKingShowJingle ((double) (play.bonusShowLength - play.bonusShowTimer), false);
+            sound.cues().playKingShowJingle ((double) (rules.parts().king.state().bonusShowLength - play.bonusShowTimer), false);
             return;
         }
         if (ending.active)
@@ -253,9 +253,9 @@ void BimsyGame::closeMenu()
     if (play.superBonusShow && play.bonusShowTimer > 0.0f)
     {
         rules.shiftSuperShowClock (nowMs() - openedAt);
-        sound.cues().playKingShowJingle ((double) (play.bonusShowLength - play.bonusShowTimer), false);
+        sound.cues().playKingShowJingle ((double) (rules.parts().king.state().bonusShowLength - play.bonusShowTimer), false);
     }
-    else if (play.bonusShowTimer > 0.0f && play.bonusShowLength - play.bonusShowTimer < 1.8f)
+    else if (play.bonusShowTimer > 0.0f && rules.parts().king.state().bonusShowLength - play.bonusShowTimer < 1.8f)
     {
         sound.playCue (game::GameCue::countUp);
     }

@@ -340,7 +340,7 @@ bool BimsyGame::pressTitleMenu (float x, float y)
 void BimsyGame::releaseLessonButton()
 {
     const auto& play = rules.play();
-    const int button = play.lessonButtonPressed;
+    const int button = rules.parts().lessons.menuState().lessonButtonPressed;
     rules.setLessonButtonPressed (-1);
     const float x = play.pointerX, y = play.pointerY;
 
@@ -434,7 +434,8 @@ bool BimsyGame::isLessonAtFirstStep() const
 
 void BimsyGame::drawLessonOverlay (juce::Graphics& g, bool topLayer)
 {
-    game::LessonGuide::draw (g, { rules.play(), sprites, glyphs, isMenuOpen(), nowMs(), getLessonResultButtons() }, topLayer);
+    game::LessonGuide::draw (g, { rules.play(), sprites, glyphs, isMenuOpen(), nowMs(), getLessonResultButtons(),
+                                      rules.parts().lessons.menuState().lessonButtonPressed }, topLayer);
 }
 
 } // namespace morva

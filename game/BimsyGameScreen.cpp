@@ -83,7 +83,7 @@ game::FrameFadeState BimsyGame::makeFadeState() const
 {
     const auto& ending = story.getEndingIntro();
     const bool skinSetupShown = false; // the skin set-up screen does not exist yet
-    return { ending.active, ending.timer, rules.play().lessonStartTimer, isMenuOpen() || skinSetupShown || phone.isPanelShown() };
+    return { ending.active, ending.timer, rules.parts().lessons.menuState().lessonStartTimer, isMenuOpen() || skinSetupShown || phone.isPanelShown() };
 }
 
 void BimsyGame::drawEffects (juce::Graphics& g, const std::vector<GameEffect>& effects, bool snapped) const

@@ -45,7 +45,7 @@ void BimsyGame::touchDown (float x, float y)
         handleEndingTap (x, y);
         return;
     }
-    if (handleShowTouch (x, y) || rules.play().lessonStartTimer >= 0.0f)
+    if (handleShowTouch (x, y) || rules.parts().lessons.menuState().lessonStartTimer >= 0.0f)
         return;
     if (rules.play().phase == BimsyPhase::title)
     {
@@ -97,13 +97,13 @@ void BimsyGame::touchDrag (float x, float y)
 void BimsyGame::touchUp()
 {
     rules.releasePointer();
-    if (rules.play().lessonStartTimer >= 0.0f)
+    if (rules.parts().lessons.menuState().lessonStartTimer >= 0.0f)
     {
         rules.setLessonButtonPressed (-1);
         rules.forgetPress();
         return;
     }
-    if (rules.play().lessonButtonPressed >= 0)
+    if (rules.parts().lessons.menuState().lessonButtonPressed >= 0)
     {
         releaseLessonButton();
         return;

@@ -130,10 +130,10 @@ void GameRules::startFrame (float dt, bool titleScreenIdle)
 
 void GameRules::tick (float dt)
 {
-    if (state.lessonStartTimer >= 0.0f)
+    if (lessons.menuState().lessonStartTimer >= 0.0f)
     {
         if (advanceLessonStart (dt))
-            startLesson (state.lessonStartLesson);
+            startLesson (lessons.menuState().lessonStartLesson);
         return;
     }
     startFrame (dt, true);

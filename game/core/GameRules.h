@@ -54,6 +54,7 @@ public:
     {
         const PlayMusic& music;
         const KingPlay& king;
+        const Lessons& lessons;
         const PhaseState& phases;
     };
     const Parts& parts() const noexcept { return partsView; }
@@ -338,11 +339,11 @@ private:
     KingPlay kingPlay { ctx, kingQueue, scoring };
     FeverAndStar fever { ctx, kingQueue };
     BoardPlay boardPlay { ctx, scoring };
-    StageEnd stageEnd { ctx, kingQueue };
-    ResultsCount results { ctx, kingQueue };
+    StageEnd stageEnd { ctx, kingQueue, kingPlay };
+    ResultsCount results { ctx, kingQueue, kingPlay };
     PlayTouches touches { ctx, scoring, kingPlay, kingQueue, fever };
     Lessons lessons { ctx, scoring, kingQueue };
-    Parts partsView { music, kingPlay, phases };
+    Parts partsView { music, kingPlay, lessons, phases };
 };
 
 } // namespace morva::game

@@ -26,7 +26,7 @@ void GameRules::releaseHolds()
         state.results.fastForward = false;
         ctx.setTicker (0.0);
     }
-    state.lessonButtonPressed = -1;
+    lessons.pressButton (-1);
 
     if (state.kingHeld)
     {
@@ -63,12 +63,12 @@ void GameRules::dropKingRelease() noexcept
 void GameRules::setPracticeMenuOpen (bool open) noexcept
 {
     phases.practiceMenuOpen = open;
-    state.lessonButtonPressed = -1;
+    lessons.pressButton (-1);
 }
 
 void GameRules::setLessonButtonPressed (int button) noexcept
 {
-    state.lessonButtonPressed = button;
+    lessons.pressButton (button);
 }
 
 //==============================================================================
@@ -109,7 +109,7 @@ void GameRules::endLesson()
     setPhase (BimsyPhase::title);
     state.phaseClock = 3.0f;
     phases.practiceMenuOpen = true;
-    state.lessonButtonPressed = -1;
+    lessons.pressButton (-1);
 }
 
 void GameRules::resetLessonState() noexcept

@@ -93,7 +93,6 @@ void GameRules::resetKingAndCharge()
 
     state.kingHeld = false;
     state.chargeCount = 0;
-    state.chargeHoldTime = 0.0f;
     state.chargeBurst = false;
     kingPlay.resetForStage();
     state.gulpTimer = 0.0f;
@@ -130,8 +129,6 @@ void GameRules::resetStagePlay()
     state.starWarnTimer = 0.0f;
     state.star.active = false;
     state.posBonus = state.friendsBonus = state.timeBonus = 0;
-    state.gulpedTotal = 0;
-    state.magnetClear = false;
     chip.setBeatFever (false);
     music.startStage();
     state.stageScore = 0;

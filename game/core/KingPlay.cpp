@@ -37,7 +37,7 @@ void KingPlay::takeKing()
     play.kingHeld = true;
     play.chargeCount = 0;
     own.chargeStepTimer = 0.14f;
-    play.chargeHoldTime = 0.0f;
+    own.chargeHoldTime = 0.0f;
     play.chargeBurst = false;
     own.burstStep = 1;
     own.lastGain = 1;
@@ -204,7 +204,7 @@ void KingPlay::updateBonusShow (float dt)
     if (! play.superBonusShow)
     {
         play.bonusShowTimer -= dt;
-        if (play.bonusShowLength - play.bonusShowTimer >= 1.8f && ! own.bonusShowPaid)
+        if (own.bonusShowLength - play.bonusShowTimer >= 1.8f && ! own.bonusShowPaid)
         {
             own.bonusShowPaid = true;
             ctx.addPoints (own.bonusShowPoints);
@@ -215,8 +215,8 @@ void KingPlay::updateBonusShow (float dt)
     {
         // The Super show keeps time with its music, on the high-resolution clock.
         const auto elapsed = (float) std::clamp ((ctx.host.getHiResMs() - own.bonusShowStartMs) / 1000.0, 0.0,
-                                                 (double) play.bonusShowLength);
-        play.bonusShowTimer = play.bonusShowLength - elapsed;
+                                                 (double) own.bonusShowLength);
+        play.bonusShowTimer = own.bonusShowLength - elapsed;
         const float step = std::max (0.0f, elapsed - own.superShowElapsed);
         own.superShowElapsed = elapsed;
         superShow.update (step, elapsed);
@@ -382,10 +382,10 @@ void KingPlay::updateCharge (float dt)
     if (! play.kingHeld || play.phase != BimsyPhase::play)
         return;
     own.chargeStepTimer += dt;
-    play.chargeHoldTime += dt;
+    own.chargeHoldTime += dt;
     const int open = score.countOpenTargets();
 
-    if (play.chargeHoldTime < 10.0f)
+    if (own.chargeHoldTime < 10.0f)
         chargeStep (open);
     else
         chargeBurst (open);
@@ -422,7 +422,7 @@ void KingPlay::chargeBurst (int open)
                 ctx.chip.queueTone ({ 1, 220.0 * std::pow (1.19, (double) i), 0.035 * (double) i, 0.07, 0.06f, 0.25f, false });
     }
 
-    const int steps = 1 + (int) ((play.chargeHoldTime - 10.0f) / 0.04f);
+    const int steps = 1 + (int) ((own.chargeHoldTime - 10.0f) / 0.04f);
     const int n = std::min (open, own.burstBase + own.burstStep * steps);
     if (n > play.chargeCount)
     {
@@ -447,7 +447,7 @@ void KingPlay::rumble (float dt, int open)
     float strength = 0.0f;
     if (play.chargeCount < open)
     {
-        strength = play.chargeBurst ? 0.45f + 0.5f * std::clamp ((play.chargeHoldTime - 10.0f) / 3.0f, 0.0f, 1.0f)
+        strength = play.chargeBurst ? 0.45f + 0.5f * std::clamp ((own.chargeHoldTime - 10.0f) / 3.0f, 0.0f, 1.0f)
                                     : 0.12f + 0.33f * (float) play.chargeCount / (float) open;
         strength = std::min (strength, 0.95f);
     }
@@ -518,10 +518,10 @@ void KingPlay::finishGulp()
     }
 
     ctx.addPoints (points);
-    play.gulpedTotal += n;
+    own.gulpedTotal += n;
     ctx.board.updateNextTarget();
     if (! ctx.targetsOpen())
-        play.magnetClear = true;
+        own.magnetClear = true;
     own.gulpSavedCount = n;
     own.gulpPoints = points;
 
@@ -538,7 +538,7 @@ void KingPlay::finishGulp()
 void KingPlay::startOrdinaryShow()
 {
     auto& play = ctx.play;
-    play.bonusShowLength = play.bonusShowTimer = 3.0f;
+    own.bonusShowLength = play.bonusShowTimer = 3.0f;
     auto& effects = play.effects;
     effects.erase (std::remove_if (effects.begin(), effects.end(),
                                    [] (const GameEffect& e) { return e.kind == GameEffect::banner && ! exactlyEqual (e.y, 132.0f); }),
@@ -566,7 +566,7 @@ void KingPlay::startSuperShow()
     own.superShowPlayed = true;
     own.superShowRepeat = ! first;
     play.superBonusShow = true;
-    play.bonusShowLength = 11.0f;
+    own.bonusShowLength = 11.0f;
     play.bonusShowTimer = (float) (11.0 - skip);
     own.bonusShowStartMs = ctx.host.getHiResMs() - skip * 1000.0;
     own.superShowElapsed = (float) skip;
@@ -580,6 +580,9 @@ void KingPlay::startSuperShow()
 //==============================================================================
 void KingPlay::resetForStage()
 {
+    own.chargeHoldTime = 0.0f;
+    own.gulpedTotal = 0;
+    own.magnetClear = false;
     own.chargeStepTimer = 0.0f;
     own.chargeFull = false;
     own.burstBase = 0;

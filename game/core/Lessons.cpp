@@ -74,9 +74,9 @@ int Lessons::getNextUnlockedLesson() const
 void Lessons::requestStart (int n)
 {
     auto& play = ctx.play;
-    play.lessonStartLesson = std::clamp (n, 0, lessonCount - 1);
-    play.lessonStartTimer = 0.0f;
-    play.lessonButtonPressed = -1;
+    own.lessonStartLesson = std::clamp (n, 0, lessonCount - 1);
+    own.lessonStartTimer = 0.0f;
+    own.lessonButtonPressed = -1;
     play.touchActive = false;
     if (play.kingHeld)
     {
@@ -91,19 +91,18 @@ void Lessons::requestStart (int n)
 
 bool Lessons::advanceScheduledStart (float dt) noexcept
 {
-    auto& play = ctx.play;
-    if (play.lessonStartTimer < 0.0f)
+    if (own.lessonStartTimer < 0.0f)
         return false;
-    play.lessonStartTimer += dt;
-    return play.lessonStartTimer >= 0.4f;
+    own.lessonStartTimer += dt;
+    return own.lessonStartTimer >= 0.4f;
 }
 
 void Lessons::start (int n)
 {
     auto& play = ctx.play;
     n = std::clamp (n, 0, lessonCount - 1);
-    play.lessonStartTimer = -1.0f;
-    play.lessonStartLesson = -1;
+    own.lessonStartTimer = -1.0f;
+    own.lessonStartLesson = -1;
 
     play.timeAttack = false;
     play.replayFromMap = false;
@@ -137,8 +136,8 @@ void Lessons::start (int n)
 void Lessons::reset() noexcept
 {
     ctx.play.lesson = LessonState {};
-    ctx.play.lessonStartTimer = -1.0f;
-    ctx.play.lessonStartLesson = -1;
+    own.lessonStartTimer = -1.0f;
+    own.lessonStartLesson = -1;
 }
 
 bool Lessons::isIdle() const noexcept
@@ -419,7 +418,7 @@ void Lessons::update (float dt)
     if (lesson.lessonRetryTimer >= 0.0f)
     {
         lesson.lessonRetryTimer += dt;
-        if (lesson.lessonRetryTimer >= 1.5f && play.lessonStartTimer < 0.0f)
+        if (lesson.lessonRetryTimer >= 1.5f && own.lessonStartTimer < 0.0f)
             requestStart (lesson.lessonNumber);
         return;
     }

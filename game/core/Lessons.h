@@ -48,6 +48,15 @@ int getLessonHeroineY (int place) noexcept;
     h = 40 x max(lines, 1); its height is h + 10. */
 int getLessonBubbleTop (int place, int lines) noexcept;
 
+/** What the lessons alone change: the start scheduled from the practice list and the button
+    a press is on. */
+struct LessonMenuState
+{
+    float lessonStartTimer = -1.0f;
+    int lessonStartLesson = -1;
+    int lessonButtonPressed = -1;   ///< the practice list's back (6) or a result button (6, 1, 2)
+};
+
 class Lessons
 {
 public:
@@ -58,6 +67,10 @@ public:
     std::vector<int> getUnlockedLessons() const;
     /** The first lesson after the current one whose tip scene was seen, or -1. */
     int getNextUnlockedLesson() const;
+
+    const LessonMenuState& menuState() const noexcept { return own; }
+    /** A press on the practice list's back or a result button (-1: none). */
+    void pressButton (int button) noexcept { own.lessonButtonPressed = button; }
 
     /** Schedules the lesson's start 0.4 s later; a held King is let go quietly. */
     void requestStart (int n);
@@ -112,6 +125,7 @@ private:
     PlayContext& ctx;
     Scoring& score;
     KingQueue& kings;
+    LessonMenuState own;
 };
 
 } // namespace morva::game

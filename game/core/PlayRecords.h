@@ -304,6 +304,7 @@ struct ResultsState
 struct KingPlayState
 {
     // The charge.
+    float chargeHoldTime = 0.0f;
     float chargeStepTimer = 0.0f;
     int burstBase = 0, burstStep = 1, lastGain = 1;
     bool chargeFull = false;
@@ -319,8 +320,11 @@ struct KingPlayState
     bool maxMagnet = false;
     int gulpSavedCount = 0;
     std::int64_t gulpPoints = 0;
+    int gulpedTotal = 0;             ///< the friends the stage's gulps took
+    bool magnetClear = false;        ///< a gulp saved every friend left
 
     // The bonus shows.
+    float bonusShowLength = 1.8f;
     bool superShowPlayed = false;    ///< a Super King POS show was seen since the title: the next starts at 4.3 s
     bool superShowRepeat = false;    ///< the running Super show is such a repeat: the word alone
     double bonusShowStartMs = 0.0;   ///< the Super show runs on the high-resolution clock

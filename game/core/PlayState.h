@@ -41,8 +41,6 @@ struct PlayState
     int onBeatStreak = 0;
     int missCount = 0;
     std::int64_t chainBonus = 0, friendsBonus = 0, posBonus = 0, timeBonus = 0;
-    int gulpedTotal = 0;
-    bool magnetClear = false;
     float timeBonusPopupTimer = 0.0f;
 
     // What a cleared stage left for the results.
@@ -71,11 +69,9 @@ struct PlayState
     bool kingHeld = false;
     bool kingReleasePending = false; ///< let go when the pause menu opened; gulps when it closes
     int chargeCount = 0;
-    float chargeHoldTime = 0.0f;
     bool chargeBurst = false;
     float gulpTimer = 0.0f;
     float bonusShowTimer = 0.0f;
-    float bonusShowLength = 1.8f;
     bool superBonusShow = false;
     float kingBonusTimer = -1.0f;
     float feverTimer = 0.0f;
@@ -102,9 +98,6 @@ struct PlayState
 
     // Lessons, and a lesson's start scheduled from the practice menu.
     LessonState lesson;
-    float lessonStartTimer = -1.0f;
-    int lessonStartLesson = -1;
-    int lessonButtonPressed = -1;   ///< the practice list's back (6) or a result button (6, 1, 2)
 };
 
 /** What the phase machine of GameRules alone changes: the title, the stage's look, the intro's

@@ -446,7 +446,7 @@ void ResultsCount::showKingBonus (float s)
     auto& p = ctx.play;
     auto& r = p.results;
     const auto& king = p.kingPos;
-    const auto value = (double) kingValue (king, p.magnetClear);
+    const auto value = (double) kingValue (king, kingPlay.state().magnetClear);
     if (p.kingBonusTimer < 0.0f)
     {
         p.kingBonusTimer = 0.0f;

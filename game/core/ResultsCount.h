@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KingPlay.h"
 #include "KingQueue.h"
 
 #include <vector>
@@ -14,7 +15,8 @@ namespace morva::game
 class ResultsCount
 {
 public:
-    ResultsCount (PlayContext& context, KingQueue& kingQueue) noexcept : ctx (context), queue (kingQueue) {}
+    ResultsCount (PlayContext& context, KingQueue& kingQueue, const KingPlay& king) noexcept
+        : ctx (context), queue (kingQueue), kingPlay (king) {}
 
     /** Entering Results: the count starts from the score before the stage's bonuses. */
     void begin();
@@ -63,6 +65,7 @@ private:
 
     PlayContext& ctx;
     KingQueue& queue;
+    const KingPlay& kingPlay;
 };
 
 } // namespace morva::game

@@ -39,7 +39,7 @@ void StageEnd::clearStage()
     play.chasers.clear();
 
     addBonuses();
-    play.medalsEarned = countMedals (play.stageNumber, ctx.host.getKingTipStage(), play.magnetClear, play.missCount, play.replayFromMap);
+    play.medalsEarned = countMedals (play.stageNumber, ctx.host.getKingTipStage(), kingPlay.state().magnetClear, play.missCount, play.replayFromMap);
     recordStars();
     recordTime();
     recordResumeAndCrown();
@@ -59,9 +59,10 @@ void StageEnd::addBonuses()
         value = std::min<std::int64_t> (value * 2, 8000);
     }
     play.kingCounts.clear();
+    const bool magnet = kingPlay.state().magnetClear;
     if (const auto& king = play.kingPos; king.exists)
     {
-        pos = addSaturating (pos, (king.gulped && play.magnetClear ? 500 : 300) * kingValue (king.count));
+        pos = addSaturating (pos, (king.gulped && magnet ? 500 : 300) * kingValue (king.count));
         play.kingCounts.push_back (king.count);
     }
     for (const auto& queued : play.kingQueue)
@@ -71,7 +72,7 @@ void StageEnd::addBonuses()
     }
     play.posBonus = pos;
 
-    play.friendsBonus = 60 * (std::int64_t) play.gulpedTotal + (play.magnetClear ? 1000 : 0);
+    play.friendsBonus = 60 * (std::int64_t) kingPlay.state().gulpedTotal + (kingPlay.state().magnetClear ? 1000 : 0);
     play.secondsLeftAtEnd = std::floor (play.timeLeft);
     play.timeBonus = 200 * (std::int64_t) play.secondsLeftAtEnd;
 }

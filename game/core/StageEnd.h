@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KingPlay.h"
 #include "KingQueue.h"
 
 namespace morva::game
@@ -11,7 +12,8 @@ namespace morva::game
 class StageEnd
 {
 public:
-    StageEnd (PlayContext& context, KingQueue& kingQueue) noexcept : ctx (context), queue (kingQueue) {}
+    StageEnd (PlayContext& context, KingQueue& kingQueue, const KingPlay& king) noexcept
+        : ctx (context), queue (kingQueue), kingPlay (king) {}
 
     /** Computes and records a cleared stage; the caller then enters Clear. */
     void clearStage();
@@ -29,6 +31,7 @@ private:
 
     PlayContext& ctx;
     KingQueue& queue;
+    const KingPlay& kingPlay;
 };
 
 } // namespace morva::game

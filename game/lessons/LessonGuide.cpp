@@ -220,7 +220,7 @@ void LessonGuide::drawResultButtons (juce::Graphics& g, const LessonGuideView& v
     for (const auto& button : buttons)
     {
         const bool under = std::abs (play.pointerX - (float) button.x) <= 32.0f && std::abs (play.pointerY - (float) button.y) <= 32.0f;
-        const bool pressed = play.lessonButtonPressed == button.id && play.pointerDown && under;
+        const bool pressed = view.pressedButton == button.id && play.pointerDown && under;
         drawRoundButton (g, button.id, button.x, button.y, pressed, false, 14);
     }
     for (const auto& button : buttons)

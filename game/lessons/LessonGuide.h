@@ -21,6 +21,7 @@ struct LessonGuideView
     bool menuOpen = false;
     double nowMs = 0.0;
     std::vector<ResultButton> resultButtons; ///< of a successful try, once they take presses
+    int pressedButton = -1;                  ///< the result button a press is on
 };
 
 /** The lesson's layer over the play screen: the pointer that shows the next move, the result

@@ -446,7 +446,7 @@ void drawKingBonus (juce::Graphics& g, const GameView& view)
     const auto& play = view.play;
     if (play.bonusShowTimer <= 0.0f)
         return;
-    const float e = play.bonusShowLength - play.bonusShowTimer;
+    const float e = view.king.bonusShowLength - play.bonusShowTimer;
     if (play.superBonusShow)
     {
         drawSuperBonusShow (g, view, e);

@@ -164,7 +164,7 @@ void drawBonusLines (juce::Graphics& g, const GameView& view, PanelRows rows, bo
         y1 += rows.gap;
     }
     const bool introduced = play.timeUp || view.facts.pageEnding || play.stageNumber >= 10;
-    if (play.magnetClear && introduced && (r.step == 2 || r.step >= 4) && blink)
+    if (view.king.magnetClear && introduced && (r.step == 2 || r.step >= 4) && blink)
         text (g, "MAGNET CLEAR!", y1, teal);
 
     switch (r.bonusLabel)

@@ -139,9 +139,9 @@ TEST_F (Lessons, LessonOneFailsWhenNoPairIsLeftAndStartsAgain)
     EXPECT_TRUE (lesson().lessonFreeMode);
 
     frames (1.4);
-    EXPECT_LT (play().lessonStartTimer, 0.0f) << "not before 1.5 s";
+    EXPECT_LT (game->getRules().parts().lessons.menuState().lessonStartTimer, 0.0f) << "not before 1.5 s";
     frames (0.15);
-    EXPECT_GE (play().lessonStartTimer, 0.0f) << "1.5 s after the failure the lesson is asked again";
+    EXPECT_GE (game->getRules().parts().lessons.menuState().lessonStartTimer, 0.0f) << "1.5 s after the failure the lesson is asked again";
     frames (0.45);
     EXPECT_EQ (lesson().lessonNumber, 1);
     EXPECT_LT (lesson().lessonRetryTimer, 0.0f);
@@ -162,7 +162,7 @@ TEST_F (Lessons, LessonTwoFailsWhenTheChainCanNoLongerReachFive)
     EXPECT_EQ (lesson().lessonStep, 91);
     EXPECT_EQ (lesson().lessonLines, caption ("learn", "chain_cut"));
     frames (1.55);
-    EXPECT_GE (play().lessonStartTimer, 0.0f);
+    EXPECT_GE (game->getRules().parts().lessons.menuState().lessonStartTimer, 0.0f);
 }
 
 TEST_F (Lessons, TheGuidesBubbleAndHeroineTakeNoBoardPresses)

@@ -27,7 +27,7 @@ inline PlayMoment makeBusiestMoment (const PlayMoment& stage)
     king.reach = getKingReach (300);
     king.x = getKingX (300);
     moment.kingHeld = true;
-    moment.chargeHoldTime = 10.5f;
+    whole.king.chargeHoldTime = 10.5f;
     moment.chargeBurst = true;
     moment.chargeCount = 12;
 

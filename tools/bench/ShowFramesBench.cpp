@@ -56,7 +56,7 @@ void Game_RenderShowFrame (benchmark::State& state)
             game.goToStage (5, true);
             s.runUntil ([&] { return play.phase == BimsyPhase::play; });
             game.startSuperBonusShow();
-            s.runUntil ([&] { return play.bonusShowLength - play.bonusShowTimer >= 6.5f; });
+            s.runUntil ([&] { return game.getRules().parts().king.state().bonusShowLength - play.bonusShowTimer >= 6.5f; });
             state.SetLabel ("Super show, word in sparks");
             break;
     }

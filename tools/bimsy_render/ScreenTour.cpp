@@ -242,7 +242,7 @@ std::vector<Moment> tourMoments()
         { "06_results", [] (const GameRules& r) { const auto& p = r.play(); return p.phase == BimsyPhase::results && p.results.readyClock > 0.0f && ! p.timeUp; } },
         { "07_fever_on", [] (const GameRules& r) { const auto& p = r.play(); return inPlay (p) && p.feverTimer > 0.0f && p.feverTimer < p.feverLength - 0.5f; } },
         { "08_stacks", [] (const GameRules& r) { const auto& p = r.play(); return inPlay (p) && p.posStacks.size() >= 3; } },
-        { "09_king_charged", [] (const GameRules& r) { const auto& p = r.play(); return inPlay (p) && p.kingHeld && p.chargeCount >= 1 && p.chargeHoldTime >= 0.3f; } },
+        { "09_king_charged", [] (const GameRules& r) { const auto& p = r.play(); return inPlay (p) && p.kingHeld && p.chargeCount >= 1 && r.parts().king.state().chargeHoldTime >= 0.3f; } },
         { "10_time_up", [] (const GameRules& r) { const auto& p = r.play(); return p.phase == BimsyPhase::timeUp && p.phaseClock >= 0.1f; } },
         { "11_game_over_code", [] (const GameRules& r) { const auto& p = r.play(); return p.phase == BimsyPhase::results && p.results.codeShown; } },
         { "12_title_progress", [] (const GameRules& r) { const auto& p = r.play();

@@ -111,9 +111,9 @@ TEST (KingGulp, TwelveFriendsWithTheWholeReachAndTheirShow)
     EXPECT_EQ (gulpPoints, 12 * 40 + 1000);
     EXPECT_TRUE (parts.hasText ("MAX MAGNET! +1000"));
     EXPECT_EQ (parts.play.nextTargetIndex, 12);
-    EXPECT_EQ (parts.play.gulpedTotal, 12);
+    EXPECT_EQ (parts.king.state().gulpedTotal, 12);
     EXPECT_EQ (parts.records.rescueTallies[0], 2);
-    EXPECT_FALSE (parts.play.magnetClear) << "eight friends are still open";
+    EXPECT_FALSE (parts.king.state().magnetClear) << "eight friends are still open";
 
     // A 3 s show worth 400 a friend, paid 1.8 s in, once.
     EXPECT_EQ (parts.play.bonusShowTimer, 3.0f);
@@ -157,7 +157,7 @@ TEST (KingGulp, SavingEveryFriendStartsTheSuperShowAndASecondOneSkipsItsOpening)
     gulpAll();
     EXPECT_TRUE (parts.play.superBonusShow);
     EXPECT_EQ (parts.play.bonusShowTimer, 11.0f);
-    EXPECT_TRUE (parts.play.magnetClear);
+    EXPECT_TRUE (parts.king.state().magnetClear);
     EXPECT_EQ (parts.host.jingles, (std::vector<std::pair<double, bool>> { { 0.0, false } }));
     EXPECT_EQ (parts.countEvents (17), 1);
     EXPECT_TRUE (parts.play.effects.empty()) << "the show has the screen to itself";

@@ -100,6 +100,15 @@ struct PlayParts
         return std::any_of (play.effects.begin(), play.effects.end(), [&text] (const GameEffect& e) { return e.text == text; });
     }
 
+    /** Changes the King's own record as a moment of play would have left it. */
+    template <typename Change>
+    void changeKing (Change change)
+    {
+        auto s = king.state();
+        change (s);
+        king.restore (s);
+    }
+
     int countEvents (int code) const
     {
         return (int) std::count_if (host.gameEvents.begin(), host.gameEvents.end(), [code] (const auto& e) { return e.first == code; });
@@ -124,8 +133,8 @@ struct PlayParts
     KingPlay king { ctx, queue, scoring };
     FeverAndStar fever { ctx, queue };
     BoardPlay boardPlay { ctx, scoring };
-    StageEnd stageEnd { ctx, queue };
-    ResultsCount results { ctx, queue };
+    StageEnd stageEnd { ctx, queue, king };
+    ResultsCount results { ctx, queue, king };
     PlayTouches touches { ctx, scoring, king, queue, fever };
 };
 

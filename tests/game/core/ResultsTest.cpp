@@ -194,7 +194,7 @@ TEST (Results, AKingAfterAMagnetClearIsWorthFiveTimesItsSquare)
     PlayParts parts;
     auto& king = parts.crownKing (9);
     king.gulped = true;
-    parts.play.magnetClear = true;
+    parts.changeKing ([] (KingPlayState& k) { k.magnetClear = true; });
     endStage (parts, { 12, 0, 0, 0, 0, 1 });
     parts.play.posBonus = 8000;
     parts.play.stageScore += 8000;

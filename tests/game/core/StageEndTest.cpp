@@ -45,8 +45,8 @@ TEST (StageEnd, BonusesOfAClearedStage)
     auto& king = parts.crownKing (9);
     king.gulped = true;
     parts.queue.insertKingCandidate ({ true, false, 30, 256.0f, 0.0f, 414.0f });
-    parts.play.magnetClear = true;
-    parts.play.gulpedTotal = 7;
+    parts.changeKing ([] (KingPlayState& k) { k.magnetClear = true; });
+    parts.changeKing ([] (KingPlayState& k) { k.gulpedTotal = 7; });
     parts.play.maxChain = 6;
     parts.play.timeLeft = 12.9f;
     parts.play.score = 5000;
@@ -136,7 +136,7 @@ TEST (StageEnd, ABigKingsBonusNeedsSixtyFourBits)
     parts.play.stageNumber = 117;
     auto& king = parts.crownKing (900);
     king.gulped = true;
-    parts.play.magnetClear = true;
+    parts.changeKing ([] (KingPlayState& k) { k.magnetClear = true; });
     parts.play.timeLeft = 0.0f;
     parts.play.score = std::numeric_limits<std::int32_t>::max() - 1000;
     parts.stageEnd.clearStage();
@@ -147,7 +147,7 @@ TEST (StageEnd, ABigKingsBonusNeedsSixtyFourBits)
     PlayParts top;
     auto& k = top.crownKing (900);
     k.gulped = true;
-    top.play.magnetClear = true;
+    top.changeKing ([] (KingPlayState& own) { own.magnetClear = true; });
     top.play.score = std::numeric_limits<std::int64_t>::max() - 5;
     top.stageEnd.clearStage();
     EXPECT_EQ (top.play.score, std::numeric_limits<std::int64_t>::max());

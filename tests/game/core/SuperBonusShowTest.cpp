@@ -31,7 +31,7 @@ struct ShowRun
         parts.host.gameEvents.clear();
     }
 
-    float time() const { return parts.play.bonusShowLength - parts.play.bonusShowTimer; }
+    float time() const { return parts.king.state().bonusShowLength - parts.play.bonusShowTimer; }
     bool running() const { return parts.play.superBonusShow; }
 
     /** Moves the show clock by `seconds` and runs one frame. */

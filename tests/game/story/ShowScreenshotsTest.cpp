@@ -203,7 +203,8 @@ TEST (ShowScreenshots, TheSuperKingPosShowAddsItsBonusOnce)
     const auto before = s.game.play().score;
     s.game->startSuperBonusShow();
     const auto& play = s.game.play();
-    const auto showTime = [&play] { return play.bonusShowLength - play.bonusShowTimer; };
+    const auto& king = s.game->getRules().parts().king.state();
+    const auto showTime = [&play, &king] { return king.bonusShowLength - play.bonusShowTimer; };
 
     std::map<float, juce::Image> shots;
     for (const float at : { 1.0f, 3.0f, 4.5f, 5.4f, 6.6f, 9.6f })
