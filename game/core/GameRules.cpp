@@ -216,9 +216,4 @@ bool GameRules::hasFullStarsBeforeLastStage() const noexcept
                         [] (std::int8_t stars) { return stars >= 3; });
 }
 
-std::int64_t GameRules::getSilentBonusTotal() const noexcept
-{
-    return results.getSilentBonusTotal();
-}
-
 } // namespace morva::game

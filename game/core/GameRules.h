@@ -86,8 +86,6 @@ public:
     void startFromTitle();
     /** The title's best score counts up from 0 (after an ending). */
     void startTitleCountUp();
-    /** Set by a replay of the colour-restore show while it sets up its stage. */
-    void setColourRestoreReplay (bool replaying);
 
     //==============================================================================
     // The colour-restore show of stage 256 (the story runs its timeline).
@@ -185,9 +183,6 @@ public:
     void startKingGulp();
     /** A host that rumbles is owed its stop event once the King is no longer held. */
     void flushRumbleStop (bool menuOpen);
-    /** The lane of the n-th waiting King, as the painters draw it. */
-    int getLaneX (int n) const { return kingQueue.getLaneX (n); }
-    int getLaneSlotWidth (int n) const { return kingQueue.getLaneSlotWidth (n); }
     /** The open friends the King could gulp now. */
     int countOpenTargets() const noexcept { return scoring.countOpenTargets(); }
     /** Puts a chaser on the board at (or near) the cell, outside the waves that bring them
@@ -238,7 +233,6 @@ public:
     void endLesson();
     void resetLessonState() noexcept;
     void lessonEvent (int code, int value);
-    void updateLesson (float dt);
     /** Every friend of the lesson's stage is saved. */
     void completeLessonStage();
     /** The King lesson refuses a release too weak for the open friends (true). */
@@ -274,12 +268,12 @@ public:
     int getFirstUnclearedStage (bool endingReached) const noexcept;
     /** Any stage of the first lap holds a star. */
     bool hasFirstLapStar() const noexcept;
+private:
+    /** Set by a replay of the colour-restore show while it sets up its stage. */
+    void setColourRestoreReplay (bool replaying);
     /** Every stage 1..255 of the first lap holds three stars. */
     bool hasFullStarsBeforeLastStage() const noexcept;
-    /** The bonuses early stages add at once, without a results step of their own. */
-    std::int64_t getSilentBonusTotal() const noexcept;
 
-private:
     // Phase entry.
     void enterPhaseWork (BimsyPhase previous);
     void enterTitle (BimsyPhase previous);

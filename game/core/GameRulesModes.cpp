@@ -122,11 +122,6 @@ void GameRules::lessonEvent (int code, int value)
     lessons.onEvent (code, value);
 }
 
-void GameRules::updateLesson (float dt)
-{
-    lessons.update (dt);
-}
-
 void GameRules::completeLessonStage()
 {
     if (lessons.completeStage())
