@@ -110,28 +110,19 @@ private:
     //==============================================================================
     // Host options.
 
-    /** The game fills a window of its own (the coffee window sets this). */
+    // The face's operations of these names (BimsyOverlay.h says what each does); a suspended
+    // game is also how the stage preview runs.
     void setWindowMode (bool shouldFillWindow);
     bool isWindowMode() const noexcept { return windowMode; }
-
-    /** A suspended game writes no file, sends no game event and leaves the world ranking idle
-        (the stage preview runs so). */
     void setSuspended (bool shouldBeSuspended);
 
     //==============================================================================
-    // The game loop.
+    // The game loop, as the face runs it.
 
-    /** One frame as the 16 ms timer runs it: the step since the last frame (clamped to
-        0..0.05 s), queued remote touches, game time, a repaint. Tests call it directly. */
     void runFrame();
-    /** One frame of game time, dt already clamped. */
     void tick (float dt);
-
-    /** Enters a phase (0 title .. 7 results); the only way the phase changes. */
     void setPhase (int phase);
-    /** A new game window starts on the title, whose taps wait 400 ms. */
     void openOnTitle();
-    /** Back to the title from anywhere, with the title's opening skipped. */
     void returnToTitle();
 
     //==============================================================================
