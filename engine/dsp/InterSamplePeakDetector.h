@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 
 namespace morva::dsp
 {
@@ -55,6 +56,21 @@ public:
     template <typename E>
     LANES_INLINE static E crestOf (const E (&g)[factor + 2]) noexcept
     {
+        if constexpr (LaneTraits<E>::count == 8)
+        {
+            // GCC 12 turns eight-lane comparisons into scalar code; two halves of four lanes
+            // compare in vectors, and every lane's result is the same.
+            FourLanes low[factor + 2], high[factor + 2];
+            for (int k = 0; k < factor + 2; ++k)
+            {
+                std::memcpy (&low[k], &g[k], sizeof (FourLanes));
+                std::memcpy (&high[k], reinterpret_cast<const double*> (&g[k]) + 4, sizeof (FourLanes));
+            }
+            const FourLanes halves[2] = { crestOf (low), crestOf (high) };
+            E peak;
+            std::memcpy (&peak, halves, sizeof (E));
+            return peak;
+        }
         const E zero {}, one = splat<E> (1.0), minusOne = splat<E> (-1.0);
         E peak = zero;
         for (int k = 1; k <= factor; ++k)
