@@ -376,28 +376,20 @@ LANES_INLINE void TruePeakLimiter::followProgram (int count) noexcept
                 openSeenDb = gainToDb (y0, 1.0e-9);
             }
             const double y = -queueE.push (n, openSeenDb, n - releaseWindowE - 1);
-            double b = 0.0;
-            if (p - r > 1.0e-6)
-                b = clampValue ((std::min (y, p) - r - 1.05) / (p - r), 0.0, 1.0);
+            // Selected rather than branched on, as the coefficient below: the chain would wait
+            // out every mispredicted branch.
+            const double share = clampValue ((std::min (y, p) - r - 1.05) / (p - r), 0.0, 1.0);
+            const double b = p - r > 1.0e-6 ? share : 0.0;
             scale = stepTowards (scale, 47.0 * b * g + 1.0, releaseScaleSmooth);
         }
 
         // 12. Program gain.
         const double delta = open - gain;
-        double coefficient;
-        if (open < gain)
-        {
-            coefficient = programAttack;
-        }
-        else
-        {
-            coefficient = (0.55 * (1.0 - g) + g) * settings.releaseFactor
-                          * (releaseFast + (releaseSlow - releaseFast) * near);
-            if (delta > 0.06)
-                coefficient *= 1.0 + 6.0 * std::min (1.0, (delta - 0.06) * 5.0);
-            if (settings.autoRelease)
-                coefficient *= scale;
-        }
+        double release = (0.55 * (1.0 - g) + g) * settings.releaseFactor * (releaseFast + (releaseSlow - releaseFast) * near);
+        release *= delta > 0.06 ? 1.0 + 6.0 * std::min (1.0, (delta - 0.06) * 5.0) : 1.0;
+        if (settings.autoRelease)
+            release *= scale;
+        const double coefficient = open < gain ? programAttack : release;
         gain = stepTowards (gain, open, coefficient);
         near = nextCloseness (near, gain);
 
