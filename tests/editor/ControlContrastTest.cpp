@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <map>
+#include <string>
 
 namespace
 {
@@ -48,7 +49,7 @@ double textContrast (const juce::Image& image, juce::Rectangle<int> area)
     return best;
 }
 
-class ControlContrastTest : public ::testing::Test
+class ControlContrastTest : public ::testing::TestWithParam<int>
 {
 protected:
     void SetUp() override
@@ -121,123 +122,126 @@ protected:
 };
 } // namespace
 
-TEST_F (ControlContrastTest, EveryButtonAndReadoutTextReadsInEveryStateOfEveryTheme)
+// One test a theme: each is a whole editor's worth of snapshots, and its timeout is there to
+// catch a hang, not to bound sixteen themes on a slow (or instrumented) build.
+TEST_P (ControlContrastTest, EveryButtonAndReadoutTextReadsInEveryState)
 {
-    for (theme = 0; theme < ThemePalette::numThemes; ++theme)
+    theme = GetParam();
+    useTheme (theme);
+    auto& stereo = editor->getStereoRow();
+    auto& tone = editor->getToneRow();
+
+    // The stereo buttons, each with its own tint, and the memory slots in their place.
+    stereo.setMemoryPage (false);
+    std::vector<std::pair<juce::Button*, juce::String>> lcdButtons { { &stereo.getThruButton(), "THRU" },
+                                                                     { &stereo.getMasterButton(), "MASTER" },
+                                                                     { &stereo.getMonoButton(), "MONO" } };
+    for (int i = 0; i < 5; ++i)
+        lcdButtons.emplace_back (&stereo.getVoicingButton (i), stereo.getVoicingButton (i).getButtonText());
+    for (auto& [button, name] : lcdButtons)
+        expectButtonReadable (*button, button->getLocalBounds().reduced (4), name);
+
+    stereo.setMemoryPage (true);
+    for (int s = 0; s < 8; ++s)
     {
-        useTheme (theme);
-        auto& stereo = editor->getStereoRow();
-        auto& tone = editor->getToneRow();
+        auto& slot = stereo.getMemories().getButton (s);
+        expectButtonReadable (slot, slot.getLocalBounds().reduced (4), "memory slot " + juce::String (s + 1));
+    }
+    stereo.setMemoryPage (false);
 
-        // The stereo buttons, each with its own tint, and the memory slots in their place.
-        stereo.setMemoryPage (false);
-        std::vector<std::pair<juce::Button*, juce::String>> lcdButtons { { &stereo.getThruButton(), "THRU" },
-                                                                         { &stereo.getMasterButton(), "MASTER" },
-                                                                         { &stereo.getMonoButton(), "MONO" } };
-        for (int i = 0; i < 5; ++i)
-            lcdButtons.emplace_back (&stereo.getVoicingButton (i), stereo.getVoicingButton (i).getButtonText());
-        for (auto& [button, name] : lcdButtons)
-            expectButtonReadable (*button, button->getLocalBounds().reduced (4), name);
+    // The tone stage's caption buttons, AIR and HI CUT both.
+    expectButtonReadable (tone.getLowCutButton(), tone.getLowCutButton().getLocalBounds(), "LOW CUT");
+    for (const bool hiCut : { false, true })
+    {
+        tone.getAirBandButton().setMode (hiCut, false);
+        expectButtonReadable (tone.getAirBandButton(), tone.getAirBandButton().getLocalBounds(), hiCut ? "HI CUT" : "AIR");
+    }
+    tone.getAirBandButton().setMode (false, false);
 
-        stereo.setMemoryPage (true);
-        for (int s = 0; s < 8; ++s)
-        {
-            auto& slot = stereo.getMemories().getButton (s);
-            expectButtonReadable (slot, slot.getLocalBounds().reduced (4), "memory slot " + juce::String (s + 1));
-        }
-        stereo.setMemoryPage (false);
+    // The power switches: the I on the upper half, the O on the lower, raised or sunk.
+    for (UnitRow* row : { static_cast<UnitRow*> (&editor->getTrimRow()), static_cast<UnitRow*> (&tone),
+                          static_cast<UnitRow*> (&editor->getCompressorRow()), static_cast<UnitRow*> (&stereo),
+                          static_cast<UnitRow*> (&editor->getLimiterRow()) })
+    {
+        auto& power = row->getPowerButton();
+        const int w = power.getWidth(), h = power.getHeight();
+        const int s = std::min (66, h - 22);
+        const juce::Rectangle<int> upper (w / 2 - 9, h / 2 - s / 2 + 4, 18, s / 2 - 7);
+        const juce::Rectangle<int> lower (w / 2 - 9, h / 2 + 4, 18, s / 2 - 8);
+        expectButtonReadable (power, upper, "power switch I");
+        expectButtonReadable (power, lower, "power switch O");
+    }
 
-        // The tone stage's caption buttons, AIR and HI CUT both.
-        expectButtonReadable (tone.getLowCutButton(), tone.getLowCutButton().getLocalBounds(), "LOW CUT");
-        for (const bool hiCut : { false, true })
-        {
-            tone.getAirBandButton().setMode (hiCut, false);
-            expectButtonReadable (tone.getAirBandButton(), tone.getAirBandButton().getLocalBounds(), hiCut ? "HI CUT" : "AIR");
-        }
-        tone.getAirBandButton().setMode (false, false);
-
-        // The power switches: the I on the upper half, the O on the lower, raised or sunk.
-        for (UnitRow* row : { static_cast<UnitRow*> (&editor->getTrimRow()), static_cast<UnitRow*> (&tone),
-                              static_cast<UnitRow*> (&editor->getCompressorRow()), static_cast<UnitRow*> (&stereo),
-                              static_cast<UnitRow*> (&editor->getLimiterRow()) })
-        {
-            auto& power = row->getPowerButton();
-            const int w = power.getWidth(), h = power.getHeight();
-            const int s = std::min (66, h - 22);
-            const juce::Rectangle<int> upper (w / 2 - 9, h / 2 - s / 2 + 4, 18, s / 2 - 7);
-            const juce::Rectangle<int> lower (w / 2 - 9, h / 2 + 4, 18, s / 2 - 8);
-            expectButtonReadable (power, upper, "power switch I");
-            expectButtonReadable (power, lower, "power switch O");
-        }
-
-        // The readouts: lit, unlit with their unit switched off, and dimmed for a muted band.
-        std::vector<ValueLCD*> readouts { &editor->getTrimRow().getReadout(), &tone.getFrequencyReadout(), &tone.getAirGainReadout(),
-                                          &editor->getCompressorRow().getDepthReadout(), &stereo.getFocusReadout(),
-                                          &stereo.getWidthReadout(), &editor->getLimiterRow().getGainReadout(),
-                                          &editor->getLimiterRow().getCeilingReadout() };
-        for (int band = 0; band < 3; ++band)
-            readouts.push_back (&editor->getCompressorRow().getGainReadout (band));
-        for (const bool unitsOn : { true, false })
-        {
-            for (const char* id : { "trim_on", "eq_on", "comp_on", "st_on", "lim_on" })
-                setPlain (id, unitsOn ? 1.0f : 0.0f);
-            for (auto* lcd : readouts)
-            {
-                if (! lcd->isVisible())
-                    continue;
-                const auto text = lcd->getDisplayText();
-                expectReadable (*lcd, lcd->getLocalBounds().reduced (3), text + (lcd->isLit() ? " lit" : " unlit"));
-                lcd->dim = true;
-                expectReadable (*lcd, lcd->getLocalBounds().reduced (3), text + " dimmed");
-                lcd->dim = false;
-            }
-        }
+    // The readouts: lit, unlit with their unit switched off, and dimmed for a muted band.
+    std::vector<ValueLCD*> readouts { &editor->getTrimRow().getReadout(), &tone.getFrequencyReadout(), &tone.getAirGainReadout(),
+                                      &editor->getCompressorRow().getDepthReadout(), &stereo.getFocusReadout(),
+                                      &stereo.getWidthReadout(), &editor->getLimiterRow().getGainReadout(),
+                                      &editor->getLimiterRow().getCeilingReadout() };
+    for (int band = 0; band < 3; ++band)
+        readouts.push_back (&editor->getCompressorRow().getGainReadout (band));
+    for (const bool unitsOn : { true, false })
+    {
         for (const char* id : { "trim_on", "eq_on", "comp_on", "st_on", "lim_on" })
-            setPlain (id, 1.0f);
-
-        // Readouts the rows paint themselves: the trim's LCD, the voicing's name under the dial,
-        // the limiter's levels and its held gain reduction, with the units on and off.
-        auto& limiter = editor->getLimiterRow();
-        for (const bool unitsOn : { true, false })
+            setPlain (id, unitsOn ? 1.0f : 0.0f);
+        for (auto* lcd : readouts)
         {
-            setPlain ("trim_on", unitsOn ? 1.0f : 0.0f);
-            setPlain ("lim_on", unitsOn ? 1.0f : 0.0f);
-            const auto state = juce::String (unitsOn ? " on" : " off");
-            const auto trimLcd = morva::layout::rectOf ("trimLcdPanel");
-            expectAreaReadable (trimLcd, trimLcd.withZeroOrigin().reduced (6), "trim LCD" + state);
-            const auto name = StereoRow::getVoicingNameArea();
-            expectAreaReadable (name, name.withZeroOrigin().reduced (3), "voicing name" + state);
-            for (const bool reducing : { false, true })
-            {
-                processor.published.limiterGainDb.store (reducing ? -6.0f : 0.0f);
-                for (int i = 0; i < 30; ++i)
-                    limiter.tickMeters (std::nullopt, false);
-                for (const char* readout : { "limValIn", "limValGr", "limValOut" })
-                {
-                    const auto area = morva::layout::rectOf (readout);
-                    expectAreaReadable (area, area.withZeroOrigin(), juce::String (readout) + state + (reducing ? ", reducing" : ""));
-                }
-            }
-        }
-        setPlain ("trim_on", 1.0f);
-        setPlain ("lim_on", 1.0f);
-
-        // The language buttons on the settings page's panel.
-        morva::FlagButton flag ("English");
-        flag.setBounds (0, 0, 120, 32);
-        for (const auto state : { juce::Button::buttonNormal, juce::Button::buttonOver, juce::Button::buttonDown })
-        {
-            flag.setState (state);
-            juce::Image image (juce::Image::ARGB, 240, 64, true);
-            {
-                juce::Graphics g (image);
-                g.fillAll (ThemePalette::dialogBackground);
-                g.addTransform (juce::AffineTransform::scale (zoom));
-                flag.paintEntireComponent (g, false);
-            }
-            const double c = textContrast (image, image.getBounds().reduced (4));
-            EXPECT_GE (c, required) << "language button, state " << (int) state << ", theme " << theme << ": " << c << ":1";
+            if (! lcd->isVisible())
+                continue;
+            const auto text = lcd->getDisplayText();
+            expectReadable (*lcd, lcd->getLocalBounds().reduced (3), text + (lcd->isLit() ? " lit" : " unlit"));
+            lcd->dim = true;
+            expectReadable (*lcd, lcd->getLocalBounds().reduced (3), text + " dimmed");
+            lcd->dim = false;
         }
     }
-    std::cout << "weakest text contrast of a button or readout over all themes: " << weakest << ":1\n";
+    for (const char* id : { "trim_on", "eq_on", "comp_on", "st_on", "lim_on" })
+        setPlain (id, 1.0f);
+
+    // Readouts the rows paint themselves: the trim's LCD, the voicing's name under the dial,
+    // the limiter's levels and its held gain reduction, with the units on and off.
+    auto& limiter = editor->getLimiterRow();
+    for (const bool unitsOn : { true, false })
+    {
+        setPlain ("trim_on", unitsOn ? 1.0f : 0.0f);
+        setPlain ("lim_on", unitsOn ? 1.0f : 0.0f);
+        const auto state = juce::String (unitsOn ? " on" : " off");
+        const auto trimLcd = morva::layout::rectOf ("trimLcdPanel");
+        expectAreaReadable (trimLcd, trimLcd.withZeroOrigin().reduced (6), "trim LCD" + state);
+        const auto name = StereoRow::getVoicingNameArea();
+        expectAreaReadable (name, name.withZeroOrigin().reduced (3), "voicing name" + state);
+        for (const bool reducing : { false, true })
+        {
+            processor.published.limiterGainDb.store (reducing ? -6.0f : 0.0f);
+            for (int i = 0; i < 30; ++i)
+                limiter.tickMeters (std::nullopt, false);
+            for (const char* readout : { "limValIn", "limValGr", "limValOut" })
+            {
+                const auto area = morva::layout::rectOf (readout);
+                expectAreaReadable (area, area.withZeroOrigin(), juce::String (readout) + state + (reducing ? ", reducing" : ""));
+            }
+        }
+    }
+    setPlain ("trim_on", 1.0f);
+    setPlain ("lim_on", 1.0f);
+
+    // The language buttons on the settings page's panel.
+    morva::FlagButton flag ("English");
+    flag.setBounds (0, 0, 120, 32);
+    for (const auto state : { juce::Button::buttonNormal, juce::Button::buttonOver, juce::Button::buttonDown })
+    {
+        flag.setState (state);
+        juce::Image image (juce::Image::ARGB, 240, 64, true);
+        {
+            juce::Graphics g (image);
+            g.fillAll (ThemePalette::dialogBackground);
+            g.addTransform (juce::AffineTransform::scale (zoom));
+            flag.paintEntireComponent (g, false);
+        }
+        const double c = textContrast (image, image.getBounds().reduced (4));
+        EXPECT_GE (c, required) << "language button, state " << (int) state << ", theme " << theme << ": " << c << ":1";
+    }
+    std::cout << "weakest text contrast of a button or readout in theme " << theme << ": " << weakest << ":1\n";
 }
+
+INSTANTIATE_TEST_SUITE_P (EveryTheme, ControlContrastTest, ::testing::Range (0, ThemePalette::numThemes),
+                          [] (const ::testing::TestParamInfo<int>& param) { return "theme" + std::to_string (param.param); });
