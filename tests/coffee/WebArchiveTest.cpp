@@ -151,8 +151,10 @@ TEST (WebPagePolicy, EveryPageCarriesThePolicyBeforeAnythingItLoads)
     namespace policy = morva::page_policy;
     const auto served = [] (const std::string& html)
     {
-        std::vector<std::byte> bytes (html.size());
-        std::memcpy (bytes.data(), html.data(), html.size());
+        // (Copied byte by byte: the empty page's vector has no storage to copy into.)
+        std::vector<std::byte> bytes;
+        for (const char c : html)
+            bytes.push_back (static_cast<std::byte> (c));
         const auto out = policy::withContentSecurityPolicy (bytes);
         return std::string (reinterpret_cast<const char*> (out.data()), out.size());
     };
