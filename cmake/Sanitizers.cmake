@@ -1,7 +1,7 @@
 # -DMORVA_SANITIZE=ON: all our own code compiled with AddressSanitizer and
 # UndefinedBehaviorSanitizer (engine, ui, presets, guide, editor, coffee, game, tools and tests:
 # cmake/OwnCode.cmake instruments every own source of every target); scripts/test builds and runs
-# there the test programs seen green so far (morva_sanitized_program, tests/CMakeLists.txt). An undefined behaviour stops the program like a memory error does, so a test cannot
+# there the test programs labelled sanitized (morva_sanitized_program, tests/CMakeLists.txt). An undefined behaviour stops the program like a memory error does, so a test cannot
 # pass over one.
 #
 # The JUCE modules keep their usual flags: their objects then come from the compiler cache that

@@ -17,7 +17,7 @@ morva_build() {
 }
 
 # All our own code configured with AddressSanitizer and UndefinedBehaviorSanitizer; built are the
-# test programs seen green under them (the target morva_sanitized_programs, tests/CMakeLists.txt).
+# test programs run under them (the target morva_sanitized_programs, tests/CMakeLists.txt).
 # Run after morva_build, whose compiler cache it reuses for JUCE's objects (left uninstrumented).
 morva_build_sanitized() {
     cmake -S "$morva_root" -B "$morva_sanitized_build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORVA_SANITIZE=ON "$@" >/dev/null
