@@ -201,6 +201,9 @@ private:
     /** Opens a drag's gesture and remembers it, so the release closes exactly what opened. */
     void beginDragGesture (juce::RangedAudioParameter*);
     void endDragGestures();
+    void openLowCutGestures();
+    void openAirGestures();
+    void openPeakGestures();
 
     // Interaction.
     int nodeAt (juce::Point<int> position) const noexcept;

@@ -194,6 +194,32 @@ bool SpectrumDisplay::startBump (bool collidingNow, int node, int other)
     return true;
 }
 
+// A drag opens one gesture for each parameter it may move, switching its band on first, so the
+// host records the whole drag as one change of each.
+void SpectrumDisplay::openLowCutGestures()
+{
+    if (! isOn (eqLcOn))
+        morva::setPlainValueAsGesture (eqLcOn, 1.0f);
+    beginDragGesture (eqFreq);
+    beginDragGesture (eqQ);
+}
+
+void SpectrumDisplay::openAirGestures()
+{
+    if (! isOn (eqAirOn))
+        morva::setPlainValueAsGesture (eqAirOn, 1.0f);
+    beginDragGesture (eqAirFreq);
+    beginDragGesture (eqAirGain);
+    beginDragGesture (eqAirSlope);
+}
+
+void SpectrumDisplay::openPeakGestures()
+{
+    beginDragGesture (gpFreq);
+    beginDragGesture (gpGain);
+    beginDragGesture (gpQ);
+}
+
 void SpectrumDisplay::startGroupDrag (bool fine)
 {
     if (onNodeGrab)
@@ -217,21 +243,14 @@ void SpectrumDisplay::startGroupDrag (bool fine)
 
     if (groupLc)
     {
-        if (! isOn (eqLcOn))
-            morva::setPlainValueAsGesture (eqLcOn, 1.0f);
-        beginDragGesture (eqFreq);
-        beginDragGesture (eqQ);
+        openLowCutGestures();
         groupLcX0 = lcNode.x;
         groupLcSlope0 = normalisedValue (eqQ);
     }
 
     if (groupAir)
     {
-        if (! isOn (eqAirOn))
-            morva::setPlainValueAsGesture (eqAirOn, 1.0f);
-        beginDragGesture (eqAirFreq);
-        beginDragGesture (eqAirGain);
-        beginDragGesture (eqAirSlope);
+        openAirGestures();
         groupAirSlope0 = normalisedValue (eqAirSlope);
         groupAirX0 = airNode.x;
         groupAirGain0 = morva::plainValueOf (eqAirGain, 0.0f);
@@ -242,9 +261,7 @@ void SpectrumDisplay::startGroupDrag (bool fine)
     {
         if (isOn (gpMute))
             morva::setPlainValueAsGesture (gpMute, 0.0f);
-        beginDragGesture (gpFreq);
-        beginDragGesture (gpGain);
-        beginDragGesture (gpQ);
+        openPeakGestures();
         groupGpX0 = gpNode.x;
         groupGpGain0 = morva::plainValueOf (gpGain, 0.0f);
         groupGpQ0 = morva::plainValueOf (gpQ, 1.0f);
@@ -388,9 +405,7 @@ void SpectrumDisplay::grabPeak (const juce::MouseEvent& e)
 {
     dragMode = 3;
     lastDragY = e.position.y;
-    beginDragGesture (gpFreq);
-    beginDragGesture (gpGain);
-    beginDragGesture (gpQ);
+    openPeakGestures();
 }
 
 void SpectrumDisplay::toggleNodeSwitch (int hit)
@@ -411,11 +426,7 @@ void SpectrumDisplay::toggleNodeSwitch (int hit)
 
 void SpectrumDisplay::grabAirNode (bool ctrl)
 {
-    if (! isOn (eqAirOn))
-        morva::setPlainValueAsGesture (eqAirOn, 1.0f);
-    beginDragGesture (eqAirFreq);
-    beginDragGesture (eqAirGain);
-    beginDragGesture (eqAirSlope);
+    openAirGestures();
     airSlopeAtGrab = normalisedValue (eqAirSlope);
     airGainAtGrab = morva::plainValueOf (eqAirGain, 0.0f);
     airSlopeDrag = ctrl && airGainAtGrab < -0.05f;
@@ -427,10 +438,7 @@ void SpectrumDisplay::grabAirNode (bool ctrl)
 
 void SpectrumDisplay::grabLowCutNode (const juce::MouseEvent& e)
 {
-    if (! isOn (eqLcOn))
-        morva::setPlainValueAsGesture (eqLcOn, 1.0f);
-    beginDragGesture (eqFreq);
-    beginDragGesture (eqQ);
+    openLowCutGestures();
     lcSlopeAtGrab = normalisedValue (eqQ);
     grabNodeX = lcNode.x;
     lcBoundByAir = airNodeActive && lcNode.x <= airNode.x;
