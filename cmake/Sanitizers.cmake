@@ -10,7 +10,10 @@
 option(MORVA_SANITIZE "Build our own code with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 
 # -O1 last: about half the compile time of the build type's -O3, and reports keep their lines.
-set(MORVA_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -O1 -g1)
+# The line tables name files relative to the checkout: otherwise the compiler cache would key
+# every object to the folder it was compiled in, and a fresh clone would recompile them all.
+set(MORVA_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -O1 -g1
+    "-fdebug-prefix-map=${CMAKE_SOURCE_DIR}=.")
 
 if(MORVA_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
