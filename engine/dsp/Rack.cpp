@@ -851,14 +851,22 @@ LANES_INLINE void Rack::stereoChunk (const BlockPlan& plan, int m) noexcept
         }
     }
 
+    // The peak and the write position in locals: the history's stores could otherwise alias
+    // them, and the peak would then make a round trip through memory on every sample.
+    double peak = preLimiterPeak;
+    int write = preLimiterWrite;
+    double* const historyL = preLimiterHistory[0].data();
+    double* const historyR = preLimiterHistory[1].data();
     for (int i = 0; i < m; ++i)
     {
         const double l = L[i], r = R[i];
-        preLimiterPeak = std::max (preLimiterPeak, std::max (std::abs (l), std::abs (r)));
-        preLimiterHistory[0][(std::size_t) preLimiterWrite] = l;
-        preLimiterHistory[1][(std::size_t) preLimiterWrite] = r;
-        preLimiterWrite = (preLimiterWrite + 1) & (preLimiterHistoryLength - 1);
+        peak = std::max (peak, std::max (std::abs (l), std::abs (r)));
+        historyL[write] = l;
+        historyR[write] = r;
+        write = (write + 1) & (preLimiterHistoryLength - 1);
     }
+    preLimiterPeak = peak;
+    preLimiterWrite = write;
 }
 
 void Rack::limitChunk (const BlockPlan& plan, int m) noexcept
