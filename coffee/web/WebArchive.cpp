@@ -53,9 +53,11 @@ std::optional<WebResource> WebArchive::serve (const juce::String& requestPath) c
             return std::nullopt;
         juce::MemoryBlock bytes;
         in->readIntoMemoryBlock (bytes);
+        // An empty entry leaves both blocks without storage: copied as a range, never as a
+        // memcpy from a null pointer.
+        const auto* first = static_cast<const std::byte*> (bytes.getData());
         WebResource resource;
-        resource.data.resize (bytes.getSize());
-        std::memcpy (resource.data.data(), bytes.getData(), bytes.getSize());
+        resource.data.assign (first, first + bytes.getSize());
         resource.mimeType = getMimeType (name);
         return resource;
     }

@@ -39,6 +39,7 @@ TEST (WebArchive, RequestPathsFindTheirEntriesAndNothingElse)
         { "kiln-v0.1-20260929/a b/c d.txt", "blanks" },
         { "kiln-v0.1-20260929/img/Logo.PNG", "picture" },
         { "kiln-v0.1-20260929/LICENSE", "licence" },
+        { "kiln-v0.1-20260929/empty.css", "" },
         { "x", "outside" },
         { "b", "beside" },
     });
@@ -59,6 +60,8 @@ TEST (WebArchive, RequestPathsFindTheirEntriesAndNothingElse)
         { "/kiln-v0.1-20260929/img/Logo.PNG", "picture", "image/png" },
         { "/kiln-v0.1-20260929/LICENSE", "licence", "application/octet-stream" },
         { "/x", "outside", "application/octet-stream" },
+        // An empty file is served, empty.
+        { "/kiln-v0.1-20260929/empty.css", "", "text/css" },
         // Refused: parent steps however written, other case, missing entries.
         { "/../x", nullptr, nullptr },
         { "../x", nullptr, nullptr },
