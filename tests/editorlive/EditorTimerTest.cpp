@@ -4,6 +4,8 @@
 
 #include "LiveEditor.h"
 
+#include "HeldPainting.h"
+
 #include <algorithm>
 
 using morva::test::LiveEditorTest;
@@ -95,6 +97,10 @@ TEST_F (LiveEditorTest, MetersFollowTheAudioAndComeToRestWhenItStops)
 
 TEST_F (LiveEditorTest, LampsGlowWithTheMusicWhileLit)
 {
+    // The lamps' state is what is looked at, not their pixels: the sixty frames of the programme
+    // go unpainted (most of the test's time under the sanitizers).
+    const morva::test::HeldPainting held (*editor);
+
     setPlain ("trim_on", 1.0f);
     setPlain ("trim_mode", 0.0f); // SMART lights the trim lamp
     setPlain ("lim_on", 1.0f);
