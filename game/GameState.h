@@ -30,6 +30,7 @@ struct GameView
 {
     const PlayState& play;
     const KingPlayState& king;
+    const StageEndState& stageEnd;
     const PhaseState& phases;
     const ProgressRecords& progress;
     const GameStory& story;

@@ -165,7 +165,7 @@ void GameRules::restoreProgress (const ProgressRecords& loaded)
 
 PlayMoment GameRules::moment() const
 {
-    return { state, phases, kingPlay.state() };
+    return { state, phases, kingPlay.state(), stageEnd.state() };
 }
 
 void GameRules::restorePlay (const PlayMoment& moment)
@@ -173,6 +173,7 @@ void GameRules::restorePlay (const PlayMoment& moment)
     state = moment.play;
     phases = moment.phases;
     kingPlay.restore (moment.king);
+    stageEnd.restore (moment.stageEnd);
 }
 
 bool GameRules::isSoundAllowed() const

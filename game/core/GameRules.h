@@ -55,6 +55,7 @@ public:
         const PlayMusic& music;
         const KingPlay& king;
         const Lessons& lessons;
+        const StageEnd& stageEnd;
         const PhaseState& phases;
     };
     const Parts& parts() const noexcept { return partsView; }
@@ -334,10 +335,10 @@ private:
     FeverAndStar fever { ctx, kingQueue };
     BoardPlay boardPlay { ctx, scoring };
     StageEnd stageEnd { ctx, kingQueue, kingPlay };
-    ResultsCount results { ctx, kingQueue, kingPlay };
+    ResultsCount results { ctx, kingQueue, kingPlay, stageEnd };
     PlayTouches touches { ctx, scoring, kingPlay, kingQueue, fever };
-    Lessons lessons { ctx, scoring, kingQueue };
-    Parts partsView { music, kingPlay, lessons, phases };
+    Lessons lessons { ctx, scoring, kingQueue, stageEnd };
+    Parts partsView { music, kingPlay, lessons, stageEnd, phases };
 };
 
 } // namespace morva::game

@@ -100,7 +100,6 @@ void GameRules::resetKingAndCharge()
     state.superBonusShow = false;
     state.kingBonusTimer = -1.0f;
     state.missCount = 0;
-    state.medalsEarned = 0;
 }
 
 void GameRules::resetStagePlay()
@@ -117,18 +116,14 @@ void GameRules::resetStagePlay()
     state.results.hiScoreTaken = false;
     boardPlay.resetForStage();
     state.confetti.clear();
-    state.secondsLeftAtEnd = 0.0f;
-    state.kingCounts.clear();
-    state.stageTime = StageTimeResult {};
+    stageEnd.resetForStage();
     state.backToMap = false;
     touches.resetForStage();
     state.maxChain = 0;
-    state.chainBonus = 0;
     state.onBeatStreak = 0;
     state.feverTimer = 0.0f;
     state.starWarnTimer = 0.0f;
     state.star.active = false;
-    state.posBonus = state.friendsBonus = state.timeBonus = 0;
     chip.setBeatFever (false);
     music.startStage();
     state.stageScore = 0;

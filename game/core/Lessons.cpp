@@ -2,6 +2,7 @@
 
 #include "KingQueue.h"
 #include "Scoring.h"
+#include "StageEnd.h"
 
 #include <algorithm>
 #include <cmath>
@@ -535,7 +536,7 @@ bool Lessons::completeStage()
     play.starWarnTimer = 0.0f;
     play.star = StarPiece {};
     ctx.chip.setBeatFever (false);
-    play.secondsLeftAtEnd = std::floor (std::max (0.0f, play.timeLeft));
+    stageEnd.keepSecondsLeft();
     lesson.lessonFreeMode = false;
     lesson.lessonSuccessTimer = 0.0f;
     enterStep (lessonSuccessStep);

@@ -19,6 +19,7 @@ namespace morva::game
 
 class KingQueue;
 class Scoring;
+class StageEnd;
 
 /** A lesson's fixed board and guide. */
 struct LessonSpec
@@ -60,8 +61,8 @@ struct LessonMenuState
 class Lessons
 {
 public:
-    Lessons (PlayContext& context, Scoring& scoring, KingQueue& queue) noexcept
-        : ctx (context), score (scoring), kings (queue) {}
+    Lessons (PlayContext& context, Scoring& scoring, KingQueue& queue, StageEnd& end) noexcept
+        : ctx (context), score (scoring), kings (queue), stageEnd (end) {}
 
     /** 0, then 1..4 for each tip scene seen. */
     std::vector<int> getUnlockedLessons() const;
@@ -125,6 +126,7 @@ private:
     PlayContext& ctx;
     Scoring& score;
     KingQueue& kings;
+    StageEnd& stageEnd;
     LessonMenuState own;
 };
 

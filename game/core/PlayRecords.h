@@ -241,6 +241,17 @@ struct StageTimeResult
     bool newRecord = false;
 };
 
+/** What a cleared stage left for the results: the medals, the bonuses and what they were
+    counted from. StageEnd alone changes it (a lesson's success keeps its seconds through it). */
+struct StageEndState
+{
+    int medalsEarned = 0;
+    float secondsLeftAtEnd = 0.0f;  ///< whole seconds
+    std::vector<int> kingCounts;    ///< the King's count, then each queued King's
+    StageTimeResult stageTime;
+    std::int64_t chainBonus = 0, friendsBonus = 0, posBonus = 0, timeBonus = 0;
+};
+
 /** The results screen replaying a stage's score: the count-up, each bonus in its own step, the
     stage score, the medals and the fast-forward. setPhase (Results) fills it. */
 struct ResultsState

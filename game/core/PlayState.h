@@ -40,13 +40,9 @@ struct PlayState
     int maxChain = 0;
     int onBeatStreak = 0;
     int missCount = 0;
-    std::int64_t chainBonus = 0, friendsBonus = 0, posBonus = 0, timeBonus = 0;
     float timeBonusPopupTimer = 0.0f;
 
-    // What a cleared stage left for the results.
-    float secondsLeftAtEnd = 0.0f;  ///< whole seconds
-    std::vector<int> kingCounts;    ///< the King's count, then each queued King's
-    StageTimeResult stageTime;
+    // Where a cleared stage leads.
     bool backToMap = false;         ///< the roulette opened the stage ahead: the map comes next
 
     // The board.
@@ -93,7 +89,6 @@ struct PlayState
 
     // Results.
     ResultsState results;
-    int medalsEarned = 0;
     bool timeUp = false;
 
     // Lessons, and a lesson's start scheduled from the practice menu.
@@ -156,6 +151,7 @@ struct PlayMoment
     PlayState play;
     PhaseState phases;
     KingPlayState king;
+    StageEndState stageEnd;
 };
 
 } // namespace morva::game

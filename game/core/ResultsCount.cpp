@@ -56,14 +56,14 @@ std::int64_t ResultsCount::getSilentBonusTotal() const noexcept
     const auto& p = ctx.play;
     if (p.timeUp || p.replayFromMap)
         return 0;
-    return (isFriendsIntroduced() ? 0 : p.friendsBonus) + (isChainIntroduced() ? 0 : p.chainBonus)
-         + (isTimeIntroduced() ? 0 : p.timeBonus);
+    return (isFriendsIntroduced() ? 0 : ended().friendsBonus) + (isChainIntroduced() ? 0 : ended().chainBonus)
+         + (isTimeIntroduced() ? 0 : ended().timeBonus);
 }
 
 double ResultsCount::scoreWithoutBonuses() const noexcept
 {
     const auto& p = ctx.play;
-    return (double) p.score - (double) p.timeBonus - (double) p.friendsBonus - (double) p.posBonus - (double) p.chainBonus;
+    return (double) p.score - (double) ended().timeBonus - (double) ended().friendsBonus - (double) ended().posBonus - (double) ended().chainBonus;
 }
 
 void ResultsCount::begin()
@@ -73,10 +73,10 @@ void ResultsCount::begin()
     r = ResultsState {};
     r.scoreBeforeStage = std::max<std::int64_t> (0, p.score - p.stageScore);
     r.shownScore = scoreWithoutBonuses() + (double) getSilentBonusTotal();
-    r.chainLeft = isChainIntroduced() ? (double) p.chainBonus : 0.0;
-    r.friendsLeft = isFriendsIntroduced() ? (double) p.friendsBonus : 0.0;
-    r.timeShown = isTimeIntroduced() ? 0.0 : (double) p.timeBonus;
-    r.secondsShown = p.secondsLeftAtEnd;
+    r.chainLeft = isChainIntroduced() ? (double) ended().chainBonus : 0.0;
+    r.friendsLeft = isFriendsIntroduced() ? (double) ended().friendsBonus : 0.0;
+    r.timeShown = isTimeIntroduced() ? 0.0 : (double) ended().timeBonus;
+    r.secondsShown = ended().secondsLeftAtEnd;
 }
 
 //==============================================================================
@@ -115,7 +115,7 @@ float ResultsCount::updateSpeed (float dt)
     }
     else
     {
-        const double bonuses = (double) (p.timeBonus + p.friendsBonus + p.posBonus + p.chainBonus);
+        const double bonuses = (double) (ended().timeBonus + ended().friendsBonus + ended().posBonus + ended().chainBonus);
         const double share = bonuses > 0.0 ? std::clamp ((r.shownScore - ((double) p.score - bonuses)) / bonuses, 0.0, 1.0) : 1.0;
         frequency = 600.0 + 600.0 * share;
     }
@@ -145,7 +145,7 @@ bool ResultsCount::isReadyForTap() const noexcept
         return false;
     if (p.timeUp)
         return p.phaseClock > 1.2f && r.shownScore >= (double) p.score;
-    const int medals = p.medalsEarned;
+    const int medals = ended().medalsEarned;
     const float wait = medals == 0 ? 0.25f : (float) (medals - 1) * 0.25f + 0.3f + 0.35f;
     return r.countDone && r.medalsShown >= medals && r.medalClock > wait;
 }
@@ -197,14 +197,13 @@ void ResultsCount::showStageCode()
 
 void ResultsCount::updateLabel (float s)
 {
-    const auto& p = ctx.play;
     auto& r = ctx.play.results;
     int label = -1;
     if (r.step == ResultsState::chainLabel)
         label = 1;
-    else if (r.step == ResultsState::chainAndFriendsDrain && (r.chainLeft > 0.0 || r.pauseTimer > 0.0f) && p.chainBonus > 0)
+    else if (r.step == ResultsState::chainAndFriendsDrain && (r.chainLeft > 0.0 || r.pauseTimer > 0.0f) && ended().chainBonus > 0)
         label = 1;
-    else if (r.step == ResultsState::chainAndFriendsDrain && p.friendsBonus >= 1 && isFriendsIntroduced())
+    else if (r.step == ResultsState::chainAndFriendsDrain && ended().friendsBonus >= 1 && isFriendsIntroduced())
         label = 2;
     else if (r.step == ResultsState::timeBonus)
         label = r.stepClock < 0.3f && (r.bonusLabel == 1 || r.bonusLabel == 2) ? r.bonusLabel : 3;
@@ -232,13 +231,13 @@ void ResultsCount::goTo (int step)
 int ResultsCount::chooseBonusStep (bool withPos) const noexcept
 {
     const auto& p = ctx.play;
-    if (withPos && (p.posBonus >= 1 || (p.kingPos.exists && ! p.timeUp)))
+    if (withPos && (ended().posBonus >= 1 || (p.kingPos.exists && ! p.timeUp)))
         return ResultsState::posBonus;
-    if (p.chainBonus >= 1 && isChainIntroduced())
+    if (ended().chainBonus >= 1 && isChainIntroduced())
         return ResultsState::chainLabel;
-    if (p.friendsBonus >= 1 && isFriendsIntroduced())
+    if (ended().friendsBonus >= 1 && isFriendsIntroduced())
         return ResultsState::chainAndFriendsDrain;
-    if (p.timeBonus >= 1 && isTimeIntroduced())
+    if (ended().timeBonus >= 1 && isTimeIntroduced())
         return ResultsState::timeBonus;
     return ResultsState::final;
 }
@@ -278,14 +277,13 @@ void ResultsCount::showChainLabel (float s)
 
 void ResultsCount::drainChainAndFriends (float s)
 {
-    const auto& p = ctx.play;
     auto& r = ctx.play.results;
     r.stepClock += s;
     if (r.stepClock <= 0.55f)
         return;
 
     r.drain += s;
-    const double increment = std::max (50.0, std::ceil ((double) (p.chainBonus + p.friendsBonus) / 60.0 / 50.0) * 50.0);
+    const double increment = std::max (50.0, std::ceil ((double) (ended().chainBonus + ended().friendsBonus) / 60.0 / 50.0) * 50.0);
     if (r.pauseTimer > 0.0f)
     {
         r.pauseTimer -= s;
@@ -319,7 +317,7 @@ void ResultsCount::drainChainAndFriends (float s)
     }
 
     if (r.chainLeft <= 0.0 && r.friendsLeft <= 0.0 && r.pauseTimer <= 0.0f)
-        goTo (p.timeBonus >= 1 && isTimeIntroduced() ? ResultsState::timeBonus : ResultsState::final);
+        goTo (ended().timeBonus >= 1 && isTimeIntroduced() ? ResultsState::timeBonus : ResultsState::final);
 }
 
 //==============================================================================
@@ -427,9 +425,9 @@ void ResultsCount::takeNextKing()
     auto& r = p.results;
     if (p.kingQueue.empty())
     {
-        r.posBase = r.posShown = (double) p.posBonus;
-        r.shownScore = (double) getSilentBonusTotal() + (double) p.score - (double) p.timeBonus - (double) p.chainBonus
-                     - (double) p.friendsBonus;
+        r.posBase = r.posShown = (double) ended().posBonus;
+        r.shownScore = (double) getSilentBonusTotal() + (double) p.score - (double) ended().timeBonus - (double) ended().chainBonus
+                     - (double) ended().friendsBonus;
         goTo (chooseBonusStep (false));
         return;
     }
@@ -450,7 +448,7 @@ void ResultsCount::showKingBonus (float s)
     if (p.kingBonusTimer < 0.0f)
     {
         p.kingBonusTimer = 0.0f;
-        r.kingsShown = std::min (r.kingsShown + 1, (int) p.kingCounts.size());
+        r.kingsShown = std::min (r.kingsShown + 1, (int) ended().kingCounts.size());
         r.kingSparkleTimer = 0.0f;
         constexpr std::uint32_t gold = 0xfff8b800u;
         spawnFloatingText (p.effects, "KING BONUS!", king.x - 30.0f, king.y - 76.0f, gold, 1.3f);
@@ -475,14 +473,13 @@ void ResultsCount::showKingBonus (float s)
 
 void ResultsCount::drainTimeBonus (float s)
 {
-    const auto& p = ctx.play;
     auto& r = ctx.play.results;
     r.timeDrainStarted = true;
     r.stepClock += s;
     if (r.stepClock <= 0.3f)
         return;
     r.drain += s;
-    while (r.drain >= 0.08 && r.timeShown < (double) p.timeBonus)
+    while (r.drain >= 0.08 && r.timeShown < (double) ended().timeBonus)
     {
         r.drain -= 0.08;
         r.timeShown += 200.0;
@@ -494,7 +491,7 @@ void ResultsCount::drainTimeBonus (float s)
             ctx.tone ({ 1, odd ? 1175.0 : 988.0, 0.0, 0.045, 0.06f, 0.25f, false });
         }
     }
-    if (r.timeShown >= (double) p.timeBonus)
+    if (r.timeShown >= (double) ended().timeBonus)
     {
         r.secondsShown = 0.0f;
         goTo (ResultsState::final);
@@ -528,7 +525,7 @@ void ResultsCount::finish (float s, float dt)
 
     // The medals follow real time, even while the rest runs fast.
     r.medalClock += dt;
-    while (r.medalsShown < p.medalsEarned && r.medalClock >= (float) r.medalsShown * 0.25f + 0.3f)
+    while (r.medalsShown < ended().medalsEarned && r.medalClock >= (float) r.medalsShown * 0.25f + 0.3f)
     {
         ++r.medalsShown;
         ctx.cue (GameCue::star, r.medalsShown);

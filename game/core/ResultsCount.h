@@ -2,6 +2,7 @@
 
 #include "KingPlay.h"
 #include "KingQueue.h"
+#include "StageEnd.h"
 
 #include <vector>
 
@@ -15,8 +16,8 @@ namespace morva::game
 class ResultsCount
 {
 public:
-    ResultsCount (PlayContext& context, KingQueue& kingQueue, const KingPlay& king) noexcept
-        : ctx (context), queue (kingQueue), kingPlay (king) {}
+    ResultsCount (PlayContext& context, KingQueue& kingQueue, const KingPlay& king, const StageEnd& end) noexcept
+        : ctx (context), queue (kingQueue), kingPlay (king), stageEnd (end) {}
 
     /** Entering Results: the count starts from the score before the stage's bonuses. */
     void begin();
@@ -62,10 +63,12 @@ private:
     void addPosTowards (double value, float s);
     double scoreWithoutBonuses() const noexcept;
     bool fast() const noexcept { return ctx.play.results.fastForward; }
+    const StageEndState& ended() const noexcept { return stageEnd.state(); }
 
     PlayContext& ctx;
     KingQueue& queue;
     const KingPlay& kingPlay;
+    const StageEnd& stageEnd;
 };
 
 } // namespace morva::game

@@ -39,18 +39,18 @@ void StageEnd::clearStage()
     play.chasers.clear();
 
     addBonuses();
-    play.medalsEarned = countMedals (play.stageNumber, ctx.host.getKingTipStage(), kingPlay.state().magnetClear, play.missCount, play.replayFromMap);
+    own.medalsEarned = countMedals (play.stageNumber, ctx.host.getKingTipStage(), kingPlay.state().magnetClear, play.missCount, play.replayFromMap);
     recordStars();
     recordTime();
     recordResumeAndCrown();
 
-    ctx.addPoints (addSaturating (addSaturating (play.timeBonus, play.friendsBonus), addSaturating (play.posBonus, play.chainBonus)));
+    ctx.addPoints (addSaturating (addSaturating (own.timeBonus, own.friendsBonus), addSaturating (own.posBonus, own.chainBonus)));
 }
 
 void StageEnd::addBonuses()
 {
     auto& play = ctx.play;
-    play.chainBonus = play.maxChain >= 2 ? 100 * (std::int64_t) play.maxChain : 0;
+    own.chainBonus = play.maxChain >= 2 ? 100 * (std::int64_t) play.maxChain : 0;
 
     std::int64_t pos = 0, value = 100;
     for (size_t i = 0; i < play.posStacks.size(); ++i)
@@ -58,23 +58,23 @@ void StageEnd::addBonuses()
         pos += value;
         value = std::min<std::int64_t> (value * 2, 8000);
     }
-    play.kingCounts.clear();
+    own.kingCounts.clear();
     const bool magnet = kingPlay.state().magnetClear;
     if (const auto& king = play.kingPos; king.exists)
     {
         pos = addSaturating (pos, (king.gulped && magnet ? 500 : 300) * kingValue (king.count));
-        play.kingCounts.push_back (king.count);
+        own.kingCounts.push_back (king.count);
     }
     for (const auto& queued : play.kingQueue)
     {
         pos = addSaturating (pos, 300 * kingValue (queued.count));
-        play.kingCounts.push_back (queued.count);
+        own.kingCounts.push_back (queued.count);
     }
-    play.posBonus = pos;
+    own.posBonus = pos;
 
-    play.friendsBonus = 60 * (std::int64_t) kingPlay.state().gulpedTotal + (kingPlay.state().magnetClear ? 1000 : 0);
-    play.secondsLeftAtEnd = std::floor (play.timeLeft);
-    play.timeBonus = 200 * (std::int64_t) play.secondsLeftAtEnd;
+    own.friendsBonus = 60 * (std::int64_t) kingPlay.state().gulpedTotal + (kingPlay.state().magnetClear ? 1000 : 0);
+    own.secondsLeftAtEnd = std::floor (play.timeLeft);
+    own.timeBonus = 200 * (std::int64_t) own.secondsLeftAtEnd;
 }
 
 void StageEnd::recordStars()
@@ -85,9 +85,9 @@ void StageEnd::recordStars()
         return;
     auto& stars = ctx.records.stageStars[(size_t) (stage - 1)];
     const int before = stars;
-    if (before < play.medalsEarned)
+    if (before < own.medalsEarned)
     {
-        stars = (std::int8_t) play.medalsEarned;
+        stars = (std::int8_t) own.medalsEarned;
         ctx.host.saveRecord (stage <= lapLength ? RecordFile::starsFirstLap : RecordFile::starsSecondLap, ctx.records);
     }
     if (stage == lapLength || stage == 2 * lapLength)
@@ -97,7 +97,7 @@ void StageEnd::recordStars()
 void StageEnd::recordTime()
 {
     auto& play = ctx.play;
-    play.stageTime = StageTimeResult {};
+    own.stageTime = StageTimeResult {};
     const int stage = play.stageNumber;
     if (play.timeAttack || ctx.inLesson() || ctx.host.isSuspended() || ctx.host.isStoryReplayRunning() || stage < 1
         || stage > 2 * lapLength)
@@ -105,11 +105,11 @@ void StageEnd::recordTime()
 
     const auto t = (int) std::clamp (std::lround ((double) play.clearClock * 100.0), 1L, 99999L);
     auto& best = ctx.records.bestTimes[(size_t) (stage - 1)];
-    play.stageTime.time = t;
-    play.stageTime.oldBest = best;
+    own.stageTime.time = t;
+    own.stageTime.oldBest = best;
     if (best <= 0 || t < best)
     {
-        play.stageTime.newRecord = best > 0;
+        own.stageTime.newRecord = best > 0;
         best = t;
         ctx.host.saveRecord (RecordFile::bestTimes, ctx.records);
     }
@@ -133,6 +133,11 @@ void StageEnd::recordResumeAndCrown()
         ctx.records.crownEarned = true;
         ctx.host.saveRecord (RecordFile::crown, ctx.records);
     }
+}
+
+void StageEnd::keepSecondsLeft() noexcept
+{
+    own.secondsLeftAtEnd = std::floor (std::max (0.0f, ctx.play.timeLeft));
 }
 
 void StageEnd::timeRanOut()

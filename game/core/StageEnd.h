@@ -23,6 +23,15 @@ public:
     /** The medals a cleared stage earns: 3, 2 or 1 (0 for a replay from the map). */
     static int countMedals (int stage, int kingTipStage, bool magnetClear, int misses, bool replay) noexcept;
 
+    /** What the cleared stage left: medals, bonuses, seconds left, the Kings and the time. */
+    const StageEndState& state() const noexcept { return own; }
+    /** Puts a moment's results in place (tools and tests that build one). */
+    void restore (const StageEndState& moment) { own = moment; }
+    /** A stage is set up: nothing is left from the last one. */
+    void resetForStage() { own = StageEndState {}; }
+    /** A lesson passed: the seconds it had left show on its success screen. */
+    void keepSecondsLeft() noexcept;
+
 private:
     void addBonuses();
     void recordStars();
@@ -32,6 +41,7 @@ private:
     PlayContext& ctx;
     KingQueue& queue;
     const KingPlay& kingPlay;
+    StageEndState own;
 };
 
 } // namespace morva::game

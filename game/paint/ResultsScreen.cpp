@@ -110,11 +110,12 @@ void drawKing (juce::Graphics& g, const GameView& view)
                        king.y - std::sin (p * std::numbers::pi_v<float>) * 110.0f, w);
 }
 
-void drawFrozenClock (juce::Graphics& g, const PlayState& play, const ScreenInk& ink)
+void drawFrozenClock (juce::Graphics& g, const GameView& view, const ScreenInk& ink)
 {
+    const auto& play = view.play;
     const auto& r = play.results;
     const bool results = play.phase == BimsyPhase::results;
-    const float shown = std::max (0.0f, results ? r.secondsShown : play.secondsLeftAtEnd);
+    const float shown = std::max (0.0f, results ? r.secondsShown : view.stageEnd.secondsLeftAtEnd);
     const bool bonus = results && r.step == ResultsState::timeBonus && r.timeDrainStarted;
     const auto clock = juce::String ((double) shown, 1).paddedLeft (' ', 4);
     drawSmallText (g, clock, 160, 16, 2, bonus ? green : ink.ink, alignCentre, ink.paper);
@@ -172,9 +173,9 @@ void drawBonusLines (juce::Graphics& g, const GameView& view, PanelRows rows, bo
         case 1:
             text (g, "MAX CHAIN X" + juce::String (play.maxChain), rows.y2, orange);
             if (! (r.step == ResultsState::chainLabel || (r.step == ResultsState::chainAndFriendsDrain && r.stepClock < 0.55f)))
-                text (g, "BONUS " + formatScoreDigits ((double) play.chainBonus - r.chainLeft), rows.y3, orange);
+                text (g, "BONUS " + formatScoreDigits ((double) view.stageEnd.chainBonus - r.chainLeft), rows.y3, orange);
             break;
-        case 2: text (g, "MAGNET BONUS " + formatScoreDigits ((double) play.friendsBonus - r.friendsLeft), rows.y2, orange); break;
+        case 2: text (g, "MAGNET BONUS " + formatScoreDigits ((double) view.stageEnd.friendsBonus - r.friendsLeft), rows.y2, orange); break;
         case 3: text (g, "TIME BONUS " + formatScoreDigits (r.timeShown), rows.y2, green); break;
         default: break;
     }
@@ -324,7 +325,7 @@ void drawClearAndResults (juce::Graphics& g, const juce::Image& frame, const Gam
     drawStacks (g, view);
     drawKingCandidates (g, view);
     drawKing (g, view);
-    drawFrozenClock (g, play, ink);
+    drawFrozenClock (g, view, ink);
 
     if (play.phase == BimsyPhase::clear)
         drawSmallText (g, "CLEAR!", 160, 232, 2, ink.ink, alignCentre, ink.paper);

@@ -29,8 +29,8 @@ double getShownScore (const GameView& view)
     {
         case BimsyPhase::results: return play.results.shownScore;
         case BimsyPhase::clear:
-            return (double) play.score - (double) play.chainBonus - (double) play.friendsBonus - (double) play.posBonus
-                 - (double) play.timeBonus;
+            return (double) play.score - (double) view.stageEnd.chainBonus - (double) view.stageEnd.friendsBonus
+                 - (double) view.stageEnd.posBonus - (double) view.stageEnd.timeBonus;
         case BimsyPhase::deal:
         case BimsyPhase::play: return view.phases.rollingScore;
         case BimsyPhase::title:

@@ -252,7 +252,7 @@ TEST (ResultsScreen, AGameOverShowsNoMedalsTotalClassRowOrArrow)
         f.play.phaseClock = 3.0f;
         f.play.stageNumber = 4;
         f.play.timeUp = gameOver;
-        f.play.medalsEarned = 2;
+        f.stageEnd.medalsEarned = 2;
         f.play.posStacks = { stackOf (9, 60.0f, 300.0f) };
         auto& r = f.play.results;
         r.step = ResultsState::final;
@@ -304,7 +304,7 @@ TEST (ResultsScreen, AMedalPopsBigAsItArrives)
 {
     ScreenFixture f;
     f.play.phase = BimsyPhase::results;
-    f.play.medalsEarned = 3;
+    f.stageEnd.medalsEarned = 3;
     auto& r = f.play.results;
     r.step = ResultsState::final;
     r.medalsShown = 1;

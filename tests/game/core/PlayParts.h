@@ -109,6 +109,15 @@ struct PlayParts
         king.restore (s);
     }
 
+    /** Changes the stage end's own record as a cleared stage would have left it. */
+    template <typename Change>
+    void changeStageEnd (Change change)
+    {
+        auto s = stageEnd.state();
+        change (s);
+        stageEnd.restore (s);
+    }
+
     int countEvents (int code) const
     {
         return (int) std::count_if (host.gameEvents.begin(), host.gameEvents.end(), [code] (const auto& e) { return e.first == code; });
@@ -134,7 +143,7 @@ struct PlayParts
     FeverAndStar fever { ctx, queue };
     BoardPlay boardPlay { ctx, scoring };
     StageEnd stageEnd { ctx, queue, king };
-    ResultsCount results { ctx, queue, king };
+    ResultsCount results { ctx, queue, king, stageEnd };
     PlayTouches touches { ctx, scoring, king, queue, fever };
 };
 

@@ -33,18 +33,20 @@ void endStage (PlayParts& parts, const Ending& e)
     p.phase = BimsyPhase::results;
     p.stageNumber = e.stage;
     p.timeUp = e.timeUp;
-    p.chainBonus = e.chain;
-    p.friendsBonus = e.friends;
-    p.timeBonus = e.time;
-    p.secondsLeftAtEnd = (float) (e.time / 200);
     std::int64_t pos = 0, value = 100;
     for (int i = 0; i < e.stacks; ++i, value = std::min<std::int64_t> (value * 2, 8000))
     {
         parts.addStack (2, 30.0f + 28.0f * (float) i, 300.0f);
         pos += value;
     }
-    p.posBonus = pos;
-    p.medalsEarned = e.medals;
+    parts.changeStageEnd ([&e, pos] (StageEndState& s) {
+        s.chainBonus = e.chain;
+        s.friendsBonus = e.friends;
+        s.timeBonus = e.time;
+        s.secondsLeftAtEnd = (float) (e.time / 200);
+        s.posBonus = pos;
+        s.medalsEarned = e.medals;
+    });
     p.stageScore = e.deliveries + e.chain + e.friends + e.time + pos;
     p.score = e.scoreBefore + p.stageScore;
     parts.records.hiScore = std::numeric_limits<std::int64_t>::max(); // no new best unless a case wants one
@@ -157,7 +159,7 @@ TEST (Results, NineStacksOfOneSizeSpinEvenly)
 {
     PlayParts parts;
     endStage (parts, { 12, 0, 0, 0, 9, 1 });
-    EXPECT_EQ (parts.play.posBonus, 28700);
+    EXPECT_EQ (parts.stageEnd.state().posBonus, 28700);
     std::vector<int> spunAt;
     size_t seen = 0;
     float firstInterval = 0.0f;
@@ -196,7 +198,7 @@ TEST (Results, AKingAfterAMagnetClearIsWorthFiveTimesItsSquare)
     king.gulped = true;
     parts.changeKing ([] (KingPlayState& k) { k.magnetClear = true; });
     endStage (parts, { 12, 0, 0, 0, 0, 1 });
-    parts.play.posBonus = 8000;
+    parts.changeStageEnd ([] (StageEndState& s) { s.posBonus = 8000; });
     parts.play.stageScore += 8000;
     parts.play.score += 8000;
     parts.results.begin();

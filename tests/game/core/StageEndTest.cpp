@@ -57,22 +57,22 @@ TEST (StageEnd, BonusesOfAClearedStage)
 
     const std::int64_t stacks = 100 + 200 + 400 + 800 + 1600 + 3200 + 6400 + 8000 + 8000 + 8000;
     EXPECT_EQ (stacks, 36700);
-    EXPECT_EQ (parts.play.posBonus, stacks + 500 * 4 * 4 + 300 * 15 * 15) << "the magnet King at 500, the waiting one at 300";
-    EXPECT_EQ (parts.play.chainBonus, 600);
-    EXPECT_EQ (parts.play.friendsBonus, 7 * 60 + 1000);
-    EXPECT_EQ (parts.play.secondsLeftAtEnd, 12.0f);
-    EXPECT_EQ (parts.play.timeBonus, 2400);
-    EXPECT_EQ (parts.play.kingCounts, (std::vector<int> { 9, 30 }));
-    EXPECT_EQ (parts.play.score, 5000 + parts.play.posBonus + 600 + 1420 + 2400);
-    EXPECT_EQ (parts.play.stageScore, 2000 + parts.play.posBonus + 600 + 1420 + 2400);
+    EXPECT_EQ (parts.stageEnd.state().posBonus, stacks + 500 * 4 * 4 + 300 * 15 * 15) << "the magnet King at 500, the waiting one at 300";
+    EXPECT_EQ (parts.stageEnd.state().chainBonus, 600);
+    EXPECT_EQ (parts.stageEnd.state().friendsBonus, 7 * 60 + 1000);
+    EXPECT_EQ (parts.stageEnd.state().secondsLeftAtEnd, 12.0f);
+    EXPECT_EQ (parts.stageEnd.state().timeBonus, 2400);
+    EXPECT_EQ (parts.stageEnd.state().kingCounts, (std::vector<int> { 9, 30 }));
+    EXPECT_EQ (parts.play.score, 5000 + parts.stageEnd.state().posBonus + 600 + 1420 + 2400);
+    EXPECT_EQ (parts.play.stageScore, 2000 + parts.stageEnd.state().posBonus + 600 + 1420 + 2400);
     EXPECT_TRUE (parts.play.chasers.empty());
-    EXPECT_EQ (parts.play.medalsEarned, 3);
+    EXPECT_EQ (parts.stageEnd.state().medalsEarned, 3);
 
     // The records: stars, the stage's time (12.346 s is 1235 hundredths), the next stage.
     EXPECT_EQ (parts.records.stageStars[11], 3);
     EXPECT_EQ (parts.records.bestTimes[11], 1235);
-    EXPECT_EQ (parts.play.stageTime.time, 1235);
-    EXPECT_FALSE (parts.play.stageTime.newRecord) << "the first time is no record to beat";
+    EXPECT_EQ (parts.stageEnd.state().stageTime.time, 1235);
+    EXPECT_FALSE (parts.stageEnd.state().stageTime.newRecord) << "the first time is no record to beat";
     EXPECT_EQ (parts.records.resumeStage, 13);
     EXPECT_EQ (parts.host.savedRecords,
                (std::vector<RecordFile> { RecordFile::starsFirstLap, RecordFile::bestTimes, RecordFile::storyProgress }));
@@ -109,9 +109,9 @@ TEST (StageEnd, StageTimesAndWhatEachClearRecords)
         parts.records.bestTimes[(size_t) c.stage - 1] = c.oldBest;
         parts.records.resumeStage = 0;
         parts.stageEnd.clearStage();
-        EXPECT_EQ (parts.play.stageTime.time, c.time) << c.what;
+        EXPECT_EQ (parts.stageEnd.state().stageTime.time, c.time) << c.what;
         EXPECT_EQ (parts.records.bestTimes[(size_t) c.stage - 1], c.best) << c.what;
-        EXPECT_EQ (parts.play.stageTime.newRecord, c.newRecord) << c.what;
+        EXPECT_EQ (parts.stageEnd.state().stageTime.newRecord, c.newRecord) << c.what;
         EXPECT_EQ (parts.records.resumeStage, c.resume) << c.what;
         EXPECT_EQ (parts.records.crownEarned, c.crown) << c.what;
         EXPECT_EQ (parts.records.stageStars[(size_t) c.stage - 1] > 0, ! c.timeAttack && ! c.replay) << c.what;
@@ -140,7 +140,7 @@ TEST (StageEnd, ABigKingsBonusNeedsSixtyFourBits)
     parts.play.timeLeft = 0.0f;
     parts.play.score = std::numeric_limits<std::int32_t>::max() - 1000;
     parts.stageEnd.clearStage();
-    EXPECT_EQ (parts.play.posBonus, 101'250'000);
+    EXPECT_EQ (parts.stageEnd.state().posBonus, 101'250'000);
     EXPECT_EQ (parts.play.score, (std::int64_t) std::numeric_limits<std::int32_t>::max() - 1000 + 101'250'000 + 1000);
 
     // However long the run, the score holds at the top of its range.
