@@ -20,7 +20,7 @@ game::PieceLook pieceLookOf (const game::GameRules& rules, const game::GameSprit
 {
     const auto& play = rules.play();
     const bool chainAlive = play.phase == game::BimsyPhase::play && play.chainCount > 0
-                         && play.stageClock - play.lastDeliveryClock <= 5.0f;
+                         && play.stageClock - rules.parts().scoring.state().lastDeliveryClock <= 5.0f;
     return { sprites, play.gameClock, rules.parts().phases.useFadedSprites, chainAlive, &story.getColourRestore() };
 }
 } // namespace

@@ -31,6 +31,7 @@ struct GameView
     const PlayState& play;
     const KingPlayState& king;
     const StageEndState& stageEnd;
+    const ScoringState& scoring;
     const PhaseState& phases;
     const ProgressRecords& progress;
     const GameStory& story;

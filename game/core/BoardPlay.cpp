@@ -491,7 +491,7 @@ bool BoardPlay::placeChaser (int column, int row, float life)
 void BoardPlay::updateChasers (float dt)
 {
     auto& play = ctx.play;
-    const bool chainAlive = play.chainCount >= 1 && play.stageClock - play.lastDeliveryClock <= 5.0f;
+    const bool chainAlive = play.chainCount >= 1 && play.stageClock - score.state().lastDeliveryClock <= 5.0f;
     for (auto& chaser : play.chasers)
     {
         chaser.chaserLife -= dt;

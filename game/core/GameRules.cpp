@@ -165,7 +165,7 @@ void GameRules::restoreProgress (const ProgressRecords& loaded)
 
 PlayMoment GameRules::moment() const
 {
-    return { state, phases, kingPlay.state(), stageEnd.state() };
+    return { state, phases, kingPlay.state(), stageEnd.state(), scoring.state() };
 }
 
 void GameRules::restorePlay (const PlayMoment& moment)
@@ -174,6 +174,7 @@ void GameRules::restorePlay (const PlayMoment& moment)
     phases = moment.phases;
     kingPlay.restore (moment.king);
     stageEnd.restore (moment.stageEnd);
+    scoring.restore (moment.scoring);
 }
 
 bool GameRules::isSoundAllowed() const

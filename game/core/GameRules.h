@@ -56,6 +56,7 @@ public:
         const KingPlay& king;
         const Lessons& lessons;
         const StageEnd& stageEnd;
+        const Scoring& scoring;
         const PhaseState& phases;
     };
     const Parts& parts() const noexcept { return partsView; }
@@ -334,11 +335,11 @@ private:
     KingPlay kingPlay { ctx, kingQueue, scoring };
     FeverAndStar fever { ctx, kingQueue };
     BoardPlay boardPlay { ctx, scoring };
-    StageEnd stageEnd { ctx, kingQueue, kingPlay };
+    StageEnd stageEnd { ctx, kingQueue, kingPlay, scoring };
     ResultsCount results { ctx, kingQueue, kingPlay, stageEnd };
     PlayTouches touches { ctx, scoring, kingPlay, kingQueue, fever };
     Lessons lessons { ctx, scoring, kingQueue, stageEnd };
-    Parts partsView { music, kingPlay, lessons, stageEnd, phases };
+    Parts partsView { music, kingPlay, lessons, stageEnd, scoring, phases };
 };
 
 } // namespace morva::game

@@ -58,11 +58,7 @@ void GameRules::ageEffects (float s)
                    effects.end());
 
     // A friend saved in a grey world shows its colours for 0.13 s.
-    auto& flashes = state.deliveryLog;
-    const float now = state.gameClock;
-    flashes.erase (std::remove_if (flashes.begin(), flashes.end(),
-                                   [now] (const DeliveredFriend& f) { return now - f.time >= 0.13f || f.time > now; }),
-                   flashes.end());
+    scoring.fadeDeliveries();
 }
 
 void GameRules::followTargetRow()
@@ -259,7 +255,7 @@ void GameRules::updatePlay (float dt)
     fever.updateFever (dt);
     fever.updateStar (dt);
     rollScore (dt, true);
-    state.timeBonusPopupTimer = std::max (0.0f, state.timeBonusPopupTimer - dt);
+    scoring.updatePopup (dt);
 
     if (state.timeLeft <= 0.0f && ! state.lesson.lessonMode)
     {

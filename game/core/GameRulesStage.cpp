@@ -107,19 +107,17 @@ void GameRules::resetStagePlay()
     state.nextTargetIndex = 0;
     phases.targetRowSeen = -1;
     phases.targetRowShiftClock = -99.0f;
-    state.deliveryLog.clear();
+    scoring.resetForStage();
     state.chainCount = 0;
     state.stageClock = 0.0f;
     state.timeUsed = 0.0f;
     state.clearClock = 0.0f;
-    state.lastDeliveryClock = -99.0f;
     state.results.hiScoreTaken = false;
     boardPlay.resetForStage();
     state.confetti.clear();
     stageEnd.resetForStage();
     state.backToMap = false;
     touches.resetForStage();
-    state.maxChain = 0;
     state.onBeatStreak = 0;
     state.feverTimer = 0.0f;
     state.starWarnTimer = 0.0f;
@@ -130,7 +128,6 @@ void GameRules::resetStagePlay()
     state.timeLeft = state.timeLimit;
     lowestSecondShown = (int) state.timeLimit;
     state.timeUp = false;
-    state.timeBonusPopupTimer = 0.0f;
     phases.rollingScore = (double) state.score;
     rollTickTimer = 0.0f;
     phases.retryScore = state.score;

@@ -440,7 +440,7 @@ void Lessons::checkPlayFailures()
     if (n == 2 && lesson.lessonStep < 1 && ! play.star.active && ! ctx.feverRunning())
     {
         // A chain of five with a friend to spare can no longer be made.
-        const bool chainAlive = play.chainCount > 0 && play.stageClock - play.lastDeliveryClock <= 5.0f;
+        const bool chainAlive = play.chainCount > 0 && play.stageClock - score.state().lastDeliveryClock <= 5.0f;
         const int c = chainAlive ? play.chainCount : 0;
         const auto open = std::count_if (play.rescueTargets.begin(), play.rescueTargets.end(),
                                          [] (const RescueTarget& t) { return ! t.saved && ! t.flagged; });

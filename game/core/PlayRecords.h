@@ -200,6 +200,17 @@ struct DeliveredFriend
     float time = 0.0f;        ///< the play clock when it was saved
 };
 
+/** What saving friends keeps of its own: the longest chain, when the last friend was saved,
+    the friends whose colours show for a moment, and the clock's green after time came back.
+    Scoring alone changes it. */
+struct ScoringState
+{
+    int maxChain = 0;
+    float lastDeliveryClock = -99.0f;
+    std::vector<DeliveredFriend> deliveryLog;
+    float timeBonusPopupTimer = 0.0f;
+};
+
 /** A scrap of FEVER confetti. */
 struct Confetti
 {

@@ -31,16 +31,13 @@ struct PlayState
     float timeUsed = 0.0f;
     float timeLeft = 20.0f;
     float timeLimit = 20.0f;
-    float lastDeliveryClock = -99.0f;
 
     // Scores are 64-bit: a long run with large King bonuses passes 2^31.
     std::int64_t score = 0;
     std::int64_t stageScore = 0;
     int chainCount = 0;
-    int maxChain = 0;
     int onBeatStreak = 0;
     int missCount = 0;
-    float timeBonusPopupTimer = 0.0f;
 
     // Where a cleared stage leads.
     bool backToMap = false;         ///< the roulette opened the stage ahead: the map comes next
@@ -56,7 +53,6 @@ struct PlayState
     std::vector<PosStack> posStacks;
     std::vector<GameEffect> effects;
     std::vector<DustPuff> dustPuffs;
-    std::vector<DeliveredFriend> deliveryLog;
 
     // King POS, FEVER and the star.
     KingPos kingPos;
@@ -152,6 +148,7 @@ struct PlayMoment
     PhaseState phases;
     KingPlayState king;
     StageEndState stageEnd;
+    ScoringState scoring;
 };
 
 } // namespace morva::game

@@ -75,12 +75,12 @@ void Scoring::deliverPiece (int pieceIndex)
     piece.alive = false;
     ctx.board.clearPieceCells (piece);
     if (ctx.phases.useFadedSprites && play.stageNumber > ProgressRecords::stagesPerLap)
-        play.deliveryLog.push_back ({ piece.kind, piece.facing, piece.x, piece.y - piece.lift, play.gameClock });
+        own.deliveryLog.push_back ({ piece.kind, piece.facing, piece.x, piece.y - piece.lift, play.gameClock });
 
     markTargetSaved (play.nextTargetIndex);
     ctx.board.updateNextTarget();
 
-    const float sinceLast = play.stageClock - play.lastDeliveryClock;
+    const float sinceLast = play.stageClock - own.lastDeliveryClock;
     bool fast = false;
     if (sinceLast <= 5.0f)
     {
@@ -91,8 +91,8 @@ void Scoring::deliverPiece (int pieceIndex)
     {
         play.chainCount = 1;
     }
-    play.maxChain = std::max (play.maxChain, play.chainCount);
-    play.lastDeliveryClock = play.stageClock;
+    own.maxChain = std::max (own.maxChain, play.chainCount);
+    own.lastDeliveryClock = play.stageClock;
     ctx.cue (GameCue::chain, play.chainCount);
     spawnParticles (play.effects, ctx.rng, piece.x, piece.y, true);
 
@@ -151,13 +151,22 @@ void Scoring::callStar (const Piece& piece)
     }
 }
 
+void Scoring::fadeDeliveries()
+{
+    auto& flashes = own.deliveryLog;
+    const float now = ctx.play.gameClock;
+    flashes.erase (std::remove_if (flashes.begin(), flashes.end(),
+                                   [now] (const DeliveredFriend& f) { return now - f.time >= 0.13f || f.time > now; }),
+                   flashes.end());
+}
+
 void Scoring::giveTimeBack()
 {
     auto& play = ctx.play;
     const float g = (play.chainCount == 2 ? 0.5f : play.chainCount == 3 ? 1.0f : 1.5f) * 1.8f;
     // Time back never leaves more than 40 s on the clock.
     play.timeUsed = std::max (play.timeUsed - g, play.timeLimit - 40.0f);
-    play.timeBonusPopupTimer = 0.6f;
+    own.timeBonusPopupTimer = 0.6f;
     ctx.cue (GameCue::timeBonus);
 
     removeEffects (GameEffect::timePopup);

@@ -34,6 +34,17 @@ public:
     /** The y of a banner: higher while a gulp's bonus show holds the middle of the screen. */
     float bannerY() const noexcept;
 
+    /** The longest chain, the last delivery's clock, the friends flashing their colours and
+        the time-back popup. */
+    const ScoringState& state() const noexcept { return own; }
+    /** Puts a moment's scoring in place (tools and tests that build one). */
+    void restore (const ScoringState& moment) { own = moment; }
+    /** A stage is set up: no chain, flash or popup is left from the last one. */
+    void resetForStage() { own = ScoringState {}; }
+    /** One frame: the clock's green fades, and a saved friend's colours show for 0.13 s. */
+    void updatePopup (float dt) noexcept { own.timeBonusPopupTimer = std::max (0.0f, own.timeBonusPopupTimer - dt); }
+    void fadeDeliveries();
+
 private:
     void scoreChain (const Piece& piece, bool fast, bool onBeat);
     void callStar (const Piece& piece);
@@ -41,6 +52,7 @@ private:
 
     PlayContext& ctx;
     const PlayMusic& music;
+    ScoringState own;
 };
 
 } // namespace morva::game

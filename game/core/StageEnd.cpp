@@ -50,7 +50,7 @@ void StageEnd::clearStage()
 void StageEnd::addBonuses()
 {
     auto& play = ctx.play;
-    own.chainBonus = play.maxChain >= 2 ? 100 * (std::int64_t) play.maxChain : 0;
+    own.chainBonus = score.state().maxChain >= 2 ? 100 * (std::int64_t) score.state().maxChain : 0;
 
     std::int64_t pos = 0, value = 100;
     for (size_t i = 0; i < play.posStacks.size(); ++i)

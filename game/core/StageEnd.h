@@ -2,6 +2,7 @@
 
 #include "KingPlay.h"
 #include "KingQueue.h"
+#include "Scoring.h"
 
 namespace morva::game
 {
@@ -12,8 +13,8 @@ namespace morva::game
 class StageEnd
 {
 public:
-    StageEnd (PlayContext& context, KingQueue& kingQueue, const KingPlay& king) noexcept
-        : ctx (context), queue (kingQueue), kingPlay (king) {}
+    StageEnd (PlayContext& context, KingQueue& kingQueue, const KingPlay& king, const Scoring& scoring) noexcept
+        : ctx (context), queue (kingQueue), kingPlay (king), score (scoring) {}
 
     /** Computes and records a cleared stage; the caller then enters Clear. */
     void clearStage();
@@ -41,6 +42,7 @@ private:
     PlayContext& ctx;
     KingQueue& queue;
     const KingPlay& kingPlay;
+    const Scoring& score;
     StageEndState own;
 };
 

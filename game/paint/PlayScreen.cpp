@@ -53,7 +53,7 @@ bool superShowRunning (const PlayState& play) noexcept
 PieceLook pieceLook (const GameView& view)
 {
     const auto& play = view.play;
-    const bool chainAlive = play.phase == BimsyPhase::play && play.chainCount > 0 && play.stageClock - play.lastDeliveryClock <= 5.0f;
+    const bool chainAlive = play.phase == BimsyPhase::play && play.chainCount > 0 && play.stageClock - view.scoring.lastDeliveryClock <= 5.0f;
     return { view.sprites, play.gameClock, view.phases.useFadedSprites, chainAlive, &view.story.getColourRestore() };
 }
 
@@ -273,7 +273,7 @@ void drawChasersAndFlashes (juce::Graphics& g, const GameView& view)
         if (c.alive)
             drawPiece (g, c, look);
 
-    for (const auto& f : play.deliveryLog)
+    for (const auto& f : view.scoring.deliveryLog)
     {
         const float age = play.gameClock - f.time;
         if (age < 0.0f || age >= 0.13f)
@@ -498,10 +498,11 @@ void drawStackShadowBar (juce::Graphics& g, float x, float y, int boxSize)
     g.setColour (juce::Colours::black);
 }
 
-void drawPlayClock (juce::Graphics& g, const PlayState& play, const ScreenInk& ink)
+void drawPlayClock (juce::Graphics& g, const GameView& view, const ScreenInk& ink)
 {
+    const auto& play = view.play;
     const float v = play.phase == BimsyPhase::deal ? play.timeLimit : play.timeLeft;
-    const juce::uint32 colour = play.timeBonusPopupTimer > 0.0f ? green : v <= 5.05f ? ink.red : ink.ink;
+    const juce::uint32 colour = view.scoring.timeBonusPopupTimer > 0.0f ? green : v <= 5.05f ? ink.red : ink.ink;
     drawSmallText (g, formatClockText (v), 160, 16, 2, colour, alignCentre, ink.paper);
 }
 
@@ -523,7 +524,7 @@ void drawPlayScreen (juce::Graphics& g, const GameView& view, const ScreenInk& i
     drawHeldPiece (g, view);
     drawAimLines (g, view);
     drawHeldStack (g, view);
-    drawPlayClock (g, play, ink);
+    drawPlayClock (g, view, ink);
     drawStageLabel (g, view, ink);
     drawConfetti (g, play);
     drawStar (g, view);

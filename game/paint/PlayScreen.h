@@ -30,6 +30,6 @@ void drawStackShadowBar (juce::Graphics& g, float x, float y, int boxSize);
 
 /** The clock at the top: the stage's allowance in the deal, else the time left; green while
     time was just given back, red from 5.05 s down; outlined in the paper colour. */
-void drawPlayClock (juce::Graphics& g, const PlayState& play, const ScreenInk& ink);
+void drawPlayClock (juce::Graphics& g, const GameView& view, const ScreenInk& ink);
 
 } // namespace morva::game

@@ -171,7 +171,7 @@ void drawBonusLines (juce::Graphics& g, const GameView& view, PanelRows rows, bo
     switch (r.bonusLabel)
     {
         case 1:
-            text (g, "MAX CHAIN X" + juce::String (play.maxChain), rows.y2, orange);
+            text (g, "MAX CHAIN X" + juce::String (view.scoring.maxChain), rows.y2, orange);
             if (! (r.step == ResultsState::chainLabel || (r.step == ResultsState::chainAndFriendsDrain && r.stepClock < 0.55f)))
                 text (g, "BONUS " + formatScoreDigits ((double) view.stageEnd.chainBonus - r.chainLeft), rows.y3, orange);
             break;

@@ -395,7 +395,7 @@ void drawSuperBonusShow (juce::Graphics& g, const GameView& view, float t)
     const auto& sprites = view.sprites;
     g.fillAll (juce::Colours::white);
     drawRescueTargets (g, view, false);
-    drawPlayClock (g, play, { 0xffffffff, 0xff111111, 0xffdd2222 });
+    drawPlayClock (g, view, { 0xffffffff, 0xff111111, 0xffdd2222 });
 
     // A player who has seen the show since the title gets the word alone.
     const bool seenBefore = view.king.superShowRepeat;

@@ -220,7 +220,7 @@ TEST (PlayScreen, ASavedFriendsFlashShowsForLessThan130Ms)
         f.play.phase = BimsyPhase::play;
         f.play.stageClock = 3.0f;
         f.play.gameClock = 10.0f;
-        f.play.deliveryLog = { { 2, 0, 160.0f, 300.0f, 10.0f - age } };
+        f.scoring.deliveryLog = { { 2, 0, 160.0f, 300.0f, 10.0f - age } };
         return inked (f.render(), { 140, 270, 40, 40 });
     };
     EXPECT_TRUE (flash (0.1f));

@@ -30,6 +30,7 @@ struct ScreenFixture
     game::PlayState play;
     game::KingPlayState king;
     game::StageEndState stageEnd;
+    game::ScoringState scoring;
     game::PhaseState phases;
     game::ProgressRecords progress;
     game::GameStory story { 1 };
@@ -37,7 +38,7 @@ struct ScreenFixture
     game::ScreenFacts facts;
     const game::GameSprites* sprites = &storedSprites();
 
-    game::GameView view() const { return { play, king, stageEnd, phases, progress, story, *sprites, glyphs, 1, facts }; }
+    game::GameView view() const { return { play, king, stageEnd, scoring, phases, progress, story, *sprites, glyphs, 1, facts }; }
 
     juce::Image render() const
     {

@@ -134,7 +134,7 @@ TEST (Chasers, OneCarriesAFriendOffInItsStagesTimeForThreeSecondsAndTheChain)
         parts.play.timeUsed = 10.0f;
         parts.play.stageClock = 20.0f;
         parts.play.chainCount = 3;
-        parts.play.lastDeliveryClock = 14.0f; // the chain ran out 1 s ago
+        parts.changeScoring ([] (ScoringState& s) { s.lastDeliveryClock = 14.0f; }); // the chain ran out 1 s ago
         parts.setTargets ({ 7, 1 });
         auto& friendPiece = parts.stand (0, 4, 4);
         parts.boardPlay.placeChaser (5, 4, 30.0f); // the next cell: 32 px away
@@ -170,7 +170,7 @@ TEST (Chasers, ALiveChainHoldsThemStillAndAStackKnocksOneOut)
     parts.play.timeLimit = 40.0f;
     parts.play.stageClock = 20.0f;
     parts.play.chainCount = 1;
-    parts.play.lastDeliveryClock = 17.0f; // alive for another 2 s
+    parts.changeScoring ([] (ScoringState& s) { s.lastDeliveryClock = 17.0f; }); // alive for another 2 s
     parts.setTargets ({ 7, 1 });
     auto& friendPiece = parts.stand (0, 4, 4);
     parts.boardPlay.placeChaser (5, 4, 30.0f);

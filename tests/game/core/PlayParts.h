@@ -109,6 +109,15 @@ struct PlayParts
         king.restore (s);
     }
 
+    /** Changes scoring's own record as earlier deliveries would have left it. */
+    template <typename Change>
+    void changeScoring (Change change)
+    {
+        auto s = scoring.state();
+        change (s);
+        scoring.restore (s);
+    }
+
     /** Changes the stage end's own record as a cleared stage would have left it. */
     template <typename Change>
     void changeStageEnd (Change change)
@@ -142,7 +151,7 @@ struct PlayParts
     KingPlay king { ctx, queue, scoring };
     FeverAndStar fever { ctx, queue };
     BoardPlay boardPlay { ctx, scoring };
-    StageEnd stageEnd { ctx, queue, king };
+    StageEnd stageEnd { ctx, queue, king, scoring };
     ResultsCount results { ctx, queue, king, stageEnd };
     PlayTouches touches { ctx, scoring, king, queue, fever };
 };

@@ -74,7 +74,7 @@ TEST (PlayTouch, ThePressDecidesNothingTheReleaseDoes)
         standTwoFriends (parts);
         parts.play.feverTimer = c.fever ? 5.0f : 0.0f;
         parts.play.chainCount = 2;
-        parts.play.lastDeliveryClock = -99.0f;
+        parts.changeScoring ([] (ScoringState& s) { s.lastDeliveryClock = -99.0f; });
 
         down (parts, c.x, c.y);
         EXPECT_FALSE (parts.play.rescueTargets[0].saved) << c.what << ": nothing happens on the press";

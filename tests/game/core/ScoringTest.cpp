@@ -32,7 +32,7 @@ std::int64_t deliver (PlayParts& parts, const DeliveryCase& c)
     parts.stand (0, 4, 4);
     parts.play.chainCount = c.chainBefore;
     parts.play.stageClock = c.stageClock;
-    parts.play.lastDeliveryClock = c.stageClock - c.sinceLast;
+    parts.changeScoring ([&] (ScoringState& s) { s.lastDeliveryClock = c.stageClock - c.sinceLast; });
     parts.music.restore ({ .beatClock = c.beatClock });
     parts.play.feverTimer = c.fever ? 5.0f : 0.0f;
     parts.play.star.active = true; // keeps the star's draws out of the way
@@ -102,7 +102,7 @@ TEST (Delivery, ChainsCallTheStarAndGiveTimeBack)
         parts.play.timeUsed = 20.0f - c.timeLeft;
         parts.play.chainCount = c.chain - 1;
         parts.play.stageClock = 10.0f;
-        parts.play.lastDeliveryClock = 8.0f;
+        parts.changeScoring ([] (ScoringState& s) { s.lastDeliveryClock = 8.0f; });
         parts.play.feverTimer = c.fever ? 4.0f : 0.0f;
         parts.scoring.deliverPiece (0);
 
@@ -126,7 +126,7 @@ TEST (Delivery, AfterADeliveryOneChainPopupAndOneTimePopupRemain)
     parts.play.effects.push_back ({ GameEffect::risingText, "POS! 100" });
     parts.play.chainCount = 2;
     parts.play.stageClock = 3.0f;
-    parts.play.lastDeliveryClock = 2.5f;
+    parts.changeScoring ([] (ScoringState& s) { s.lastDeliveryClock = 2.5f; });
     parts.scoring.deliverPiece (0);
 
     EXPECT_EQ (parts.countEffects (GameEffect::banner), 1);

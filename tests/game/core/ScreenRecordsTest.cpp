@@ -60,7 +60,7 @@ TEST (ScreenRecords, EveryFriendSavedInAGreyWorldShowsItsColoursFor130Ms)
 
     // Picking a friend up saves nothing: nothing shows.
     h.rules.board().grabPiece (index);
-    EXPECT_TRUE (h.play().deliveryLog.empty());
+    EXPECT_TRUE (h.rules.parts().scoring.state().deliveryLog.empty());
     h.rules.board().releasePiece();
     for (int i = 0; i < 60 && findNextFriend (h.play()) < 0; ++i)
         h.frame();
@@ -72,8 +72,8 @@ TEST (ScreenRecords, EveryFriendSavedInAGreyWorldShowsItsColoursFor130Ms)
     const int saved = h.play().nextTargetIndex;
     h.tap (friendBefore.x, friendBefore.y - 8.0f);
     ASSERT_EQ (h.play().nextTargetIndex, saved + 1) << "delivered";
-    ASSERT_EQ (h.play().deliveryLog.size(), 1u);
-    const auto& shown = h.play().deliveryLog[0];
+    ASSERT_EQ (h.rules.parts().scoring.state().deliveryLog.size(), 1u);
+    const auto& shown = h.rules.parts().scoring.state().deliveryLog[0];
     EXPECT_EQ (shown.kind, friendBefore.kind);
     EXPECT_EQ (shown.facing, friendBefore.facing);
     EXPECT_FLOAT_EQ (shown.x, friendBefore.x);
@@ -81,9 +81,9 @@ TEST (ScreenRecords, EveryFriendSavedInAGreyWorldShowsItsColoursFor130Ms)
     EXPECT_FLOAT_EQ (shown.time, h.play().gameClock);
     for (int i = 0; i < 8; ++i) // 0.128 s
         h.frame();
-    EXPECT_EQ (h.play().deliveryLog.size(), 1u);
+    EXPECT_EQ (h.rules.parts().scoring.state().deliveryLog.size(), 1u);
     h.frame();
-    EXPECT_TRUE (h.play().deliveryLog.empty()) << "gone once 0.13 s have passed";
+    EXPECT_TRUE (h.rules.parts().scoring.state().deliveryLog.empty()) << "gone once 0.13 s have passed";
 
     // In a world with its colours, or in the first lap, a delivery shows nothing.
     for (const auto& [stage, faded] : { std::pair { 300, false }, std::pair { 30, true } })
@@ -99,7 +99,7 @@ TEST (ScreenRecords, EveryFriendSavedInAGreyWorldShowsItsColoursFor130Ms)
         const int before = other.play().nextTargetIndex;
         other.tap (p.x, p.y - 8.0f);
         ASSERT_EQ (other.play().nextTargetIndex, before + 1) << stage;
-        EXPECT_TRUE (other.play().deliveryLog.empty()) << stage;
+        EXPECT_TRUE (other.rules.parts().scoring.state().deliveryLog.empty()) << stage;
     }
 }
 

@@ -47,7 +47,7 @@ TEST (StageEnd, BonusesOfAClearedStage)
     parts.queue.insertKingCandidate ({ true, false, 30, 256.0f, 0.0f, 414.0f });
     parts.changeKing ([] (KingPlayState& k) { k.magnetClear = true; });
     parts.changeKing ([] (KingPlayState& k) { k.gulpedTotal = 7; });
-    parts.play.maxChain = 6;
+    parts.changeScoring ([] (ScoringState& s) { s.maxChain = 6; });
     parts.play.timeLeft = 12.9f;
     parts.play.score = 5000;
     parts.play.stageScore = 2000;

@@ -112,7 +112,7 @@ TEST (StageSetUp, AStageStartsFromEmptyLists)
     EXPECT_EQ (play.kingBonusTimer, -1.0f);
     EXPECT_EQ (play.stageClock, 0.0f);
     EXPECT_EQ (play.heldPiece, -1);
-    EXPECT_EQ (play.lastDeliveryClock, -99.0f);
+    EXPECT_EQ (h.rules.parts().scoring.state().lastDeliveryClock, -99.0f);
     for (const auto& p : play.pieces)
         EXPECT_FALSE (p.entered);
     for (int v : play.grid)
