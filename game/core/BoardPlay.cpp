@@ -69,7 +69,7 @@ void BoardPlay::pickUpLongPress()
     const auto& play = ctx.play;
     if (! play.touchActive)
         return;
-    const float held = play.gameClock - play.downClock;
+    const float held = play.gameClock - touches.state().downClock;
     if (play.pressedPiece >= 0 && held > 0.28f)
         ctx.board.grabPiece (play.pressedPiece);
     else if (play.pressedStack >= 0 && held > 0.25f)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PlayTouches.h"
 #include "Scoring.h"
 
 namespace morva::game
@@ -12,7 +13,8 @@ namespace morva::game
 class BoardPlay
 {
 public:
-    BoardPlay (PlayContext& context, Scoring& scoring) noexcept : ctx (context), score (scoring) {}
+    BoardPlay (PlayContext& context, Scoring& scoring, const PlayTouches& finger) noexcept
+        : ctx (context), score (scoring), touches (finger) {}
 
     /** Steps 1 to 11 of a play frame, in order. */
     void update (float dt);
@@ -46,6 +48,7 @@ private:
 
     PlayContext& ctx;
     Scoring& score;
+    const PlayTouches& touches;
     float arrivalTimer = 0.0f;
 };
 

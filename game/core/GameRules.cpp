@@ -165,7 +165,7 @@ void GameRules::restoreProgress (const ProgressRecords& loaded)
 
 PlayMoment GameRules::moment() const
 {
-    return { state, phases, kingPlay.state(), stageEnd.state(), scoring.state() };
+    return { state, phases, kingPlay.state(), stageEnd.state(), scoring.state(), touches.state() };
 }
 
 void GameRules::restorePlay (const PlayMoment& moment)
@@ -175,6 +175,7 @@ void GameRules::restorePlay (const PlayMoment& moment)
     kingPlay.restore (moment.king);
     stageEnd.restore (moment.stageEnd);
     scoring.restore (moment.scoring);
+    touches.restore (moment.touches);
 }
 
 bool GameRules::isSoundAllowed() const

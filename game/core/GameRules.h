@@ -57,6 +57,7 @@ public:
         const Lessons& lessons;
         const StageEnd& stageEnd;
         const Scoring& scoring;
+        const PlayTouches& touches;
         const PhaseState& phases;
     };
     const Parts& parts() const noexcept { return partsView; }
@@ -334,12 +335,12 @@ private:
     KingQueue kingQueue { ctx };
     KingPlay kingPlay { ctx, kingQueue, scoring };
     FeverAndStar fever { ctx, kingQueue };
-    BoardPlay boardPlay { ctx, scoring };
-    StageEnd stageEnd { ctx, kingQueue, kingPlay, scoring };
-    ResultsCount results { ctx, kingQueue, kingPlay, stageEnd };
     PlayTouches touches { ctx, scoring, kingPlay, kingQueue, fever };
+    BoardPlay boardPlay { ctx, scoring, touches };
+    StageEnd stageEnd { ctx, kingQueue, kingPlay, scoring, touches };
+    ResultsCount results { ctx, kingQueue, kingPlay, stageEnd };
     Lessons lessons { ctx, scoring, kingQueue, stageEnd };
-    Parts partsView { music, kingPlay, lessons, stageEnd, scoring, phases };
+    Parts partsView { music, kingPlay, lessons, stageEnd, scoring, touches, phases };
 };
 
 } // namespace morva::game

@@ -99,7 +99,6 @@ void GameRules::resetKingAndCharge()
     state.bonusShowTimer = 0.0f;
     state.superBonusShow = false;
     state.kingBonusTimer = -1.0f;
-    state.missCount = 0;
 }
 
 void GameRules::resetStagePlay()

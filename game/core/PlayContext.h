@@ -12,7 +12,7 @@
 
 /*  What every part of the play rules works on: the rules' own state and records, their random
     generator, the world outside (host and chip) and the board. GameRules owns all of it and
-    hands its parts this one bundle of references; the parts keep no state of their own. */
+    hands its parts this one bundle of references; what a part alone changes it keeps itself. */
 
 namespace morva::game
 {

@@ -211,6 +211,15 @@ struct ScoringState
     float timeBonusPopupTimer = 0.0f;
 };
 
+/** What the finger on the board keeps of its own: when the last press went down (a long
+    press picks a friend or a stack up) and the stage's misses (they cost medals). PlayTouches
+    alone changes it. */
+struct TouchState
+{
+    float downClock = 0.0f;
+    int missCount = 0;
+};
+
 /** A scrap of FEVER confetti. */
 struct Confetti
 {

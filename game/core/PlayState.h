@@ -37,7 +37,6 @@ struct PlayState
     std::int64_t stageScore = 0;
     int chainCount = 0;
     int onBeatStreak = 0;
-    int missCount = 0;
 
     // Where a cleared stage leads.
     bool backToMap = false;         ///< the roulette opened the stage ahead: the map comes next
@@ -81,7 +80,6 @@ struct PlayState
     bool touchActive = false;
     bool pointerDown = false;
     float pointerX = 0.0f, pointerY = 0.0f;
-    float downClock = 0.0f;
 
     // Results.
     ResultsState results;
@@ -149,6 +147,7 @@ struct PlayMoment
     KingPlayState king;
     StageEndState stageEnd;
     ScoringState scoring;
+    TouchState touches;
 };
 
 } // namespace morva::game

@@ -97,8 +97,7 @@ void PlayTouches::press (float x, float y, bool startedInDeal)
 
 void PlayTouches::recordPress (float x, float y)
 {
-    auto& play = ctx.play;
-    play.downClock = play.gameClock;
+    own.downClock = ctx.play.gameClock;
     down.downX = x;
     down.downY = y;
 }
@@ -352,7 +351,7 @@ void PlayTouches::miss()
         y = play.pieces[(size_t) play.pressedPiece].y;
     }
     spawnFloatingText (play.effects, "!", x, y - 20.0f, red, 0.6f);
-    ++play.missCount;
+    ++own.missCount;
     if (play.phase == BimsyPhase::play && ! ctx.feverRunning() && ! ctx.gulpRunning() && ! ctx.bonusShowRunning() && ! ctx.inLesson())
     {
         play.timeUsed = std::min (play.timeUsed + 0.5f, play.timeLimit);

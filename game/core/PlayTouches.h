@@ -27,8 +27,16 @@ public:
     /** A lesson lets the player tap freely: a failed press scatters the friends. */
     bool isLessonFreePlay() const noexcept;
 
-    /** A stage begins: a failed press is a miss again. */
-    void resetForStage() noexcept { down.tapHarmless = down.tapFree = false; }
+    /** When the last press went down, and the stage's misses. */
+    const TouchState& state() const noexcept { return own; }
+    /** Puts a moment's touches in place (tools and tests that build one). */
+    void restore (const TouchState& moment) noexcept { own = moment; }
+    /** A stage begins: no misses yet, and a failed press is a miss again. */
+    void resetForStage() noexcept
+    {
+        own.missCount = 0;
+        down.tapHarmless = down.tapFree = false;
+    }
 
 private:
     bool tryTakeKing (float x, float y);
@@ -54,6 +62,7 @@ private:
     KingQueue& queue;
     FeverAndStar& star;
     PressStart down;
+    TouchState own;
 };
 
 } // namespace morva::game

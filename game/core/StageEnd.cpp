@@ -39,7 +39,7 @@ void StageEnd::clearStage()
     play.chasers.clear();
 
     addBonuses();
-    own.medalsEarned = countMedals (play.stageNumber, ctx.host.getKingTipStage(), kingPlay.state().magnetClear, play.missCount, play.replayFromMap);
+    own.medalsEarned = countMedals (play.stageNumber, ctx.host.getKingTipStage(), kingPlay.state().magnetClear, touches.state().missCount, play.replayFromMap);
     recordStars();
     recordTime();
     recordResumeAndCrown();

@@ -2,6 +2,7 @@
 
 #include "KingPlay.h"
 #include "KingQueue.h"
+#include "PlayTouches.h"
 #include "Scoring.h"
 
 namespace morva::game
@@ -13,8 +14,9 @@ namespace morva::game
 class StageEnd
 {
 public:
-    StageEnd (PlayContext& context, KingQueue& kingQueue, const KingPlay& king, const Scoring& scoring) noexcept
-        : ctx (context), queue (kingQueue), kingPlay (king), score (scoring) {}
+    StageEnd (PlayContext& context, KingQueue& kingQueue, const KingPlay& king, const Scoring& scoring,
+              const PlayTouches& finger) noexcept
+        : ctx (context), queue (kingQueue), kingPlay (king), score (scoring), touches (finger) {}
 
     /** Computes and records a cleared stage; the caller then enters Clear. */
     void clearStage();
@@ -43,6 +45,7 @@ private:
     KingQueue& queue;
     const KingPlay& kingPlay;
     const Scoring& score;
+    const PlayTouches& touches;
     StageEndState own;
 };
 

@@ -67,6 +67,7 @@ protected:
     }
 
     const morva::game::PlayState& state() const { return game->getPlayState(); }
+    int misses() const { return game->getRules().parts().touches.state().missCount; }
 
     const juce::File folder = juce::File::createTempFile ("bimsy");
     std::shared_ptr<ManualGameClock> clock = std::make_shared<ManualGameClock>();
@@ -118,7 +119,7 @@ TEST_F (OverlayTouch, AnyPositionLandsOnTheScreen)
         }
     }
     EXPECT_EQ (state().phase, BimsyPhase::play);
-    EXPECT_EQ (state().missCount, 0) << "the screen's edges lie off the board";
+    EXPECT_EQ (misses(), 0) << "the screen's edges lie off the board";
 
     // A phone's touches take the same road.
     for (const auto& c : cases)
@@ -127,7 +128,7 @@ TEST_F (OverlayTouch, AnyPositionLandsOnTheScreen)
         game->queueRemoteTouch ({ 2, c.x, c.y });
     }
     frame();
-    EXPECT_EQ (state().missCount, 0);
+    EXPECT_EQ (misses(), 0);
 }
 
 TEST_F (OverlayTouch, AResultsButtonActsOnlyWhenPressAndReleaseAreOnIt)

@@ -150,10 +150,10 @@ struct PlayParts
     KingQueue queue { ctx };
     KingPlay king { ctx, queue, scoring };
     FeverAndStar fever { ctx, queue };
-    BoardPlay boardPlay { ctx, scoring };
-    StageEnd stageEnd { ctx, queue, king, scoring };
-    ResultsCount results { ctx, queue, king, stageEnd };
     PlayTouches touches { ctx, scoring, king, queue, fever };
+    BoardPlay boardPlay { ctx, scoring, touches };
+    StageEnd stageEnd { ctx, queue, king, scoring, touches };
+    ResultsCount results { ctx, queue, king, stageEnd };
 };
 
 } // namespace morva::game::testing

@@ -90,7 +90,7 @@ TEST (PlayTouch, ThePressDecidesNothingTheReleaseDoes)
         up (parts);
 
         EXPECT_EQ (parts.play.rescueTargets[0].saved, c.saved) << c.what;
-        EXPECT_EQ (parts.play.missCount, c.misses) << c.what;
+        EXPECT_EQ (parts.touches.state().missCount, c.misses) << c.what;
         EXPECT_FALSE (parts.play.touchActive) << c.what;
         EXPECT_EQ (parts.countCues (GameCue::arpeggio), c.harmless ? 1 : 0) << c.what;
         if (c.misses > 0)
@@ -156,7 +156,7 @@ TEST (PlayTouch, TheStarWithin34PixelsStartsFever)
         EXPECT_EQ (parts.play.star.active, ! taken) << off;
         EXPECT_EQ (parts.chip.switches().fever, taken) << off;
         EXPECT_EQ (parts.hasText ("FEVER!!"), taken) << off;
-        EXPECT_EQ (parts.play.missCount, taken ? 0 : 1) << off << ": beside the star is an empty point";
+        EXPECT_EQ (parts.touches.state().missCount, taken ? 0 : 1) << off << ": beside the star is an empty point";
     }
 }
 
@@ -202,7 +202,7 @@ TEST (PlayTouch, PressesAtTheScreensEdgesDoNothingHarmful)
         parts.touches.drag (320.0f - x, 480.0f - y);
         up (parts);
     }
-    EXPECT_EQ (parts.play.missCount, 0) << "off the board a press is nobody's";
+    EXPECT_EQ (parts.touches.state().missCount, 0) << "off the board a press is nobody's";
     EXPECT_EQ (parts.play.score, 0);
     EXPECT_EQ (parts.play.heldPiece, -1);
 }
@@ -227,5 +227,5 @@ TEST (PlayTouch, APressDuringTheDealStartsPlayAndIsNoMiss)
     }
     EXPECT_EQ (entered, (int) h.play().pieces.size()) << "the whole first wave is dealt at once";
     h.touchUp();
-    EXPECT_EQ (h.play().missCount, 0);
+    EXPECT_EQ (h.rules.parts().touches.state().missCount, 0);
 }

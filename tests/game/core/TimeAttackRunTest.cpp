@@ -287,7 +287,7 @@ std::string playTimeAttack()
             char line[200];
             std::snprintf (line, sizeof (line), "%d %zu %lld %lld %.2f %.2f %d %d %zu %zu %d %d %d %d\n", p.stageNumber,
                            p.rescueTargets.size(), (long long) p.stageScore, (long long) p.score, (double) p.clearClock,
-                           (double) p.timeLeft, h.rules.parts().scoring.state().maxChain, p.missCount, p.posStacks.size(), h.rules.parts().stageEnd.state().kingCounts.size(), chasers.came,
+                           (double) p.timeLeft, h.rules.parts().scoring.state().maxChain, h.rules.parts().touches.state().missCount, p.posStacks.size(), h.rules.parts().stageEnd.state().kingCounts.size(), chasers.came,
                            chasers.carried, chasers.bitten, chasers.knocked);
             out << line;
             chasers = {};
