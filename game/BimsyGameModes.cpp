@@ -434,7 +434,7 @@ bool BimsyGame::isLessonAtFirstStep() const
 
 void BimsyGame::drawLessonOverlay (juce::Graphics& g, bool topLayer)
 {
-    game::LessonGuide::draw (g, { rules.play(), sprites, glyphs, isMenuOpen(), nowMs(), getLessonResultButtons(),
+    game::LessonGuide::draw (g, { rules.play(), rules.parts().fever.state(), sprites, glyphs, isMenuOpen(), nowMs(), getLessonResultButtons(),
                                       rules.parts().lessons.menuState().lessonButtonPressed }, topLayer);
 }
 

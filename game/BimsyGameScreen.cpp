@@ -88,7 +88,7 @@ game::FrameFadeState BimsyGame::makeFadeState() const
 
 void BimsyGame::drawEffects (juce::Graphics& g, const std::vector<GameEffect>& effects, bool snapped) const
 {
-    game::drawEffects (g, effects, snapped, { sprites, glyphs, rules.play().feverTimer > 0.0f });
+    game::drawEffects (g, effects, snapped, { sprites, glyphs, rules.parts().fever.running() });
 }
 
 void BimsyGame::drawBlurredBackdrop (juce::Graphics& g) const

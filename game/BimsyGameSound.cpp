@@ -8,7 +8,7 @@ namespace morva
 game::GameSound::PlayFacts BimsyGame::readPlayForSound() const
 {
     const auto& p = rules.play();
-    return { p.superBonusShow && p.bonusShowTimer > 0.0f, p.tickerOn, p.feverTimer > 0.0f, double (p.gameClock) };
+    return { p.superBonusShow && p.bonusShowTimer > 0.0f, p.tickerOn, rules.parts().fever.running(), double (p.gameClock) };
 }
 
 bool BimsyGame::isSoundAllowed() const { return sound.isSoundAllowed(); }

@@ -32,6 +32,7 @@ struct GameView
     const KingPlayState& king;
     const StageEndState& stageEnd;
     const ScoringState& scoring;
+    const FeverState& fever;
     const PhaseState& phases;
     const ProgressRecords& progress;
     const GameStory& story;

@@ -55,7 +55,7 @@ void BoardPlay::update (float dt)
             target.timer += dt;
     updateStacks (ctx.play, ctx.rng, ctx.host, ctx.chip, ctx.board, dt, true);
     bringArrivals (dt);
-    if (! ctx.feverRunning())
+    if (! fever.running())
         keepStacksApart();
     bringChasers (dt);
     updateChasers (dt);
@@ -98,7 +98,7 @@ void BoardPlay::carryStack (float dt)
         }
     }
 
-    if (ctx.feverRunning())
+    if (fever.running())
         pullStacksTogether (play.posStacks[(size_t) play.heldStack], dt);
 }
 
@@ -247,7 +247,7 @@ bool BoardPlay::land (Piece& piece, float dt)
     piece.arcFlag = false;
     if (dropped && ctx.soundAllowed() && ! ctx.superShowRunning())
     {
-        if (ctx.feverRunning())
+        if (fever.running())
             ctx.chip.queueTone ({ 2, 369.99, 0.0, 0.06, 0.08f, 0.5f, false });
         else
             ctx.chip.queueTone ({ 3, 0.0, 0.0, 0.08, 0.07f, 0.5f, false, 0.25f });

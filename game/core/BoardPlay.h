@@ -13,8 +13,8 @@ namespace morva::game
 class BoardPlay
 {
 public:
-    BoardPlay (PlayContext& context, Scoring& scoring, const PlayTouches& finger) noexcept
-        : ctx (context), score (scoring), touches (finger) {}
+    BoardPlay (PlayContext& context, Scoring& scoring, const PlayTouches& finger, const FeverAndStar& feverAndStar) noexcept
+        : ctx (context), score (scoring), touches (finger), fever (feverAndStar) {}
 
     /** Steps 1 to 11 of a play frame, in order. */
     void update (float dt);
@@ -49,6 +49,7 @@ private:
     PlayContext& ctx;
     Scoring& score;
     const PlayTouches& touches;
+    const FeverAndStar& fever;
     float arrivalTimer = 0.0f;
 };
 

@@ -11,7 +11,7 @@ namespace morva::game
 bool FeverAndStar::takeStar (float x, float y)
 {
     auto& play = ctx.play;
-    auto& star = play.star;
+    auto& star = own.star;
     if (! star.active || ctx.bonusShowRunning())
         return false;
     const float sx = star.x, sy = star.baseY - star.height;
@@ -19,8 +19,8 @@ bool FeverAndStar::takeStar (float x, float y)
         return false;
 
     star.active = false;
-    play.feverTimer = play.feverLength;
-    play.starWarnTimer = 0.0f;
+    own.feverTimer = own.feverLength;
+    own.starWarnTimer = 0.0f;
     ctx.chip.setBeatFever (true);
 
     GameEffect banner;
@@ -40,16 +40,16 @@ bool FeverAndStar::takeStar (float x, float y)
 void FeverAndStar::updateFever (float dt)
 {
     auto& play = ctx.play;
-    if (play.feverTimer > 0.0f)
+    if (own.feverTimer > 0.0f)
     {
         // The FEVER lesson holds the clock until the player has seen what FEVER does.
         const bool held = ctx.inLesson (4) && play.lesson.lessonStep < 2;
         if (! held)
-            play.feverTimer -= dt;
-        if (play.feverTimer <= 0.0f)
+            own.feverTimer -= dt;
+        if (own.feverTimer <= 0.0f)
         {
             play.onBeatStreak = 0;
-            play.feverTimer = 0.0f;
+            own.feverTimer = 0.0f;
             ctx.chip.setBeatFever (false);
             queue.promoteBiggestStack();
             ctx.host.onLessonEvent (9, 0);
@@ -60,12 +60,12 @@ void FeverAndStar::updateFever (float dt)
         }
     }
 
-    for (auto& c : play.confetti)
+    for (auto& c : own.confetti)
     {
         c.y += dt * c.fallSpeed;
         c.phase += 3.0f * dt;
     }
-    auto& confetti = play.confetti;
+    auto& confetti = own.confetti;
     confetti.erase (std::remove_if (confetti.begin(), confetti.end(), [] (const Confetti& c) { return c.y > 428.0f; }),
                     confetti.end());
 
@@ -78,7 +78,7 @@ void FeverAndStar::updateFever (float dt)
 void FeverAndStar::addConfetti()
 {
     auto& rng = ctx.rng;
-    for (int i = 0; i < 2 && ctx.play.confetti.size() < 80; ++i)
+    for (int i = 0; i < 2 && own.confetti.size() < 80; ++i)
     {
         Confetti c;
         c.x = rng.nextFloat() * 320.0f;
@@ -87,14 +87,14 @@ void FeverAndStar::addConfetti()
         c.phase = rng.nextFloat() * 6.28f;
         c.colour = rng.nextInt (6);
         c.shape = 2 + rng.nextInt (2);
-        ctx.play.confetti.push_back (c);
+        own.confetti.push_back (c);
     }
 }
 
 void FeverAndStar::updateStar (float dt)
 {
     auto& play = ctx.play;
-    auto& star = play.star;
+    auto& star = own.star;
     if (! star.active)
         return;
 
@@ -141,6 +141,36 @@ void FeverAndStar::updateStar (float dt)
         star.active = false; // the FEVER it offered is lost
 }
 
+void FeverAndStar::placeStar (float x, float y)
+{
+    auto& star = own.star;
+    star.active = true;
+    own.starWarnTimer = 0.0f;
+    star.x = std::clamp (x, 48.0f, 272.0f);
+    star.baseY = std::clamp (y, 200.0f, 400.0f);
+    star.height = 300.0f;
+    star.verticalSpeed = 0.0f;
+    const bool right = ctx.rng.nextBool();
+    star.speedX = (40.0f + 40.0f * ctx.rng.nextFloat()) * (right ? 1.0f : -1.0f);
+    star.life = 6.0f;
+    star.sparkleTimer = 0.0f;
+}
+
+void FeverAndStar::stop() noexcept
+{
+    own.confetti.clear();
+    own.feverTimer = 0.0f;
+    own.starWarnTimer = 0.0f;
+    own.star.active = false;
+}
+
+void FeverAndStar::clearForLesson() noexcept
+{
+    own.feverTimer = 0.0f;
+    own.starWarnTimer = 0.0f;
+    own.star = StarPiece {};
+}
+
 //==============================================================================
 void PlayMusic::update (float dt)
 {
@@ -149,7 +179,6 @@ void PlayMusic::update (float dt)
     followTimeLeft();
     music.beatClock += dt * (music.hurryMode ? 1.22f : 1.0f);
     followChain (dt);
-    play.starWarnTimer = std::max (0.0f, play.starWarnTimer - dt);
 }
 
 void PlayMusic::followTimeLeft()
@@ -191,7 +220,7 @@ void PlayMusic::followChain (float dt)
 {
     auto& play = ctx.play;
     const int chain = play.chainCount;
-    const int target = (ctx.feverRunning() || chain >= 5) ? 3 : chain >= 3 ? 2 : chain >= 1 ? 1 : 0;
+    const int target = (fever.running() || chain >= 5) ? 3 : chain >= 3 ? 2 : chain >= 1 ? 1 : 0;
     if (target > music.beatLevel)
     {
         music.beatLevel = target;

@@ -19,11 +19,31 @@ public:
     void updateFever (float dt);
     void updateStar (float dt);
 
+    /** FEVER's clock and confetti, the star and its warning. */
+    const FeverState& state() const noexcept { return own; }
+    /** Puts a moment's FEVER and star in place (tools and tests that build one). */
+    void restore (const FeverState& moment) { own = moment; }
+    bool running() const noexcept { return own.feverTimer > 0.0f; }
+
+    /** A chain of four: the star is announced. */
+    void warnOfStar() noexcept { own.starWarnTimer = 1.2f; }
+    /** The star drops near the point, bouncing off to a side the generator picks. */
+    void placeStar (float x, float y);
+    /** One frame of the star's warning running down. */
+    void fadeStarWarning (float dt) noexcept { own.starWarnTimer = std::max (0.0f, own.starWarnTimer - dt); }
+    /** A lesson's FEVER ends soon: at most this many seconds are left. */
+    void shortenFever (float most) noexcept { own.feverTimer = std::min (own.feverTimer, most); }
+    /** A stage or a phase begins: no FEVER, confetti, star or warning is left. */
+    void stop() noexcept;
+    /** A lesson is tried again: nothing of FEVER or the star is left, the star's flight too. */
+    void clearForLesson() noexcept;
+
 private:
     void addConfetti();
 
     PlayContext& ctx;
     KingQueue& queue;
+    FeverState own;
 };
 
 /** How the music follows the play; PlayMusic alone changes it. */
@@ -42,7 +62,7 @@ struct MusicState
 class PlayMusic
 {
 public:
-    explicit PlayMusic (PlayContext& context) noexcept : ctx (context) {}
+    PlayMusic (PlayContext& context, const FeverAndStar& feverAndStar) noexcept : ctx (context), fever (feverAndStar) {}
 
     const MusicState& state() const noexcept { return music; }
     /** Puts a moment's music in place (tests and tools that build one). */
@@ -61,6 +81,7 @@ private:
     void followChain (float dt);
 
     PlayContext& ctx;
+    const FeverAndStar& fever;
     MusicState music;
 };
 

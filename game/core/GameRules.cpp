@@ -165,7 +165,7 @@ void GameRules::restoreProgress (const ProgressRecords& loaded)
 
 PlayMoment GameRules::moment() const
 {
-    return { state, phases, kingPlay.state(), stageEnd.state(), scoring.state(), touches.state() };
+    return { state, phases, kingPlay.state(), stageEnd.state(), scoring.state(), touches.state(), fever.state() };
 }
 
 void GameRules::restorePlay (const PlayMoment& moment)
@@ -176,6 +176,7 @@ void GameRules::restorePlay (const PlayMoment& moment)
     stageEnd.restore (moment.stageEnd);
     scoring.restore (moment.scoring);
     touches.restore (moment.touches);
+    fever.restore (moment.fever);
 }
 
 bool GameRules::isSoundAllowed() const

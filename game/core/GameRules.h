@@ -58,6 +58,7 @@ public:
         const StageEnd& stageEnd;
         const Scoring& scoring;
         const PlayTouches& touches;
+        const FeverAndStar& fever;
         const PhaseState& phases;
     };
     const Parts& parts() const noexcept { return partsView; }
@@ -330,17 +331,17 @@ private:
 
     // The parts of play; each works on the state above through one context.
     PlayContext ctx { state, records, rng, host, chip, theBoard, phases };
-    PlayMusic music { ctx };
-    Scoring scoring { ctx, music };
     KingQueue kingQueue { ctx };
-    KingPlay kingPlay { ctx, kingQueue, scoring };
     FeverAndStar fever { ctx, kingQueue };
+    PlayMusic music { ctx, fever };
+    Scoring scoring { ctx, music, fever };
+    KingPlay kingPlay { ctx, kingQueue, scoring, fever };
     PlayTouches touches { ctx, scoring, kingPlay, kingQueue, fever };
-    BoardPlay boardPlay { ctx, scoring, touches };
+    BoardPlay boardPlay { ctx, scoring, touches, fever };
     StageEnd stageEnd { ctx, kingQueue, kingPlay, scoring, touches };
     ResultsCount results { ctx, kingQueue, kingPlay, stageEnd };
-    Lessons lessons { ctx, scoring, kingQueue, stageEnd };
-    Parts partsView { music, kingPlay, lessons, stageEnd, scoring, touches, phases };
+    Lessons lessons { ctx, scoring, kingQueue, stageEnd, fever };
+    Parts partsView { music, kingPlay, lessons, stageEnd, scoring, touches, fever, phases };
 };
 
 } // namespace morva::game

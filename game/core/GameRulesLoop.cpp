@@ -248,6 +248,7 @@ void GameRules::updatePlay (float dt)
         state.clearClock += dt;
     kingPlay.updateQueue (dt);
     music.update (dt);
+    fever.fadeStarWarning (dt);
     kingPlay.updateLandings (dt);
     kingPlay.updateBigStacks();
     kingPlay.updateCharge (dt);
@@ -269,7 +270,7 @@ void GameRules::updatePlay (float dt)
 
 void GameRules::runTime (float dt)
 {
-    if (ctx.feverRunning() || ctx.gulpRunning() || ctx.bonusShowRunning())
+    if (fever.running() || ctx.gulpRunning() || ctx.bonusShowRunning())
         return;
     if (! state.lesson.lessonMode)
         state.timeUsed += dt;

@@ -89,10 +89,7 @@ void GameRules::enterTitle (BimsyPhase previous)
     phases.colourRestorePending = false;
     kingPlay.forgetSuperShow();
     chip.setTrackVolumes (15);
-    state.feverTimer = 0.0f;
-    state.starWarnTimer = 0.0f;
-    state.star.active = false;
-    state.confetti.clear();
+    fever.stop();
 }
 
 void GameRules::enterDeal()

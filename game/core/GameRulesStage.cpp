@@ -113,14 +113,11 @@ void GameRules::resetStagePlay()
     state.clearClock = 0.0f;
     state.results.hiScoreTaken = false;
     boardPlay.resetForStage();
-    state.confetti.clear();
     stageEnd.resetForStage();
     state.backToMap = false;
     touches.resetForStage();
     state.onBeatStreak = 0;
-    state.feverTimer = 0.0f;
-    state.starWarnTimer = 0.0f;
-    state.star.active = false;
+    fever.stop();
     chip.setBeatFever (false);
     music.startStage();
     state.stageScore = 0;

@@ -258,7 +258,7 @@ void KingPlay::endBonusShow()
 void KingPlay::updateQueue (float dt)
 {
     auto& play = ctx.play;
-    const bool quiet = ! ctx.feverRunning() && ! play.kingPos.exists && play.kingBonusTimer < 0.0f && ! ctx.gulpRunning()
+    const bool quiet = ! fever.running() && ! play.kingPos.exists && play.kingBonusTimer < 0.0f && ! ctx.gulpRunning()
                     && ! ctx.bonusShowRunning();
     if (! quiet)
     {
@@ -370,7 +370,7 @@ void KingPlay::playClearJingle()
 
 void KingPlay::updateBigStacks()
 {
-    if (! ctx.feverRunning() && ! ctx.gulpRunning() && ! ctx.superShowRunning())
+    if (! fever.running() && ! ctx.gulpRunning() && ! ctx.superShowRunning())
         queue.collectBigStacks (false);
     queue.rebuildBlockZones();
 }

@@ -18,8 +18,8 @@ std::vector<ChipTone> makeKingClearJingleTones();
 class KingPlay
 {
 public:
-    KingPlay (PlayContext& context, KingQueue& kingQueue, Scoring& scoring) noexcept
-        : ctx (context), queue (kingQueue), score (scoring) {}
+    KingPlay (PlayContext& context, KingQueue& kingQueue, Scoring& scoring, const FeverAndStar& feverAndStar) noexcept
+        : ctx (context), queue (kingQueue), score (scoring), fever (feverAndStar) {}
 
     /** The held King is let go: it gulps as many open friends as it charged. */
     void startKingGulp();
@@ -77,6 +77,7 @@ private:
     PlayContext& ctx;
     KingQueue& queue;
     Scoring& score;
+    const FeverAndStar& fever;
     KingPlayState own;
     SuperBonusShow superShow { ctx, own };
 };

@@ -355,7 +355,6 @@ void Lessons::onTimeLesson (int code)
 void Lessons::onKingLesson (int code, int value)
 {
     auto& lesson = ctx.play.lesson;
-    auto& play = ctx.play;
     const int step = lesson.lessonStep;
     if (code == 0)
     {
@@ -367,7 +366,7 @@ void Lessons::onKingLesson (int code, int value)
         enterStep (1);
     else if (code == 6 && value >= 4 && (step == 0 || step == 1))
     {
-        play.feverTimer = std::min (play.feverTimer, 1.5f);
+        fever.shortenFever (1.5f);
         enterStep (2);
         hop();
     }
@@ -437,7 +436,7 @@ void Lessons::checkPlayFailures()
     auto& play = ctx.play;
     auto& lesson = play.lesson;
     const int n = lesson.lessonNumber;
-    if (n == 2 && lesson.lessonStep < 1 && ! play.star.active && ! ctx.feverRunning())
+    if (n == 2 && lesson.lessonStep < 1 && ! fever.state().star.active && ! fever.running())
     {
         // A chain of five with a friend to spare can no longer be made.
         const bool chainAlive = play.chainCount > 0 && play.stageClock - score.state().lastDeliveryClock <= 5.0f;
@@ -484,7 +483,8 @@ bool Lessons::isBubbleInWay() const
     const int lines = (int) lesson.lessonLines.size();
     const int top = getLessonBubbleTop (lesson.lessonBubblePlace, lines);
     const int h = 40 * std::max (lines, 1);
-    if (play.starWarnTimer > 0.0f && ! ctx.feverRunning() && ! play.star.active && top <= 166 && top + h >= 138)
+    const auto& f = fever.state();
+    if (f.starWarnTimer > 0.0f && ! fever.running() && ! f.star.active && top <= 166 && top + h >= 138)
         return true;
 
     return std::any_of (play.effects.begin(), play.effects.end(), [top, h] (const GameEffect& e)
@@ -532,9 +532,7 @@ bool Lessons::completeStage()
             if (cell == chaser.id)
                 cell = 0;
     play.chasers.clear();
-    play.feverTimer = 0.0f;
-    play.starWarnTimer = 0.0f;
-    play.star = StarPiece {};
+    fever.clearForLesson();
     ctx.chip.setBeatFever (false);
     stageEnd.keepSecondsLeft();
     lesson.lessonFreeMode = false;

@@ -17,6 +17,7 @@
 namespace morva::game
 {
 
+class FeverAndStar;
 class KingQueue;
 class Scoring;
 class StageEnd;
@@ -61,8 +62,8 @@ struct LessonMenuState
 class Lessons
 {
 public:
-    Lessons (PlayContext& context, Scoring& scoring, KingQueue& queue, StageEnd& end) noexcept
-        : ctx (context), score (scoring), kings (queue), stageEnd (end) {}
+    Lessons (PlayContext& context, Scoring& scoring, KingQueue& queue, StageEnd& end, FeverAndStar& feverAndStar) noexcept
+        : ctx (context), score (scoring), kings (queue), stageEnd (end), fever (feverAndStar) {}
 
     /** 0, then 1..4 for each tip scene seen. */
     std::vector<int> getUnlockedLessons() const;
@@ -127,6 +128,7 @@ private:
     Scoring& score;
     KingQueue& kings;
     StageEnd& stageEnd;
+    FeverAndStar& fever;
     LessonMenuState own;
 };
 

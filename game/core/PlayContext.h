@@ -53,7 +53,6 @@ struct PlayContext
 
     bool inLesson() const noexcept { return play.lesson.lessonMode; }
     bool inLesson (int number) const noexcept { return play.lesson.lessonMode && play.lesson.lessonNumber == number; }
-    bool feverRunning() const noexcept { return play.feverTimer > 0.0f; }
     bool gulpRunning() const noexcept { return play.gulpTimer > 0.0f; }
     bool bonusShowRunning() const noexcept { return play.bonusShowTimer > 0.0f; }
     bool superShowRunning() const noexcept { return play.superBonusShow && play.bonusShowTimer > 0.0f; }

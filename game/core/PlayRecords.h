@@ -229,6 +229,17 @@ struct Confetti
     int shape = 2;  ///< 2 or 3
 };
 
+/** FEVER and the STAR!! that gives it: FEVER's clock and length, its confetti, the star on the
+    board and the warning that one is coming. FeverAndStar alone changes it. */
+struct FeverState
+{
+    float feverTimer = 0.0f;
+    float feverLength = 10.0f;
+    std::vector<Confetti> confetti;
+    StarPiece star;
+    float starWarnTimer = 0.0f;
+};
+
 /** A spark of the Super King POS show's fireworks. */
 struct BonusSpark
 {

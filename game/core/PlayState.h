@@ -53,7 +53,7 @@ struct PlayState
     std::vector<GameEffect> effects;
     std::vector<DustPuff> dustPuffs;
 
-    // King POS, FEVER and the star.
+    // King POS.
     KingPos kingPos;
     std::vector<KingPos> kingQueue;
     std::vector<BlockZone> blockZones;
@@ -65,12 +65,7 @@ struct PlayState
     float bonusShowTimer = 0.0f;
     bool superBonusShow = false;
     float kingBonusTimer = -1.0f;
-    float feverTimer = 0.0f;
-    float feverLength = 10.0f;
     bool tickerOn = false; ///< the chip's ticking tone is kept going (a count or a charge runs)
-    std::vector<Confetti> confetti;
-    StarPiece star;
-    float starWarnTimer = 0.0f;
 
     // What the finger holds and presses.
     int heldPiece = -1;
@@ -148,6 +143,7 @@ struct PlayMoment
     StageEndState stageEnd;
     ScoringState scoring;
     TouchState touches;
+    FeverState fever;
 };
 
 } // namespace morva::game

@@ -61,7 +61,7 @@ void PlayTouches::press (float x, float y, bool startedInDeal)
     float distanceOfTaken = std::numeric_limits<float>::max();
     const int piece = findPressedPiece (x, y, busy, distanceOfTaken);
 
-    if ((piece < 0 || ctx.feverRunning()) && tryPressStack (x, y))
+    if ((piece < 0 || star.running()) && tryPressStack (x, y))
         return;
     if (piece >= 0 && isLessonFreePlay())
     {
@@ -87,7 +87,7 @@ void PlayTouches::press (float x, float y, bool startedInDeal)
             return;
     }
 
-    down.tapFree = ctx.bonusShowRunning() || ctx.feverRunning() || isLessonFreePlay();
+    down.tapFree = ctx.bonusShowRunning() || star.running() || isLessonFreePlay();
     down.tapHarmless = startedInDeal || down.tapFree;
     play.touchActive = true;
     play.pressedPiece = piece;
@@ -106,7 +106,7 @@ bool PlayTouches::tryTakeKing (float x, float y)
 {
     const auto& play = ctx.play;
     const auto& k = play.kingPos;
-    if (ctx.feverRunning() || ! k.exists || k.gulped || k.reach < 1.0f || k.hopT >= 0.0f || ctx.gulpRunning()
+    if (star.running() || ! k.exists || k.gulped || k.reach < 1.0f || k.hopT >= 0.0f || ctx.gulpRunning()
         || ctx.bonusShowRunning())
         return false;
 
@@ -194,7 +194,7 @@ bool PlayTouches::tryPressStack (float x, float y)
     play.touchActive = true;
     play.pressedStack = nearest;
     play.pressedPiece = -1;
-    down.tapFree = ctx.bonusShowRunning() || ctx.feverRunning();
+    down.tapFree = ctx.bonusShowRunning() || star.running();
     recordPress (x, y);
     return true;
 }
@@ -315,15 +315,15 @@ void PlayTouches::release()
         const auto& p = play.pieces[(size_t) play.pressedPiece];
         const int wanted = play.rescueOrder[(size_t) play.nextTargetIndex];
         // In FEVER a friend counts wherever it is, even while it waits to come back.
-        if (p.kind == wanted && p.alive && ! p.merged && (ctx.feverRunning() || p.entered))
+        if (p.kind == wanted && p.alive && ! p.merged && (star.running() || p.entered))
         {
             score.deliverPiece (play.pressedPiece);
             return;
         }
     }
-    if (ctx.feverRunning() || down.tapHarmless)
+    if (star.running() || down.tapHarmless)
     {
-        if (ctx.feverRunning() || down.tapFree)
+        if (star.running() || down.tapFree)
             harmlessTap (down.downX);
         return;
     }
@@ -352,7 +352,7 @@ void PlayTouches::miss()
     }
     spawnFloatingText (play.effects, "!", x, y - 20.0f, red, 0.6f);
     ++own.missCount;
-    if (play.phase == BimsyPhase::play && ! ctx.feverRunning() && ! ctx.gulpRunning() && ! ctx.bonusShowRunning() && ! ctx.inLesson())
+    if (play.phase == BimsyPhase::play && ! star.running() && ! ctx.gulpRunning() && ! ctx.bonusShowRunning() && ! ctx.inLesson())
     {
         play.timeUsed = std::min (play.timeUsed + 0.5f, play.timeLimit);
         spawnFloatingText (play.effects, "-0.5", x, y - 36.0f, red, 0.9f);

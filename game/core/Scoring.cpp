@@ -1,7 +1,5 @@
 #include "Scoring.h"
 
-#include "FeverAndStar.h"
-
 #include "Effects.h"
 
 #include <algorithm>
@@ -127,7 +125,7 @@ void Scoring::scoreChain (const Piece& piece, bool fast, bool onBeat)
     const std::int64_t chainPart = play.chainCount < 2 ? 0 : (fast ? 100 : 50) * (std::int64_t) (play.chainCount - 1);
     const std::int64_t speedPart = std::max<std::int64_t> (0, 150 - (std::int64_t) std::floor (play.stageClock * 6.0f));
     std::int64_t total = chainPart + speedPart + (onBeat ? 150 : 100);
-    if (ctx.feverRunning())
+    if (fever.running())
         total *= 2;
     ctx.addPoints (total);
 
@@ -138,11 +136,11 @@ void Scoring::scoreChain (const Piece& piece, bool fast, bool onBeat)
 void Scoring::callStar (const Piece& piece)
 {
     auto& play = ctx.play;
-    if (ctx.feverRunning() || play.star.active || (ctx.inLesson() && ! ctx.inLesson (2)))
+    if (fever.running() || fever.state().star.active || (ctx.inLesson() && ! ctx.inLesson (2)))
         return;
     if (play.chainCount == 4)
     {
-        play.starWarnTimer = 1.2f;
+        fever.warnOfStar();
         ctx.cue (GameCue::drumRoll);
     }
     else if (play.chainCount >= 5)
@@ -237,17 +235,7 @@ void Scoring::mergePieces (int a, int b)
 void Scoring::spawnStar (float x, float y)
 {
     auto& play = ctx.play;
-    auto& star = play.star;
-    star.active = true;
-    play.starWarnTimer = 0.0f;
-    star.x = std::clamp (x, 48.0f, 272.0f);
-    star.baseY = std::clamp (y, 200.0f, 400.0f);
-    star.height = 300.0f;
-    star.verticalSpeed = 0.0f;
-    const bool right = ctx.rng.nextBool();
-    star.speedX = (40.0f + 40.0f * ctx.rng.nextFloat()) * (right ? 1.0f : -1.0f);
-    star.life = 6.0f;
-    star.sparkleTimer = 0.0f;
+    fever.placeStar (x, y);
 
     GameEffect banner;
     banner.kind = GameEffect::banner;

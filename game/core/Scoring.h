@@ -1,18 +1,18 @@
 #pragma once
 
+#include "FeverAndStar.h"
 #include "PlayContext.h"
 
 namespace morva::game
 {
-
-class PlayMusic;
 
 /** Saving friends and what it scores: a delivery with its chain, beat and time back; two like
     friends merging into a POS stack; the STAR!!; and the tallies of friends saved. */
 class Scoring
 {
 public:
-    Scoring (PlayContext& context, const PlayMusic& playMusic) noexcept : ctx (context), music (playMusic) {}
+    Scoring (PlayContext& context, const PlayMusic& playMusic, FeverAndStar& feverAndStar) noexcept
+        : ctx (context), music (playMusic), fever (feverAndStar) {}
 
     /** The piece goes to the next friend's place: it scores by chain, speed and beat, may call
         the star and gives time back. */
@@ -52,6 +52,7 @@ private:
 
     PlayContext& ctx;
     const PlayMusic& music;
+    FeverAndStar& fever;
     ScoringState own;
 };
 

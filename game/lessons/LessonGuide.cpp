@@ -95,7 +95,7 @@ void LessonGuide::draw (juce::Graphics& g, const LessonGuideView& view, bool top
         return;
 
     if (! topLayer && play.phase == BimsyPhase::play && ! view.menuOpen)
-        drawPointer (g, play);
+        drawPointer (g, play, view.fever.star);
     if (! topLayer)
         drawResultButtons (g, view);
     drawGuide (g, view, topLayer);
@@ -121,7 +121,7 @@ void LessonGuide::drawPausePointer (juce::Graphics& g, float clock, bool arrow)
         drawUpArrowMarker (g, 160, b ? 40 : 42);
 }
 
-void LessonGuide::drawPointer (juce::Graphics& g, const PlayState& play)
+void LessonGuide::drawPointer (juce::Graphics& g, const PlayState& play, const StarPiece& star)
 {
     const auto& lesson = play.lesson;
     const float t = play.gameClock;
@@ -173,9 +173,9 @@ void LessonGuide::drawPointer (juce::Graphics& g, const PlayState& play)
         }
         case 3:
         {
-            const float top = play.star.baseY - play.star.height;
-            if (play.star.active && top >= 178.0f)
-                drawArrow (g, play, (int) play.star.x, (int) (top - 42.0f));
+            const float top = star.baseY - star.height;
+            if (star.active && top >= 178.0f)
+                drawArrow (g, play, (int) star.x, (int) (top - 42.0f));
             break;
         }
         case 4:
@@ -259,7 +259,7 @@ void LessonGuide::drawGuide (juce::Graphics& g, const LessonGuideView& view, boo
         const int w = captionWidth (view.glyphs, lesson.lessonLines);
         const int top = (int) std::lround (bubbleTop);
         const int grow = shownFor < 1.0f / 30.0f ? 2 : shownFor < 2.0f / 30.0f ? 1 : 0;
-        const bool feverBand = ! topLayer && play.feverTimer > 0.0f && (play.phase == BimsyPhase::deal || play.phase == BimsyPhase::play);
+        const bool feverBand = ! topLayer && view.fever.feverTimer > 0.0f && (play.phase == BimsyPhase::deal || play.phase == BimsyPhase::play);
         if (! feverBand)
         {
             g.setColour (juce::Colour (bubbleGreen));

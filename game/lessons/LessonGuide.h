@@ -16,6 +16,7 @@ class GameSprites;
 struct LessonGuideView
 {
     const PlayState& play;
+    const FeverState& fever;
     const GameSprites& sprites;
     const GlyphFont& glyphs;
     bool menuOpen = false;
@@ -48,7 +49,7 @@ public:
     static void drawArrow (juce::Graphics& g, const PlayState& play, int x, int y);
 
 private:
-    static void drawPointer (juce::Graphics& g, const PlayState& play);
+    static void drawPointer (juce::Graphics& g, const PlayState& play, const StarPiece& star);
     static void drawResultButtons (juce::Graphics& g, const LessonGuideView& view);
     static void drawGuide (juce::Graphics& g, const LessonGuideView& view, bool topLayer);
 };

@@ -40,9 +40,9 @@ void dot3 (juce::Graphics& g, float x, float y)
     g.fillRect (nearest (x) - 1, nearest (y) - 1, 3, 3);
 }
 
-bool feverOn (const PlayState& play) noexcept
+bool feverOn (const GameView& view) noexcept
 {
-    return play.feverTimer > 0.0f;
+    return view.fever.feverTimer > 0.0f;
 }
 
 bool superShowRunning (const PlayState& play) noexcept
@@ -71,11 +71,12 @@ bool isStanding (const Piece& p) noexcept
 }
 
 //==============================================================================
-void drawFeverBand (juce::Graphics& g, const PlayState& play)
+void drawFeverBand (juce::Graphics& g, const GameView& view)
 {
-    if (! feverOn (play))
+    if (! feverOn (view))
         return;
-    const int w = nearest (play.feverTimer * 320.0f / std::max (play.feverLength, 0.001f));
+    const auto& play = view.play;
+    const int w = nearest (view.fever.feverTimer * 320.0f / std::max (view.fever.feverLength, 0.001f));
     for (int i = 0; i < 7; ++i)
     {
         const int x0 = i * w / 7, x1 = (i + 1) * w / 7;
@@ -96,7 +97,7 @@ void drawPortrait (juce::Graphics& g, const GameView& view)
         return;
 
     float a = lessonStart ? 1.0f : std::clamp ((float) (wrapped - 2) * 0.125f, 0.0f, 1.0f);
-    if (feverOn (play))
+    if (feverOn (view))
         a = 1.0f;
     g.setColour (juce::Colours::black.withAlpha (a * 0.45f));
     drawSprite (g, standingImage (view, play.rescueTargets[(size_t) first].kind), 16.0f,
@@ -350,7 +351,7 @@ void drawHeldPiece (juce::Graphics& g, const GameView& view)
 void drawAimLines (juce::Graphics& g, const GameView& view)
 {
     const auto& play = view.play;
-    if (! feverOn (play) || play.heldStack < 0 || play.heldStack >= (int) play.posStacks.size())
+    if (! feverOn (view) || play.heldStack < 0 || play.heldStack >= (int) play.posStacks.size())
         return;
     const auto& held = play.posStacks[(size_t) play.heldStack];
     const float clock = play.gameClock;
@@ -412,10 +413,10 @@ void drawStageLabel (juce::Graphics& g, const GameView& view, const ScreenInk& i
         drawSmallText (g, "START!", 160, 288, 2, ink.ink, alignCentre, 0xffffffff);
 }
 
-void drawConfetti (juce::Graphics& g, const PlayState& play)
+void drawConfetti (juce::Graphics& g, const FeverState& fever)
 {
     static constexpr juce::uint32 colours[6] { 0xffe7005b, 0xfff8b800, 0xff00ab00, 0xff0078f8, 0xff9878f8, 0xfff87800 };
-    for (const auto& c : play.confetti)
+    for (const auto& c : fever.confetti)
     {
         g.setColour (juce::Colour (colours[std::clamp (c.colour, 0, 5)]));
         g.fillRect (nearest (c.x + std::sin (c.phase) * 6.0f), nearest (c.y), c.shape, c.shape);
@@ -425,7 +426,7 @@ void drawConfetti (juce::Graphics& g, const PlayState& play)
 
 void drawStar (juce::Graphics& g, const GameView& view)
 {
-    const auto& star = view.play.star;
+    const auto& star = view.fever.star;
     if (! star.active)
         return;
     const float clock = view.play.gameClock;
@@ -435,9 +436,10 @@ void drawStar (juce::Graphics& g, const GameView& view)
                 star.baseY - star.height - 0.75f * (float) size, size);
 }
 
-void drawReach (juce::Graphics& g, const PlayState& play)
+void drawReach (juce::Graphics& g, const GameView& view)
 {
-    if (play.starWarnTimer > 0.0f && ! feverOn (play) && ! play.star.active && (int) (play.gameClock * 8.0f) % 2 == 0)
+    const auto& fever = view.fever;
+    if (fever.starWarnTimer > 0.0f && ! feverOn (view) && ! fever.star.active && (int) (view.play.gameClock * 8.0f) % 2 == 0)
         drawSmallText (g, "REACH!", 160, 148, 3, orange, alignCentre, 0);
 }
 
@@ -509,8 +511,7 @@ void drawPlayClock (juce::Graphics& g, const GameView& view, const ScreenInk& in
 
 void drawPlayScreen (juce::Graphics& g, const GameView& view, const ScreenInk& ink)
 {
-    const auto& play = view.play;
-    drawFeverBand (g, play);
+    drawFeverBand (g, view);
     drawPortrait (g, view);
     drawRescueTargets (g, view, false);
     drawStacks (g, view);
@@ -526,9 +527,9 @@ void drawPlayScreen (juce::Graphics& g, const GameView& view, const ScreenInk& i
     drawHeldStack (g, view);
     drawPlayClock (g, view, ink);
     drawStageLabel (g, view, ink);
-    drawConfetti (g, play);
+    drawConfetti (g, view.fever);
     drawStar (g, view);
-    drawReach (g, play);
+    drawReach (g, view);
     drawKingBonus (g, view);
     drawScoreFooter (g, view);
     // The colour-restore show draws itself over the deal while it runs (its painter comes with

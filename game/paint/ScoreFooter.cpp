@@ -48,7 +48,7 @@ void drawScoreFooter (juce::Graphics& g, const GameView& view)
         return;
 
     constexpr juce::uint32 labelColour = 0xffdd2222;
-    const juce::uint32 valueColour = play.feverTimer > 0.0f ? 0xfff2f2f2 : 0xff111111;
+    const juce::uint32 valueColour = view.fever.feverTimer > 0.0f ? 0xfff2f2f2 : 0xff111111;
     const auto line = [&] (const juce::String& leftLabel, const juce::String& leftValue, const juce::String& rightLabel,
                            const juce::String& rightValue) {
         drawSmallText (g, leftLabel, 8, 448, 2, labelColour, alignLeft, 0);

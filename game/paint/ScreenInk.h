@@ -13,9 +13,9 @@ struct ScreenInk
 {
     juce::uint32 paper = 0xffffffff, ink = 0xff111111, red = 0xffdd2222;
 
-    static ScreenInk of (const PlayState& play) noexcept
+    static ScreenInk of (const FeverState& fever) noexcept
     {
-        if (play.feverTimer > 0.0f)
+        if (fever.feverTimer > 0.0f)
             return { 0xff000000, 0xfff2f2f2, 0xffdd2222 };
         return {};
     }

@@ -46,7 +46,7 @@ bool drawPhaseScreen (juce::Graphics& g, const juce::Image& frame, const GameVie
 
 void ScreenPainter::render (juce::Image& frame, const GameView& view)
 {
-    const auto ink = ScreenInk::of (view.play);
+    const auto ink = ScreenInk::of (view.fever);
 
     juce::Graphics g (frame);
     g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);

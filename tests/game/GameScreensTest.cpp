@@ -148,15 +148,15 @@ TEST (PlayScreen, FeverTurnsTheScreenDarkUnderAShrinkingRainbow)
     f.play.phase = BimsyPhase::play;
     f.play.stageNumber = 1;
     f.play.stageClock = 3.0f;
-    f.play.feverLength = 10.0f;
-    f.play.feverTimer = 5.0f;
+    f.fever.feverLength = 10.0f;
+    f.fever.feverTimer = 5.0f;
     const auto fever = f.render();
     EXPECT_EQ (fever.getPixelAt (300, 300).getARGB(), 0xff000000u) << "black paper";
     EXPECT_NE (fever.getPixelAt (150, 100).getARGB(), 0xff000000u) << "the band over the first half";
     EXPECT_EQ (fever.getPixelAt (170, 100).getARGB(), 0xff000000u);
     EXPECT_GT (countColour (fever, { 0, 448, 320, 32 }, 0xfff2f2f2), 0) << "light values in the footer";
 
-    f.play.feverTimer = 0.0f;
+    f.fever.feverTimer = 0.0f;
     const auto after = f.render();
     EXPECT_EQ (after.getPixelAt (300, 300).getARGB(), 0xffffffffu);
     EXPECT_EQ (after.getPixelAt (150, 100).getARGB(), 0xffffffffu) << "band and dark colours gone in the same frame";

@@ -31,6 +31,7 @@ struct ScreenFixture
     game::KingPlayState king;
     game::StageEndState stageEnd;
     game::ScoringState scoring;
+    game::FeverState fever;
     game::PhaseState phases;
     game::ProgressRecords progress;
     game::GameStory story { 1 };
@@ -38,7 +39,7 @@ struct ScreenFixture
     game::ScreenFacts facts;
     const game::GameSprites* sprites = &storedSprites();
 
-    game::GameView view() const { return { play, king, stageEnd, scoring, phases, progress, story, *sprites, glyphs, 1, facts }; }
+    game::GameView view() const { return { play, king, stageEnd, scoring, fever, phases, progress, story, *sprites, glyphs, 1, facts }; }
 
     juce::Image render() const
     {

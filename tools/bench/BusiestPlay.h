@@ -42,11 +42,12 @@ inline PlayMoment makeBusiestMoment (const PlayMoment& stage)
         moment.kingQueue.push_back (queued);
     }
 
-    moment.feverTimer = 1.0e6f;
+    auto& fever = whole.fever;
+    fever.feverTimer = 1.0e6f;
     for (int i = 0; i < 80; ++i)
-        moment.confetti.push_back ({ scatter.nextFloat() * 320.0f, 128.0f + scatter.nextFloat() * 290.0f,
+        fever.confetti.push_back ({ scatter.nextFloat() * 320.0f, 128.0f + scatter.nextFloat() * 290.0f,
                                      60.0f + scatter.nextFloat() * 50.0f, 0.0f, i % 6, 2 + i % 2 });
-    moment.star = { true, 160.0f, 300.0f, 100.0f, 0.0f, 60.0f, 1.0e6f, 0.0f };
+    fever.star = { true, 160.0f, 300.0f, 100.0f, 0.0f, 60.0f, 1.0e6f, 0.0f };
 
     for (int i = 0; i < 24; ++i)
     {

@@ -147,9 +147,9 @@ void busiestPlayTick (benchmark::State& bench)
         benchmark::DoNotOptimize (rules.play().grid.data());
     }
     const auto& play = rules.play();
-    if (play.phase != BimsyPhase::play || ! play.kingHeld || play.feverTimer <= 0.0f)
+    if (play.phase != BimsyPhase::play || ! play.kingHeld || ! rules.parts().fever.running())
         bench.SkipWithError ("the busy moment did not last");
-    bench.counters["confetti"] = (double) play.confetti.size();
+    bench.counters["confetti"] = (double) rules.parts().fever.state().confetti.size();
     bench.counters["stacks"] = (double) play.posStacks.size();
 }
 } // namespace

@@ -53,16 +53,18 @@ public:
             return keepHolding (play);
         if (++frames % 12 != 0 || play.gulpTimer > 0.0f || play.bonusShowTimer > 0.0f)
             return;
-        if (play.star.active)
+        if (const auto& star = fever().star; star.active)
         {
-            if (! isOnPauseButton (play.star.x, play.star.baseY - play.star.height))
-                tap (play.star.x, play.star.baseY - play.star.height);
+            if (! isOnPauseButton (star.x, star.baseY - star.height))
+                tap (star.x, star.baseY - star.height);
         }
         else if (! chargeKing (play) && ! carryStack (play) && ! joinFriends (play) && ! isWaitingForAKing (play))
             deliver (play);
     }
 
 private:
+    const game::FeverState& fever() const { return overlay.getRules().parts().fever.state(); }
+
     /** The top middle of the play screen opens the pause menu. */
     static bool isOnPauseButton (float x, float y) noexcept
     {
@@ -86,7 +88,7 @@ private:
     bool chargeKing (const PlayState& play)
     {
         const auto& k = play.kingPos;
-        if (! k.exists || k.gulped || k.hopT >= 0.0f || play.feverTimer > 0.0f || countOpen (play) < 1)
+        if (! k.exists || k.gulped || k.hopT >= 0.0f || fever().feverTimer > 0.0f || countOpen (play) < 1)
             return false;
         hold (k.x, k.y - 20.0f, Hold::king);
         if (! overlay.getPlayState().kingHeld)
@@ -96,7 +98,7 @@ private:
 
     bool carryStack (const PlayState& play)
     {
-        if (play.feverTimer <= 0.0f || play.posStacks.size() < 2)
+        if (fever().feverTimer <= 0.0f || play.posStacks.size() < 2)
             return false;
         const auto& s = play.posStacks.front();
         hold (s.x, s.y - s.lift, Hold::stack);
@@ -106,12 +108,12 @@ private:
     }
 
     /** Saving the last friends now would end the stage before the King it is making. */
-    static bool isWaitingForAKing (const PlayState& play)
+    bool isWaitingForAKing (const PlayState& play) const
     {
         const auto& k = play.kingPos;
         if (k.exists)
             return ! k.gulped && k.hopT >= 0.0f;
-        return play.feverTimer > 0.0f
+        return fever().feverTimer > 0.0f
             && std::any_of (play.posStacks.begin(), play.posStacks.end(), [] (const game::PosStack& s) { return s.members.size() >= 4; });
     }
 
@@ -237,10 +239,10 @@ std::vector<Moment> tourMoments()
         { "02_stage_intro", [] (const GameRules& r) { const auto& p = r.play();
               return p.phase == BimsyPhase::intro && ! r.parts().phases.introCues.empty() && p.phaseClock >= r.parts().phases.introCues.front().start + 0.1f; } },
         { "03_deal", [] (const GameRules& r) { const auto& p = r.play(); return p.phase == BimsyPhase::deal && p.phaseClock >= 0.2f; } },
-        { "04_play", [] (const GameRules& r) { const auto& p = r.play(); return inPlay (p) && p.stageClock >= 1.0f && p.feverTimer <= 0.0f; } },
+        { "04_play", [] (const GameRules& r) { const auto& p = r.play(); return inPlay (p) && p.stageClock >= 1.0f && r.parts().fever.state().feverTimer <= 0.0f; } },
         { "05_clear", [] (const GameRules& r) { const auto& p = r.play(); return p.phase == BimsyPhase::clear && p.phaseClock >= 0.3f; } },
         { "06_results", [] (const GameRules& r) { const auto& p = r.play(); return p.phase == BimsyPhase::results && p.results.readyClock > 0.0f && ! p.timeUp; } },
-        { "07_fever_on", [] (const GameRules& r) { const auto& p = r.play(); return inPlay (p) && p.feverTimer > 0.0f && p.feverTimer < p.feverLength - 0.5f; } },
+        { "07_fever_on", [] (const GameRules& r) { const auto& f = r.parts().fever.state(); return inPlay (r.play()) && f.feverTimer > 0.0f && f.feverTimer < f.feverLength - 0.5f; } },
         { "08_stacks", [] (const GameRules& r) { const auto& p = r.play(); return inPlay (p) && p.posStacks.size() >= 3; } },
         { "09_king_charged", [] (const GameRules& r) { const auto& p = r.play(); return inPlay (p) && p.kingHeld && p.chargeCount >= 1 && r.parts().king.state().chargeHoldTime >= 0.3f; } },
         { "10_time_up", [] (const GameRules& r) { const auto& p = r.play(); return p.phase == BimsyPhase::timeUp && p.phaseClock >= 0.1f; } },
@@ -248,7 +250,7 @@ std::vector<Moment> tourMoments()
         { "12_title_progress", [] (const GameRules& r) { const auto& p = r.play();
               return p.phase == BimsyPhase::title && p.results.codeSeen && p.phaseClock >= 3.0f; }, -1, 0.0f, true },
         { "13_chaser", [] (const GameRules& r) { const auto& p = r.play();
-              return inPlay (p) && p.feverTimer <= 0.0f && std::any_of (p.chasers.begin(), p.chasers.end(), [] (const game::Piece& c) {
+              return inPlay (p) && r.parts().fever.state().feverTimer <= 0.0f && std::any_of (p.chasers.begin(), p.chasers.end(), [] (const game::Piece& c) {
                          return c.alive && c.chaserAppearTimer >= 0.3f; }); } },
     };
 }

@@ -199,24 +199,24 @@ TEST (KingLanding, ALandingKingThudsAndASuperKingSaysSo)
 TEST (Fever, EndsByCrowningTheBiggestStack)
 {
     PlayParts parts;
-    parts.play.feverTimer = 0.5f;
+    parts.changeFever ([] (FeverState& f) { f.feverTimer = 0.5f; });
     parts.addStack (6, 100.0f, 300.0f);
     for (int i = 0; i < 64; ++i)
     {
         parts.fever.updateFever (frame);
-        EXPECT_LE (parts.play.confetti.size(), 80u);
+        EXPECT_LE (parts.fever.state().confetti.size(), 80u);
     }
-    EXPECT_EQ (parts.play.feverTimer, 0.0f);
+    EXPECT_EQ (parts.fever.state().feverTimer, 0.0f);
     EXPECT_EQ (parts.play.kingPos.count, 6);
     EXPECT_EQ (std::count (parts.host.lessonEvents.begin(), parts.host.lessonEvents.end(), 9), 1);
 
     // The FEVER lesson holds the clock until its second step.
-    parts.play.feverTimer = 0.5f;
+    parts.changeFever ([] (FeverState& f) { f.feverTimer = 0.5f; });
     parts.play.lesson.lessonMode = true;
     parts.play.lesson.lessonNumber = 4;
     parts.play.lesson.lessonStep = 1;
     parts.fever.updateFever (1.0f);
-    EXPECT_EQ (parts.play.feverTimer, 0.5f);
+    EXPECT_EQ (parts.fever.state().feverTimer, 0.5f);
 }
 
 TEST (Star, IsLostWhenItsLifeRunsOutUnlessAShowFreezesIt)
@@ -230,11 +230,11 @@ TEST (Star, IsLostWhenItsLifeRunsOutUnlessAShowFreezesIt)
         for (int i = 0; i < 64 * 6 + 1; ++i)
         {
             parts.fever.updateStar (frame);
-            EXPECT_GE (parts.play.star.x, 30.0f);
-            EXPECT_LE (parts.play.star.x, 290.0f);
+            EXPECT_GE (parts.fever.state().star.x, 30.0f);
+            EXPECT_LE (parts.fever.state().star.x, 290.0f);
             bounces = parts.countCues (GameCue::tick);
         }
-        EXPECT_EQ (parts.play.star.active, show) << (show ? "frozen" : "6 s");
+        EXPECT_EQ (parts.fever.state().star.active, show) << (show ? "frozen" : "6 s");
         EXPECT_GE (bounces, 2);
     }
 }

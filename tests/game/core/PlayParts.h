@@ -118,6 +118,15 @@ struct PlayParts
         scoring.restore (s);
     }
 
+    /** Changes FEVER and the star as earlier play would have left them. */
+    template <typename Change>
+    void changeFever (Change change)
+    {
+        auto s = fever.state();
+        change (s);
+        fever.restore (s);
+    }
+
     /** Changes the stage end's own record as a cleared stage would have left it. */
     template <typename Change>
     void changeStageEnd (Change change)
@@ -145,13 +154,13 @@ struct PlayParts
     ChipLog chip;
     Board board { play, rng, host };
     PlayContext ctx { play, records, rng, host, chip, board, phases };
-    PlayMusic music { ctx };
-    Scoring scoring { ctx, music };
     KingQueue queue { ctx };
-    KingPlay king { ctx, queue, scoring };
     FeverAndStar fever { ctx, queue };
+    PlayMusic music { ctx, fever };
+    Scoring scoring { ctx, music, fever };
+    KingPlay king { ctx, queue, scoring, fever };
     PlayTouches touches { ctx, scoring, king, queue, fever };
-    BoardPlay boardPlay { ctx, scoring, touches };
+    BoardPlay boardPlay { ctx, scoring, touches, fever };
     StageEnd stageEnd { ctx, queue, king, scoring, touches };
     ResultsCount results { ctx, queue, king, stageEnd };
 };

@@ -72,7 +72,7 @@ TEST (PlayTouch, ThePressDecidesNothingTheReleaseDoes)
     {
         PlayParts parts;
         standTwoFriends (parts);
-        parts.play.feverTimer = c.fever ? 5.0f : 0.0f;
+        parts.changeFever ([&] (FeverState& f) { f.feverTimer = c.fever ? 5.0f : 0.0f; });
         parts.play.chainCount = 2;
         parts.changeScoring ([] (ScoringState& s) { s.lastDeliveryClock = -99.0f; });
 
@@ -129,7 +129,7 @@ TEST (PlayTouch, AChaserBitesBackButNotDuringAShow)
         standTwoFriends (parts);
         parts.play.score = parts.play.stageScore = c.score;
         parts.play.chainCount = 3;
-        parts.play.feverTimer = c.fever ? 5.0f : 0.0f;
+        parts.changeFever ([&] (FeverState& f) { f.feverTimer = c.fever ? 5.0f : 0.0f; });
         parts.play.bonusShowTimer = c.show ? 2.0f : 0.0f;
         parts.boardPlay.placeChaser (4, 6, 30.0f); // (160, 344)
         ASSERT_EQ (parts.play.chasers.size(), 1u);
@@ -148,12 +148,12 @@ TEST (PlayTouch, TheStarWithin34PixelsStartsFever)
         PlayParts parts;
         standTwoFriends (parts);
         parts.scoring.spawnStar (160.0f, 300.0f); // its head at (160, 0)
-        parts.play.star.height = 100.0f;
+        parts.changeFever ([] (FeverState& f) { f.star.height = 100.0f; });
         down (parts, 160.0f + off, 200.0f);
         up (parts);
         const bool taken = off < 34.0f;
-        EXPECT_EQ (parts.play.feverTimer, taken ? parts.play.feverLength : 0.0f) << off;
-        EXPECT_EQ (parts.play.star.active, ! taken) << off;
+        EXPECT_EQ (parts.fever.state().feverTimer, taken ? parts.fever.state().feverLength : 0.0f) << off;
+        EXPECT_EQ (parts.fever.state().star.active, ! taken) << off;
         EXPECT_EQ (parts.chip.switches().fever, taken) << off;
         EXPECT_EQ (parts.hasText ("FEVER!!"), taken) << off;
         EXPECT_EQ (parts.touches.state().missCount, taken ? 0 : 1) << off << ": beside the star is an empty point";

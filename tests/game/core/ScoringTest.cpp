@@ -34,8 +34,10 @@ std::int64_t deliver (PlayParts& parts, const DeliveryCase& c)
     parts.play.stageClock = c.stageClock;
     parts.changeScoring ([&] (ScoringState& s) { s.lastDeliveryClock = c.stageClock - c.sinceLast; });
     parts.music.restore ({ .beatClock = c.beatClock });
-    parts.play.feverTimer = c.fever ? 5.0f : 0.0f;
-    parts.play.star.active = true; // keeps the star's draws out of the way
+    parts.changeFever ([&] (FeverState& f) {
+        f.feverTimer = c.fever ? 5.0f : 0.0f;
+        f.star.active = true; // keeps the star's draws out of the way
+    });
     return parts.points ([&parts] { parts.scoring.deliverPiece (0); });
 }
 } // namespace
@@ -103,12 +105,12 @@ TEST (Delivery, ChainsCallTheStarAndGiveTimeBack)
         parts.play.chainCount = c.chain - 1;
         parts.play.stageClock = 10.0f;
         parts.changeScoring ([] (ScoringState& s) { s.lastDeliveryClock = 8.0f; });
-        parts.play.feverTimer = c.fever ? 4.0f : 0.0f;
+        parts.changeFever ([&] (FeverState& f) { f.feverTimer = c.fever ? 4.0f : 0.0f; });
         parts.scoring.deliverPiece (0);
 
         EXPECT_EQ (parts.play.chainCount, c.chain) << c.what;
-        EXPECT_FLOAT_EQ (parts.play.starWarnTimer, c.warning) << c.what;
-        EXPECT_EQ (parts.play.star.active, c.star) << c.what;
+        EXPECT_FLOAT_EQ (parts.fever.state().starWarnTimer, c.warning) << c.what;
+        EXPECT_EQ (parts.fever.state().star.active, c.star) << c.what;
         EXPECT_EQ (parts.countEvents (8), c.star ? 1 : 0) << c.what;
         EXPECT_NEAR (parts.play.timeLimit - parts.play.timeUsed, c.timeLeftAfter, 1.0e-4f) << c.what;
         EXPECT_TRUE (parts.hasText (c.timeText)) << c.what;
@@ -209,7 +211,7 @@ TEST (Star, StartsInsideTheBoardAndAnnouncesItself)
 {
     PlayParts parts;
     parts.scoring.spawnStar (10.0f, 500.0f);
-    const auto& star = parts.play.star;
+    const auto& star = parts.fever.state().star;
     EXPECT_TRUE (star.active);
     EXPECT_EQ (star.x, 48.0f);
     EXPECT_EQ (star.baseY, 400.0f);

@@ -59,8 +59,8 @@ public:
         }
         if (++frames % 12 != 0 || play.gulpTimer > 0.0f || (play.superBonusShow && play.bonusShowTimer > 0.0f))
             return;
-        if (play.star.active && play.bonusShowTimer <= 0.0f)
-            h.tap (play.star.x, play.star.baseY - play.star.height);
+        if (const auto& star = h.rules.parts().fever.state().star; star.active && play.bonusShowTimer <= 0.0f)
+            h.tap (star.x, star.baseY - star.height);
         else if (tapFirstChaser())
             return;
         else if (! startKingCharge() && ! startStackCarry() && ! startMerge() && ! isWaitingForAKing())
@@ -102,7 +102,7 @@ private:
         const auto& k = play.kingPos;
         if (k.exists)
             return ! k.gulped && k.hopT >= 0.0f;
-        return play.feverTimer > 0.0f
+        return h.rules.parts().fever.running()
             && std::any_of (play.posStacks.begin(), play.posStacks.end(), [] (const PosStack& s) { return s.members.size() >= 4; });
     }
 
@@ -134,7 +134,7 @@ private:
     {
         const auto& play = h.play();
         const auto& k = play.kingPos;
-        if (! k.exists || k.gulped || k.hopT >= 0.0f || play.feverTimer > 0.0f || play.bonusShowTimer > 0.0f
+        if (! k.exists || k.gulped || k.hopT >= 0.0f || h.rules.parts().fever.running() || play.bonusShowTimer > 0.0f
             || h.rules.countOpenTargets() < 1)
             return false;
         h.touchDown (k.x, k.y - 20.0f);
@@ -151,7 +151,7 @@ private:
     bool startStackCarry()
     {
         const auto& play = h.play();
-        if (play.feverTimer <= 0.0f || play.posStacks.size() < 2)
+        if (! h.rules.parts().fever.running() || play.posStacks.size() < 2)
             return false;
         const auto& s = play.posStacks.front();
         h.touchDown (s.x, s.y - s.lift);
