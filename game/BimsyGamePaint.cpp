@@ -11,7 +11,7 @@ using game::BimsyPhase;
 
 game::GameView BimsyGame::makeView() const
 {
-    return { rules.play(), rules.parts().king.state(), rules.parts().stageEnd.state(), rules.parts().scoring.state(), rules.parts().fever.state(), rules.parts().phases, rules.progress(), story, sprites, glyphs, language, makeScreenFacts() };
+    return { rules.play(), rules.parts().king.state(), rules.parts().stageEnd.state(), rules.parts().scoring.state(), rules.parts().fever.state(), rules.parts().results.state(), rules.parts().phases, rules.progress(), story, sprites, glyphs, language, makeScreenFacts() };
 }
 
 game::ScreenFacts BimsyGame::makeScreenFacts() const

@@ -33,6 +33,7 @@ struct GameView
     const StageEndState& stageEnd;
     const ScoringState& scoring;
     const FeverState& fever;
+    const ResultsState& results;
     const PhaseState& phases;
     const ProgressRecords& progress;
     const GameStory& story;

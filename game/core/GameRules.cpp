@@ -165,7 +165,7 @@ void GameRules::restoreProgress (const ProgressRecords& loaded)
 
 PlayMoment GameRules::moment() const
 {
-    return { state, phases, kingPlay.state(), stageEnd.state(), scoring.state(), touches.state(), fever.state() };
+    return { state, phases, kingPlay.state(), stageEnd.state(), scoring.state(), touches.state(), fever.state(), results.state() };
 }
 
 void GameRules::restorePlay (const PlayMoment& moment)
@@ -177,6 +177,7 @@ void GameRules::restorePlay (const PlayMoment& moment)
     scoring.restore (moment.scoring);
     touches.restore (moment.touches);
     fever.restore (moment.fever);
+    results.restore (moment.results);
 }
 
 bool GameRules::isSoundAllowed() const

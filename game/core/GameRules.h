@@ -59,6 +59,7 @@ public:
         const Scoring& scoring;
         const PlayTouches& touches;
         const FeverAndStar& fever;
+        const ResultsCount& results;
         const PhaseState& phases;
     };
     const Parts& parts() const noexcept { return partsView; }
@@ -341,7 +342,7 @@ private:
     StageEnd stageEnd { ctx, kingQueue, kingPlay, scoring, touches };
     ResultsCount results { ctx, kingQueue, kingPlay, stageEnd };
     Lessons lessons { ctx, scoring, kingQueue, stageEnd, fever };
-    Parts partsView { music, kingPlay, lessons, stageEnd, scoring, touches, fever, phases };
+    Parts partsView { music, kingPlay, lessons, stageEnd, scoring, touches, fever, results, phases };
 };
 
 } // namespace morva::game

@@ -19,13 +19,7 @@ void GameRules::releaseHolds()
 {
     state.touchActive = false;
     state.pointerDown = false;
-    state.results.pressHeld = false;
-    state.results.pressedButton = -1;
-    if (state.results.fastForward)
-    {
-        state.results.fastForward = false;
-        ctx.setTicker (0.0);
-    }
+    results.dropPress();
     lessons.pressButton (-1);
 
     if (state.kingHeld)

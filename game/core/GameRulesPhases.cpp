@@ -43,11 +43,7 @@ void GameRules::setPhase (BimsyPhase newPhase)
         music.calmForStart();
     }
 
-    if (state.results.fastForward)
-        ctx.setTicker (0.0);
-    state.results.fastForward = false;
-    state.results.pressedButton = -1;
-    state.results.readyClock = 0.0f;
+    results.leavePhase();
 
     enterPhaseWork (previous);
     setChipForPhase();

@@ -111,7 +111,7 @@ void GameRules::resetStagePlay()
     state.stageClock = 0.0f;
     state.timeUsed = 0.0f;
     state.clearClock = 0.0f;
-    state.results.hiScoreTaken = false;
+    results.resetForStage();
     boardPlay.resetForStage();
     stageEnd.resetForStage();
     state.backToMap = false;

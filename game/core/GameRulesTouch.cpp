@@ -13,6 +13,7 @@ namespace morva::game
 void GameRules::releasePointer()
 {
     touches.releasePointer();
+    results.releasePress();
 }
 
 void GameRules::pressResults (float x, float y)
@@ -69,7 +70,7 @@ void GameRules::forgetPress() noexcept
 
 int GameRules::takePressedResultButton() noexcept
 {
-    return std::exchange (state.results.pressedButton, -1);
+    return results.takePressedButton();
 }
 
 void GameRules::startKingGulp()
@@ -123,7 +124,7 @@ void GameRules::startTimeAttack()
 {
     lessons.reset();
     phases.resumePending = false;
-    state.results.pressedButton = -1;
+    results.forgetPressedButton();
     phases.practiceMenuOpen = false;
     state.timeUp = false;
     state.score = 0;

@@ -76,9 +76,7 @@ struct PlayState
     bool pointerDown = false;
     float pointerX = 0.0f, pointerY = 0.0f;
 
-    // Results.
-    ResultsState results;
-    bool timeUp = false;
+    bool timeUp = false; ///< the stage ended with its time run out, until the next one
 
     // Lessons, and a lesson's start scheduled from the practice menu.
     LessonState lesson;
@@ -144,6 +142,7 @@ struct PlayMoment
     ScoringState scoring;
     TouchState touches;
     FeverState fever;
+    ResultsState results;
 };
 
 } // namespace morva::game

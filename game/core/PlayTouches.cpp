@@ -264,11 +264,7 @@ void PlayTouches::drag (float x, float y)
 
 void PlayTouches::releasePointer()
 {
-    auto& play = ctx.play;
-    play.pointerDown = false;
-    play.results.pressHeld = false;
-    if (play.results.fastForward)
-        ctx.setTicker (0.0);
+    ctx.play.pointerDown = false;
 }
 
 void PlayTouches::release()

@@ -19,7 +19,7 @@ public:
     void press (float x, float y, bool startedInDeal);
     /** The finger moves: a pressed friend or stack is picked up once it moves away. */
     void drag (float x, float y);
-    /** The finger lifts: the pointer is up and a held results press ends. */
+    /** The finger lifts: the pointer is up. */
     void releasePointer();
     /** The release of a press on the board. */
     void release();

@@ -69,7 +69,7 @@ double ResultsCount::scoreWithoutBonuses() const noexcept
 void ResultsCount::begin()
 {
     const auto& p = ctx.play;
-    auto& r = ctx.play.results;
+    auto& r = own;
     r = ResultsState {};
     r.scoreBeforeStage = std::max<std::int64_t> (0, p.score - p.stageScore);
     r.shownScore = scoreWithoutBonuses() + (double) getSilentBonusTotal();
@@ -83,7 +83,7 @@ void ResultsCount::begin()
 float ResultsCount::updateSpeed (float dt)
 {
     auto& p = ctx.play;
-    auto& r = p.results;
+    auto& r = own;
     if (p.phase != BimsyPhase::results)
     {
         r.fastForward = false;
@@ -125,7 +125,7 @@ float ResultsCount::updateSpeed (float dt)
 
 void ResultsCount::press (float x, float y)
 {
-    auto& r = ctx.play.results;
+    auto& r = own;
     r.holdTimer = 0.12f;
     r.pressHeld = true;
     if (r.codeShown)
@@ -137,10 +137,37 @@ void ResultsCount::press (float x, float y)
         r.pressedButton = getButtonAt (x, y);
 }
 
+void ResultsCount::releasePress()
+{
+    own.pressHeld = false;
+    if (own.fastForward)
+        ctx.setTicker (0.0);
+}
+
+void ResultsCount::dropPress()
+{
+    own.pressHeld = false;
+    own.pressedButton = -1;
+    if (own.fastForward)
+    {
+        own.fastForward = false;
+        ctx.setTicker (0.0);
+    }
+}
+
+void ResultsCount::leavePhase()
+{
+    if (own.fastForward)
+        ctx.setTicker (0.0);
+    own.fastForward = false;
+    own.pressedButton = -1;
+    own.readyClock = 0.0f;
+}
+
 bool ResultsCount::isReadyForTap() const noexcept
 {
     const auto& p = ctx.play;
-    const auto& r = p.results;
+    const auto& r = own;
     if (p.phase != BimsyPhase::results || r.step != ResultsState::final)
         return false;
     if (p.timeUp)
@@ -171,7 +198,7 @@ int ResultsCount::getButtonAt (float x, float y) const
 //==============================================================================
 void ResultsCount::update (float s, float dt)
 {
-    auto& r = ctx.play.results;
+    auto& r = own;
     r.readyClock = isReadyForTap() ? r.readyClock + dt : 0.0f;
     showStageCode();
     updateLabel (s);
@@ -190,14 +217,14 @@ void ResultsCount::showStageCode()
 {
     // After the time ran out the player gets the code to continue from this stage later, once.
     const auto& p = ctx.play;
-    auto& r = ctx.play.results;
+    auto& r = own;
     if (! r.codeSeen && p.timeUp && ! p.timeAttack && ! p.lesson.lessonMode && isReadyForTap())
         r.codeShown = r.codeSeen = true;
 }
 
 void ResultsCount::updateLabel (float s)
 {
-    auto& r = ctx.play.results;
+    auto& r = own;
     int label = -1;
     if (r.step == ResultsState::chainLabel)
         label = 1;
@@ -224,8 +251,8 @@ void ResultsCount::updateLabel (float s)
 
 void ResultsCount::goTo (int step)
 {
-    ctx.play.results.step = step;
-    ctx.play.results.stepClock = 0.0f;
+    own.step = step;
+    own.stepClock = 0.0f;
 }
 
 int ResultsCount::chooseBonusStep (bool withPos) const noexcept
@@ -244,7 +271,7 @@ int ResultsCount::chooseBonusStep (bool withPos) const noexcept
 
 void ResultsCount::countScore (float s)
 {
-    auto& r = ctx.play.results;
+    auto& r = own;
     const double target = (double) getSilentBonusTotal() + scoreWithoutBonuses();
     if (r.shownScore < target)
     {
@@ -264,7 +291,7 @@ void ResultsCount::countScore (float s)
 
 void ResultsCount::showChainLabel (float s)
 {
-    auto& r = ctx.play.results;
+    auto& r = own;
     r.chainLabelShown = true;
     r.stepClock += s;
     if (r.stepClock <= 0.35f)
@@ -277,7 +304,7 @@ void ResultsCount::showChainLabel (float s)
 
 void ResultsCount::drainChainAndFriends (float s)
 {
-    auto& r = ctx.play.results;
+    auto& r = own;
     r.stepClock += s;
     if (r.stepClock <= 0.55f)
         return;
@@ -324,7 +351,7 @@ void ResultsCount::drainChainAndFriends (float s)
 void ResultsCount::startPosStep()
 {
     const auto& stacks = ctx.play.posStacks;
-    auto& r = ctx.play.results;
+    auto& r = own;
     const auto n = (int) stacks.size();
     r.posOrder.resize ((size_t) n);
     std::iota (r.posOrder.begin(), r.posOrder.end(), 0);
@@ -347,7 +374,7 @@ void ResultsCount::startPosStep()
 
 void ResultsCount::showPosBonus (float s)
 {
-    auto& r = ctx.play.results;
+    auto& r = own;
     if (r.posIndex < 0)
         startPosStep();
     r.stepClock += s;
@@ -375,7 +402,7 @@ void ResultsCount::showPosBonus (float s)
 
 void ResultsCount::addPosTowards (double value, float s)
 {
-    auto& r = ctx.play.results;
+    auto& r = own;
     r.drain += s;
     const double silent = (double) getSilentBonusTotal();
     while (r.drain >= 0.06 && r.posShown < r.posBase + value)
@@ -391,7 +418,7 @@ void ResultsCount::addPosTowards (double value, float s)
 void ResultsCount::spinNextStack (float s)
 {
     auto& p = ctx.play;
-    auto& r = p.results;
+    auto& r = own;
     const int i = r.posIndex;
     const double value = stackValue (i);
     r.posStepTimer += s;
@@ -422,7 +449,7 @@ void ResultsCount::spinNextStack (float s)
 void ResultsCount::takeNextKing()
 {
     auto& p = ctx.play;
-    auto& r = p.results;
+    auto& r = own;
     if (p.kingQueue.empty())
     {
         r.posBase = r.posShown = (double) ended().posBonus;
@@ -442,7 +469,7 @@ void ResultsCount::takeNextKing()
 void ResultsCount::showKingBonus (float s)
 {
     auto& p = ctx.play;
-    auto& r = p.results;
+    auto& r = own;
     const auto& king = p.kingPos;
     const auto value = (double) kingValue (king, kingPlay.state().magnetClear);
     if (p.kingBonusTimer < 0.0f)
@@ -473,7 +500,7 @@ void ResultsCount::showKingBonus (float s)
 
 void ResultsCount::drainTimeBonus (float s)
 {
-    auto& r = ctx.play.results;
+    auto& r = own;
     r.timeDrainStarted = true;
     r.stepClock += s;
     if (r.stepClock <= 0.3f)
@@ -502,7 +529,7 @@ void ResultsCount::drainTimeBonus (float s)
 void ResultsCount::finish (float s, float dt)
 {
     auto& p = ctx.play;
-    auto& r = p.results;
+    auto& r = own;
     r.stepClock += s;
 
     if (! r.hiScoreTaken && ! p.replayFromMap && ctx.records.hiScore < p.score && r.shownScore >= (double) p.score)
@@ -537,7 +564,7 @@ void ResultsCount::finish (float s, float dt)
 void ResultsCount::countStageScore (float s)
 {
     auto& p = ctx.play;
-    auto& r = p.results;
+    auto& r = own;
     if (r.stageScoreClock < 0.0f && r.bonusLabel == 0)
     {
         r.stageScoreClock = 0.0f;

@@ -4,6 +4,7 @@
 #include "KingQueue.h"
 #include "StageEnd.h"
 
+#include <utility>
 #include <vector>
 
 namespace morva::game
@@ -30,6 +31,22 @@ public:
         is remembered for the release. */
     void press (float x, float y);
     bool isReadyForTap() const noexcept;
+
+    /** The count's steps and clocks, the press on it and the stage code's panel. */
+    const ResultsState& state() const noexcept { return own; }
+    /** Puts a moment's results in place (tools and tests that build one). */
+    void restore (const ResultsState& moment) { own = moment; }
+    /** The finger lifts: a held press no longer runs the count fast. */
+    void releasePress();
+    /** The holds are let go: no press is held or remembered, and a fast count stops. */
+    void dropPress();
+    /** A phase begins: the count runs at its pace, no button is pressed, none takes taps yet. */
+    void leavePhase();
+    /** The button the last press was on (-1 none), forgotten once taken. */
+    int takePressedButton() noexcept { return std::exchange (own.pressedButton, -1); }
+    void forgetPressedButton() noexcept { own.pressedButton = -1; }
+    /** A stage is set up: its score has taken no best score yet. */
+    void resetForStage() noexcept { own.hiScoreTaken = false; }
 
     /** The round buttons under the results. */
     std::vector<ResultButton> getButtons() const;
@@ -62,13 +79,14 @@ private:
     int chooseBonusStep (bool withPos) const noexcept;
     void addPosTowards (double value, float s);
     double scoreWithoutBonuses() const noexcept;
-    bool fast() const noexcept { return ctx.play.results.fastForward; }
+    bool fast() const noexcept { return own.fastForward; }
     const StageEndState& ended() const noexcept { return stageEnd.state(); }
 
     PlayContext& ctx;
     KingQueue& queue;
     const KingPlay& kingPlay;
     const StageEnd& stageEnd;
+    ResultsState own;
 };
 
 } // namespace morva::game

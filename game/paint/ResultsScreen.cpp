@@ -37,7 +37,7 @@ void text (juce::Graphics& g, const juce::String& s, int y, juce::uint32 colour,
 
 void drawHoppingStack (juce::Graphics& g, const GameView& view, const PosStack& s, int box)
 {
-    const auto& r = view.play.results;
+    const auto& r = view.results;
     const float step = r.stepClock > 3.0f ? std::min (0.08f, r.posInterval) : r.posInterval;
     const float p = r.posStepTimer / std::max (step, 0.001f);
     const float h = std::sin (std::min (p, 1.0f) * std::numbers::pi_v<float>) * 96.0f;
@@ -54,10 +54,10 @@ void drawHoppingStack (juce::Graphics& g, const GameView& view, const PosStack& 
     drawSprite (g, image, s.x - (float) box / 2.0f, s.y - h - 0.75f * (float) box, box);
 }
 
-bool isHopping (const PlayState& play, size_t stack) noexcept
+bool isHopping (const GameView& view, size_t stack) noexcept
 {
-    const auto& r = play.results;
-    return play.phase == BimsyPhase::results && r.step == ResultsState::posBonus && r.posIndex >= 0
+    const auto& r = view.results;
+    return view.play.phase == BimsyPhase::results && r.step == ResultsState::posBonus && r.posIndex >= 0
         && r.posIndex < (int) r.posOrder.size() && r.posOrder[(size_t) r.posIndex] == (int) stack && r.stepClock >= 0.35f
         && r.posStepTimer >= 0.0f;
 }
@@ -67,11 +67,11 @@ void drawStacks (juce::Graphics& g, const GameView& view)
     const auto& play = view.play;
     for (size_t i = 0; i < play.posStacks.size(); ++i)
     {
-        if (isTallied (play.results, i))
+        if (isTallied (view.results, i))
             continue;
         const auto& s = play.posStacks[i];
         const int box = getStackBoxWidth ((int) s.members.size());
-        if (isHopping (play, i))
+        if (isHopping (view, i))
         {
             drawHoppingStack (g, view, s, box);
             continue;
@@ -113,7 +113,7 @@ void drawKing (juce::Graphics& g, const GameView& view)
 void drawFrozenClock (juce::Graphics& g, const GameView& view, const ScreenInk& ink)
 {
     const auto& play = view.play;
-    const auto& r = play.results;
+    const auto& r = view.results;
     const bool results = play.phase == BimsyPhase::results;
     const float shown = std::max (0.0f, results ? r.secondsShown : view.stageEnd.secondsLeftAtEnd);
     const bool bonus = results && r.step == ResultsState::timeBonus && r.timeDrainStarted;
@@ -133,7 +133,7 @@ struct PanelRows
 void drawMedals (juce::Graphics& g, const GameView& view)
 {
     const auto& play = view.play;
-    const auto& r = play.results;
+    const auto& r = view.results;
     for (int i = 0; i < 3; ++i)
     {
         const int x = 68 * i;
@@ -157,7 +157,7 @@ int countPosTallied (const ResultsState& r) noexcept
 void drawBonusLines (juce::Graphics& g, const GameView& view, PanelRows rows, bool blink)
 {
     const auto& play = view.play;
-    const auto& r = play.results;
+    const auto& r = view.results;
     int y1 = rows.y1;
     if (countPosTallied (r) > 0 && r.posStepStarted)
     {
@@ -184,7 +184,7 @@ void drawBonusLines (juce::Graphics& g, const GameView& view, PanelRows rows, bo
 void drawStageTotal (juce::Graphics& g, const GameView& view, const ScreenInk& ink)
 {
     const auto& play = view.play;
-    const auto& r = play.results;
+    const auto& r = view.results;
     if (r.stageScoreClock < 0.0f)
         return;
     text (g, "STAGE " + juce::String (play.stageNumber) + " TOTAL", 224, ink.ink, ink.paper);
@@ -197,7 +197,7 @@ void drawStageTotal (juce::Graphics& g, const GameView& view, const ScreenInk& i
 void drawRecord (juce::Graphics& g, const GameView& view, const ScreenInk& ink, bool blink)
 {
     const auto& play = view.play;
-    if (! play.results.hiScoreTaken || ! (play.timeUp || view.facts.pageEnding || play.stageNumber >= 6))
+    if (! view.results.hiScoreTaken || ! (play.timeUp || view.facts.pageEnding || play.stageNumber >= 6))
         return;
     if (blink)
     {
@@ -213,7 +213,7 @@ void drawPosClassRow (juce::Graphics& g, const GameView& view, bool compact)
     const auto& play = view.play;
     std::array<int, 3> classes {};
     for (size_t i = 0; i < play.posStacks.size(); ++i)
-        if (isTallied (play.results, i))
+        if (isTallied (view.results, i))
         {
             const auto n = play.posStacks[i].members.size();
             ++classes[n >= 32 ? 2 : n >= 8 ? 1 : 0];
@@ -250,7 +250,7 @@ void drawButtons (juce::Graphics& g, const GameView& view, bool blink)
     for (const auto& b : buttons)
     {
         const bool under = px >= b.x - 32 && px < b.x + 32 && py >= b.y - 32 && py < b.y + 32;
-        drawRoundButton (g, b.id, b.x, b.y, play.results.pressedButton == b.id && play.pointerDown && under, false, 14, look);
+        drawRoundButton (g, b.id, b.x, b.y, view.results.pressedButton == b.id && play.pointerDown && under, false, 14, look);
     }
     if (play.timeUp)
         return;
@@ -301,12 +301,12 @@ void drawResultsPanel (juce::Graphics& g, const juce::Image& frame, const GameVi
     if (compact)
         drawStageTotal (g, view, ink);
     drawRecord (g, view, ink, blink);
-    if (compact && play.results.posStepStarted)
+    if (compact && view.results.posStepStarted)
         drawPosClassRow (g, view, compact);
     drawButtons (g, view, blink);
     if (play.timeUp)
         text (g, "GAME OVER", 176, ink.red, ink.paper);
-    if (play.results.codeShown)
+    if (view.results.codeShown)
         drawStageCodePanel (g, frame, view, ink);
 }
 } // namespace

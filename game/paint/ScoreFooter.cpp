@@ -27,7 +27,7 @@ double getShownScore (const GameView& view)
     const auto& play = view.play;
     switch (play.phase)
     {
-        case BimsyPhase::results: return play.results.shownScore;
+        case BimsyPhase::results: return view.results.shownScore;
         case BimsyPhase::clear:
             return (double) play.score - (double) view.stageEnd.chainBonus - (double) view.stageEnd.friendsBonus
                  - (double) view.stageEnd.posBonus - (double) view.stageEnd.timeBonus;

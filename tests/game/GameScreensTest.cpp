@@ -254,7 +254,7 @@ TEST (ResultsScreen, AGameOverShowsNoMedalsTotalClassRowOrArrow)
         f.play.timeUp = gameOver;
         f.stageEnd.medalsEarned = 2;
         f.play.posStacks = { stackOf (9, 60.0f, 300.0f) };
-        auto& r = f.play.results;
+        auto& r = f.results;
         r.step = ResultsState::final;
         r.medalsShown = 2;
         r.medalClock = 2.0f;
@@ -288,8 +288,8 @@ TEST (ResultsScreen, AButtonLooksPressedOnlyUnderThePointer)
     const auto discTop = [] (float pointerX) {
         ScreenFixture f;
         f.play.phase = BimsyPhase::results;
-        f.play.results.step = ResultsState::final;
-        f.play.results.pressedButton = 2;
+        f.results.step = ResultsState::final;
+        f.results.pressedButton = 2;
         f.play.pointerDown = true;
         f.play.pointerX = pointerX;
         f.play.pointerY = 390.0f;
@@ -305,7 +305,7 @@ TEST (ResultsScreen, AMedalPopsBigAsItArrives)
     ScreenFixture f;
     f.play.phase = BimsyPhase::results;
     f.stageEnd.medalsEarned = 3;
-    auto& r = f.play.results;
+    auto& r = f.results;
     r.step = ResultsState::final;
     r.medalsShown = 1;
     r.medalClock = 0.35f;
@@ -340,7 +340,7 @@ TEST (ResultsScreen, TheStageCodeCarriesWhereToContinue)
     f.play.phase = BimsyPhase::results;
     f.play.timeUp = true;
     f.play.stageNumber = 12;
-    f.play.results.codeShown = true;
+    f.results.codeShown = true;
     const auto frame = f.render();
     for (int i = 0; i < 5; ++i)
         EXPECT_TRUE (inked (frame, { 71 + 36 * i, 222, 32, 38 })) << "symbol " << i;

@@ -57,16 +57,17 @@ protected:
         away. */
     void putTheStageCodeAway()
     {
-        ASSERT_TRUE (state().results.codeShown);
+        ASSERT_TRUE (results().codeShown);
         game->touchDown (120.0f, 390.0f);
         game->touchUp();
         EXPECT_EQ (state().phase, BimsyPhase::results);
-        EXPECT_FALSE (state().results.codeShown);
+        EXPECT_FALSE (results().codeShown);
         frame();
-        EXPECT_FALSE (state().results.codeShown) << "shown once";
+        EXPECT_FALSE (results().codeShown) << "shown once";
     }
 
     const morva::game::PlayState& state() const { return game->getPlayState(); }
+    const morva::game::ResultsState& results() const { return game->getRules().parts().results.state(); }
     int misses() const { return game->getRules().parts().touches.state().missCount; }
 
     const juce::File folder = juce::File::createTempFile ("bimsy");
@@ -135,7 +136,7 @@ TEST_F (OverlayTouch, AResultsButtonActsOnlyWhenPressAndReleaseAreOnIt)
 {
     playToTheResults();
     ASSERT_TRUE (state().timeUp);
-    framesUntil ([this] { return game->getPlayState().results.readyClock >= 0.2f; });
+    framesUntil ([this] { return results().readyClock >= 0.2f; });
     putTheStageCodeAway();
 
     // RETRY sits at (200, 390) after a lost stage. Pressed, then dragged off: nothing.
@@ -162,7 +163,7 @@ TEST_F (OverlayTouch, AResultsButtonActsOnlyWhenPressAndReleaseAreOnIt)
 TEST_F (OverlayTouch, TitleFromTheResultsOfALostStage)
 {
     playToTheResults();
-    framesUntil ([this] { return game->getPlayState().results.readyClock >= 0.2f; });
+    framesUntil ([this] { return results().readyClock >= 0.2f; });
     putTheStageCodeAway();
     game->touchDown (120.0f, 390.0f);
     game->touchUp();

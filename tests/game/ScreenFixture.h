@@ -32,6 +32,7 @@ struct ScreenFixture
     game::StageEndState stageEnd;
     game::ScoringState scoring;
     game::FeverState fever;
+    game::ResultsState results;
     game::PhaseState phases;
     game::ProgressRecords progress;
     game::GameStory story { 1 };
@@ -39,7 +40,7 @@ struct ScreenFixture
     game::ScreenFacts facts;
     const game::GameSprites* sprites = &storedSprites();
 
-    game::GameView view() const { return { play, king, stageEnd, scoring, fever, phases, progress, story, *sprites, glyphs, 1, facts }; }
+    game::GameView view() const { return { play, king, stageEnd, scoring, fever, results, phases, progress, story, *sprites, glyphs, 1, facts }; }
 
     juce::Image render() const
     {

@@ -80,7 +80,8 @@ private:
     void pressNextWhenReady (const PlayState& play)
     {
         letGo();
-        if (play.results.step != game::ResultsState::final || play.results.readyClock < 0.6f || play.timeUp)
+        const auto& r = overlay.getRules().parts().results.state();
+        if (r.step != game::ResultsState::final || r.readyClock < 0.6f || play.timeUp)
             return;
         tap (240.0f, 390.0f);
     }
@@ -241,14 +242,14 @@ std::vector<Moment> tourMoments()
         { "03_deal", [] (const GameRules& r) { const auto& p = r.play(); return p.phase == BimsyPhase::deal && p.phaseClock >= 0.2f; } },
         { "04_play", [] (const GameRules& r) { const auto& p = r.play(); return inPlay (p) && p.stageClock >= 1.0f && r.parts().fever.state().feverTimer <= 0.0f; } },
         { "05_clear", [] (const GameRules& r) { const auto& p = r.play(); return p.phase == BimsyPhase::clear && p.phaseClock >= 0.3f; } },
-        { "06_results", [] (const GameRules& r) { const auto& p = r.play(); return p.phase == BimsyPhase::results && p.results.readyClock > 0.0f && ! p.timeUp; } },
+        { "06_results", [] (const GameRules& r) { const auto& p = r.play(); return p.phase == BimsyPhase::results && r.parts().results.state().readyClock > 0.0f && ! p.timeUp; } },
         { "07_fever_on", [] (const GameRules& r) { const auto& f = r.parts().fever.state(); return inPlay (r.play()) && f.feverTimer > 0.0f && f.feverTimer < f.feverLength - 0.5f; } },
         { "08_stacks", [] (const GameRules& r) { const auto& p = r.play(); return inPlay (p) && p.posStacks.size() >= 3; } },
         { "09_king_charged", [] (const GameRules& r) { const auto& p = r.play(); return inPlay (p) && p.kingHeld && p.chargeCount >= 1 && r.parts().king.state().chargeHoldTime >= 0.3f; } },
         { "10_time_up", [] (const GameRules& r) { const auto& p = r.play(); return p.phase == BimsyPhase::timeUp && p.phaseClock >= 0.1f; } },
-        { "11_game_over_code", [] (const GameRules& r) { const auto& p = r.play(); return p.phase == BimsyPhase::results && p.results.codeShown; } },
+        { "11_game_over_code", [] (const GameRules& r) { const auto& p = r.play(); return p.phase == BimsyPhase::results && r.parts().results.state().codeShown; } },
         { "12_title_progress", [] (const GameRules& r) { const auto& p = r.play();
-              return p.phase == BimsyPhase::title && p.results.codeSeen && p.phaseClock >= 3.0f; }, -1, 0.0f, true },
+              return p.phase == BimsyPhase::title && r.parts().results.state().codeSeen && p.phaseClock >= 3.0f; }, -1, 0.0f, true },
         { "13_chaser", [] (const GameRules& r) { const auto& p = r.play();
               return inPlay (p) && r.parts().fever.state().feverTimer <= 0.0f && std::any_of (p.chasers.begin(), p.chasers.end(), [] (const game::Piece& c) {
                          return c.alive && c.chaserAppearTimer >= 0.3f; }); } },
@@ -309,18 +310,19 @@ private:
     void steer()
     {
         const auto& p = play();
+        const auto& results = overlay.getRules().parts().results.state();
         if (p.phase == BimsyPhase::title && p.phaseClock >= 3.5f && ! reached ("02_stage_intro"))
             tapAt (160.0f, 272.0f);
         const bool seenPlay = reached ("07_fever_on") && reached ("08_stacks") && reached ("09_king_charged")
                            && reached ("13_chaser");
         if ((seenPlay || frame >= playFrames) && p.phase == BimsyPhase::intro)
             finger.playing = false;
-        if (p.phase == BimsyPhase::results && p.timeUp && reached ("11_game_over_code") && ! p.results.codeShown
-            && p.results.readyClock > 0.5f)
+        if (p.phase == BimsyPhase::results && p.timeUp && reached ("11_game_over_code") && ! results.codeShown
+            && results.readyClock > 0.5f)
             tapAt (120.0f, 390.0f); // TITLE
-        else if (p.phase == BimsyPhase::results && p.results.codeShown && codeFramesDone())
+        else if (p.phase == BimsyPhase::results && results.codeShown && codeFramesDone())
             tapAt (160.0f, 240.0f); // puts the code away
-        else if (p.phase == BimsyPhase::title && p.results.codeSeen && overlay.getStageMap().state().open)
+        else if (p.phase == BimsyPhase::title && results.codeSeen && overlay.getStageMap().state().open)
             tapAt (80.0f, 390.0f); // the map opens over the title of a game with progress: back
     }
 

@@ -127,6 +127,15 @@ struct PlayParts
         fever.restore (s);
     }
 
+    /** Changes the results' count as earlier frames of it would have left it. */
+    template <typename Change>
+    void changeResults (Change change)
+    {
+        auto s = results.state();
+        change (s);
+        results.restore (s);
+    }
+
     /** Changes the stage end's own record as a cleared stage would have left it. */
     template <typename Change>
     void changeStageEnd (Change change)

@@ -68,31 +68,31 @@ Trace runResults (PlayParts& parts, bool holdPointer = false, int limit = 64 * 6
 {
     auto& p = parts.play;
     Trace t;
-    double lastShown = p.results.shownScore;
+    double lastShown = parts.results.state().shownScore;
     for (; t.frames < limit && ! parts.results.isReadyForTap(); ++t.frames)
     {
         if (holdPointer)
         {
             p.pointerDown = true;
-            p.results.pressHeld = true;
+            parts.changeResults ([] (ResultsState& r) { r.pressHeld = true; });
         }
-        if (t.steps.empty() || t.steps.back() != p.results.step)
-            t.steps.push_back (p.results.step);
+        if (t.steps.empty() || t.steps.back() != parts.results.state().step)
+            t.steps.push_back (parts.results.state().step);
         p.phaseClock += frame;
         const float s = parts.results.updateSpeed (frame);
         parts.king.updateKingBonus (s);
-        const int medals = p.results.medalsShown;
+        const int medals = parts.results.state().medalsShown;
         parts.results.update (s, frame);
-        if (p.results.medalsShown != medals)
+        if (parts.results.state().medalsShown != medals)
             t.medalFrames.push_back (t.frames);
-        if (p.results.countDone && t.countDoneAt < 0)
+        if (parts.results.state().countDone && t.countDoneAt < 0)
             t.countDoneAt = t.frames;
-        t.labels.insert (p.results.bonusLabel);
-        t.shownOnlyRose = t.shownOnlyRose && p.results.shownScore >= lastShown;
-        lastShown = p.results.shownScore;
+        t.labels.insert (parts.results.state().bonusLabel);
+        t.shownOnlyRose = t.shownOnlyRose && parts.results.state().shownScore >= lastShown;
+        lastShown = parts.results.state().shownScore;
     }
-    if (t.steps.back() != p.results.step)
-        t.steps.push_back (p.results.step);
+    if (t.steps.back() != parts.results.state().step)
+        t.steps.push_back (parts.results.state().step);
     return t;
 }
 
@@ -130,7 +130,7 @@ TEST (Results, EachStepInTurnFromStageTenOn)
         PlayParts parts;
         endStage (parts, c.ending);
         const auto trace = runResults (parts);
-        const auto& r = parts.play.results;
+        const auto& r = parts.results.state();
         EXPECT_EQ (trace.steps, c.steps) << c.what;
         EXPECT_EQ (trace.labels, c.labels) << c.what;
         EXPECT_TRUE (trace.shownOnlyRose) << c.what << ": the score on screen never goes back";
@@ -149,8 +149,8 @@ TEST (Results, AStageLostToTimeShowsNoStageScoreAndNoMedals)
     endStage (parts, { 3, 0, 0, 0, 0, 0, true });
     const auto trace = runResults (parts);
     EXPECT_EQ (trace.steps, (std::vector<int> { 0, 4 }));
-    EXPECT_EQ (parts.play.results.stageScoreClock, -1.0f);
-    EXPECT_FALSE (parts.play.results.countDone);
+    EXPECT_EQ (parts.results.state().stageScoreClock, -1.0f);
+    EXPECT_FALSE (parts.results.state().countDone);
     EXPECT_EQ (trace.frames, 77) << "ready once 1.2 s have passed, the score being shown";
     EXPECT_TRUE (parts.results.isReadyForTap());
 }
@@ -163,11 +163,11 @@ TEST (Results, NineStacksOfOneSizeSpinEvenly)
     std::vector<int> spunAt;
     size_t seen = 0;
     float firstInterval = 0.0f;
-    for (int f = 0; f < 64 * 10 && parts.play.results.step != ResultsState::final; ++f)
+    for (int f = 0; f < 64 * 10 && parts.results.state().step != ResultsState::final; ++f)
     {
         parts.results.update (parts.results.updateSpeed (frame), frame);
-        if (parts.play.results.posIndex >= 0 && exactlyEqual (firstInterval, 0.0f))
-            firstInterval = parts.play.results.posInterval;
+        if (parts.results.state().posIndex >= 0 && exactlyEqual (firstInterval, 0.0f))
+            firstInterval = parts.results.state().posInterval;
         if (const auto shown = texts (parts, "+").size(); shown > seen)
         {
             seen = shown;
@@ -208,7 +208,7 @@ TEST (Results, AKingAfterAMagnetClearIsWorthFiveTimesItsSquare)
     EXPECT_FALSE (texts (parts, "KING BONUS!").empty());
     EXPECT_EQ (texts (parts, "+"), (std::vector<std::string> { "+8000" }));
     EXPECT_FALSE (parts.play.kingPos.exists) << "it leaves after its bonus";
-    EXPECT_EQ (parts.play.results.shownScore, (double) parts.play.score);
+    EXPECT_EQ (parts.results.state().shownScore, (double) parts.play.score);
 }
 
 TEST (Results, AHeldPressRunsEightTimesAsFastButNotTheMedals)
@@ -225,7 +225,7 @@ TEST (Results, AHeldPressRunsEightTimesAsFastButNotTheMedals)
     ASSERT_EQ (held.medalFrames.size(), 3u);
     for (size_t i = 0; i < 3; ++i)
         EXPECT_EQ (held.medalFrames[i] - held.countDoneAt, normal.medalFrames[i] - normal.countDoneAt) << "medal " << i + 1;
-    EXPECT_EQ (fast.play.results.shownScore, (double) fast.play.score);
+    EXPECT_EQ (fast.results.state().shownScore, (double) fast.play.score);
 
     // While held the ticker sings; letting go stops it.
     EXPECT_TRUE (std::any_of (fast.chip.calls().begin(), fast.chip.calls().end(),
@@ -246,7 +246,7 @@ TEST (Results, ANewBestOnlyOnceTheScoreIsShown)
         for (int f = 0; f < 64 * 10; ++f)
         {
             parts.results.update (parts.results.updateSpeed (frame), frame);
-            takenEarly = takenEarly || (parts.play.results.hiScoreTaken && parts.play.results.shownScore < (double) parts.play.score);
+            takenEarly = takenEarly || (parts.results.state().hiScoreTaken && parts.results.state().shownScore < (double) parts.play.score);
         }
         EXPECT_FALSE (takenEarly);
         EXPECT_EQ (parts.records.hiScore, replay ? parts.play.score - 100 : parts.play.score) << replay;
@@ -297,21 +297,21 @@ TEST (Results, AfterTheTimeRanOutTheStageCodeShowsOnceUntilAPress)
         endStage (parts, { 3, 0, 0, 0, 0, 0, c.timeUp });
         parts.play.phaseClock = 0.0f;
         parts.results.update (frame, frame);
-        EXPECT_FALSE (parts.play.results.codeShown) << "not before the results take taps";
+        EXPECT_FALSE (parts.results.state().codeShown) << "not before the results take taps";
         runResults (parts);
-        EXPECT_EQ (parts.play.results.codeShown, c.shown) << "from the frame they do";
+        EXPECT_EQ (parts.results.state().codeShown, c.shown) << "from the frame they do";
         if (! c.shown)
             continue;
 
         // A press on RETRY only puts the code away; the button is not taken.
-        parts.play.results.readyClock = 1.0f;
+        parts.changeResults ([] (ResultsState& r) { r.readyClock = 1.0f; });
         parts.results.press (200.0f, 390.0f);
-        EXPECT_FALSE (parts.play.results.codeShown);
-        EXPECT_EQ (parts.play.results.pressedButton, -1);
+        EXPECT_FALSE (parts.results.state().codeShown);
+        EXPECT_EQ (parts.results.state().pressedButton, -1);
         for (int i = 0; i < 64; ++i)
             parts.results.update (frame, frame);
-        EXPECT_FALSE (parts.play.results.codeShown) << "once per results";
+        EXPECT_FALSE (parts.results.state().codeShown) << "once per results";
         parts.results.press (200.0f, 390.0f);
-        EXPECT_EQ (parts.play.results.pressedButton, 1) << "the next press is the button's";
+        EXPECT_EQ (parts.results.state().pressedButton, 1) << "the next press is the button's";
     }
 }

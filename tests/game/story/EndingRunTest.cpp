@@ -99,8 +99,8 @@ Passage playToTheEnd (BimsyOverlay& game, ManualGameClock& clock)
             if (p != play.pieces.end())
                 tap (p->x, p->y - 8.0f);
         }
-        else if (play.phase == BimsyPhase::results && play.results.step == ResultsState::final
-                 && play.results.readyClock >= 0.6f && pace)
+        else if (const auto& r = game.getRules().parts().results.state();
+                 play.phase == BimsyPhase::results && r.step == ResultsState::final && r.readyClock >= 0.6f && pace)
         {
             passage.cleared = passage.cleared || ! play.timeUp;
             if (play.timeUp)
