@@ -13,16 +13,18 @@ inline constexpr const char* blackBackground =
     "var st=document.createElement('style');st.textContent='html,body{background:#000 !important}';"
     "(document.head||r).appendChild(st);})();";
 
-/** "show/phase" of the app's state, or empty before the app exists. */
+/** "show/phase" of the app's state, or empty before the app exists and in a document that
+    `reload` has begun to leave (a probe can still reach it while the new one loads, and must not
+    find the restarted page ready before it is). */
 inline constexpr const char* phaseProbe =
-    "(function(){var C=window.Kiln,s=C&&C.st;return s?String(s.show)+'/'+String(s.phase):'';})()";
+    "(function(){if(window.__yolkLeaving)return '';var C=window.Kiln,s=C&&C.st;return s?String(s.show)+'/'+String(s.phase):'';})()";
 
 /** Makes the page believe it was hidden: it pauses and falls silent. */
 inline constexpr const char* pageHide =
     "try{window.dispatchEvent(new Event('pagehide'));Object.defineProperty(document,'visibilityState',"
     "{configurable:true,get:function(){return 'hidden';}});document.dispatchEvent(new Event('visibilitychange'));}catch(e){}";
 
-inline constexpr const char* reload = "try{location.reload();}catch(e){}";
+inline constexpr const char* reload = "try{window.__yolkLeaving=1;location.reload();}catch(e){}";
 
 inline constexpr const char* debugRestart = "window.__JUCE__.backend.emitEvent('yolkRestart',{})";
 inline constexpr const char* debugClose = "window.__JUCE__&&window.__JUCE__.backend.emitEvent('coffeeClose',{})";
