@@ -90,9 +90,17 @@ TEST_P (LiveScreenshotTest, WithSignal)
     juce::PNGImageFormat().writeImageToStream (shot, out);
 }
 
-// One test a zoom, each with its own timeout (the larger one costs the most under the
-// sanitizers).
+// One test a zoom, each with its own timeout. Under AddressSanitizer the second shot is taken
+// at zoom 1 too: the zoom is a transform on the editor, so our painting runs the same at either,
+// and at twice the zoom JUCE's renderer allocates a scratch table larger than the sanitizer pools
+// for every shape it fills (minutes a frame on a loaded machine, for nothing more of ours).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr float secondZoom = 1.0f;
+#else
+constexpr float secondZoom = 2.0f;
+#endif
+
 INSTANTIATE_TEST_SUITE_P (AtTwoZooms, LiveScreenshotTest,
-                          ::testing::Values (Shot { 1.0f, 0, false }, Shot { 2.0f, 9, true }),
+                          ::testing::Values (Shot { 1.0f, 0, false }, Shot { secondZoom, 9, true }),
                           [] (const ::testing::TestParamInfo<Shot>& shot)
                           { return "Zoom" + std::to_string (juce::roundToInt (shot.param.zoom)) + "Theme" + std::to_string (shot.param.theme); });
