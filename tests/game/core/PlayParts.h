@@ -100,49 +100,20 @@ struct PlayParts
         return std::any_of (play.effects.begin(), play.effects.end(), [&text] (const GameEffect& e) { return e.text == text; });
     }
 
-    /** Changes the King's own record as a moment of play would have left it. */
-    template <typename Change>
-    void changeKing (Change change)
-    {
-        auto s = king.state();
-        change (s);
-        king.restore (s);
-    }
+    /** Each changes a part's own record as earlier play would have left it: the King's,
+        scoring's, FEVER and the star's, the results' count, the stage end's. */
+    template <typename Change> void changeKing (Change change) { changeRecord (king, change); }
+    template <typename Change> void changeScoring (Change change) { changeRecord (scoring, change); }
+    template <typename Change> void changeFever (Change change) { changeRecord (fever, change); }
+    template <typename Change> void changeResults (Change change) { changeRecord (results, change); }
+    template <typename Change> void changeStageEnd (Change change) { changeRecord (stageEnd, change); }
 
-    /** Changes scoring's own record as earlier deliveries would have left it. */
-    template <typename Change>
-    void changeScoring (Change change)
+    template <typename Part, typename Change>
+    static void changeRecord (Part& part, Change change)
     {
-        auto s = scoring.state();
+        auto s = part.state();
         change (s);
-        scoring.restore (s);
-    }
-
-    /** Changes FEVER and the star as earlier play would have left them. */
-    template <typename Change>
-    void changeFever (Change change)
-    {
-        auto s = fever.state();
-        change (s);
-        fever.restore (s);
-    }
-
-    /** Changes the results' count as earlier frames of it would have left it. */
-    template <typename Change>
-    void changeResults (Change change)
-    {
-        auto s = results.state();
-        change (s);
-        results.restore (s);
-    }
-
-    /** Changes the stage end's own record as a cleared stage would have left it. */
-    template <typename Change>
-    void changeStageEnd (Change change)
-    {
-        auto s = stageEnd.state();
-        change (s);
-        stageEnd.restore (s);
+        part.restore (s);
     }
 
     int countEvents (int code) const
