@@ -75,7 +75,14 @@ TEST_P (LiveScreenshotTest, WithSignal)
     morva::test::deliverPostedMessages();
     window->getPeer()->performAnyPendingRepaintsNow();
 
-    const auto shot = morva::test::grabScreen (window->getScreenBounds());
+    // The frame reaches the X server asynchronously: on a loaded machine a read straight after
+    // painting can still find the window blank, so the screen is read until the frame is there.
+    juce::Image shot;
+    morva::test::settleUntil ([&]
+    {
+        shot = morva::test::grabScreen (window->getScreenBounds());
+        return shot.isValid() && distinctColours (shot) > 400;
+    });
     ASSERT_TRUE (shot.isValid());
     EXPECT_EQ (shot.getWidth(), juce::roundToInt (980 * c.zoom));
     EXPECT_GT (distinctColours (shot), 400);
