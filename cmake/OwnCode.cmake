@@ -2,7 +2,8 @@
 # morva_hold_own_code last), so that a target added anywhere later gets it without asking:
 # - the warning set below, on the whole target;
 # - with MORVA_WERROR (scripts/test turns it on), any warning in our own sources stops the build;
-# - with MORVA_SANITIZE, its own sources instrumented (cmake/Sanitizers.cmake).
+# - with MORVA_SANITIZE, its own sources instrumented (cmake/Sanitizers.cmake);
+# - its own sources compiled in batches (cmake/Unity.cmake).
 # JUCE's sources, compiled inside some of our targets, keep the warning set but are never made
 # to fail on it: a JUCE or compiler update must not stop our build for code that is not ours.
 
@@ -62,12 +63,21 @@ function(_morva_targets_below dir out)
 endfunction()
 
 function(morva_hold_own_code)
-    _morva_targets_below("${CMAKE_SOURCE_DIR}" _targets)
-    foreach(_target IN LISTS _targets)
+    _morva_targets_below("${CMAKE_SOURCE_DIR}" _all)
+    set(_targets)
+    foreach(_target IN LISTS _all)
         get_target_property(_type ${_target} TYPE)
-        if(NOT _type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
-            continue()
+        if(_type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
+            list(APPEND _targets ${_target})
         endif()
+    endforeach()
+    # Batches first, for every target: the options added below would make a source that two
+    # targets of one folder share look like one with options of its own to the second.
+    foreach(_target IN LISTS _targets)
+        _morva_own_sources(${_target} _own)
+        morva_batch_sources(${_target} ${_own})
+    endforeach()
+    foreach(_target IN LISTS _targets)
         # The one warning set also on the targets that compile only JUCE's sources (the plug-in's
         # format wrappers), so the full build says nothing at all; not on the binary data that
         # juceaide writes, whose declarations the set would call redundant.
@@ -90,8 +100,10 @@ function(morva_hold_own_code)
         endif()
         if(MORVA_SANITIZE)
             foreach(_path IN LISTS _own)
-                # Sources generated into the build tree (tables, binary data) stay as they are.
-                if(NOT _path MATCHES "^${CMAKE_BINARY_DIR}/")
+                # Sources generated into the build tree (tables, binary data) stay as they are;
+                # the batches of our sources (cmake/Unity.cmake) are those sources.
+                get_source_file_property(_batch "${_path}" TARGET_DIRECTORY ${_target} MORVA_BATCH)
+                if(_batch OR NOT _path MATCHES "^${CMAKE_BINARY_DIR}/")
                     _morva_add_source_options(${_target} "${_path}" ${MORVA_SANITIZER_FLAGS})
                 endif()
             endforeach()

@@ -15,5 +15,5 @@ struct HeldBlockClock
     ~HeldBlockClock() { MORVAProcessor::useMillisecondCounter (nullptr); }
 };
 
-HeldBlockClock held;
+HeldBlockClock heldBlocks;
 } // namespace
