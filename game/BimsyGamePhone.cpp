@@ -24,7 +24,7 @@ void BimsyGame::hidePhoneQr()
 bool BimsyGame::mayOfferRemote() const
 {
     const auto& play = rules.play();
-    return windowMode && play.phase == game::BimsyPhase::results && play.stageNumber == 10 && rules.isResultReadyForTap()
+    return windowMode && play.phase == game::BimsyPhase::results && play.stageNumber == 10 && rules.parts().results.isResultReadyForTap()
         && ! play.timeAttack && ! play.lesson.lessonMode && ! play.replayFromMap && ! suspended
         && ! story.getScenePlay().active && ! isMenuOpen() && ! phone.isPanelShown();
 }

@@ -125,8 +125,8 @@ void BimsyGame::releaseResultsButton()
     // A button acts only when the press and the release are both on it.
     const int button = rules.takePressedResultButton();
     const auto& play = rules.play();
-    if (button < 0 || play.phase != BimsyPhase::results || ! rules.isResultReadyForTap()
-        || rules.getResultButtonAt (play.pointerX, play.pointerY) != button)
+    if (button < 0 || play.phase != BimsyPhase::results || ! rules.parts().results.isResultReadyForTap()
+        || rules.parts().results.getResultButtonAt (play.pointerX, play.pointerY) != button)
         return;
 
     const int stage = play.stageNumber;

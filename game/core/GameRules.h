@@ -179,17 +179,10 @@ public:
     /** A piece, a stack or the King is carried. */
     bool isHolding() const noexcept;
 
-    /** The results buttons take taps now. */
-    bool isResultReadyForTap() const noexcept { return results.isReadyForTap(); }
-    std::vector<ResultButton> getResultButtons() const { return results.getButtons(); }
-    int getResultButtonAt (float x, float y) const { return results.getButtonAt (x, y); }
-
     /** The held King is let go (the pause menu does so too). */
     void startKingGulp();
     /** A host that rumbles is owed its stop event once the King is no longer held. */
     void flushRumbleStop (bool menuOpen);
-    /** The open friends the King could gulp now. */
-    int countOpenTargets() const noexcept { return scoring.countOpenTargets(); }
     /** Puts a chaser on the board at (or near) the cell, outside the waves that bring them
         (tools and tests that show one). */
     void placeChaser (int column, int row, float life);
@@ -242,9 +235,6 @@ public:
     void completeLessonStage();
     /** The King lesson refuses a release too weak for the open friends (true). */
     bool checkKingLessonCharge();
-    std::vector<int> getUnlockedLessons() const { return lessons.getUnlockedLessons(); }
-    int getNextUnlockedLesson() const { return lessons.getNextUnlockedLesson(); }
-    std::vector<ResultButton> getLessonResultButtons() const { return lessons.getResultButtons(); }
 
     //==============================================================================
     // Rankings.
