@@ -5,6 +5,7 @@
 
 #include "core/CastNames.h"
 #include "core/Lessons.h"
+#include "core/ProgressRules.h"
 #include "lessons/LessonGuide.h"
 #include "menus/MenuPainters.h"
 
@@ -260,7 +261,7 @@ bool BimsyGame::handleRankingKey (const juce::KeyPress& key)
 
 juce::Rectangle<int> BimsyGame::getTrophyBounds() const
 {
-    return game::getTrophyBounds (hasMemories(), isStoryStarted() || rules.hasFirstLapStar());
+    return game::getTrophyBounds (hasMemories(), isStoryStarted() || game::hasFirstLapStar (rules.progress()));
 }
 
 juce::String BimsyGame::getCastDisplayName (int kind)
@@ -393,7 +394,7 @@ juce::String BimsyGame::getLessonTitle (int n) const
 
 int BimsyGame::getPracticeItemY() const
 {
-    return story.hasSeen ("story10") || rules.hasFirstLapStar() ? 356 : 328;
+    return story.hasSeen ("story10") || game::hasFirstLapStar (rules.progress()) ? 356 : 328;
 }
 
 void BimsyGame::requestLessonStart (int n)

@@ -226,7 +226,7 @@ void BimsyGame::leaveResultsForNext (int button)
 
 void BimsyGame::playCue (game::GameCue cue)
 {
-    if (rules.isSoundAllowed())
+    if (game::isSoundAllowed (rulesLink, rules.play()))
         rulesLink.playCue (cue, 0);
 }
 

@@ -180,45 +180,9 @@ void GameRules::restorePlay (const PlayMoment& moment)
     results.restore (moment.results);
 }
 
-bool GameRules::isSoundAllowed() const
-{
-    return game::isSoundAllowed (host, state);
-}
-
 void GameRules::queueTone (const ChipTone& tone)
 {
     chip.queueTone (tone);
-}
-
-int GameRules::getShownStageNumber() const noexcept
-{
-    const bool finished = state.phase == BimsyPhase::clear || state.phase == BimsyPhase::results;
-    if (! finished || state.timeUp)
-        return state.stageNumber;
-    if (state.stageNumber == ProgressRecords::stagesPerLap || state.stageNumber >= 2 * ProgressRecords::stagesPerLap)
-        return 0;
-    return state.stageNumber + 1;
-}
-
-int GameRules::getFirstUnclearedStage (bool endingReached) const noexcept
-{
-    const int first = endingReached ? ProgressRecords::stagesPerLap : 0;
-    for (int i = first; i < first + ProgressRecords::stagesPerLap; ++i)
-        if (records.stageStars[(size_t) i] <= 0)
-            return i + 1;
-    return first + ProgressRecords::stagesPerLap;
-}
-
-bool GameRules::hasFirstLapStar() const noexcept
-{
-    return std::any_of (records.stageStars.begin(), records.stageStars.begin() + ProgressRecords::stagesPerLap,
-                        [] (std::int8_t stars) { return stars > 0; });
-}
-
-bool GameRules::hasFullStarsBeforeLastStage() const noexcept
-{
-    return std::all_of (records.stageStars.begin(), records.stageStars.begin() + ProgressRecords::stagesPerLap - 1,
-                        [] (std::int8_t stars) { return stars >= 3; });
 }
 
 } // namespace morva::game

@@ -251,23 +251,9 @@ public:
     /** Puts a whole moment of play in place, for tools and benchmarks that build one (from
         moment()); the rules go on from it as if they had played their way there. */
     void restorePlay (const PlayMoment& moment);
-
-    /** Music or effects can be heard and no Super King POS show holds the chip. */
-    bool isSoundAllowed() const;
-
-    /** The stage number the screen shows: the next stage in the clear and results phases
-        (unless time ran out; 0 after stage 256 and from 512), else the current one. */
-    int getShownStageNumber() const noexcept;
-    /** The first stage without a star in the current lap: 1..256, or 257..512 once the
-        first ending was reached; the lap's last stage when every stage holds a star. */
-    int getFirstUnclearedStage (bool endingReached) const noexcept;
-    /** Any stage of the first lap holds a star. */
-    bool hasFirstLapStar() const noexcept;
 private:
     /** Set by a replay of the colour-restore show while it sets up its stage. */
     void setColourRestoreReplay (bool replaying);
-    /** Every stage 1..255 of the first lap holds three stars. */
-    bool hasFullStarsBeforeLastStage() const noexcept;
 
     // Phase entry.
     void enterPhaseWork (BimsyPhase previous);

@@ -97,7 +97,7 @@ void GameRules::enterDeal()
 
 void GameRules::enterClear()
 {
-    if (isSoundAllowed())
+    if (ctx.soundAllowed())
         playClearFanfare();
     host.sendGameEvent (28, 0.0f);
 }
