@@ -121,7 +121,7 @@ void BimsyGame::tick (float dt)
     if (rules.parts().lessons.menuState().lessonStartTimer >= 0.0f)
     {
         // The screen fades while a lesson is on its way; nothing else moves.
-        if (rules.advanceLessonStart (dt))
+        if (rules.controls().lessons.advanceScheduledStart (dt))
             startLesson (rules.parts().lessons.menuState().lessonStartLesson);
         return;
     }

@@ -243,10 +243,10 @@ private:
     void startLesson (int n);
     /** Back to the title's practice list. */
     void endLesson();
-    void resetLessonState() { rules.resetLessonState(); }
-    void onLessonEvent (int code, int value) { rules.lessonEvent (code, value); }
+    void resetLessonState() { rules.controls().lessons.reset(); }
+    void onLessonEvent (int code, int value) { rules.controls().lessons.onEvent (code, value); }
     bool isPointOnLessonUi (float x, float y) const;
-    bool checkKingLessonCharge() { return rules.checkKingLessonCharge(); }
+    bool checkKingLessonCharge() { return rules.controls().lessons.checkKingCharge(); }
     bool isLessonAtFirstStep() const;
     std::vector<ResultButton> getLessonResultButtons() const { return rules.parts().lessons.getResultButtons(); }
     void drawLessonOverlay (juce::Graphics& g, bool topLayer);

@@ -21,7 +21,7 @@ using game::RankingView;
 
 void BimsyGame::startTimeAttack()
 {
-    rules.resetLessonState();
+    rules.controls().lessons.reset();
     rankingView.close();
     closeMap();
     dismissShareCard();
@@ -294,7 +294,7 @@ bool BimsyGame::handleTitleScreens (float x, float y)
 
 void BimsyGame::pressPractice (float x, float y)
 {
-    rules.setLessonButtonPressed (-1);
+    rules.controls().lessons.pressButton (-1);
     const auto lessons = getUnlockedLessons();
     for (size_t i = 0; i < lessons.size(); ++i)
     {
@@ -307,7 +307,7 @@ void BimsyGame::pressPractice (float x, float y)
         }
     }
     if (x >= 32.0f && x < 96.0f && y >= 408.0f && y < 472.0f)
-        rules.setLessonButtonPressed (6);
+        rules.controls().lessons.pressButton (6);
 }
 
 bool BimsyGame::pressTitleMenu (float x, float y)
@@ -342,7 +342,7 @@ void BimsyGame::releaseLessonButton()
 {
     const auto& play = rules.play();
     const int button = rules.parts().lessons.menuState().lessonButtonPressed;
-    rules.setLessonButtonPressed (-1);
+    rules.controls().lessons.pressButton (-1);
     const float x = play.pointerX, y = play.pointerY;
 
     if (rules.parts().phases.practiceMenuOpen && play.phase == BimsyPhase::title)
@@ -400,7 +400,7 @@ int BimsyGame::getPracticeItemY() const
 void BimsyGame::requestLessonStart (int n)
 {
     touchTracker = {};
-    rules.requestLessonStart (n);
+    rules.controls().lessons.requestStart (n);
     repaint();
 }
 

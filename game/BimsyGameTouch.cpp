@@ -61,11 +61,11 @@ void BimsyGame::pressPlayScreens (float x, float y)
     const auto phase = play.phase;
     if (play.lesson.lessonMode && phase == BimsyPhase::clear)
     {
-        rules.setLessonButtonPressed (-1);
+        rules.controls().lessons.pressButton (-1);
         if (play.lesson.lessonSuccessTimer >= 0.8f)
             for (const auto& b : getLessonResultButtons())
                 if (std::abs (x - (float) b.x) <= 32.0f && std::abs (y - (float) b.y) <= 32.0f)
-                    rules.setLessonButtonPressed (b.id);
+                    rules.controls().lessons.pressButton (b.id);
         return;
     }
 
@@ -99,7 +99,7 @@ void BimsyGame::touchUp()
     rules.releasePointer();
     if (rules.parts().lessons.menuState().lessonStartTimer >= 0.0f)
     {
-        rules.setLessonButtonPressed (-1);
+        rules.controls().lessons.pressButton (-1);
         rules.forgetPress();
         return;
     }

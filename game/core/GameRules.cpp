@@ -132,7 +132,7 @@ void GameRules::tick (float dt)
 {
     if (lessons.menuState().lessonStartTimer >= 0.0f)
     {
-        if (advanceLessonStart (dt))
+        if (lessons.advanceScheduledStart (dt))
             startLesson (lessons.menuState().lessonStartLesson);
         return;
     }

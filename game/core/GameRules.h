@@ -64,6 +64,14 @@ public:
     };
     const Parts& parts() const noexcept { return partsView; }
 
+    /** The parts the game's host drives itself: the lessons (the practice list's scheduled
+        start and pressed button, play's events, the King lesson's refusal). */
+    struct Controls
+    {
+        Lessons& lessons;
+    };
+    const Controls& controls() noexcept { return controlsView; }
+
     //==============================================================================
     // Phases.
 
@@ -216,25 +224,16 @@ public:
     void abandonRun();
     /** The title's practice list. */
     void setPracticeMenuOpen (bool open) noexcept;
-    void setLessonButtonPressed (int button) noexcept;
 
     //==============================================================================
     // Lessons.
 
-    /** The lesson starts 0.4 s from now. */
-    void requestLessonStart (int n);
-    /** The scheduled start's clock; true once it is due. */
-    bool advanceLessonStart (float dt) noexcept;
     /** Lesson n's stage from its seed, then its intro. */
     void startLesson (int n);
     /** Leaves the lesson for the title's practice list. */
     void endLesson();
-    void resetLessonState() noexcept;
-    void lessonEvent (int code, int value);
     /** Every friend of the lesson's stage is saved. */
     void completeLessonStage();
-    /** The King lesson refuses a release too weak for the open friends (true). */
-    bool checkKingLessonCharge();
 
     //==============================================================================
     // Rankings.
@@ -319,6 +318,7 @@ private:
     ResultsCount results { ctx, kingQueue, kingPlay, stageEnd };
     Lessons lessons { ctx, scoring, kingQueue, stageEnd, fever };
     Parts partsView { music, kingPlay, lessons, stageEnd, scoring, touches, fever, results, phases };
+    Controls controlsView { lessons };
 };
 
 } // namespace morva::game

@@ -27,7 +27,7 @@ void GameRules::releaseHolds()
         state.kingHeld = false;
         chip.setBeatDrumsOnly (false);
         ctx.setTicker (0.0);
-        state.kingReleasePending = state.chargeCount > 0 && ! checkKingLessonCharge();
+        state.kingReleasePending = state.chargeCount > 0 && ! lessons.checkKingCharge();
         if (! state.kingReleasePending)
             state.chargeCount = 0;
     }
@@ -60,22 +60,7 @@ void GameRules::setPracticeMenuOpen (bool open) noexcept
     lessons.pressButton (-1);
 }
 
-void GameRules::setLessonButtonPressed (int button) noexcept
-{
-    lessons.pressButton (button);
-}
-
 //==============================================================================
-void GameRules::requestLessonStart (int n)
-{
-    lessons.requestStart (n);
-}
-
-bool GameRules::advanceLessonStart (float dt) noexcept
-{
-    return lessons.advanceScheduledStart (dt);
-}
-
 void GameRules::startLesson (int n)
 {
     lessons.start (n);
@@ -106,25 +91,10 @@ void GameRules::endLesson()
     lessons.pressButton (-1);
 }
 
-void GameRules::resetLessonState() noexcept
-{
-    lessons.reset();
-}
-
-void GameRules::lessonEvent (int code, int value)
-{
-    lessons.onEvent (code, value);
-}
-
 void GameRules::completeLessonStage()
 {
     if (lessons.completeStage())
         setPhase (BimsyPhase::clear);
-}
-
-bool GameRules::checkKingLessonCharge()
-{
-    return lessons.checkKingCharge();
 }
 
 //==============================================================================
