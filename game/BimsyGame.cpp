@@ -104,7 +104,7 @@ void BimsyGame::runFrame()
         repaint();
     }
     dispatchRemoteTouches();
-    rules.flushRumbleStop (isMenuOpen());
+    rules.controls().king.flushRumbleStop (isMenuOpen());
 
     if (! isMenuOpen())
     {

@@ -252,7 +252,7 @@ void BimsyGame::closeMenu()
     const auto& play = rules.play();
     if (play.superBonusShow && play.bonusShowTimer > 0.0f)
     {
-        rules.shiftSuperShowClock (nowMs() - openedAt);
+        rules.controls().king.shiftSuperShowClock (nowMs() - openedAt);
         sound.cues().playKingShowJingle ((double) (rules.parts().king.state().bonusShowLength - play.bonusShowTimer), false);
     }
     else if (play.bonusShowTimer > 0.0f && rules.parts().king.state().bonusShowLength - play.bonusShowTimer < 1.8f)
@@ -265,7 +265,7 @@ void BimsyGame::closeMenu()
         story.resumeSceneSong (nowMs());
         resumeSceneSongSound();
     }
-    rules.resumeKingAfterMenu();
+    rules.controls().king.resumeAfterMenu();
     rulesChip.setBeatLoop (shouldChipRunAfterMenu());
     repaint();
 }
@@ -338,7 +338,7 @@ void BimsyGame::runMenuAction (int id)
 
     // Quit and retry leave the music as the menu left it.
     pauseMenu.close();
-    rules.dropKingRelease();
+    rules.controls().king.dropRelease();
     const auto& play = rules.play();
     if (play.lesson.lessonMode)
     {

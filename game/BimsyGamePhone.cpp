@@ -70,7 +70,7 @@ void BimsyGame::flushEvent36()
 {
     // A stop the play owes goes now (and only once); otherwise one is sent anyway.
     if (rules.parts().king.state().rumbleStopOwed)
-        rules.flushRumbleStop (true);
+        rules.controls().king.flushRumbleStop (true);
     else if (onGameEvent)
         onGameEvent (game::GameEvents::stop, 0.0f);
 }

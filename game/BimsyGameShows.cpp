@@ -270,7 +270,7 @@ void BimsyGame::drawSuperBonusShow (juce::Graphics& g, float t) const
 
 void BimsyGame::startSuperBonusShow()
 {
-    rules.startSuperBonusShow();
+    rules.controls().king.startSuperBonusShow();
     repaint();
 }
 

@@ -65,10 +65,13 @@ public:
     const Parts& parts() const noexcept { return partsView; }
 
     /** The parts the game's host drives itself: the lessons (the practice list's scheduled
-        start and pressed button, play's events, the King lesson's refusal). */
+        start and pressed button, play's events, the King lesson's refusal) and the King around
+        the pause menu and the shows (a gulp owed or dropped, the Super show's clock, its start,
+        the rumble's stop). */
     struct Controls
     {
         Lessons& lessons;
+        KingPlay& king;
     };
     const Controls& controls() noexcept { return controlsView; }
 
@@ -112,9 +115,6 @@ public:
     /** A replay of the show from MEMORIES: stage 256 set up grey (the show not armed) with a
         score of 0 and a quick intro, then straight into its deal 1 s in. */
     void prepareColourRestoreReplay();
-    /** The Super King POS show starts as a gulp that saved every friend left starts it (tools
-        and tests that show it without playing up to it). */
-    void startSuperBonusShow();
     /** A time-attack run: ten stages against the clock, one song throughout. */
     void setTimeAttack (bool running);
     /** The stage is replayed from the map: it changes no record. */
@@ -187,10 +187,6 @@ public:
     /** A piece, a stack or the King is carried. */
     bool isHolding() const noexcept;
 
-    /** The held King is let go (the pause menu does so too). */
-    void startKingGulp();
-    /** A host that rumbles is owed its stop event once the King is no longer held. */
-    void flushRumbleStop (bool menuOpen);
     /** Puts a chaser on the board at (or near) the cell, outside the waves that bring them
         (tools and tests that show one). */
     void placeChaser (int column, int row, float life);
@@ -207,14 +203,6 @@ public:
         held King is let go without its gulp, remembering whether its charge is worth gulping
         once the menu closes. */
     void releaseHolds();
-    /** The pause menu closed: a King let go at its opening gulps now (in Play), else its charge
-        returns to 0. */
-    void resumeKingAfterMenu();
-    /** Quit or retry from the pause menu: no gulp is owed and the charge is gone. */
-    void dropKingRelease() noexcept;
-    /** The pause menu was open this long: the Super King POS show, which runs on the
-        high-resolution clock, continues where it stood. */
-    void shiftSuperShowClock (double pausedMs) noexcept;
     /** Quit from the pause menu: the score the stage began with becomes the best score when it
         beats it (never for a replay); true then. */
     bool takeStageStartScore() noexcept;
@@ -318,7 +306,7 @@ private:
     ResultsCount results { ctx, kingQueue, kingPlay, stageEnd };
     Lessons lessons { ctx, scoring, kingQueue, stageEnd, fever };
     Parts partsView { music, kingPlay, lessons, stageEnd, scoring, touches, fever, results, phases };
-    Controls controlsView { lessons };
+    Controls controlsView { lessons, kingPlay };
 };
 
 } // namespace morva::game

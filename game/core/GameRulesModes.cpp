@@ -37,23 +37,6 @@ void GameRules::releaseHolds()
         theBoard.releaseStack();
 }
 
-void GameRules::resumeKingAfterMenu()
-{
-    if (! state.kingReleasePending)
-        return;
-    state.kingReleasePending = false;
-    if (state.phase == BimsyPhase::play)
-        kingPlay.startKingGulp();
-    else
-        state.chargeCount = 0;
-}
-
-void GameRules::dropKingRelease() noexcept
-{
-    state.kingReleasePending = false;
-    state.chargeCount = 0;
-}
-
 void GameRules::setPracticeMenuOpen (bool open) noexcept
 {
     phases.practiceMenuOpen = open;
@@ -144,11 +127,6 @@ bool GameRules::takeWorldBoard (int board, const WrBoard& reply)
 namespace morva::game
 {
 
-void GameRules::shiftSuperShowClock (double pausedMs) noexcept
-{
-    kingPlay.shiftSuperShowClock (pausedMs);
-}
-
 bool GameRules::takeStageStartScore() noexcept
 {
     if (state.replayFromMap || phases.retryScore <= records.hiScore)
@@ -201,11 +179,6 @@ void GameRules::prepareColourRestoreReplay()
     setColourRestoreReplay (false);
     setPhase (BimsyPhase::deal);
     state.phaseClock = 1.0f;
-}
-
-void GameRules::startSuperBonusShow()
-{
-    kingPlay.startSuperBonusShow();
 }
 
 } // namespace morva::game

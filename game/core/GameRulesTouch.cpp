@@ -73,16 +73,6 @@ int GameRules::takePressedResultButton() noexcept
     return results.takePressedButton();
 }
 
-void GameRules::startKingGulp()
-{
-    kingPlay.startKingGulp();
-}
-
-void GameRules::flushRumbleStop (bool menuOpen)
-{
-    kingPlay.flushRumbleStop (menuOpen);
-}
-
 void GameRules::placeChaser (int column, int row, float life)
 {
     boardPlay.placeChaser (column, row, life);
