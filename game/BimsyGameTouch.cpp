@@ -27,7 +27,7 @@ void BimsyGame::touchDown (float x, float y)
 {
     x = clampOntoScreen (x, screenWidth);
     y = clampOntoScreen (y, screenHeight);
-    rules.pressPointer (x, y);
+    rules.controls().touches.pressPointer (x, y);
 
     if (phone.isPanelShown())
     {
@@ -71,7 +71,7 @@ void BimsyGame::pressPlayScreens (float x, float y)
 
     if (phase == BimsyPhase::clear || phase == BimsyPhase::results)
     {
-        rules.pressResults (x, y);
+        rules.controls().results.press (x, y);
         return;
     }
     if (phase != BimsyPhase::deal && phase != BimsyPhase::play)
@@ -91,7 +91,7 @@ void BimsyGame::pressPlayScreens (float x, float y)
 
 void BimsyGame::touchDrag (float x, float y)
 {
-    rules.dragPointer (clampOntoScreen (x, screenWidth), clampOntoScreen (y, screenHeight));
+    rules.controls().touches.drag (clampOntoScreen (x, screenWidth), clampOntoScreen (y, screenHeight));
 }
 
 void BimsyGame::touchUp()
@@ -100,7 +100,7 @@ void BimsyGame::touchUp()
     if (rules.parts().lessons.menuState().lessonStartTimer >= 0.0f)
     {
         rules.controls().lessons.pressButton (-1);
-        rules.forgetPress();
+        rules.controls().touches.forgetPress();
         return;
     }
     if (rules.parts().lessons.menuState().lessonButtonPressed >= 0)
@@ -116,14 +116,14 @@ void BimsyGame::touchUp()
         releaseRankingView();
         return;
     }
-    rules.releaseBoard();
+    rules.controls().touches.release();
 }
 
 //==============================================================================
 void BimsyGame::releaseResultsButton()
 {
     // A button acts only when the press and the release are both on it.
-    const int button = rules.takePressedResultButton();
+    const int button = rules.controls().results.takePressedButton();
     const auto& play = rules.play();
     if (button < 0 || play.phase != BimsyPhase::results || ! rules.parts().results.isResultReadyForTap()
         || rules.parts().results.getResultButtonAt (play.pointerX, play.pointerY) != button)

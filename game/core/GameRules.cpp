@@ -146,18 +146,6 @@ void GameRules::addEffect (GameEffect effect)
     state.effects.push_back (std::move (effect));
 }
 
-void GameRules::pressPointer (float x, float y)
-{
-    state.pointerX = x;
-    state.pointerY = y;
-    state.pointerDown = true;
-}
-
-bool GameRules::isHolding() const noexcept
-{
-    return state.heldPiece >= 0 || state.heldStack >= 0 || state.kingHeld;
-}
-
 void GameRules::restoreProgress (const ProgressRecords& loaded)
 {
     records = loaded;

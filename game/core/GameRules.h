@@ -67,11 +67,14 @@ public:
     /** The parts the game's host drives itself: the lessons (the practice list's scheduled
         start and pressed button, play's events, the King lesson's refusal) and the King around
         the pause menu and the shows (a gulp owed or dropped, the Super show's clock, its start,
-        the rumble's stop). */
+        the rumble's stop), and a touch's way once the host has routed it: the pointer, the press
+        on the board and its release, the press on the results and its button. */
     struct Controls
     {
         Lessons& lessons;
         KingPlay& king;
+        PlayTouches& touches;
+        ResultsCount& results;
     };
     const Controls& controls() noexcept { return controlsView; }
 
@@ -168,24 +171,10 @@ public:
 
     void addEffect (GameEffect effect);
 
-    /** The pointer as the touch handlers see it, in logical screen coordinates. */
-    void pressPointer (float x, float y);
     /** The finger lifts (first of every release): the pointer is up, a results press ends. */
     void releasePointer();
-    /** A press on the clear or results screen: held for the fast-forward, a button noted. */
-    void pressResults (float x, float y);
     /** A press on the board in Deal (the deal ends at once) or Play. */
     void pressBoard (float x, float y);
-    /** The finger moves. */
-    void dragPointer (float x, float y);
-    /** The release of a press on the board: a delivery, a miss, a gulp, a drop. */
-    void releaseBoard();
-    /** The press is dropped: its release will do nothing. */
-    void forgetPress() noexcept;
-    /** The results button the press was on, or -1; taking it clears it. */
-    int takePressedResultButton() noexcept;
-    /** A piece, a stack or the King is carried. */
-    bool isHolding() const noexcept;
 
     /** Puts a chaser on the board at (or near) the cell, outside the waves that bring them
         (tools and tests that show one). */
@@ -306,7 +295,7 @@ private:
     ResultsCount results { ctx, kingQueue, kingPlay, stageEnd };
     Lessons lessons { ctx, scoring, kingQueue, stageEnd, fever };
     Parts partsView { music, kingPlay, lessons, stageEnd, scoring, touches, fever, results, phases };
-    Controls controlsView { lessons, kingPlay };
+    Controls controlsView { lessons, kingPlay, touches, results };
 };
 
 } // namespace morva::game

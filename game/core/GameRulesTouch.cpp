@@ -16,11 +16,6 @@ void GameRules::releasePointer()
     results.releasePress();
 }
 
-void GameRules::pressResults (float x, float y)
-{
-    results.press (x, y);
-}
-
 void GameRules::pressBoard (float x, float y)
 {
     bool startedInDeal = false;
@@ -51,26 +46,6 @@ bool GameRules::dealAtOnce()
     }
     setPhase (BimsyPhase::play);
     return true;
-}
-
-void GameRules::dragPointer (float x, float y)
-{
-    touches.drag (x, y);
-}
-
-void GameRules::releaseBoard()
-{
-    touches.release();
-}
-
-void GameRules::forgetPress() noexcept
-{
-    state.touchActive = false;
-}
-
-int GameRules::takePressedResultButton() noexcept
-{
-    return results.takePressedButton();
 }
 
 void GameRules::placeChaser (int column, int row, float life)

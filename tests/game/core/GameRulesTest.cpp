@@ -134,8 +134,8 @@ TEST (GameRules, APointerHeldAndLetGo)
 {
     RulesHarness harness (1, 4);
     auto& rules = harness.rules;
-    EXPECT_FALSE (rules.isHolding());
-    rules.pressPointer (12.5f, 300.0f);
+    EXPECT_FALSE (rules.parts().touches.isHolding());
+    rules.controls().touches.pressPointer (12.5f, 300.0f);
     EXPECT_TRUE (rules.play().pointerDown);
     EXPECT_EQ (rules.play().pointerX, 12.5f);
     rules.releasePointer();
