@@ -72,7 +72,7 @@ BimsyGame::~BimsyGame()
     if (! suspended)
     {
         saveHiScore (false);
-        rules.saveOwedTallies();
+        rules.controls().progress.saveOwedTallies();
     }
 }
 

@@ -369,11 +369,11 @@ void BimsyGame::quitFromMenu()
 
     if (! timeAttack)
     {
-        if (rules.takeStageStartScore())
+        if (rules.controls().progress.takeStageStartScore())
             saveHiScore (true);
         if (const int stage = rules.play().stageNumber; ! isRouletteStageAhead (stage))
         {
-            rules.setResumeStage (stage);
+            rules.controls().progress.setResumeStage (stage);
             saveStoryProgress();
         }
     }
@@ -407,7 +407,7 @@ void BimsyGame::returnToTitle()
     if (! story.getScenePlay().active && (int) play.phase >= (int) BimsyPhase::intro && ! run
         && ! isRouletteStageAhead (play.stageNumber) && ! play.replayFromMap)
     {
-        rules.setResumeStage (getShownStageNumber());
+        rules.controls().progress.setResumeStage (getShownStageNumber());
         saveStoryProgress();
     }
 

@@ -44,7 +44,7 @@ void BimsyGame::finishTimeAttack (bool cleared)
             && mayTalkToWorld())
             onWorldSubmit (game::timeBoard, end.hundredths, (juce::int64) packRankName());
     }
-    if (rules.markRankingOpened())
+    if (rules.controls().progress.markRankingOpened())
         saveRankFile();
     titleTapBlockedUntil = nowMs() + 600.0;
     repaint();
@@ -77,7 +77,7 @@ void BimsyGame::openRankingView()
 {
     rankingView.open();
     sound.playCue (game::GameCue::rise);
-    if (rules.markRankingOpened())
+    if (rules.controls().progress.markRankingOpened())
         saveRankFile();
     if (rules.progress().ownName.empty())
         openNameEntry();
@@ -194,7 +194,7 @@ void BimsyGame::handleNameEntryKey (int key)
         case RankingView::KeyResult::nothingToDelete:
         case RankingView::KeyResult::emptyName: sound.playCue (game::GameCue::buzz); break;
         case RankingView::KeyResult::finished:
-            rules.setOwnName (rankingView.state().nameEditText);
+            rules.controls().progress.setOwnName (rankingView.state().nameEditText);
             saveRankFile();
             sound.playCue (game::GameCue::success);
             syncWorldRanking();

@@ -160,7 +160,7 @@ void BimsyGame::leaveResultsForTitle()
     if (! isRouletteStageAhead (stage))
     {
         const int before = rules.progress().resumeStage;
-        rules.setResumeStage (getShownStageNumber());
+        rules.controls().progress.setResumeStage (getShownStageNumber());
         if (rules.progress().resumeStage != before && ! suspended)
             saveStoryProgress();
     }
@@ -182,7 +182,7 @@ void BimsyGame::leaveResultsForTitle()
     }
 
     playCue (game::GameCue::chime);
-    if (rules.takeBestScore())
+    if (rules.controls().progress.takeBestScore())
         saveHiScore (false);
     rules.leaveResultsForTitle (! timeUp);
     titleTapBlockedUntil = env.clock->getHiResMs() + 400.0;

@@ -35,11 +35,6 @@ void GameRules::seedForTimeAttackStage (int stage)
     rng.setSeed ((std::int64_t) stage + 26092900);
 }
 
-void GameRules::setResumeStage (int stage)
-{
-    records.resumeStage = std::clamp (stage, 0, 2 * ProgressRecords::stagesPerLap);
-}
-
 void GameRules::requestResume (int stage)
 {
     phases.resumePending = true;
@@ -144,11 +139,6 @@ void GameRules::tick (float dt)
 void GameRules::addEffect (GameEffect effect)
 {
     state.effects.push_back (std::move (effect));
-}
-
-void GameRules::restoreProgress (const ProgressRecords& loaded)
-{
-    records = loaded;
 }
 
 PlayMoment GameRules::moment() const

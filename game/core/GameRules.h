@@ -11,6 +11,7 @@
 #include "PlayContext.h"
 #include "PlayState.h"
 #include "PlayTouches.h"
+#include "ProgressBook.h"
 #include "Rankings.h"
 #include "ResultsCount.h"
 #include "RulesHost.h"
@@ -25,9 +26,10 @@ namespace morva::game
     with no window, device, file or clock: the overlay passes every frame's step in and
     reads the state back; tests drive it the same way with a seeded generator.
 
-    It owns the play state and the progress records and is the only code that changes them;
-    everything else reads them through play() and progress(). Its helpers (the Board, the
-    stack hops) work on that state on its behalf and keep none of their own. What the rules
+    It owns the play state and the progress records; everything else reads them through
+    play(), progress() and parts(). Its parts of play work on that state on its behalf, and
+    the game's host drives a few of them itself through controls() (the lessons, the King
+    around the pause menu, a routed touch, the records between stages). What the rules
     need from outside (cues, the story, events, files) goes through the RulesHost; what they
     ask of the sound chip goes through the ChipControl. */
 class GameRules
@@ -68,13 +70,15 @@ public:
         start and pressed button, play's events, the King lesson's refusal) and the King around
         the pause menu and the shows (a gulp owed or dropped, the Super show's clock, its start,
         the rumble's stop), and a touch's way once the host has routed it: the pointer, the press
-        on the board and its release, the press on the results and its button. */
+        on the board and its release, the press on the results and its button; and the
+        progress records between stages (loaded, resume stage, best score, tallies, rankings). */
     struct Controls
     {
         Lessons& lessons;
         KingPlay& king;
         PlayTouches& touches;
         ResultsCount& results;
+        ProgressBook& progress;
     };
     const Controls& controls() noexcept { return controlsView; }
 
@@ -94,8 +98,6 @@ public:
     void enterStage (int stage, bool quickStart);
     /** A time-attack stage is dealt from a fixed seed. */
     void seedForTimeAttackStage (int stage);
-    /** The stage that CONTINUE starts, clamped to 0..512. */
-    void setResumeStage (int stage);
     /** CONTINUE: the start phase will go to this stage with a score of 0. */
     void requestResume (int stage);
     /** A stage code entered on the title: when it reads, the start phase will go to its stage
@@ -148,8 +150,6 @@ public:
     /** From the results back to the title: stage 1, score 0, the result loop off;
         skipEntrance: the title's opening is not played again. */
     void leaveResultsForTitle (bool skipEntrance);
-    /** The score becomes the best score when it beats it (never for a replay); true then. */
-    bool takeBestScore();
     /** The lesson whose board the next intro builds; off: an ordinary stage. */
     void setLessonMode (bool on, int lessonNumber);
 
@@ -180,10 +180,6 @@ public:
         (tools and tests that show one). */
     void placeChaser (int column, int row, float life);
 
-    /** Replaces the progress records with what the game files hold. */
-    void restoreProgress (const ProgressRecords& loaded);
-    /** Writes the tallies when they changed since their last write. */
-    void saveOwedTallies();
 
     //==============================================================================
     // Menus and modes.
@@ -192,9 +188,6 @@ public:
         held King is let go without its gulp, remembering whether its charge is worth gulping
         once the menu closes. */
     void releaseHolds();
-    /** Quit from the pause menu: the score the stage began with becomes the best score when it
-        beats it (never for a replay); true then. */
-    bool takeStageStartScore() noexcept;
     /** The side strip's way back to the title: a time-attack, lesson or replay run ends, the
         results' pending choices go, nothing stays held (a King is let go without its gulp) and
         the chip's queued notes are silenced. The caller enters the title. */
@@ -212,16 +205,6 @@ public:
     /** Every friend of the lesson's stage is saved. */
     void completeLessonStage();
 
-    //==============================================================================
-    // Rankings.
-
-    void setOwnName (const std::string& name);
-    /** True the first time. */
-    bool markRankingOpened() noexcept;
-    void setWorldBoardPending (int board, bool pending) noexcept;
-    /** A world board's reply: a better own value is taken (true when the best score rose), a
-        name when none is set, and the board's cache. */
-    bool takeWorldBoard (int board, const WrBoard& reply);
     /** The whole moment of play: the shared state and what each owner keeps of its own. */
     PlayMoment moment() const;
     /** Puts a whole moment of play in place, for tools and benchmarks that build one (from
@@ -295,7 +278,8 @@ private:
     ResultsCount results { ctx, kingQueue, kingPlay, stageEnd };
     Lessons lessons { ctx, scoring, kingQueue, stageEnd, fever };
     Parts partsView { music, kingPlay, lessons, stageEnd, scoring, touches, fever, results, phases };
-    Controls controlsView { lessons, kingPlay, touches, results };
+    ProgressBook book { ctx };
+    Controls controlsView { lessons, kingPlay, touches, results, book };
 };
 
 } // namespace morva::game

@@ -8,12 +8,6 @@
 namespace morva::game
 {
 
-void GameRules::saveOwedTallies()
-{
-    if (records.rescueTalliesDirty && host.saveRescueTallies (records))
-        records.rescueTalliesDirty = false;
-}
-
 //==============================================================================
 void GameRules::releaseHolds()
 {
@@ -81,59 +75,10 @@ void GameRules::completeLessonStage()
 }
 
 //==============================================================================
-void GameRules::setOwnName (const std::string& name)
-{
-    records.ownName = sanitizeRankName (name);
-}
-
-bool GameRules::markRankingOpened() noexcept
-{
-    return ! std::exchange (records.rankingOpened, true);
-}
-
-void GameRules::setWorldBoardPending (int board, bool pending) noexcept
-{
-    records.worldBoards[(size_t) std::clamp (board, 0, 1)].pending = pending;
-}
-
-bool GameRules::takeWorldBoard (int board, const WrBoard& reply)
-{
-    board = std::clamp (board, 0, 1);
-    bool hiScoreRose = false;
-    if (reply.hasSelf && reply.selfValue > 0)
-    {
-        if (board == scoreBoard && reply.selfValue > records.hiScore)
-        {
-            records.hiScore = reply.selfValue;
-            hiScoreRose = true;
-        }
-        if (board == timeBoard && (records.bestTimeAttack <= 0 || reply.selfValue < records.bestTimeAttack))
-            records.bestTimeAttack = reply.selfValue;
-        if (records.ownName.empty())
-        {
-            std::string name;
-            int kind = -1;
-            unpackRankName (reply.selfPackedName, name, kind);
-            if (name != "???")
-                records.ownName = sanitizeRankName (name);
-        }
-    }
-    takeWorldBoardReply (records.worldBoards[(size_t) board], reply);
-    return hiScoreRose;
-}
-
 } // namespace morva::game
 
 namespace morva::game
 {
-
-bool GameRules::takeStageStartScore() noexcept
-{
-    if (state.replayFromMap || phases.retryScore <= records.hiScore)
-        return false;
-    records.hiScore = phases.retryScore;
-    return true;
-}
 
 void GameRules::abandonRun()
 {

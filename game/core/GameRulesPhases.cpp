@@ -32,7 +32,7 @@ bool keepsSong (BimsyPhase phase, bool timeAttack) noexcept
 
 void GameRules::setPhase (BimsyPhase newPhase)
 {
-    saveOwedTallies();
+    book.saveOwedTallies();
 
     const auto previous = state.phase;
     state.phase = newPhase;

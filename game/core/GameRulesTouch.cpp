@@ -76,13 +76,6 @@ void GameRules::leaveResultsForTitle (bool skipEntrance)
         state.phaseClock = 3.0f;
 }
 
-bool GameRules::takeBestScore()
-{
-    if (state.replayFromMap || state.score <= records.hiScore)
-        return false;
-    records.hiScore = state.score;
-    return true;
-}
 
 //==============================================================================
 void GameRules::startTimeAttack()

@@ -91,7 +91,7 @@ TEST (GameRules, TheFirstUnclearedStageOfEachLap)
     for (int i = 0; i < 10; ++i)
         progress.stageStars[(size_t) i] = (std::int8_t) (1 + i % 3);
     progress.stageStars[256] = 2;
-    rules.restoreProgress (progress);
+    rules.controls().progress.restoreProgress (progress);
     EXPECT_EQ (getFirstUnclearedStage (rules.progress(), false), 11);
     EXPECT_EQ (getFirstUnclearedStage (rules.progress(), true), 258);
     EXPECT_TRUE (hasFirstLapStar (rules.progress()));
@@ -104,7 +104,7 @@ TEST (GameRules, TheResumeStageStaysOnTheMap)
     const std::pair<int, int> cases[] { { 17, 17 }, { 0, 0 }, { -3, 0 }, { 512, 512 }, { 513, 512 }, { 1 << 30, 512 } };
     for (const auto& [asked, kept] : cases)
     {
-        rules.setResumeStage (asked);
+        rules.controls().progress.setResumeStage (asked);
         EXPECT_EQ (rules.progress().resumeStage, kept) << asked;
     }
 }
