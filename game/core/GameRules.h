@@ -47,7 +47,6 @@ public:
 
     /** The game's random generator; every draw of the rules comes from it in a fixed order. */
     GameRandom& random() noexcept { return rng; }
-    const GameRandom& random() const noexcept { return rng; }
     Board& board() noexcept { return theBoard; }
 
     /** The parts of play, to read what each keeps of its own, and the phase machine's own
