@@ -65,12 +65,15 @@ public:
     };
     const Parts& parts() const noexcept { return partsView; }
 
-    /** The parts the game's host drives itself: the lessons (the practice list's scheduled
-        start and pressed button, play's events, the King lesson's refusal) and the King around
-        the pause menu and the shows (a gulp owed or dropped, the Super show's clock, its start,
-        the rumble's stop), and a touch's way once the host has routed it: the pointer, the press
-        on the board and its release, the press on the results and its button; and the
-        progress records between stages (loaded, resume stage, best score, tallies, rankings). */
+    /** The parts the game's host drives itself:
+        - lessons: the practice list's scheduled start and pressed button, play's events, the
+          King lesson's refusal;
+        - king: the gulp a pause menu put off or dropped, the Super show's clock and start,
+          the rumble's stop;
+        - touches and results: a touch the host has routed to play (the pointer, the finger's
+          moves, the release on the board) or to the results (the press and its button);
+        - progress: the records between stages (loaded, resume stage, best score, tallies,
+          rankings). */
     struct Controls
     {
         Lessons& lessons;
@@ -166,7 +169,7 @@ public:
     void tick (float dt);
 
     //==============================================================================
-    // Pointer and records.
+    // Pointer and effects.
 
     void addEffect (GameEffect effect);
 
@@ -178,7 +181,6 @@ public:
     /** Puts a chaser on the board at (or near) the cell, outside the waves that bring them
         (tools and tests that show one). */
     void placeChaser (int column, int row, float life);
-
 
     //==============================================================================
     // Menus and modes.

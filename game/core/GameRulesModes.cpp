@@ -1,5 +1,5 @@
-// The rules' side of the menus and modes: holds dropped and resumed around the pause menu, the
-// practice lessons, and the ranking records.
+// The rules' side of the menus and modes: holds dropped when the pause menu opens, the practice
+// lessons' way in and out, the way back to the title, and the colour-restore show's board.
 
 #include "GameRules.h"
 
@@ -75,11 +75,6 @@ void GameRules::completeLessonStage()
 }
 
 //==============================================================================
-} // namespace morva::game
-
-namespace morva::game
-{
-
 void GameRules::abandonRun()
 {
     if (state.timeAttack || state.lesson.lessonMode || state.replayFromMap)

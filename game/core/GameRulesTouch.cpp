@@ -1,5 +1,6 @@
-// The rules' side of the finger and of the results buttons, RETRY and the time-attack run: what
-// the overlay calls once it has routed a touch past its own layers.
+// The rules' side of a press on the board and of the finger's lift, RETRY, the way from the
+// results to the title and the time-attack run: what the overlay calls once it has routed a
+// touch past its own layers (the parts it drives itself take the rest of a touch).
 
 #include "GameRules.h"
 
