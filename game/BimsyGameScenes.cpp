@@ -153,7 +153,7 @@ void BimsyGame::updateResumeAfterScene (int afterStage)
     if (isRouletteStageAhead (stage) || rules.play().replayFromMap)
         return;
     const int before = rules.progress().resumeStage;
-    rules.setResumeStage (stage);
+    rules.controls().progress.setResumeStage (stage);
     if (rules.progress().resumeStage != before && ! suspended)
         saveStoryProgress();
 }
@@ -165,7 +165,7 @@ void BimsyGame::runAfterAction (int action, int afterStage)
     {
         case game::afterTitle:
         case game::afterTitleAndMap:
-            rules.takeBestScore();
+            rules.controls().progress.takeBestScore();
             saveHiScore (false);
             closeMap();
             rules.leaveResultsForTitle (true);
@@ -197,12 +197,12 @@ void BimsyGame::playStageFromScenePopup (int stageIndex)
     if (! isRouletteStageAhead (play.stageNumber) && ! play.replayFromMap)
     {
         const int before = rules.progress().resumeStage;
-        rules.setResumeStage (stageAfter (play.stageNumber));
+        rules.controls().progress.setResumeStage (stageAfter (play.stageNumber));
         if (rules.progress().resumeStage != before && ! suspended)
             saveStoryProgress();
     }
     markSceneSeen();
-    if (! play.replayFromMap && rules.takeBestScore())
+    if (! play.replayFromMap && rules.controls().progress.takeBestScore())
         saveHiScore (false);
 
     roulette.reset();
@@ -229,7 +229,7 @@ bool BimsyGame::goToStage (int stage, bool quickStart)
     if (! isRouletteStageAhead (stage) && ! rules.play().replayFromMap)
     {
         const int before = rules.progress().resumeStage;
-        rules.setResumeStage (stage);
+        rules.controls().progress.setResumeStage (stage);
         if (rules.progress().resumeStage != before && ! suspended)
             saveStoryProgress();
     }
