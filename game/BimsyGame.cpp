@@ -72,7 +72,7 @@ BimsyGame::~BimsyGame()
     if (! suspended)
     {
         saveHiScore (false);
-        rules.saveOwedTallies();
+        rules.controls().progress.saveOwedTallies();
     }
 }
 
@@ -104,7 +104,7 @@ void BimsyGame::runFrame()
         repaint();
     }
     dispatchRemoteTouches();
-    rules.flushRumbleStop (isMenuOpen());
+    rules.controls().king.flushRumbleStop (isMenuOpen());
 
     if (! isMenuOpen())
     {
@@ -121,7 +121,7 @@ void BimsyGame::tick (float dt)
     if (rules.parts().lessons.menuState().lessonStartTimer >= 0.0f)
     {
         // The screen fades while a lesson is on its way; nothing else moves.
-        if (rules.advanceLessonStart (dt))
+        if (rules.controls().lessons.advanceScheduledStart (dt))
             startLesson (rules.parts().lessons.menuState().lessonStartLesson);
         return;
     }

@@ -233,8 +233,8 @@ private:
     //==============================================================================
     // Lessons (BimsyGameModes.cpp).
 
-    std::vector<int> getUnlockedLessons() const { return rules.getUnlockedLessons(); }
-    int getNextUnlockedLesson() const { return rules.getNextUnlockedLesson(); }
+    std::vector<int> getUnlockedLessons() const { return rules.parts().lessons.getUnlockedLessons(); }
+    int getNextUnlockedLesson() const { return rules.parts().lessons.getNextUnlockedLesson(); }
     /** The lesson's title from the story's captions, else "LESSON " and its number. */
     juce::String getLessonTitle (int n) const;
     int getPracticeItemY() const;
@@ -243,12 +243,12 @@ private:
     void startLesson (int n);
     /** Back to the title's practice list. */
     void endLesson();
-    void resetLessonState() { rules.resetLessonState(); }
-    void onLessonEvent (int code, int value) { rules.lessonEvent (code, value); }
+    void resetLessonState() { rules.controls().lessons.reset(); }
+    void onLessonEvent (int code, int value) { rules.controls().lessons.onEvent (code, value); }
     bool isPointOnLessonUi (float x, float y) const;
-    bool checkKingLessonCharge() { return rules.checkKingLessonCharge(); }
+    bool checkKingLessonCharge() { return rules.controls().lessons.checkKingCharge(); }
     bool isLessonAtFirstStep() const;
-    std::vector<ResultButton> getLessonResultButtons() const { return rules.getLessonResultButtons(); }
+    std::vector<ResultButton> getLessonResultButtons() const { return rules.parts().lessons.getResultButtons(); }
     void drawLessonOverlay (juce::Graphics& g, bool topLayer);
 
     /** A touch from the phone remote; any thread. The game loop plays it on its next frame. */

@@ -71,7 +71,7 @@ void BimsyGame::EndingLink::recordEndingSeen (int variant)
         return;
     overlay.story.markSeen (variant == 2 ? "ending2" : "ending");
     if (variant != 2 && overlay.rules.progress().resumeStage <= lapLength)
-        overlay.rules.setResumeStage (lapLength + 1);
+        overlay.rules.controls().progress.setResumeStage (lapLength + 1);
     overlay.saveStoryProgress();
 }
 
@@ -99,7 +99,7 @@ void BimsyGame::startEndingScene (bool fromMemories, int variant)
         return;
     story.startEndingScene (fromMemories, variant, endingLink);
     releaseHolds();
-    if (! fromMemories && ! rules.play().replayFromMap && rules.takeBestScore())
+    if (! fromMemories && ! rules.play().replayFromMap && rules.controls().progress.takeBestScore())
         saveHiScore (false);
     repaint();
 }
@@ -156,7 +156,7 @@ void BimsyGame::closeEnding()
     if (! rules.play().replayFromMap)
     {
         const int before = rules.progress().resumeStage;
-        rules.setResumeStage (variant == 2 ? 0 : lapLength + 1);
+        rules.controls().progress.setResumeStage (variant == 2 ? 0 : lapLength + 1);
         if (rules.progress().resumeStage != before && ! suspended)
             saveStoryProgress();
     }

@@ -252,7 +252,7 @@ void BimsyGame::closeMenu()
     const auto& play = rules.play();
     if (play.superBonusShow && play.bonusShowTimer > 0.0f)
     {
-        rules.shiftSuperShowClock (nowMs() - openedAt);
+        rules.controls().king.shiftSuperShowClock (nowMs() - openedAt);
         sound.cues().playKingShowJingle ((double) (rules.parts().king.state().bonusShowLength - play.bonusShowTimer), false);
     }
     else if (play.bonusShowTimer > 0.0f && rules.parts().king.state().bonusShowLength - play.bonusShowTimer < 1.8f)
@@ -265,7 +265,7 @@ void BimsyGame::closeMenu()
         story.resumeSceneSong (nowMs());
         resumeSceneSongSound();
     }
-    rules.resumeKingAfterMenu();
+    rules.controls().king.resumeAfterMenu();
     rulesChip.setBeatLoop (shouldChipRunAfterMenu());
     repaint();
 }
@@ -338,7 +338,7 @@ void BimsyGame::runMenuAction (int id)
 
     // Quit and retry leave the music as the menu left it.
     pauseMenu.close();
-    rules.dropKingRelease();
+    rules.controls().king.dropRelease();
     const auto& play = rules.play();
     if (play.lesson.lessonMode)
     {
@@ -369,11 +369,11 @@ void BimsyGame::quitFromMenu()
 
     if (! timeAttack)
     {
-        if (rules.takeStageStartScore())
+        if (rules.controls().progress.takeStageStartScore())
             saveHiScore (true);
         if (const int stage = rules.play().stageNumber; ! isRouletteStageAhead (stage))
         {
-            rules.setResumeStage (stage);
+            rules.controls().progress.setResumeStage (stage);
             saveStoryProgress();
         }
     }
@@ -407,7 +407,7 @@ void BimsyGame::returnToTitle()
     if (! story.getScenePlay().active && (int) play.phase >= (int) BimsyPhase::intro && ! run
         && ! isRouletteStageAhead (play.stageNumber) && ! play.replayFromMap)
     {
-        rules.setResumeStage (getShownStageNumber());
+        rules.controls().progress.setResumeStage (getShownStageNumber());
         saveStoryProgress();
     }
 

@@ -5,6 +5,7 @@
 
 #include "core/CastNames.h"
 #include "core/Lessons.h"
+#include "core/ProgressRules.h"
 #include "lessons/LessonGuide.h"
 #include "menus/MenuPainters.h"
 
@@ -20,7 +21,7 @@ using game::RankingView;
 
 void BimsyGame::startTimeAttack()
 {
-    rules.resetLessonState();
+    rules.controls().lessons.reset();
     rankingView.close();
     closeMap();
     dismissShareCard();
@@ -43,7 +44,7 @@ void BimsyGame::finishTimeAttack (bool cleared)
             && mayTalkToWorld())
             onWorldSubmit (game::timeBoard, end.hundredths, (juce::int64) packRankName());
     }
-    if (rules.markRankingOpened())
+    if (rules.controls().progress.markRankingOpened())
         saveRankFile();
     titleTapBlockedUntil = nowMs() + 600.0;
     repaint();
@@ -76,7 +77,7 @@ void BimsyGame::openRankingView()
 {
     rankingView.open();
     sound.playCue (game::GameCue::rise);
-    if (rules.markRankingOpened())
+    if (rules.controls().progress.markRankingOpened())
         saveRankFile();
     if (rules.progress().ownName.empty())
         openNameEntry();
@@ -193,7 +194,7 @@ void BimsyGame::handleNameEntryKey (int key)
         case RankingView::KeyResult::nothingToDelete:
         case RankingView::KeyResult::emptyName: sound.playCue (game::GameCue::buzz); break;
         case RankingView::KeyResult::finished:
-            rules.setOwnName (rankingView.state().nameEditText);
+            rules.controls().progress.setOwnName (rankingView.state().nameEditText);
             saveRankFile();
             sound.playCue (game::GameCue::success);
             syncWorldRanking();
@@ -260,7 +261,7 @@ bool BimsyGame::handleRankingKey (const juce::KeyPress& key)
 
 juce::Rectangle<int> BimsyGame::getTrophyBounds() const
 {
-    return game::getTrophyBounds (hasMemories(), isStoryStarted() || rules.hasFirstLapStar());
+    return game::getTrophyBounds (hasMemories(), isStoryStarted() || game::hasFirstLapStar (rules.progress()));
 }
 
 juce::String BimsyGame::getCastDisplayName (int kind)
@@ -293,7 +294,7 @@ bool BimsyGame::handleTitleScreens (float x, float y)
 
 void BimsyGame::pressPractice (float x, float y)
 {
-    rules.setLessonButtonPressed (-1);
+    rules.controls().lessons.pressButton (-1);
     const auto lessons = getUnlockedLessons();
     for (size_t i = 0; i < lessons.size(); ++i)
     {
@@ -306,7 +307,7 @@ void BimsyGame::pressPractice (float x, float y)
         }
     }
     if (x >= 32.0f && x < 96.0f && y >= 408.0f && y < 472.0f)
-        rules.setLessonButtonPressed (6);
+        rules.controls().lessons.pressButton (6);
 }
 
 bool BimsyGame::pressTitleMenu (float x, float y)
@@ -341,7 +342,7 @@ void BimsyGame::releaseLessonButton()
 {
     const auto& play = rules.play();
     const int button = rules.parts().lessons.menuState().lessonButtonPressed;
-    rules.setLessonButtonPressed (-1);
+    rules.controls().lessons.pressButton (-1);
     const float x = play.pointerX, y = play.pointerY;
 
     if (rules.parts().phases.practiceMenuOpen && play.phase == BimsyPhase::title)
@@ -393,13 +394,13 @@ juce::String BimsyGame::getLessonTitle (int n) const
 
 int BimsyGame::getPracticeItemY() const
 {
-    return story.hasSeen ("story10") || rules.hasFirstLapStar() ? 356 : 328;
+    return story.hasSeen ("story10") || game::hasFirstLapStar (rules.progress()) ? 356 : 328;
 }
 
 void BimsyGame::requestLessonStart (int n)
 {
     touchTracker = {};
-    rules.requestLessonStart (n);
+    rules.controls().lessons.requestStart (n);
     repaint();
 }
 

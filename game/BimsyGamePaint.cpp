@@ -38,12 +38,12 @@ game::ScreenFacts BimsyGame::makeScreenFacts() const
     facts.lessonTitle = getLessonTitle (play.lesson.lessonNumber);
     facts.lessonAtFirstStep = isLessonAtFirstStep();
     facts.menuOpen = isMenuOpen();
-    facts.openTargets = rules.countOpenTargets();
+    facts.openTargets = rules.parts().scoring.countOpenTargets();
 
     if (play.phase == BimsyPhase::results)
     {
-        if (rules.isResultReadyForTap())
-            facts.resultButtons = rules.getResultButtons();
+        if (rules.parts().results.isResultReadyForTap())
+            facts.resultButtons = rules.parts().results.getResultButtons();
         facts.scoreWorldRank = getWorldRank (game::scoreBoard, play.score, facts.scoreRankLive);
     }
     return facts;

@@ -24,7 +24,7 @@ void BimsyGame::hidePhoneQr()
 bool BimsyGame::mayOfferRemote() const
 {
     const auto& play = rules.play();
-    return windowMode && play.phase == game::BimsyPhase::results && play.stageNumber == 10 && rules.isResultReadyForTap()
+    return windowMode && play.phase == game::BimsyPhase::results && play.stageNumber == 10 && rules.parts().results.isResultReadyForTap()
         && ! play.timeAttack && ! play.lesson.lessonMode && ! play.replayFromMap && ! suspended
         && ! story.getScenePlay().active && ! isMenuOpen() && ! phone.isPanelShown();
 }
@@ -70,7 +70,7 @@ void BimsyGame::flushEvent36()
 {
     // A stop the play owes goes now (and only once); otherwise one is sent anyway.
     if (rules.parts().king.state().rumbleStopOwed)
-        rules.flushRumbleStop (true);
+        rules.controls().king.flushRumbleStop (true);
     else if (onGameEvent)
         onGameEvent (game::GameEvents::stop, 0.0f);
 }

@@ -58,7 +58,7 @@ void BimsyGame::loadSavedGame()
         records.rescueTalliesDirty = std::any_of (records.stageStars.begin(), records.stageStars.begin() + lapLength,
                                                   [] (std::int8_t s) { return s > 0; });
     }
-    rules.restoreProgress (records);
+    rules.controls().progress.restoreProgress (records);
     if (starsToRewrite)
         saveStars();
 
@@ -243,7 +243,7 @@ void BimsyGame::requestWorldBoards()
     const Alive self { this };
     for (int board = 0; board < 2; ++board)
     {
-        rules.setWorldBoardPending (board, true);
+        rules.controls().progress.setWorldBoardPending (board, true);
         onWorldFetch (board, 50, [self, board, serial] (const WrBoard& reply)
         {
             if (self != nullptr)
@@ -256,10 +256,10 @@ void BimsyGame::takeWorldReply (int board, int serial, const WrBoard& reply)
 {
     if (! worldRanking.isCurrent (serial))
         return;
-    rules.setWorldBoardPending (board, false);
+    rules.controls().progress.setWorldBoardPending (board, false);
     if (reply.ok)
     {
-        if (rules.takeWorldBoard (board, reply))
+        if (rules.controls().progress.takeWorldBoard (board, reply))
             saveHiScore (false);
         saveRankFile();
     }

@@ -131,7 +131,7 @@ void BimsyGame::RulesLink::sendRumbleStop()
 // harness of the rules alone can watch them.
 void BimsyGame::RulesLink::onLessonEvent (int code, int value)
 {
-    overlay.rules.lessonEvent (code, value);
+    overlay.rules.controls().lessons.onEvent (code, value);
 }
 
 bool BimsyGame::RulesLink::isPointOnLessonUi (float x, float y) const
@@ -141,7 +141,7 @@ bool BimsyGame::RulesLink::isPointOnLessonUi (float x, float y) const
 
 bool BimsyGame::RulesLink::refusesKingGulp() const
 {
-    return overlay.rules.checkKingLessonCharge();
+    return overlay.rules.controls().lessons.checkKingCharge();
 }
 
 void BimsyGame::RulesLink::completeLessonStage()

@@ -154,7 +154,7 @@ void BimsyGame::updateResumeAfterScene (int afterStage)
     if (isRouletteStageAhead (stage) || rules.play().replayFromMap)
         return;
     const int before = rules.progress().resumeStage;
-    rules.setResumeStage (stage);
+    rules.controls().progress.setResumeStage (stage);
     if (rules.progress().resumeStage != before && ! suspended)
         saveStoryProgress();
 }
@@ -166,7 +166,7 @@ void BimsyGame::runAfterAction (int action, int afterStage)
     {
         case game::afterTitle:
         case game::afterTitleAndMap:
-            rules.takeBestScore();
+            rules.controls().progress.takeBestScore();
             saveHiScore (false);
             closeMap();
             rules.leaveResultsForTitle (true);
@@ -198,12 +198,12 @@ void BimsyGame::playStageFromScenePopup (int stageIndex)
     if (! isRouletteStageAhead (play.stageNumber) && ! play.replayFromMap)
     {
         const int before = rules.progress().resumeStage;
-        rules.setResumeStage (stageAfter (play.stageNumber));
+        rules.controls().progress.setResumeStage (stageAfter (play.stageNumber));
         if (rules.progress().resumeStage != before && ! suspended)
             saveStoryProgress();
     }
     markSceneSeen();
-    if (! play.replayFromMap && rules.takeBestScore())
+    if (! play.replayFromMap && rules.controls().progress.takeBestScore())
         saveHiScore (false);
 
     roulette.reset();
@@ -230,7 +230,7 @@ bool BimsyGame::goToStage (int stage, bool quickStart)
     if (! isRouletteStageAhead (stage) && ! rules.play().replayFromMap)
     {
         const int before = rules.progress().resumeStage;
-        rules.setResumeStage (stage);
+        rules.controls().progress.setResumeStage (stage);
         if (rules.progress().resumeStage != before && ! suspended)
             saveStoryProgress();
     }

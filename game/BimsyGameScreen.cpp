@@ -160,7 +160,7 @@ void BimsyGame::beginGameTouch (const juce::MouseEvent& e, juce::Point<float> lo
         if (auto* other = juce::Desktop::getInstance().getMouseSource (touchTracker.getOwner()))
             otherStillDown = other->isDragging();
 
-    switch (touchTracker.decide (source, otherStillDown, rules.isHolding()))
+    switch (touchTracker.decide (source, otherStillDown, rules.parts().touches.isHolding()))
     {
         case game::TouchTracker::Press::ignore:
             return;

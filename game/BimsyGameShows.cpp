@@ -108,7 +108,7 @@ void BimsyGame::startEnding (int variant, bool fromMemories)
     dismissShareCard();
     releaseHolds();
     // A replay and a stage replayed from a finished map page keep the best score as it was.
-    if (! fromMemories && ! rules.play().replayFromMap && rules.takeBestScore())
+    if (! fromMemories && ! rules.play().replayFromMap && rules.controls().progress.takeBestScore())
         saveHiScore (false);
     repaint();
 }
@@ -270,7 +270,7 @@ void BimsyGame::drawSuperBonusShow (juce::Graphics& g, float t) const
 
 void BimsyGame::startSuperBonusShow()
 {
-    rules.startSuperBonusShow();
+    rules.controls().king.startSuperBonusShow();
     repaint();
 }
 

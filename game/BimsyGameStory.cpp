@@ -4,6 +4,7 @@
 
 #include "BimsyGame.h"
 
+#include "core/ProgressRules.h"
 #include "paint/RoundButton.h"
 #include "paint/TitleScreen.h"
 #include "share/Screenshot.h"
@@ -37,18 +38,18 @@ bool BimsyGame::saveScreenshot (const juce::Image& image, bool reveal)
 
 bool BimsyGame::hasProgress() const
 {
-    return isStoryStarted() || rules.hasFirstLapStar();
+    return isStoryStarted() || game::hasFirstLapStar (rules.progress());
 }
 
 int BimsyGame::getShownStageNumber() const
 {
-    return rules.getShownStageNumber();
+    return game::getShownStageNumber (rules.play());
 }
 
 
 int BimsyGame::getFirstUnclearedStage() const
 {
-    return rules.getFirstUnclearedStage (isEndingReached());
+    return game::getFirstUnclearedStage (rules.progress(), isEndingReached());
 }
 
 int BimsyGame::getTitleStartButtonY() const

@@ -27,7 +27,7 @@ void BimsyGame::touchDown (float x, float y)
 {
     x = clampOntoScreen (x, screenWidth);
     y = clampOntoScreen (y, screenHeight);
-    rules.pressPointer (x, y);
+    rules.controls().touches.pressPointer (x, y);
 
     if (phone.isPanelShown())
     {
@@ -61,17 +61,17 @@ void BimsyGame::pressPlayScreens (float x, float y)
     const auto phase = play.phase;
     if (play.lesson.lessonMode && phase == BimsyPhase::clear)
     {
-        rules.setLessonButtonPressed (-1);
+        rules.controls().lessons.pressButton (-1);
         if (play.lesson.lessonSuccessTimer >= 0.8f)
             for (const auto& b : getLessonResultButtons())
                 if (std::abs (x - (float) b.x) <= 32.0f && std::abs (y - (float) b.y) <= 32.0f)
-                    rules.setLessonButtonPressed (b.id);
+                    rules.controls().lessons.pressButton (b.id);
         return;
     }
 
     if (phase == BimsyPhase::clear || phase == BimsyPhase::results)
     {
-        rules.pressResults (x, y);
+        rules.controls().results.press (x, y);
         return;
     }
     if (phase != BimsyPhase::deal && phase != BimsyPhase::play)
@@ -91,7 +91,7 @@ void BimsyGame::pressPlayScreens (float x, float y)
 
 void BimsyGame::touchDrag (float x, float y)
 {
-    rules.dragPointer (clampOntoScreen (x, screenWidth), clampOntoScreen (y, screenHeight));
+    rules.controls().touches.drag (clampOntoScreen (x, screenWidth), clampOntoScreen (y, screenHeight));
 }
 
 void BimsyGame::touchUp()
@@ -99,8 +99,8 @@ void BimsyGame::touchUp()
     rules.releasePointer();
     if (rules.parts().lessons.menuState().lessonStartTimer >= 0.0f)
     {
-        rules.setLessonButtonPressed (-1);
-        rules.forgetPress();
+        rules.controls().lessons.pressButton (-1);
+        rules.controls().touches.forgetPress();
         return;
     }
     if (rules.parts().lessons.menuState().lessonButtonPressed >= 0)
@@ -116,17 +116,17 @@ void BimsyGame::touchUp()
         releaseRankingView();
         return;
     }
-    rules.releaseBoard();
+    rules.controls().touches.release();
 }
 
 //==============================================================================
 void BimsyGame::releaseResultsButton()
 {
     // A button acts only when the press and the release are both on it.
-    const int button = rules.takePressedResultButton();
+    const int button = rules.controls().results.takePressedButton();
     const auto& play = rules.play();
-    if (button < 0 || play.phase != BimsyPhase::results || ! rules.isResultReadyForTap()
-        || rules.getResultButtonAt (play.pointerX, play.pointerY) != button)
+    if (button < 0 || play.phase != BimsyPhase::results || ! rules.parts().results.isResultReadyForTap()
+        || rules.parts().results.getResultButtonAt (play.pointerX, play.pointerY) != button)
         return;
 
     const int stage = play.stageNumber;
@@ -160,7 +160,7 @@ void BimsyGame::leaveResultsForTitle()
     if (! isRouletteStageAhead (stage))
     {
         const int before = rules.progress().resumeStage;
-        rules.setResumeStage (getShownStageNumber());
+        rules.controls().progress.setResumeStage (getShownStageNumber());
         if (rules.progress().resumeStage != before && ! suspended)
             saveStoryProgress();
     }
@@ -182,7 +182,7 @@ void BimsyGame::leaveResultsForTitle()
     }
 
     playCue (game::GameCue::chime);
-    if (rules.takeBestScore())
+    if (rules.controls().progress.takeBestScore())
         saveHiScore (false);
     rules.leaveResultsForTitle (! timeUp);
     titleTapBlockedUntil = env.clock->getHiResMs() + 400.0;
@@ -226,7 +226,7 @@ void BimsyGame::leaveResultsForNext (int button)
 
 void BimsyGame::playCue (game::GameCue cue)
 {
-    if (rules.isSoundAllowed())
+    if (game::isSoundAllowed (rulesLink, rules.play()))
         rulesLink.playCue (cue, 0);
 }
 

@@ -171,10 +171,8 @@ public:
     /** Composes the frame: the screen of the phase, its layers and fades. */
     void renderScreen();
 
-    /** Game touches on the logical screen. Positions are clamped onto the 320 x 480 screen here,
-        where every touch enters the game (a mouse, a phone, a test); a position that is not a
-        number counts as the screen's top left corner. A press only notes what lies under it;
-        the release acts. */
+    /** Game touches on the logical screen, played at once (BimsyGame.h says how they are held
+        onto the screen and what a press and a release do). */
     void touchDown (float x, float y);
     void touchDrag (float x, float y);
     void touchUp();
@@ -183,50 +181,32 @@ public:
 
     //==============================================================================
     // Operations the tools, benchmarks and tests drive directly, as the player's taps would.
+    // Each is the game's own operation of that name; BimsyGame.h says what it does.
 
-    /** Goes to a stage: a time-attack stage at once from its fixed seed; otherwise the stage is
-        remembered for CONTINUE and, when a scene is due before it, the scene plays first
-        (true) and the stage follows when it ends; else the stage intro starts (false). */
     bool goToStage (int stage, bool quickStart);
-    /** Plays scene `index`; afterAction (game::SceneAfterAction) says what follows its end. */
     void startScene (int index, int afterAction, int stage, bool fromMemories, bool keepSong, bool replay);
     void startEnding (int variant, bool fromMemories);
-    /** The ending scene after the celebration (variant 1 or 2). */
     void startEndingScene (bool fromMemories, int variant);
-    /** From MEMORIES: stage 256 set up grey, then the show from its lead-in. */
     void replayColourRestore();
-    /** The Super King POS show starts as a gulp that saved every friend left starts it. */
     void startSuperBonusShow();
-    /** A run of time attack from stage 1; whatever the title showed closes. */
     void startTimeAttack();
     void startLesson (int n);
-    /** The lesson starts 0.4 s from now (the screen fades meanwhile). */
     void requestLessonStart (int n);
-    /** Opens the map with the tap cue (the first opening may spin the roulette). */
     void openMap();
     void closeMap();
-    /** The board of a stage (1..512) right after its deal, as a hidden second game renders it. */
     juce::Image makeStagePreview (int stage);
-    /** Opens MEMORIES on its first page with the tap cue. */
     void openMemories();
     void openRankingView();
     void openMenu();
     void closeMenu();
-    /** A channel's level (0 music, 1 effects); 0 switches it off and keeps its level. */
     void setVolumeLevel (int channel, int level);
     void toggleBgm();
     void toggleSe();
-    /** The phone button: starts the phone remote (a new address each time) and shows its QR
-        panel, or hides a shown panel. */
     void startPhoneRemote();
-    /** The vibration switch; its file is written only while a host sets onGameEvent. */
     void setHapticsEnabled (bool on);
     void addPopupText (const juce::String& text, float x, float y, juce::uint32 colour, float life);
-    /** A row of the game's text table in the game language; empty for a row it lacks. */
     juce::String getUiText (int row) const;
-    /** The top y of the playing scene's dialogue window. */
     int getDialogueWindowY() const;
-    /** The ending scene alone, without its buttons, as a 960 x 1440 RGB picture. */
     juce::Image renderEndingScreenshot() const;
 
 private:

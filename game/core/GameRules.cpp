@@ -35,11 +35,6 @@ void GameRules::seedForTimeAttackStage (int stage)
     rng.setSeed ((std::int64_t) stage + 26092900);
 }
 
-void GameRules::setResumeStage (int stage)
-{
-    records.resumeStage = std::clamp (stage, 0, 2 * ProgressRecords::stagesPerLap);
-}
-
 void GameRules::requestResume (int stage)
 {
     phases.resumePending = true;
@@ -132,7 +127,7 @@ void GameRules::tick (float dt)
 {
     if (lessons.menuState().lessonStartTimer >= 0.0f)
     {
-        if (advanceLessonStart (dt))
+        if (lessons.advanceScheduledStart (dt))
             startLesson (lessons.menuState().lessonStartLesson);
         return;
     }
@@ -144,23 +139,6 @@ void GameRules::tick (float dt)
 void GameRules::addEffect (GameEffect effect)
 {
     state.effects.push_back (std::move (effect));
-}
-
-void GameRules::pressPointer (float x, float y)
-{
-    state.pointerX = x;
-    state.pointerY = y;
-    state.pointerDown = true;
-}
-
-bool GameRules::isHolding() const noexcept
-{
-    return state.heldPiece >= 0 || state.heldStack >= 0 || state.kingHeld;
-}
-
-void GameRules::restoreProgress (const ProgressRecords& loaded)
-{
-    records = loaded;
 }
 
 PlayMoment GameRules::moment() const
@@ -180,45 +158,9 @@ void GameRules::restorePlay (const PlayMoment& moment)
     results.restore (moment.results);
 }
 
-bool GameRules::isSoundAllowed() const
-{
-    return game::isSoundAllowed (host, state);
-}
-
 void GameRules::queueTone (const ChipTone& tone)
 {
     chip.queueTone (tone);
-}
-
-int GameRules::getShownStageNumber() const noexcept
-{
-    const bool finished = state.phase == BimsyPhase::clear || state.phase == BimsyPhase::results;
-    if (! finished || state.timeUp)
-        return state.stageNumber;
-    if (state.stageNumber == ProgressRecords::stagesPerLap || state.stageNumber >= 2 * ProgressRecords::stagesPerLap)
-        return 0;
-    return state.stageNumber + 1;
-}
-
-int GameRules::getFirstUnclearedStage (bool endingReached) const noexcept
-{
-    const int first = endingReached ? ProgressRecords::stagesPerLap : 0;
-    for (int i = first; i < first + ProgressRecords::stagesPerLap; ++i)
-        if (records.stageStars[(size_t) i] <= 0)
-            return i + 1;
-    return first + ProgressRecords::stagesPerLap;
-}
-
-bool GameRules::hasFirstLapStar() const noexcept
-{
-    return std::any_of (records.stageStars.begin(), records.stageStars.begin() + ProgressRecords::stagesPerLap,
-                        [] (std::int8_t stars) { return stars > 0; });
-}
-
-bool GameRules::hasFullStarsBeforeLastStage() const noexcept
-{
-    return std::all_of (records.stageStars.begin(), records.stageStars.begin() + ProgressRecords::stagesPerLap - 1,
-                        [] (std::int8_t stars) { return stars >= 3; });
 }
 
 } // namespace morva::game

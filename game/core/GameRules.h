@@ -11,6 +11,7 @@
 #include "PlayContext.h"
 #include "PlayState.h"
 #include "PlayTouches.h"
+#include "ProgressBook.h"
 #include "Rankings.h"
 #include "ResultsCount.h"
 #include "RulesHost.h"
@@ -25,9 +26,10 @@ namespace morva::game
     with no window, device, file or clock: the overlay passes every frame's step in and
     reads the state back; tests drive it the same way with a seeded generator.
 
-    It owns the play state and the progress records and is the only code that changes them;
-    everything else reads them through play() and progress(). Its helpers (the Board, the
-    stack hops) work on that state on its behalf and keep none of their own. What the rules
+    It owns the play state and the progress records; everything else reads them through
+    play(), progress() and parts(). Its parts of play work on that state on its behalf, and
+    the game's host drives a few of them itself through controls() (the lessons, the King
+    around the pause menu, a routed touch, the records between stages). What the rules
     need from outside (cues, the story, events, files) goes through the RulesHost; what they
     ask of the sound chip goes through the ChipControl. */
 class GameRules
@@ -45,7 +47,6 @@ public:
 
     /** The game's random generator; every draw of the rules comes from it in a fixed order. */
     GameRandom& random() noexcept { return rng; }
-    const GameRandom& random() const noexcept { return rng; }
     Board& board() noexcept { return theBoard; }
 
     /** The parts of play, to read what each keeps of its own, and the phase machine's own
@@ -64,6 +65,25 @@ public:
     };
     const Parts& parts() const noexcept { return partsView; }
 
+    /** The parts the game's host drives itself:
+        - lessons: the practice list's scheduled start and pressed button, play's events, the
+          King lesson's refusal;
+        - king: the gulp a pause menu put off or dropped, the Super show's clock and start,
+          the rumble's stop;
+        - touches and results: a touch the host has routed to play (the pointer, the finger's
+          moves, the release on the board) or to the results (the press and its button);
+        - progress: the records between stages (loaded, resume stage, best score, tallies,
+          rankings). */
+    struct Controls
+    {
+        Lessons& lessons;
+        KingPlay& king;
+        PlayTouches& touches;
+        ResultsCount& results;
+        ProgressBook& progress;
+    };
+    const Controls& controls() noexcept { return controlsView; }
+
     //==============================================================================
     // Phases.
 
@@ -80,8 +100,6 @@ public:
     void enterStage (int stage, bool quickStart);
     /** A time-attack stage is dealt from a fixed seed. */
     void seedForTimeAttackStage (int stage);
-    /** The stage that CONTINUE starts, clamped to 0..512. */
-    void setResumeStage (int stage);
     /** CONTINUE: the start phase will go to this stage with a score of 0. */
     void requestResume (int stage);
     /** A stage code entered on the title: when it reads, the start phase will go to its stage
@@ -104,9 +122,6 @@ public:
     /** A replay of the show from MEMORIES: stage 256 set up grey (the show not armed) with a
         score of 0 and a quick intro, then straight into its deal 1 s in. */
     void prepareColourRestoreReplay();
-    /** The Super King POS show starts as a gulp that saved every friend left starts it (tools
-        and tests that show it without playing up to it). */
-    void startSuperBonusShow();
     /** A time-attack run: ten stages against the clock, one song throughout. */
     void setTimeAttack (bool running);
     /** The stage is replayed from the map: it changes no record. */
@@ -137,8 +152,6 @@ public:
     /** From the results back to the title: stage 1, score 0, the result loop off;
         skipEntrance: the title's opening is not played again. */
     void leaveResultsForTitle (bool skipEntrance);
-    /** The score becomes the best score when it beats it (never for a replay); true then. */
-    bool takeBestScore();
     /** The lesson whose board the next intro builds; off: an ordinary stage. */
     void setLessonMode (bool on, int lessonNumber);
 
@@ -156,48 +169,18 @@ public:
     void tick (float dt);
 
     //==============================================================================
-    // Pointer and records.
+    // Pointer and effects.
 
     void addEffect (GameEffect effect);
 
-    /** The pointer as the touch handlers see it, in logical screen coordinates. */
-    void pressPointer (float x, float y);
     /** The finger lifts (first of every release): the pointer is up, a results press ends. */
     void releasePointer();
-    /** A press on the clear or results screen: held for the fast-forward, a button noted. */
-    void pressResults (float x, float y);
     /** A press on the board in Deal (the deal ends at once) or Play. */
     void pressBoard (float x, float y);
-    /** The finger moves. */
-    void dragPointer (float x, float y);
-    /** The release of a press on the board: a delivery, a miss, a gulp, a drop. */
-    void releaseBoard();
-    /** The press is dropped: its release will do nothing. */
-    void forgetPress() noexcept;
-    /** The results button the press was on, or -1; taking it clears it. */
-    int takePressedResultButton() noexcept;
-    /** A piece, a stack or the King is carried. */
-    bool isHolding() const noexcept;
 
-    /** The results buttons take taps now. */
-    bool isResultReadyForTap() const noexcept { return results.isReadyForTap(); }
-    std::vector<ResultButton> getResultButtons() const { return results.getButtons(); }
-    int getResultButtonAt (float x, float y) const { return results.getButtonAt (x, y); }
-
-    /** The held King is let go (the pause menu does so too). */
-    void startKingGulp();
-    /** A host that rumbles is owed its stop event once the King is no longer held. */
-    void flushRumbleStop (bool menuOpen);
-    /** The open friends the King could gulp now. */
-    int countOpenTargets() const noexcept { return scoring.countOpenTargets(); }
     /** Puts a chaser on the board at (or near) the cell, outside the waves that bring them
         (tools and tests that show one). */
     void placeChaser (int column, int row, float life);
-
-    /** Replaces the progress records with what the game files hold. */
-    void restoreProgress (const ProgressRecords& loaded);
-    /** Writes the tallies when they changed since their last write. */
-    void saveOwedTallies();
 
     //==============================================================================
     // Menus and modes.
@@ -206,78 +189,31 @@ public:
         held King is let go without its gulp, remembering whether its charge is worth gulping
         once the menu closes. */
     void releaseHolds();
-    /** The pause menu closed: a King let go at its opening gulps now (in Play), else its charge
-        returns to 0. */
-    void resumeKingAfterMenu();
-    /** Quit or retry from the pause menu: no gulp is owed and the charge is gone. */
-    void dropKingRelease() noexcept;
-    /** The pause menu was open this long: the Super King POS show, which runs on the
-        high-resolution clock, continues where it stood. */
-    void shiftSuperShowClock (double pausedMs) noexcept;
-    /** Quit from the pause menu: the score the stage began with becomes the best score when it
-        beats it (never for a replay); true then. */
-    bool takeStageStartScore() noexcept;
     /** The side strip's way back to the title: a time-attack, lesson or replay run ends, the
         results' pending choices go, nothing stays held (a King is let go without its gulp) and
         the chip's queued notes are silenced. The caller enters the title. */
     void abandonRun();
     /** The title's practice list. */
     void setPracticeMenuOpen (bool open) noexcept;
-    void setLessonButtonPressed (int button) noexcept;
 
     //==============================================================================
     // Lessons.
 
-    /** The lesson starts 0.4 s from now. */
-    void requestLessonStart (int n);
-    /** The scheduled start's clock; true once it is due. */
-    bool advanceLessonStart (float dt) noexcept;
     /** Lesson n's stage from its seed, then its intro. */
     void startLesson (int n);
     /** Leaves the lesson for the title's practice list. */
     void endLesson();
-    void resetLessonState() noexcept;
-    void lessonEvent (int code, int value);
     /** Every friend of the lesson's stage is saved. */
     void completeLessonStage();
-    /** The King lesson refuses a release too weak for the open friends (true). */
-    bool checkKingLessonCharge();
-    std::vector<int> getUnlockedLessons() const { return lessons.getUnlockedLessons(); }
-    int getNextUnlockedLesson() const { return lessons.getNextUnlockedLesson(); }
-    std::vector<ResultButton> getLessonResultButtons() const { return lessons.getResultButtons(); }
 
-    //==============================================================================
-    // Rankings.
-
-    void setOwnName (const std::string& name);
-    /** True the first time. */
-    bool markRankingOpened() noexcept;
-    void setWorldBoardPending (int board, bool pending) noexcept;
-    /** A world board's reply: a better own value is taken (true when the best score rose), a
-        name when none is set, and the board's cache. */
-    bool takeWorldBoard (int board, const WrBoard& reply);
     /** The whole moment of play: the shared state and what each owner keeps of its own. */
     PlayMoment moment() const;
     /** Puts a whole moment of play in place, for tools and benchmarks that build one (from
         moment()); the rules go on from it as if they had played their way there. */
     void restorePlay (const PlayMoment& moment);
-
-    /** Music or effects can be heard and no Super King POS show holds the chip. */
-    bool isSoundAllowed() const;
-
-    /** The stage number the screen shows: the next stage in the clear and results phases
-        (unless time ran out; 0 after stage 256 and from 512), else the current one. */
-    int getShownStageNumber() const noexcept;
-    /** The first stage without a star in the current lap: 1..256, or 257..512 once the
-        first ending was reached; the lap's last stage when every stage holds a star. */
-    int getFirstUnclearedStage (bool endingReached) const noexcept;
-    /** Any stage of the first lap holds a star. */
-    bool hasFirstLapStar() const noexcept;
 private:
     /** Set by a replay of the colour-restore show while it sets up its stage. */
     void setColourRestoreReplay (bool replaying);
-    /** Every stage 1..255 of the first lap holds three stars. */
-    bool hasFullStarsBeforeLastStage() const noexcept;
 
     // Phase entry.
     void enterPhaseWork (BimsyPhase previous);
@@ -343,6 +279,8 @@ private:
     ResultsCount results { ctx, kingQueue, kingPlay, stageEnd };
     Lessons lessons { ctx, scoring, kingQueue, stageEnd, fever };
     Parts partsView { music, kingPlay, lessons, stageEnd, scoring, touches, fever, results, phases };
+    ProgressBook book { ctx };
+    Controls controlsView { lessons, kingPlay, touches, results, book };
 };
 
 } // namespace morva::game

@@ -120,7 +120,7 @@ void GameRules::updateIntro (float dt)
         if (const int index = (int) (window - cues.begin()); index != lastIntroCue)
         {
             lastIntroCue = index;
-            if (isSoundAllowed())
+            if (ctx.soundAllowed())
                 queueTone ({ 0, 1319.0, 0.0, 0.035, 0.05f, 0.125f, false });
         }
     }

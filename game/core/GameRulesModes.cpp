@@ -1,5 +1,5 @@
-// The rules' side of the menus and modes: holds dropped and resumed around the pause menu, the
-// practice lessons, and the ranking records.
+// The rules' side of the menus and modes: holds dropped when the pause menu opens, the practice
+// lessons' way in and out, the way back to the title, and the colour-restore show's board.
 
 #include "GameRules.h"
 
@@ -7,12 +7,6 @@
 
 namespace morva::game
 {
-
-void GameRules::saveOwedTallies()
-{
-    if (records.rescueTalliesDirty && host.saveRescueTallies (records))
-        records.rescueTalliesDirty = false;
-}
 
 //==============================================================================
 void GameRules::releaseHolds()
@@ -27,7 +21,7 @@ void GameRules::releaseHolds()
         state.kingHeld = false;
         chip.setBeatDrumsOnly (false);
         ctx.setTicker (0.0);
-        state.kingReleasePending = state.chargeCount > 0 && ! checkKingLessonCharge();
+        state.kingReleasePending = state.chargeCount > 0 && ! lessons.checkKingCharge();
         if (! state.kingReleasePending)
             state.chargeCount = 0;
     }
@@ -37,45 +31,13 @@ void GameRules::releaseHolds()
         theBoard.releaseStack();
 }
 
-void GameRules::resumeKingAfterMenu()
-{
-    if (! state.kingReleasePending)
-        return;
-    state.kingReleasePending = false;
-    if (state.phase == BimsyPhase::play)
-        kingPlay.startKingGulp();
-    else
-        state.chargeCount = 0;
-}
-
-void GameRules::dropKingRelease() noexcept
-{
-    state.kingReleasePending = false;
-    state.chargeCount = 0;
-}
-
 void GameRules::setPracticeMenuOpen (bool open) noexcept
 {
     phases.practiceMenuOpen = open;
     lessons.pressButton (-1);
 }
 
-void GameRules::setLessonButtonPressed (int button) noexcept
-{
-    lessons.pressButton (button);
-}
-
 //==============================================================================
-void GameRules::requestLessonStart (int n)
-{
-    lessons.requestStart (n);
-}
-
-bool GameRules::advanceLessonStart (float dt) noexcept
-{
-    return lessons.advanceScheduledStart (dt);
-}
-
 void GameRules::startLesson (int n)
 {
     lessons.start (n);
@@ -106,87 +68,13 @@ void GameRules::endLesson()
     lessons.pressButton (-1);
 }
 
-void GameRules::resetLessonState() noexcept
-{
-    lessons.reset();
-}
-
-void GameRules::lessonEvent (int code, int value)
-{
-    lessons.onEvent (code, value);
-}
-
 void GameRules::completeLessonStage()
 {
     if (lessons.completeStage())
         setPhase (BimsyPhase::clear);
 }
 
-bool GameRules::checkKingLessonCharge()
-{
-    return lessons.checkKingCharge();
-}
-
 //==============================================================================
-void GameRules::setOwnName (const std::string& name)
-{
-    records.ownName = sanitizeRankName (name);
-}
-
-bool GameRules::markRankingOpened() noexcept
-{
-    return ! std::exchange (records.rankingOpened, true);
-}
-
-void GameRules::setWorldBoardPending (int board, bool pending) noexcept
-{
-    records.worldBoards[(size_t) std::clamp (board, 0, 1)].pending = pending;
-}
-
-bool GameRules::takeWorldBoard (int board, const WrBoard& reply)
-{
-    board = std::clamp (board, 0, 1);
-    bool hiScoreRose = false;
-    if (reply.hasSelf && reply.selfValue > 0)
-    {
-        if (board == scoreBoard && reply.selfValue > records.hiScore)
-        {
-            records.hiScore = reply.selfValue;
-            hiScoreRose = true;
-        }
-        if (board == timeBoard && (records.bestTimeAttack <= 0 || reply.selfValue < records.bestTimeAttack))
-            records.bestTimeAttack = reply.selfValue;
-        if (records.ownName.empty())
-        {
-            std::string name;
-            int kind = -1;
-            unpackRankName (reply.selfPackedName, name, kind);
-            if (name != "???")
-                records.ownName = sanitizeRankName (name);
-        }
-    }
-    takeWorldBoardReply (records.worldBoards[(size_t) board], reply);
-    return hiScoreRose;
-}
-
-} // namespace morva::game
-
-namespace morva::game
-{
-
-void GameRules::shiftSuperShowClock (double pausedMs) noexcept
-{
-    kingPlay.shiftSuperShowClock (pausedMs);
-}
-
-bool GameRules::takeStageStartScore() noexcept
-{
-    if (state.replayFromMap || phases.retryScore <= records.hiScore)
-        return false;
-    records.hiScore = phases.retryScore;
-    return true;
-}
-
 void GameRules::abandonRun()
 {
     if (state.timeAttack || state.lesson.lessonMode || state.replayFromMap)
@@ -231,11 +119,6 @@ void GameRules::prepareColourRestoreReplay()
     setColourRestoreReplay (false);
     setPhase (BimsyPhase::deal);
     state.phaseClock = 1.0f;
-}
-
-void GameRules::startSuperBonusShow()
-{
-    kingPlay.startSuperBonusShow();
 }
 
 } // namespace morva::game

@@ -32,7 +32,7 @@ bool keepsSong (BimsyPhase phase, bool timeAttack) noexcept
 
 void GameRules::setPhase (BimsyPhase newPhase)
 {
-    saveOwedTallies();
+    book.saveOwedTallies();
 
     const auto previous = state.phase;
     state.phase = newPhase;
@@ -97,7 +97,7 @@ void GameRules::enterDeal()
 
 void GameRules::enterClear()
 {
-    if (isSoundAllowed())
+    if (ctx.soundAllowed())
         playClearFanfare();
     host.sendGameEvent (28, 0.0f);
 }

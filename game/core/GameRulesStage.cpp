@@ -6,6 +6,7 @@
 #include "BoardGeometry.h"
 #include "GameNumbers.h"
 #include "IntroCues.h"
+#include "ProgressRules.h"
 
 #include <algorithm>
 #include <array>
@@ -143,7 +144,7 @@ void GameRules::chooseSpriteColour()
         // world its colours back; it comes once, when the whole lap was played to three stars.
         saturation = 0.0f;
         const bool quietRun = ! state.timeAttack && ! state.lesson.lessonMode && ! colourRestoreReplay;
-        if (quietRun && hasFullStarsBeforeLastStage())
+        if (quietRun && hasFullStarsBeforeLastStage (records))
         {
             if (state.replayFromMap || host.hasSeenScene ("color256"))
                 saturation = 1.0f;

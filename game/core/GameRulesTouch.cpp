@@ -1,5 +1,6 @@
-// The rules' side of the finger and of the results buttons, RETRY and the time-attack run: what
-// the overlay calls once it has routed a touch past its own layers.
+// The rules' side of a press on the board and of the finger's lift, RETRY, the way from the
+// results to the title and the time-attack run: what the overlay calls once it has routed a
+// touch past its own layers (the parts it drives itself take the rest of a touch).
 
 #include "GameRules.h"
 
@@ -14,11 +15,6 @@ void GameRules::releasePointer()
 {
     touches.releasePointer();
     results.releasePress();
-}
-
-void GameRules::pressResults (float x, float y)
-{
-    results.press (x, y);
 }
 
 void GameRules::pressBoard (float x, float y)
@@ -53,36 +49,6 @@ bool GameRules::dealAtOnce()
     return true;
 }
 
-void GameRules::dragPointer (float x, float y)
-{
-    touches.drag (x, y);
-}
-
-void GameRules::releaseBoard()
-{
-    touches.release();
-}
-
-void GameRules::forgetPress() noexcept
-{
-    state.touchActive = false;
-}
-
-int GameRules::takePressedResultButton() noexcept
-{
-    return results.takePressedButton();
-}
-
-void GameRules::startKingGulp()
-{
-    kingPlay.startKingGulp();
-}
-
-void GameRules::flushRumbleStop (bool menuOpen)
-{
-    kingPlay.flushRumbleStop (menuOpen);
-}
-
 void GameRules::placeChaser (int column, int row, float life)
 {
     boardPlay.placeChaser (column, row, life);
@@ -111,13 +77,6 @@ void GameRules::leaveResultsForTitle (bool skipEntrance)
         state.phaseClock = 3.0f;
 }
 
-bool GameRules::takeBestScore()
-{
-    if (state.replayFromMap || state.score <= records.hiScore)
-        return false;
-    records.hiScore = state.score;
-    return true;
-}
 
 //==============================================================================
 void GameRules::startTimeAttack()

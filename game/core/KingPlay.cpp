@@ -612,4 +612,22 @@ void KingPlay::shiftSuperShowClock (double pausedMs) noexcept
         own.bonusShowStartMs += std::max (0.0, pausedMs);
 }
 
+void KingPlay::resumeAfterMenu()
+{
+    auto& play = ctx.play;
+    if (! play.kingReleasePending)
+        return;
+    play.kingReleasePending = false;
+    if (play.phase == BimsyPhase::play)
+        startKingGulp();
+    else
+        play.chargeCount = 0;
+}
+
+void KingPlay::dropRelease() noexcept
+{
+    ctx.play.kingReleasePending = false;
+    ctx.play.chargeCount = 0;
+}
+
 } // namespace morva::game

@@ -60,6 +60,11 @@ public:
     void forgetSuperShow() noexcept { own.superShowPlayed = false; }
     /** The pause menu was open this long: the Super show continues where it stood. */
     void shiftSuperShowClock (double pausedMs) noexcept;
+    /** The pause menu closed: a King let go at its opening gulps now (in Play), else its charge
+        returns to 0. */
+    void resumeAfterMenu();
+    /** Quit or retry from the pause menu: no gulp is owed and the charge is gone. */
+    void dropRelease() noexcept;
 
 private:
     void takeGulpTargets (int wanted);

@@ -15,14 +15,25 @@ public:
     PlayTouches (PlayContext& context, Scoring& scoring, KingPlay& kingPlay, KingQueue& kingQueue, FeverAndStar& fever) noexcept
         : ctx (context), score (scoring), king (kingPlay), queue (kingQueue), star (fever) {}
 
+    /** The pointer as the touch handlers see it, in logical screen coordinates. */
+    void pressPointer (float x, float y) noexcept
+    {
+        ctx.play.pointerX = x;
+        ctx.play.pointerY = y;
+        ctx.play.pointerDown = true;
+    }
     /** A press on the board in Play; startedInDeal: the press ended the deal (it is no miss). */
     void press (float x, float y, bool startedInDeal);
     /** The finger moves: a pressed friend or stack is picked up once it moves away. */
     void drag (float x, float y);
     /** The finger lifts: the pointer is up. */
     void releasePointer();
-    /** The release of a press on the board. */
+    /** The release of a press on the board: a delivery, a miss, a gulp, a drop. */
     void release();
+    /** The press is dropped: its release will do nothing. */
+    void forgetPress() noexcept { ctx.play.touchActive = false; }
+    /** A piece, a stack or the King is carried. */
+    bool isHolding() const noexcept { return ctx.play.heldPiece >= 0 || ctx.play.heldStack >= 0 || ctx.play.kingHeld; }
 
     /** A lesson lets the player tap freely: a failed press scatters the friends. */
     bool isLessonFreePlay() const noexcept;

@@ -12,6 +12,37 @@ constexpr std::array<int, 8> castOrder { 7, 1, 6, 3, 2, 0, 5, 4 };
 constexpr int lapLength = ProgressRecords::stagesPerLap;
 } // namespace
 
+int getFirstUnclearedStage (const ProgressRecords& records, bool endingReached) noexcept
+{
+    const int first = endingReached ? lapLength : 0;
+    for (int i = first; i < first + lapLength; ++i)
+        if (records.stageStars[(size_t) i] <= 0)
+            return i + 1;
+    return first + lapLength;
+}
+
+bool hasFirstLapStar (const ProgressRecords& records) noexcept
+{
+    return std::any_of (records.stageStars.begin(), records.stageStars.begin() + lapLength,
+                        [] (std::int8_t stars) { return stars > 0; });
+}
+
+bool hasFullStarsBeforeLastStage (const ProgressRecords& records) noexcept
+{
+    return std::all_of (records.stageStars.begin(), records.stageStars.begin() + lapLength - 1,
+                        [] (std::int8_t stars) { return stars >= 3; });
+}
+
+int getShownStageNumber (const PlayState& play) noexcept
+{
+    const bool finished = play.phase == BimsyPhase::clear || play.phase == BimsyPhase::results;
+    if (! finished || play.timeUp)
+        return play.stageNumber;
+    if (play.stageNumber == lapLength || play.stageNumber >= 2 * lapLength)
+        return 0;
+    return play.stageNumber + 1;
+}
+
 bool isStageOpen (const ProgressRecords& records, int index, int lap, bool endingReached,
                   const std::vector<int>& unlockedStages)
 {

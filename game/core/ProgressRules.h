@@ -18,6 +18,18 @@ namespace morva::game
 bool isStageOpen (const ProgressRecords& records, int index, int lap, bool endingReached,
                   const std::vector<int>& unlockedStages);
 
+/** The first stage without a star in the current lap: 1..256, or 257..512 once the first ending
+    was reached; the lap's last stage when every stage holds a star. */
+int getFirstUnclearedStage (const ProgressRecords& records, bool endingReached) noexcept;
+/** Any stage of the first lap holds a star. */
+bool hasFirstLapStar (const ProgressRecords& records) noexcept;
+/** Every stage 1..255 of the first lap holds three stars. */
+bool hasFullStarsBeforeLastStage (const ProgressRecords& records) noexcept;
+
+/** The stage number the screen shows: the next stage in the clear and results phases (unless
+    time ran out; 0 after stage 256 and from 512), else the current one. */
+int getShownStageNumber (const PlayState& play) noexcept;
+
 /** The friends saved on every starred stage of the first lap, as a new game counts them:
     each stage's goal (factor 8) shared over the first min(n, 8) kinds of the deal's cast
     order, the first goal mod c of them one more. */

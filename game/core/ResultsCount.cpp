@@ -133,8 +133,8 @@ void ResultsCount::press (float x, float y)
         r.codeShown = false; // the press only puts the code away
         return;
     }
-    if (ctx.play.phase == BimsyPhase::results && isReadyForTap() && r.readyClock >= 0.2f)
-        r.pressedButton = getButtonAt (x, y);
+    if (ctx.play.phase == BimsyPhase::results && isResultReadyForTap() && r.readyClock >= 0.2f)
+        r.pressedButton = getResultButtonAt (x, y);
 }
 
 void ResultsCount::releasePress()
@@ -164,7 +164,7 @@ void ResultsCount::leavePhase()
     own.readyClock = 0.0f;
 }
 
-bool ResultsCount::isReadyForTap() const noexcept
+bool ResultsCount::isResultReadyForTap() const noexcept
 {
     const auto& p = ctx.play;
     const auto& r = own;
@@ -177,7 +177,7 @@ bool ResultsCount::isReadyForTap() const noexcept
     return r.countDone && r.medalsShown >= medals && r.medalClock > wait;
 }
 
-std::vector<ResultButton> ResultsCount::getButtons() const
+std::vector<ResultButton> ResultsCount::getResultButtons() const
 {
     if (ctx.play.timeUp)
         return { { 0, 120, 390 }, { 1, 200, 390 } };
@@ -186,10 +186,10 @@ std::vector<ResultButton> ResultsCount::getButtons() const
     return { { 0, 80, 390 }, { 1, 160, 390 }, { 2, 240, 390 } };
 }
 
-int ResultsCount::getButtonAt (float x, float y) const
+int ResultsCount::getResultButtonAt (float x, float y) const
 {
     const int ix = (int) x, iy = (int) y; // positions come clamped to the screen
-    for (const auto& b : getButtons())
+    for (const auto& b : getResultButtons())
         if (ix >= b.x - 32 && ix < b.x + 32 && iy >= b.y - 32 && iy < b.y + 32)
             return b.id;
     return -1;
@@ -199,7 +199,7 @@ int ResultsCount::getButtonAt (float x, float y) const
 void ResultsCount::update (float s, float dt)
 {
     auto& r = own;
-    r.readyClock = isReadyForTap() ? r.readyClock + dt : 0.0f;
+    r.readyClock = isResultReadyForTap() ? r.readyClock + dt : 0.0f;
     showStageCode();
     updateLabel (s);
     switch (r.step)
@@ -218,7 +218,7 @@ void ResultsCount::showStageCode()
     // After the time ran out the player gets the code to continue from this stage later, once.
     const auto& p = ctx.play;
     auto& r = own;
-    if (! r.codeSeen && p.timeUp && ! p.timeAttack && ! p.lesson.lessonMode && isReadyForTap())
+    if (! r.codeSeen && p.timeUp && ! p.timeAttack && ! p.lesson.lessonMode && isResultReadyForTap())
         r.codeShown = r.codeSeen = true;
 }
 

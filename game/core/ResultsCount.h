@@ -30,7 +30,8 @@ public:
     /** A press on the results screen: it is held; on a button that can be tapped, the button
         is remembered for the release. */
     void press (float x, float y);
-    bool isReadyForTap() const noexcept;
+    /** The results buttons take taps now. */
+    bool isResultReadyForTap() const noexcept;
 
     /** The count's steps and clocks, the press on it and the stage code's panel. */
     const ResultsState& state() const noexcept { return own; }
@@ -49,9 +50,9 @@ public:
     void resetForStage() noexcept { own.hiScoreTaken = false; }
 
     /** The round buttons under the results. */
-    std::vector<ResultButton> getButtons() const;
+    std::vector<ResultButton> getResultButtons() const;
     /** The id of the button within 32 pixels of the point, or -1. */
-    int getButtonAt (float x, float y) const;
+    int getResultButtonAt (float x, float y) const;
 
     /** The bonuses that have no results step of their own yet are in the first count. */
     bool isChainIntroduced() const noexcept;

@@ -93,7 +93,7 @@ protected:
 
 TEST_F (Lessons, LessonZeroTeachesTheOrderAndSucceeds)
 {
-    EXPECT_EQ (game->getRules().getUnlockedLessons(), std::vector<int> { 0 }) << "no tip scene seen yet";
+    EXPECT_EQ (game->getRules().parts().lessons.getUnlockedLessons(), std::vector<int> { 0 }) << "no tip scene seen yet";
     EXPECT_FALSE (caption ("learn", "title_order").empty()) << "the practice list names the lesson";
     start (0);
     EXPECT_EQ (lesson().lessonStep, 0);
@@ -110,13 +110,13 @@ TEST_F (Lessons, LessonZeroTeachesTheOrderAndSucceeds)
     EXPECT_EQ (lesson().lessonStep, 90);
     EXPECT_EQ (lesson().lessonLines, caption ("learn", "good"));
     EXPECT_EQ (lesson().lessonBubblePlace, 3);
-    EXPECT_TRUE (game->getRules().getLessonResultButtons().empty()) << "the buttons wait 0.8 s";
+    EXPECT_TRUE (game->getRules().parts().lessons.getResultButtons().empty()) << "the buttons wait 0.8 s";
     frames (0.85);
-    ASSERT_EQ (game->getRules().getLessonResultButtons().size(), 2u) << "back and again: no next lesson unlocked";
+    ASSERT_EQ (game->getRules().parts().lessons.getResultButtons().size(), 2u) << "back and again: no next lesson unlocked";
     EXPECT_EQ (game->getProgress().hiScore, 0) << "lessons record nothing";
 
     // Back: the title with the practice list.
-    const auto back = game->getRules().getLessonResultButtons()[0];
+    const auto back = game->getRules().parts().lessons.getResultButtons()[0];
     game->touchDown ((float) back.x, (float) back.y);
     game->touchUp();
     EXPECT_EQ (play().phase, BimsyPhase::title);

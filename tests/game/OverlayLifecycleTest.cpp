@@ -5,6 +5,7 @@
 #include "MessagePump.h"
 
 #include "game/BimsyOverlayViews.h"
+#include "game/core/ProgressRules.h"
 #include "game/files/GameDataFolder.h"
 #include "game/paint/DemoGeometry.h"
 #include "game/sound/GameSound.h"
@@ -232,7 +233,7 @@ TEST_F (OverlayLifecycle, GoingToAStageStartsItsIntroAndRemembersIt)
     EXPECT_EQ (play.stageNumber, 5);
     EXPECT_TRUE (play.quickStart);
     EXPECT_EQ (game->getProgress().resumeStage, 5);
-    EXPECT_EQ (game->getRules().getShownStageNumber(), 5);
+    EXPECT_EQ (morva::game::getShownStageNumber (game->getRules().play()), 5);
 
     game->goToStage (900, false);
     EXPECT_EQ (game->getProgress().resumeStage, 512);

@@ -121,7 +121,7 @@ TEST (GameLoop, TheIntroRunsFasterWhileHeldAndSkippedWindowsStaySilent)
         h.rules.enterStage (9, false);
         const float length = h.rules.parts().phases.introLength;
         if (c.held)
-            h.rules.pressPointer (160.0f, 300.0f);
+            h.rules.controls().touches.pressPointer (160.0f, 300.0f);
         int frames = 0;
         while (h.play().phase == BimsyPhase::intro && frames < 1000)
         {

@@ -2,10 +2,15 @@
 
 #include "RulesHarness.h"
 
+#include "core/ProgressRules.h"
+
 #include <gtest/gtest.h>
 
 using morva::game::BimsyPhase;
 using morva::game::GameEffect;
+using morva::game::getFirstUnclearedStage;
+using morva::game::getShownStageNumber;
+using morva::game::hasFirstLapStar;
 using morva::game::testing::RulesHarness;
 
 TEST (GameRules, EnteringAPhaseRestartsItsClockAndFramesAdvanceIt)
@@ -70,7 +75,7 @@ TEST (GameRules, TheShownStageNumber)
         auto& rules = harness.rules;
         rules.setStage (c.stage, false);
         rules.setPhase (c.phase);
-        EXPECT_EQ (rules.getShownStageNumber(), c.shown) << "stage " << c.stage << " phase " << (int) c.phase;
+        EXPECT_EQ (getShownStageNumber (rules.play()), c.shown) << "stage " << c.stage << " phase " << (int) c.phase;
     }
 }
 
@@ -78,18 +83,18 @@ TEST (GameRules, TheFirstUnclearedStageOfEachLap)
 {
     RulesHarness harness (1, 4);
     auto& rules = harness.rules;
-    EXPECT_EQ (rules.getFirstUnclearedStage (false), 1);
-    EXPECT_EQ (rules.getFirstUnclearedStage (true), 257);
-    EXPECT_FALSE (rules.hasFirstLapStar());
+    EXPECT_EQ (getFirstUnclearedStage (rules.progress(), false), 1);
+    EXPECT_EQ (getFirstUnclearedStage (rules.progress(), true), 257);
+    EXPECT_FALSE (hasFirstLapStar (rules.progress()));
 
     auto progress = rules.progress();
     for (int i = 0; i < 10; ++i)
         progress.stageStars[(size_t) i] = (std::int8_t) (1 + i % 3);
     progress.stageStars[256] = 2;
-    rules.restoreProgress (progress);
-    EXPECT_EQ (rules.getFirstUnclearedStage (false), 11);
-    EXPECT_EQ (rules.getFirstUnclearedStage (true), 258);
-    EXPECT_TRUE (rules.hasFirstLapStar());
+    rules.controls().progress.restoreProgress (progress);
+    EXPECT_EQ (getFirstUnclearedStage (rules.progress(), false), 11);
+    EXPECT_EQ (getFirstUnclearedStage (rules.progress(), true), 258);
+    EXPECT_TRUE (hasFirstLapStar (rules.progress()));
 }
 
 TEST (GameRules, TheResumeStageStaysOnTheMap)
@@ -99,7 +104,7 @@ TEST (GameRules, TheResumeStageStaysOnTheMap)
     const std::pair<int, int> cases[] { { 17, 17 }, { 0, 0 }, { -3, 0 }, { 512, 512 }, { 513, 512 }, { 1 << 30, 512 } };
     for (const auto& [asked, kept] : cases)
     {
-        rules.setResumeStage (asked);
+        rules.controls().progress.setResumeStage (asked);
         EXPECT_EQ (rules.progress().resumeStage, kept) << asked;
     }
 }
@@ -129,8 +134,8 @@ TEST (GameRules, APointerHeldAndLetGo)
 {
     RulesHarness harness (1, 4);
     auto& rules = harness.rules;
-    EXPECT_FALSE (rules.isHolding());
-    rules.pressPointer (12.5f, 300.0f);
+    EXPECT_FALSE (rules.parts().touches.isHolding());
+    rules.controls().touches.pressPointer (12.5f, 300.0f);
     EXPECT_TRUE (rules.play().pointerDown);
     EXPECT_EQ (rules.play().pointerX, 12.5f);
     rules.releasePointer();

@@ -201,7 +201,7 @@ TEST (PhaseEntry, OwedTalliesAreWrittenBeforeThePhaseChanges)
     auto progress = h.rules.progress();
     progress.rescueTallies[3] = 12;
     progress.rescueTalliesDirty = true;
-    h.rules.restoreProgress (progress);
+    h.rules.controls().progress.restoreProgress (progress);
 
     h.rules.setPhase (BimsyPhase::title);
     EXPECT_EQ (h.host.tallySaves, 1);

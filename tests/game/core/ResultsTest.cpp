@@ -69,7 +69,7 @@ Trace runResults (PlayParts& parts, bool holdPointer = false, int limit = 64 * 6
     auto& p = parts.play;
     Trace t;
     double lastShown = parts.results.state().shownScore;
-    for (; t.frames < limit && ! parts.results.isReadyForTap(); ++t.frames)
+    for (; t.frames < limit && ! parts.results.isResultReadyForTap(); ++t.frames)
     {
         if (holdPointer)
         {
@@ -152,7 +152,7 @@ TEST (Results, AStageLostToTimeShowsNoStageScoreAndNoMedals)
     EXPECT_EQ (parts.results.state().stageScoreClock, -1.0f);
     EXPECT_FALSE (parts.results.state().countDone);
     EXPECT_EQ (trace.frames, 77) << "ready once 1.2 s have passed, the score being shown";
-    EXPECT_TRUE (parts.results.isReadyForTap());
+    EXPECT_TRUE (parts.results.isResultReadyForTap());
 }
 
 TEST (Results, NineStacksOfOneSizeSpinEvenly)
@@ -281,7 +281,7 @@ TEST (Results, ButtonsAndWhereAPressFindsThem)
         PlayParts parts;
         parts.play.timeUp = c.timeUp;
         parts.play.backToMap = c.backToMap;
-        EXPECT_EQ (parts.results.getButtonAt (c.x, c.y), c.id) << c.what;
+        EXPECT_EQ (parts.results.getResultButtonAt (c.x, c.y), c.id) << c.what;
     }
 }
 

@@ -166,18 +166,18 @@ struct RulesHarness
         have let it through. */
     void touchDown (float x, float y)
     {
-        rules.pressPointer (x, y);
+        rules.controls().touches.pressPointer (x, y);
         const auto phase = play().phase;
         if (phase == BimsyPhase::clear || phase == BimsyPhase::results)
-            rules.pressResults (x, y);
+            rules.controls().results.press (x, y);
         else if (phase == BimsyPhase::deal || phase == BimsyPhase::play)
             rules.pressBoard (x, y);
     }
-    void touchDrag (float x, float y) { rules.dragPointer (x, y); }
+    void touchDrag (float x, float y) { rules.controls().touches.drag (x, y); }
     void touchUp()
     {
         rules.releasePointer();
-        rules.releaseBoard();
+        rules.controls().touches.release();
     }
     void tap (float x, float y)
     {

@@ -145,7 +145,7 @@ TEST (StageSetUp, HowColourfulTheCastIs)
         auto progress = h.rules.progress();
         if (c.fullStars)
             std::fill (progress.stageStars.begin(), progress.stageStars.begin() + 255, (std::int8_t) 3);
-        h.rules.restoreProgress (progress);
+        h.rules.controls().progress.restoreProgress (progress);
         if (c.seenColourScene)
             h.host.seenScenes.push_back ("color256");
         h.rules.setReplayFromMap (c.replay);

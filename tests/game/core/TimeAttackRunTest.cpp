@@ -135,7 +135,7 @@ private:
         const auto& play = h.play();
         const auto& k = play.kingPos;
         if (! k.exists || k.gulped || k.hopT >= 0.0f || h.rules.parts().fever.running() || play.bonusShowTimer > 0.0f
-            || h.rules.countOpenTargets() < 1)
+            || h.rules.parts().scoring.countOpenTargets() < 1)
             return false;
         h.touchDown (k.x, k.y - 20.0f);
         if (! play.kingHeld)
@@ -192,7 +192,7 @@ private:
         {
             case Gesture::charge:
                 // Held until the charge has every friend it can reach, or 3 s.
-                if (h.rules.countOpenTargets() <= play.chargeCount || gestureFrames > 188)
+                if (h.rules.parts().scoring.countOpenTargets() <= play.chargeCount || gestureFrames > 188)
                     letGo();
                 return;
             case Gesture::carryStack:

@@ -3,6 +3,7 @@
 // start to its after-action by a finger that taps through it.
 
 #include "game/BimsyOverlayViews.h"
+#include "game/core/ProgressRules.h"
 #include "game/story/SceneSelection.h"
 #include "game/files/SaveFileFormats.h"
 #include "game/story/ScenePlayer.h"
@@ -205,7 +206,7 @@ TEST (SceneOverlay, TheFirstLapsEndingWaitsBeforeTheSecondsAndStageOneStartsWith
     {
         SceneGame game ("en", folder);
         EXPECT_EQ (pendingEnding (*game), 2);
-        EXPECT_EQ (game->getRules().getFirstUnclearedStage (true), 512) << "every stage of the second lap holds a star";
+        EXPECT_EQ (game::getFirstUnclearedStage (game->getRules().progress(), true), 512) << "every stage of the second lap holds a star";
     }
     folder.deleteRecursively();
 }
