@@ -109,7 +109,7 @@ void BimsyGame::paintSceneLayer (juce::Graphics& g)
 void BimsyGame::paintScene (juce::Graphics& g)
 {
     const auto& state = story.getScenePlay();
-    game::SceneLook look { state, story.findScene (state.sceneIndex), sprites, glyphs, language, rules.play().gameClock,
+    game::SceneLook look { state, story.getSceneDemo(), story.findScene (state.sceneIndex), sprites, glyphs, language, rules.play().gameClock,
                            getDialogueWindowY(), isShareCardShowing(), [this] (juce::Graphics& mapG) { paintMap (mapG); },
                            [this] (juce::Graphics& demoG) { drawDemoScene (demoG); },
                            [this] (juce::Graphics& cardG) { drawShareCard (cardG); } };
@@ -118,7 +118,7 @@ void BimsyGame::paintScene (juce::Graphics& g)
 
 void BimsyGame::drawDemoScene (juce::Graphics& g)
 {
-    game::drawDemoScene (g, { story.getScenePlay(), sprites, glyphs, rules.play().gameClock });
+    game::drawDemoScene (g, { story.getScenePlay(), story.getSceneDemo(), sprites, glyphs, rules.play().gameClock });
 }
 
 void BimsyGame::paintPauseLayer (juce::Graphics& g)

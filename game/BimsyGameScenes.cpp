@@ -121,6 +121,7 @@ void BimsyGame::performSceneRequest (game::SceneRequest request)
 void BimsyGame::endScene()
 {
     const auto ended = story.getScenePlay();
+    const bool endedDemo = story.getSceneDemo().demoKind >= 1;
     const auto* scene = story.findScene (ended.sceneIndex);
     // An ask scene was marked when its question was answered.
     if (scene == nullptr || scene->ask.isEmpty() || scene->isDemo())
@@ -135,7 +136,7 @@ void BimsyGame::endScene()
     rulesChip.clearQueuedEvents();
     rulesChip.setBeatDrumsOnly (false);
     rulesChip.setBeatLoop (false);
-    if (ended.demoKind >= 1)
+    if (endedDemo)
         rulesChip.setBeatFever (false);
 
     if (ended.fromMemories)

@@ -61,32 +61,32 @@ int BimsyGame::getCaptionWidth (const juce::StringArray& lines) const
 
 juce::Rectangle<int> BimsyGame::getCaptionBounds (const SceneCaption& caption) const
 {
-    return game::getCaptionBounds (glyphs, caption, story.getScenePlay().captionWidth);
+    return game::getCaptionBounds (glyphs, caption, story.getSceneDemo().captionWidth);
 }
 
 int BimsyGame::getCaptionIndexAt (float t) const
 {
-    return game::getCaptionIndexAt (story.getScenePlay().captions, t);
+    return game::getCaptionIndexAt (story.getSceneDemo().captions, t);
 }
 
 int BimsyGame::getFirstMoveOnlyCaption() const
 {
-    return game::getFirstMoveOnlyCaption (story.getScenePlay().captions);
+    return game::getFirstMoveOnlyCaption (story.getSceneDemo().captions);
 }
 
 game::DemoMenuLayout BimsyGame::getDemoMenuLayout() const
 {
-    return game::getDemoMenuLayout (glyphs, story.getScenePlay());
+    return game::getDemoMenuLayout (glyphs, story.getSceneDemo());
 }
 
 const std::vector<game::DemoPointerTrack>& BimsyGame::getDemoPointerTracks() const
 {
-    return game::getDemoPointerTracks (story.getScenePlay().demoKind);
+    return game::getDemoPointerTracks (story.getSceneDemo().demoKind);
 }
 
 bool BimsyGame::getDemoPointerPosition (float t, float& x, float& y) const
 {
-    return game::getDemoPointerPosition (story.getScenePlay().demoKind, t, x, y);
+    return game::getDemoPointerPosition (story.getSceneDemo().demoKind, t, x, y);
 }
 
 } // namespace morva

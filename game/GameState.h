@@ -7,8 +7,8 @@
       GameEffect, LessonState (plain C++, written by the rules core);
     - core/PlayState.h: PlayState and ProgressRecords (owned by GameRules);
     - apu/BimsyApu.h: ApuEvent and the chip with its MusicTagGuard;
-    - story/StoryRecords.h: StoryScene, SceneCaption, ScenePlayState, EndingIntroState,
-      ColourRestoreState, EndingSceneState (owned by GameStory).
+    - story/StoryRecords.h: StoryScene, SceneCaption, ScenePlayState, DemoState,
+      EndingIntroState, ColourRestoreState, EndingSceneState (owned by GameStory).
 */
 
 #include "apu/BimsyApu.h"

@@ -100,7 +100,7 @@ CarriedPos kingDemoCarry (const DemoLook& look, float t)
 {
     CarriedPos c;
     float px = 0.0f, py = 0.0f;
-    if (t < 3.6f || t >= 5.55f || ! getDemoPointerPosition (look.state.demoKind, t, px, py))
+    if (t < 3.6f || t >= 5.55f || ! getDemoPointerPosition (look.demo.demoKind, t, px, py))
         return c;
     const float s = smoothstep ((t - 3.6f) / 0.2f);
     c.carried = true;
@@ -216,7 +216,7 @@ void drawDemoPos (juce::Graphics& g, const DemoLook& look, float x, float y, flo
 
 void drawDemoHopPos (juce::Graphics& g, const DemoLook& look, float x, float y, float start, float hopSpeed, float rest)
 {
-    const auto& s = look.state;
+    const auto& s = look.demo;
     const float t = s.demoClock;
     if (t < start)
         return;
@@ -228,7 +228,7 @@ void drawDemoHopPos (juce::Graphics& g, const DemoLook& look, float x, float y, 
         h = 6.0f + 200.0f * f - 280.0f * f * f;
     else if (f < landsAt + 0.09f)
         landing = true;
-    else if (s.step == 6 || s.step == 8)
+    else if (look.state.step == 6 || look.state.step == 8)
     {
         // In the end menu it keeps hopping, a hop every period.
         const float period = hopSpeed / 280.0f + rest;
@@ -243,9 +243,9 @@ void drawDemoHopPos (juce::Graphics& g, const DemoLook& look, float x, float y, 
 
 void drawDemoCarry (juce::Graphics& g, const DemoLook& look, int kind, float x0, float y0, float start)
 {
-    const float t = look.state.demoClock;
+    const float t = look.demo.demoClock;
     float hx = x0, hy = y0 + 8.0f;
-    getDemoPointerPosition (look.state.demoKind, t, hx, hy);
+    getDemoPointerPosition (look.demo.demoKind, t, hx, hy);
     const float s = smoothstep ((t - start) / 0.2f);
     const float x = x0 + (hx - x0) * s, y = y0 + (hy - 8.0f - y0) * s;
     drawSnappedShadow (g, x, y, 18);
@@ -291,7 +291,7 @@ void drawDragTrail (juce::Graphics& g, float clock, float toX, float toY, float 
 void drawTimeDemoPieces (juce::Graphics& g, const DemoLook& look, float t)
 {
     // The three pieces left step in place four times a second while the clock runs.
-    const bool stepping = t >= 6.9f && ! look.state.tryPressed;
+    const bool stepping = t >= 6.9f && ! look.demo.tryPressed;
     drawTakenPieces (g, look, t, timePieces(), { 3.4f, 4.4f, 5.4f, 6.4f },
                      [&] (int i) { return stepping ? (i + (int) (4.0f * look.clock)) % 2 : 0; });
 }

@@ -16,10 +16,11 @@ namespace morva::game
 class GameSprites;
 class GlyphFont;
 
-/** What the demo painters read. */
+/** What the demo painters read: the scene player's step and the demo's own record. */
 struct DemoLook
 {
     const ScenePlayState& state;
+    const DemoState& demo;
     const GameSprites& sprites;
     const GlyphFont& glyphs;
     float clock = 0.0f; ///< the play clock

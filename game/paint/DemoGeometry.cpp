@@ -131,7 +131,7 @@ int getFirstMoveOnlyCaption (const std::vector<SceneCaption>& captions)
     return -1;
 }
 
-DemoMenuLayout getDemoMenuLayout (const GlyphFont& font, const ScenePlayState& scene)
+DemoMenuLayout getDemoMenuLayout (const GlyphFont& font, const DemoState& scene)
 {
     DemoMenuLayout layout;
     if (scene.captions.empty() || ! scene.captions.back().isEnd)

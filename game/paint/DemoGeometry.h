@@ -47,7 +47,7 @@ struct DemoPointerTrack
 int getCaptionWidth (const GlyphFont& font, const juce::StringArray& lines);
 
 /** A caption's bubble: 40 pixels a line plus 10, at the top, the bottom or the upper middle,
-    or centred on the title caption's width (the scene's captionWidth). */
+    or centred on the title caption's width (the demo's captionWidth). */
 juce::Rectangle<int> getCaptionBounds (const GlyphFont& font, const SceneCaption& caption, int titleCaptionWidth);
 
 /** The last caption whose time has come, -1 before the first. */
@@ -57,7 +57,7 @@ int getCaptionIndexAt (const std::vector<SceneCaption>& captions, float t);
 int getFirstMoveOnlyCaption (const std::vector<SceneCaption>& captions);
 
 /** The menu row of a demo whose last caption is the end caption; the default otherwise. */
-DemoMenuLayout getDemoMenuLayout (const GlyphFont& font, const ScenePlayState& scene);
+DemoMenuLayout getDemoMenuLayout (const GlyphFont& font, const DemoState& demo);
 
 /** The hand tracks of a demo kind (1 stack, 2 chain, 3 king, 4 time; none for any other),
     built once for the life of the program. */

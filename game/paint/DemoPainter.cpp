@@ -54,7 +54,7 @@ void fillBlack (juce::Graphics& g)
 
 void drawFeverBand (juce::Graphics& g, const DemoLook& look, float t)
 {
-    const int kind = look.state.demoKind;
+    const int kind = look.demo.demoKind;
     if (! isDemoFeverTime (kind, t))
         return;
     // The band shrinks from the right as the fever runs out; its colours cycle every 2 s.
@@ -73,7 +73,7 @@ void drawFeverBand (juce::Graphics& g, const DemoLook& look, float t)
 
 void drawTargetRowOfKind (juce::Graphics& g, const DemoLook& look, float t)
 {
-    const int kind = look.state.demoKind;
+    const int kind = look.demo.demoKind;
     float latest = -1.0f;
     if (kind == chain && t >= 2.3f)
     {
@@ -98,7 +98,7 @@ void drawTargetRowOfKind (juce::Graphics& g, const DemoLook& look, float t)
 
 void drawBoard (juce::Graphics& g, const DemoLook& look, float t)
 {
-    switch (look.state.demoKind)
+    switch (look.demo.demoKind)
     {
         case stack: drawStackDemo (g, look, t); break;
         case chain: drawChainDemo (g, look, t); break;
@@ -109,7 +109,7 @@ void drawBoard (juce::Graphics& g, const DemoLook& look, float t)
 
 void drawClock (juce::Graphics& g, const DemoLook& look, float t, juce::uint32 ink, juce::uint32 outline)
 {
-    const auto& s = look.state;
+    const auto& s = look.demo;
     if (t < 2.3f)
         return;
     if (s.demoKind == chain)
@@ -130,7 +130,7 @@ void drawClock (juce::Graphics& g, const DemoLook& look, float t, juce::uint32 i
     const float k = std::max (10.0f - (m - 2.3f) * 0.5f + gain, 3.0f);
     const auto text = formatDemoClock (std::ceil (k * 10.0f) / 10.0f);
 
-    const float h = t + (s.step == 6 || s.step == 8 ? s.endClock : 0.0f);
+    const float h = t + (look.state.step == 6 || look.state.step == 8 ? s.endClock : 0.0f);
     bool green = false;
     for (float from : { 4.4f, 5.4f, 6.4f })
         green = green || (h >= from && h < from + 0.6f);
@@ -152,7 +152,7 @@ void drawPauseScreen (juce::Graphics& g, const DemoLook& look)
     fillBlack (g);
 }
 
-void drawStars (juce::Graphics& g, const ScenePlayState& s)
+void drawStars (juce::Graphics& g, const DemoState& s)
 {
     for (const auto& star : s.demoStars)
     {
@@ -162,25 +162,26 @@ void drawStars (juce::Graphics& g, const ScenePlayState& s)
     fillBlack (g);
 }
 
-bool isLumoVisible (const ScenePlayState& s, float t)
+bool isLumoVisible (const DemoLook& look, float t)
 {
+    const auto& s = look.demo;
     if (s.demoKind == timeKind && s.tryFlashClock >= 0.0f)
         return false;
-    if (s.demoKind == timeKind && s.tryDone && s.step == 8 && s.endClock < 0.3f)
+    if (s.demoKind == timeKind && s.tryDone && look.state.step == 8 && s.endClock < 0.3f)
         return (int) (s.endClock * 30.0f) % 2 == 0;
-    if (s.step == 7)
+    if (look.state.step == 7)
         return ! (t < 0.3f && (int) (t * 30.0f) % 2 != 0);
-    if (s.step == 6)
-        return s.stepClock < 0.5f && (int) (s.stepClock * 30.0f) % 2 == 0;
+    if (look.state.step == 6)
+        return look.state.stepClock < 0.5f && (int) (look.state.stepClock * 30.0f) % 2 == 0;
     return true;
 }
 
 void drawLumo (juce::Graphics& g, const DemoLook& look, float t)
 {
-    const auto& s = look.state;
-    if (! isLumoVisible (s, t))
+    const auto& s = look.demo;
+    if (! isLumoVisible (look, t))
         return;
-    const auto at = getDemoLumoPosition (s, t + (s.step == 6 || s.step == 8 ? s.endClock : 0.0f));
+    const auto at = getDemoLumoPosition (s, t + (look.state.step == 6 || look.state.step == 8 ? s.endClock : 0.0f));
     fillBlack (g);
     drawSprite (g, look.sprites.heroine ((int) (look.clock * 2.5f) % 2), (float) at.x, (float) at.y, 32);
 }
@@ -219,7 +220,7 @@ void drawCaptionLines (juce::Graphics& g, const DemoLook& look, const SceneCapti
 
 void drawMenuMarker (juce::Graphics& g, const DemoLook& look)
 {
-    const auto& s = look.state;
+    const auto& s = look.demo;
     const auto menu = getDemoMenuLayout (look.glyphs, s);
     int x = -1;
     if (s.menuChoice == 1)
@@ -237,7 +238,7 @@ bool opens (const SceneCaption& c) noexcept
 } // namespace
 
 //==============================================================================
-bool isDemoDark (const ScenePlayState& s) noexcept
+bool isDemoDark (const DemoState& s) noexcept
 {
     return s.demoBg == 2 || (s.demoBg == 0 && isDemoFeverTime (s.demoKind, s.demoClock));
 }
@@ -249,7 +250,7 @@ juce::String formatDemoClock (float value)
 
 void drawDemoScene (juce::Graphics& g, const DemoLook& look)
 {
-    const auto& s = look.state;
+    const auto& s = look.demo;
     const float t = s.demoClock;
     const bool dark = isDemoDark (s);
     const juce::uint32 paper = dark ? 0xff000000 : 0xffffffff, ink = dark ? darkInk : lightInk;
@@ -281,7 +282,7 @@ void drawDemoTargetRow (juce::Graphics& g, const DemoLook& look, const int* orde
 {
     if (first >= count)
         return;
-    const float clock = look.clock, t = look.state.demoClock;
+    const float clock = look.clock, t = look.demo.demoClock;
     const float slide = popTime >= 0.0f ? std::max (0.0f, 1.0f - (t - popTime) / 0.12f) : 0.0f;
     const bool framesOn = frameCount >= 1 && (int) (clock * 8.0f) % 2 == 0;
     const int frame = (int) (clock * 1000.0f / 220.0f) % 2;
@@ -319,7 +320,7 @@ void drawDemoPointers (juce::Graphics& g, const DemoLook& look, float t)
 {
     static constexpr const char* hand[] { "..oo.....", "..ofo....", "..ofo....", "..ofo....", "..ofoooo.", "..offfffo",
                                           "ooofffffo", "offfffffo", ".offffffo", "..offffo.", "..ooooo.." };
-    for (const auto& track : getDemoPointerTracks (look.state.demoKind))
+    for (const auto& track : getDemoPointerTracks (look.demo.demoKind))
     {
         float px = 0.0f, py = 0.0f;
         if (! getTrackPosition (track, t, px, py))
@@ -344,21 +345,21 @@ void drawDemoPointers (juce::Graphics& g, const DemoLook& look, float t)
 
 void drawDemoCaptions (juce::Graphics& g, const DemoLook& look)
 {
-    const auto& s = look.state;
+    const auto& s = look.demo;
     const auto& captions = s.captions;
     if (captions.empty() || (s.demoKind == timeKind && s.tryFlashClock >= 0.0f))
         return;
     const bool dark = isDemoDark (s);
     auto boxOf = [&] (const SceneCaption& c) { return getCaptionBounds (look.glyphs, c, s.captionWidth); };
 
-    if (s.step == 6)
+    if (look.state.step == 6)
     {
         // The bubble collapses as the scene closes.
-        if (s.stepClock < 1.0f / 30.0f && captions.back().isEnd)
+        if (look.state.stepClock < 1.0f / 30.0f && captions.back().isEnd)
             drawBubble (g, look, boxOf (captions.back()).withHeight (32), dark);
         return;
     }
-    const float time = s.demoClock + (s.step == 8 ? s.endClock : 0.0f);
+    const float time = s.demoClock + (look.state.step == 8 ? s.endClock : 0.0f);
     const int active = getCaptionIndexAt (captions, time);
     if (active < 0)
         return;
@@ -397,11 +398,11 @@ void drawDemoCaptions (juce::Graphics& g, const DemoLook& look)
         return drawBubble (g, look, box.expanded (8, -4), dark);
     drawBubble (g, look, box, dark);
     drawCaptionLines (g, look, caption, box);
-    if (caption.isEnd && s.step == 8)
+    if (caption.isEnd && look.state.step == 8)
         drawMenuMarker (g, look);
 }
 
-juce::Point<int> getDemoLumoPosition (const ScenePlayState& s, float t)
+juce::Point<int> getDemoLumoPosition (const DemoState& s, float t)
 {
     const auto& captions = s.captions;
     const int active = getCaptionIndexAt (captions, t);

@@ -8,7 +8,7 @@
     fever band, the row of friends to save, the stage clock, the time demo's pause screen and
     pointer, the demo's effects and falling stars, the pointing hand, the caption bubbles with
     the end menu's marker, and the heroine beside the caption. A pure function of the
-    scene-play state and the play clock.
+    demo's record, the scene player's step and the play clock.
 */
 
 namespace morva::game
@@ -18,7 +18,7 @@ namespace morva::game
 void drawDemoScene (juce::Graphics& g, const DemoLook& look);
 
 /** The demo is drawn dark: bg=black, or bg=auto while the fever runs. */
-bool isDemoDark (const ScenePlayState& state) noexcept;
+bool isDemoDark (const DemoState& demo) noexcept;
 
 /** The next-friends row driven by the demo clock: the first of `order[first..count)` big, then
     up to shown - 1 smaller ones, sliding in for 0.12 s after popTime; frames of frameColour
@@ -35,7 +35,7 @@ void drawDemoCaptions (juce::Graphics& g, const DemoLook& look);
 
 /** The heroine's top-left at t: by the caption's placement, walking when the bubble moves,
     hopping at the demo's big moments. */
-juce::Point<int> getDemoLumoPosition (const ScenePlayState& state, float t);
+juce::Point<int> getDemoLumoPosition (const DemoState& demo, float t);
 
 /** The clock's text: one decimal, padded to four characters. */
 juce::String formatDemoClock (float value);

@@ -290,7 +290,7 @@ void paintScene (juce::Graphics& g, const SceneLook& look)
             look.drawShareCard (g);
         return;
     }
-    if (s.demoKind >= 1)
+    if (look.demo.demoKind >= 1)
     {
         if (look.drawDemo)
             look.drawDemo (g);

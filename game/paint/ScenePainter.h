@@ -12,12 +12,13 @@ namespace morva::game
 class GameSprites;
 class GlyphFont;
 
-/** What the scene painter reads: the scene-play state and its scene, the pictures and fonts,
+/** What the scene painter reads: the scene-play state, the demo's record and its scene, the pictures and fonts,
     and the layers other screens draw for it (the map under a roulette scene, a demo, the
     share card). */
 struct SceneLook
 {
     const ScenePlayState& state;
+    const DemoState& demo;
     const StoryScene* scene = nullptr; ///< null when the index is outside the scene list
     const GameSprites& sprites;
     const GlyphFont& glyphs;

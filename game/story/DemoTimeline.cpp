@@ -202,7 +202,7 @@ void DemoTimeline::setUp (const StoryScene& scene, const DemoCaptionText& text)
 {
     s.demoKind = getDemoKind (scene.demo);
     s.demoBg = scene.bg == "white" ? 1 : (scene.bg == "black" ? 2 : 0);
-    s.step = running;
+    play.step = running;
     s.captions = buildDemoCaptions (s.demoKind, scene, text);
     const bool centredTitle = ! s.captions.empty() && ! s.captions.front().moveOnly && s.captions.front().placement == 0;
     s.captionWidth = centredTitle ? host.getCaptionWidth (s.captions.front().lines) : 0;
@@ -220,17 +220,17 @@ void DemoTimeline::setUp (const StoryScene& scene, const DemoCaptionText& text)
 
 void DemoTimeline::update (float dt)
 {
-    if (s.step == running)
+    if (play.step == running)
     {
         advance (dt);
         return;
     }
-    if (s.step != endMenu)
+    if (play.step != endMenu)
         return;
     s.endClock += dt;
     ageEffects (dt);
     updateStars (dt);
-    if (s.menuChoice == 1 && s.stepClock >= 0.25f)
+    if (s.menuChoice == 1 && play.stepClock >= 0.25f)
         restart();
 }
 
@@ -240,12 +240,12 @@ void DemoTimeline::restart()
     s.demoEffects.clear();
     s.demoStars.clear();
     s.endClock = s.starSpawn = 0.0f;
-    s.stepClock = 0.0f;
+    play.stepClock = 0.0f;
     s.tryWaitClock = 0.0f;
     s.tryDone = false;
     s.replayed = true;
     s.tryPressed = false;
-    s.step = running;
+    play.step = running;
     s.menuChoice = -1;
     s.tryFlashClock = -1.0f;
     seek (skipTo);
@@ -301,8 +301,8 @@ void DemoTimeline::advance (float dt)
 
     if (s.demoClock >= getDemoLength (s.demoKind) - 0.00001f)
     {
-        s.step = endMenu;
-        s.stepClock = 0.0f;
+        play.step = endMenu;
+        play.stepClock = 0.0f;
         s.endClock = 0.0f;
     }
 }
@@ -345,9 +345,9 @@ void DemoTimeline::updateBeat()
         chip.setBeatFever (fever);
     }
     const bool beat = t >= 0.37f && ! (s.demoKind == king && t >= 13.3f && t < 14.5f);
-    if (beat == s.beatOn)
+    if (beat == play.beatOn)
         return;
-    s.beatOn = beat;
+    play.beatOn = beat;
     if (! beat)
     {
         chip.setBeatLoop (false);
@@ -592,7 +592,7 @@ bool DemoTimeline::tap (int x, int y)
 {
     if (s.demoKind == timeKind && s.tryFlashClock >= 0.0f)
         return false;
-    if (s.step == running)
+    if (play.step == running)
     {
         if (s.demoKind == timeKind && ! s.tryPressed && s.demoClock >= tryFrom)
         {
@@ -608,16 +608,22 @@ bool DemoTimeline::tap (int x, int y)
             seek (skipTo);
         return false;
     }
-    if (s.step != endMenu || s.menuChoice == 1)
+    if (play.step != endMenu || s.menuChoice == 1)
         return false;
     host.playCue (SceneCue::click);
     if (host.getDemoAgainBox().contains (x, y))
     {
         s.menuChoice = 1;
-        s.stepClock = 0.0f;
+        play.stepClock = 0.0f;
         return false;
     }
     return true;
+}
+
+void DemoTimeline::close()
+{
+    host.chip().setBeatFever (false);
+    s.feverOn = false;
 }
 
 } // namespace morva::game

@@ -8,8 +8,8 @@
 
 /*  The demo scenes: a fixed, timed demonstration of one play mechanic (stack, chain, King POS,
     time) with captions from the script, cues, popups, particles, a falling-star shower and an
-    end menu ("Next" / "Again"). The timeline runs on the scene-play state; the demo painter
-    draws it from there.
+    end menu ("Next" / "Again"). The timeline alone changes the demo's record (DemoState),
+    which the scene player keeps for it; the demo painter draws it from there.
 */
 
 namespace morva::game
@@ -35,12 +35,16 @@ struct DemoCaptionText
     caption carries the menu row as its last line. */
 std::vector<SceneCaption> buildDemoCaptions (int kind, const StoryScene& scene, const DemoCaptionText& text);
 
-/** Runs a demo scene's timeline on the scene-play state: steps 7 (the demo runs) and 8 (the
-    end menu). Every call works on the state it is handed; it keeps nothing of its own. */
+/** Runs a demo scene's timeline on the demo's record and the scene player's step: steps 7
+    (the demo runs) and 8 (the end menu). Every call works on the records it is handed; it
+    keeps nothing of its own. */
 class DemoTimeline
 {
 public:
-    DemoTimeline (ScenePlayState& state, SceneHost& sceneHost) noexcept : s (state), host (sceneHost) {}
+    DemoTimeline (ScenePlayState& playState, DemoState& demoState, SceneHost& sceneHost) noexcept
+        : play (playState), s (demoState), host (sceneHost)
+    {
+    }
 
     /** Inside the scene's start: kind, look, captions, a quiet chip and the sweep cue. */
     void setUp (const StoryScene& scene, const DemoCaptionText& text);
@@ -48,6 +52,8 @@ public:
     void update (float dt);
     /** A touch-down; true when it closes the scene. */
     bool tap (int x, int y);
+    /** The scene closes: the beat's fever variant goes off with it. */
+    void close();
 
     void advance (float dt);
     /** Jumps to t: the marks at t fire, the caption there counts as read. */
@@ -76,7 +82,8 @@ private:
     void runChainSparkles (float from, float to);
     void spawnStar();
 
-    ScenePlayState& s;
+    ScenePlayState& play;
+    DemoState& s;
     SceneHost& host;
 };
 

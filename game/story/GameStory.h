@@ -69,6 +69,7 @@ public:
     // The scene player.
 
     const ScenePlayState& getScenePlay() const noexcept { return player.state(); }
+    const DemoState& getSceneDemo() const noexcept { return player.demoState(); }
     const ScenePlayer& getScenePlayer() const noexcept { return player; }
     void setLanguage (int language) noexcept { player.setLanguage (language); }
     SceneRequest startScene (int index, int afterAction, int stage, int currentStage, bool fromMemories,

@@ -64,6 +64,7 @@ SceneRequest ScenePlayer::start (const StoryScene& scene, int sceneIndex, int af
                                  bool fromMemories, std::int64_t friendsTotal, SceneHost& host)
 {
     s = {};
+    demo = {};
     s.active = true;
     s.fromMemories = fromMemories;
     s.sceneIndex = sceneIndex;
@@ -74,7 +75,7 @@ SceneRequest ScenePlayer::start (const StoryScene& scene, int sceneIndex, int af
 
     if (scene.isDemo())
     {
-        DemoTimeline (s, host).setUp (scene, makeCaptionText (host, fromMemories));
+        DemoTimeline (s, demo, host).setUp (scene, makeCaptionText (host, fromMemories));
         return {};
     }
 
@@ -140,11 +141,8 @@ void ScenePlayer::beginExit (SceneHost& host)
     s.beatOn = false;
     host.chip().setBeatDrumsOnly (false);
     host.chip().setBeatLoop (false);
-    if (s.demoKind >= 1)
-    {
-        host.chip().setBeatFever (false);
-        s.feverOn = false;
-    }
+    if (demo.demoKind >= 1)
+        DemoTimeline (s, demo, host).close();
     host.playCue (SceneCue::sweep);
 }
 
@@ -222,11 +220,11 @@ SceneRequest ScenePlayer::update (const StoryScene* scene, float dt, SceneHost& 
                 *clock += dt;
     }
 
-    if (s.demoKind >= 1)
+    if (demo.demoKind >= 1)
     {
         if (s.step == closing)
             return runStep (*scene, dt, host);
-        DemoTimeline (s, host).update (dt);
+        DemoTimeline (s, demo, host).update (dt);
         return {};
     }
 
@@ -466,9 +464,9 @@ SceneRequest ScenePlayer::tap (const StoryScene* scene, float x, float y, SceneH
     if (scene == nullptr)
         return { SceneRequest::Kind::endScene };
     const int px = toScreenPixel (x), py = toScreenPixel (y);
-    if (s.demoKind >= 1)
+    if (demo.demoKind >= 1)
     {
-        if (DemoTimeline (s, host).tap (px, py))
+        if (DemoTimeline (s, demo, host).tap (px, py))
             beginExit (host);
         return {};
     }

@@ -43,13 +43,16 @@ bool isScenePageComplete (const ScenePlayState& state) noexcept;
     buttons, its closing and the friends card, and a roulette scene's spin and done pages.
 
     It owns the scene-play state, which the painters read; the page layout (ScenePage.h), the
-    cast (SceneCast.h) and the songs (SceneSong.h) work on that state for it. Everything it
+    cast (SceneCast.h) and the songs (SceneSong.h) work on that state for it. It keeps a demo
+    scene's record for the demo's timeline (DemoTimeline.h), the one part that changes it. Everything it
     needs of the world comes through a SceneHost; the end of a scene and a stage played from
     the popup come back as a SceneRequest. Message thread. */
 class ScenePlayer
 {
 public:
     const ScenePlayState& state() const noexcept { return s; }
+    /** The demo scene's record, which only its timeline changes ("no demo" outside one). */
+    const DemoState& demoState() const noexcept { return demo; }
 
     /** The game language, 0 ja .. 4 es: it sets the typing speed and how songs show text. */
     void setLanguage (int languageIndex) noexcept { language = languageIndex; }
@@ -69,7 +72,11 @@ public:
     /** Closes the scene: its window goes, the beat stops and the after-action follows. */
     void beginExit (SceneHost& host);
     /** No scene: the state back to its defaults. */
-    void reset() { s = {}; }
+    void reset()
+    {
+        s = {};
+        demo = {};
+    }
 
     /** Seconds of song time now; negative before the song begins. */
     float getSceneSeconds (double hiResMs) const noexcept { return (float) ((hiResMs - s.clockOrigin) / 1000.0); }
@@ -112,6 +119,7 @@ private:
     void completePage() noexcept;
 
     ScenePlayState s;
+    DemoState demo;
     int language = 1;
 };
 

@@ -98,6 +98,35 @@ struct CastSlot
     float entranceSeconds = 0.7f;  ///< how long its entrance lasts
 };
 
+/** A demo scene's own record: its kind and look, its clock and captions, the end menu, the
+    time demo's try tap, its particles and falling stars and the generator they draw from. The
+    demo's timeline (DemoTimeline.h) alone changes it; the demo painters read it. The default
+    is "no demo". */
+struct DemoState
+{
+    int demoKind = 0;               ///< the demo shown: 1 stack, 2 chain, 3 king, 4 time; 0 none
+    int demoBg = 0;                 ///< 0 auto (dark while the fever runs), 1 white, 2 black
+    float demoClock = 0.0f;         ///< demo seconds
+    float demoPrevClock = 0.0f;     ///< before the last advance
+    float captionClock = 0.0f;      ///< seconds the current caption has been readable
+    float endClock = 0.0f;          ///< seconds in the end menu
+    float starSpawn = 0.0f;         ///< the shower's spawn accumulator
+    int captionIndex = -1;
+    int menuChoice = -1;            ///< 1: "again" was tapped
+    int captionWidth = 0;           ///< the first caption's bubble width: centred captions align to it
+    bool feverOn = false;           ///< the beat's fever variant is on for the demo
+    bool beatOriginSet = false;
+    bool replayed = false;          ///< restarted with "again"
+    bool tryPressed = false;        ///< time demo: the try area was tapped
+    float tryWaitClock = 0.0f;      ///< time demo: seconds waited for that tap
+    float tryFlashClock = -1.0f;    ///< time demo: seconds since it; -1 none
+    bool tryDone = false;
+    std::vector<SceneCaption> captions; ///< the demo's captions in time order
+    std::vector<GameEffect> demoEffects; ///< the demo's own particles and popups
+    std::vector<DemoStar> demoStars;
+    GameRandom demoRandom { demoRandomSeed };
+};
+
 /** The scene player's state; the default is "no scene running". The scene player writes it,
     the page layout fills its page and song fields, the painters read it. */
 struct ScenePlayState
@@ -162,28 +191,6 @@ struct ScenePlayState
     bool pageStarted = false;
     int afterAction = 0;            ///< what ending the scene does (ScenePlayer.h)
     int afterStage = 0;
-
-    int demoKind = 0;               ///< the demo shown: 1 stack, 2 chain, 3 king, 4 time; 0 none
-    int demoBg = 0;                 ///< 0 auto (dark while the fever runs), 1 white, 2 black
-    float demoClock = 0.0f;         ///< demo seconds
-    float demoPrevClock = 0.0f;     ///< before the last advance
-    float captionClock = 0.0f;      ///< seconds the current caption has been readable
-    float endClock = 0.0f;          ///< seconds in the end menu
-    float starSpawn = 0.0f;         ///< the shower's spawn accumulator
-    int captionIndex = -1;
-    int menuChoice = -1;            ///< 1: "again" was tapped
-    int captionWidth = 0;           ///< the first caption's bubble width: centred captions align to it
-    bool feverOn = false;           ///< the beat's fever variant is on for the demo
-    bool beatOriginSet = false;
-    bool replayed = false;          ///< restarted with "again"
-    bool tryPressed = false;        ///< time demo: the try area was tapped
-    float tryWaitClock = 0.0f;      ///< time demo: seconds waited for that tap
-    float tryFlashClock = -1.0f;    ///< time demo: seconds since it; -1 none
-    bool tryDone = false;
-    std::vector<SceneCaption> captions; ///< the demo's captions in time order
-    std::vector<GameEffect> demoEffects; ///< the demo's own particles and popups
-    std::vector<DemoStar> demoStars;
-    GameRandom demoRandom { demoRandomSeed };
 };
 
 /** A particle of a show: the celebration's burst keeps an ARGB colour in `colour`, the

@@ -300,7 +300,7 @@ TEST_F (OverlayLifecycle, CaptionBoxes)
         caption.placement = c.placement;
         for (int i = 0; i < c.lines; ++i)
             caption.lines.add ("line");
-        EXPECT_EQ (morva::game::getCaptionBounds (game->getGlyphFont(), caption, game->getStory().getScenePlay().captionWidth), c.bounds)
+        EXPECT_EQ (morva::game::getCaptionBounds (game->getGlyphFont(), caption, game->getStory().getSceneDemo().captionWidth), c.bounds)
             << c.placement;
     }
 }

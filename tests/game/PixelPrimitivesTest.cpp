@@ -182,7 +182,7 @@ TEST (DemoGeometry, CaptionsAndTheirMenuRow)
     EXPECT_EQ (getCaptionWidth (font, { "I", "" }), 32) << "short lines keep the least width";
     EXPECT_EQ (getCaptionWidth (font, { "line", "a" }), 44) << "36 of advances plus 8";
 
-    ScenePlayState scene;
+    DemoState scene;
     SceneCaption end;
     end.isEnd = true;
     end.lines = { "Again?", "Repeat" };

@@ -331,6 +331,7 @@ private:
     void readScene()
     {
         const auto& scene = overlay.getStory().getScenePlay();
+        const auto& demo = overlay.getStory().getSceneDemo();
         if (++sceneFrames % 6 != 0)
             return;
         const auto* record = overlay.getStory().findScene (scene.sceneIndex);
@@ -338,9 +339,9 @@ private:
             tapAt (10.0f, 10.0f); // beside the popup of the stage a roulette opened: it closes
         else if (scene.rouletteMode == 2)
             tapAt (160.0f, (float) overlay.getDialogueWindowY() + 60.0f); // the done pages over the map
-        else if (scene.demoKind == 4 && scene.step == 7 && scene.demoClock >= 10.1f)
+        else if (demo.demoKind == 4 && scene.step == 7 && demo.demoClock >= 10.1f)
             tapAt (160.0f, 20.0f); // the time demo waits for a tap on its clock
-        else if (scene.demoKind >= 1 && scene.step == 8)
+        else if (demo.demoKind >= 1 && scene.step == 8)
             tapAt (160.0f, 470.0f); // the demo's end menu, clear of "again"
         else if (scene.step == 4 && record != nullptr && record->quitMode == 3)
             tapAt (160.0f, 430.0f);

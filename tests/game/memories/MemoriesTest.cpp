@@ -173,7 +173,7 @@ TEST (Memories, ADemoReplayedFromTheGalleryOffersBackInsteadOfNext)
     MemoriesGame game (sevenScenes);
     game.open();
     game.tap (160.0f, (float) MemoriesGallery::rowTop (1) + 20.0f); // "tip_stack"
-    const auto& scene = game->getStory().getScenePlay();
+    const auto& scene = game->getStory().getSceneDemo();
     ASSERT_GT (scene.demoKind, 0) << "the tip's demo plays";
     EXPECT_TRUE (game.memories().open) << "the demo plays over the gallery";
 

@@ -1,4 +1,4 @@
-// The demo painter from scene-play states set by hand: the time demo's clock, the heroine's
+// The demo painter from demo records and scene steps set by hand: the time demo's clock, the heroine's
 // walk and hops, the caption bubble's squash and growth, the POS that hops again only in the
 // end menu, the drag trail between close stacks, and the fever band on white paper.
 
@@ -22,9 +22,9 @@ public:
 
     void clear() { image.clear (image.getBounds(), juce::Colours::white); }
     juce::Graphics& graphics() { return g; }
-    DemoLook look (const ScenePlayState& state, float playClock = 0.0f) const
+    DemoLook look (const ScenePlayState& state, const DemoState& demo, float playClock = 0.0f) const
     {
-        return { state, pictures.sprites, pictures.font, playClock };
+        return { state, demo, pictures.sprites, pictures.font, playClock };
     }
     const GlyphFont& font() const { return pictures.font; }
     const juce::Image& picture() const { return image; }
@@ -68,16 +68,17 @@ TEST (DemoPainter, TheClockShowsOneDecimalPaddedToFourCharacters)
 
     // However long the try waits, the time demo's clock never reads below 3.0.
     DemoCanvas canvas;
-    ScenePlayState s;
+    ScenePlayState play;
+    DemoState s;
     s.demoKind = 4;
-    s.step = 7;
+    play.step = 7;
     s.demoClock = 10.499f;
     s.tryWaitClock = 500.0f;
-    drawDemoScene (canvas.graphics(), canvas.look (s));
+    drawDemoScene (canvas.graphics(), canvas.look (play, s));
     const auto withWait = canvas.picture().createCopy();
     canvas.clear();
     s.tryWaitClock = 20.0f; // 10 - (10.1 + 20 - 2.3) / 2 + 5.4 is below 3 already
-    drawDemoScene (canvas.graphics(), canvas.look (s));
+    drawDemoScene (canvas.graphics(), canvas.look (play, s));
     for (int y = 10; y < 36; ++y)
         for (int x = 100; x < 220; ++x)
             ASSERT_EQ (canvas.picture().getPixelAt (x, y), withWait.getPixelAt (x, y)) << x << ", " << y;
@@ -85,7 +86,7 @@ TEST (DemoPainter, TheClockShowsOneDecimalPaddedToFourCharacters)
 
 TEST (DemoPainter, TheHeroineWalksToTheMovedBubbleAndHops)
 {
-    ScenePlayState s;
+    DemoState s;
     s.demoKind = 1;
     s.captionWidth = 100;
     s.captions = { caption (0.3f, 0, { "Title" }), caption (2.3f, 1, {}, true, 0), caption (2.7f, 1, { "Pair" }) };
@@ -111,16 +112,17 @@ TEST (DemoPainter, TheHeroineWalksToTheMovedBubbleAndHops)
 TEST (DemoPainter, ACaptionPopsInWithASquashOrGrowsOutOfTheOneItExtends)
 {
     DemoCanvas canvas;
-    ScenePlayState s;
+    ScenePlayState play;
+    DemoState s;
     s.demoKind = 2;
     s.demoBg = 1; // white, also in the fever
-    s.step = 7;
+    play.step = 7;
     s.captions = { caption (2.7f, 2, { "One" }), caption (5.6f, 2, { "One", "Two" }), caption (7.4f, 2, { "Other" }) };
     const auto box = [&] (int i) { return getCaptionBounds (canvas.font(), s.captions[(size_t) i], 0); };
     auto greenBounds = [&] (float t) {
         canvas.clear();
         s.demoClock = t;
-        drawDemoCaptions (canvas.graphics(), canvas.look (s));
+        drawDemoCaptions (canvas.graphics(), canvas.look (play, s));
         juce::Rectangle<int> r;
         for (int y = 0; y < 480; ++y)
             for (int x = 0; x < 320; ++x)
@@ -143,14 +145,15 @@ TEST (DemoPainter, ACaptionPopsInWithASquashOrGrowsOutOfTheOneItExtends)
 TEST (DemoPainter, APosHopsAgainOnlyInTheEndMenu)
 {
     DemoCanvas canvas;
-    ScenePlayState s;
+    ScenePlayState play;
+    DemoState s;
     s.demoKind = 1;
     s.demoClock = 10.5f;
     s.endClock = 1.2f + 0.2f; // inside a hop of the first POS (rest 1.2 s)
     auto inkTop = [&] (int step) {
         canvas.clear();
-        s.step = step;
-        drawDemoHopPos (canvas.graphics(), canvas.look (s), 212.0f, 244.0f, 7.7f, 200.0f, 1.2f);
+        play.step = step;
+        drawDemoHopPos (canvas.graphics(), canvas.look (play, s), 212.0f, 244.0f, 7.7f, 200.0f, 1.2f);
         for (int y = 0; y < 480; ++y)
             for (int x = 180; x < 244; ++x)
                 if (canvas.picture().getPixelAt (x, y).getARGB() != white)
@@ -179,12 +182,13 @@ TEST (DemoPainter, ADragTrailBetweenCloseStacksDrawsNothing)
 TEST (DemoPainter, TheFeverBandShowsOnWhitePaperToo)
 {
     DemoCanvas canvas;
-    ScenePlayState s;
+    ScenePlayState play;
+    DemoState s;
     s.demoKind = 2;
     s.demoBg = 1;
-    s.step = 7;
+    play.step = 7;
     s.demoClock = 7.0f;
-    drawDemoScene (canvas.graphics(), canvas.look (s, 1.0f));
+    drawDemoScene (canvas.graphics(), canvas.look (play, s, 1.0f));
     EXPECT_EQ (canvas.picture().getPixelAt (4, 470).getARGB(), white);
     const auto band = canvas.picture().getPixelAt (4, 100);
     EXPECT_NE (band.getARGB(), white);

@@ -26,6 +26,7 @@ protected:
     bool ended = false;
 
     const ScenePlayState& state() const { return player.state(); }
+    const DemoState& demo() const { return player.demoState(); }
 
     void start (const juce::String& script, bool fromMemories = false)
     {
@@ -46,7 +47,7 @@ protected:
     float runUntilDemoTime (float t, float limit = 30.0f)
     {
         float spent = 0.0f;
-        while (state().demoClock < t && state().step == 7 && spent < limit)
+        while (demo().demoClock < t && state().step == 7 && spent < limit)
         {
             run (frame);
             spent += frame;
@@ -111,7 +112,7 @@ TEST_F (DemoRun, CaptionsComeFromTheScriptWithTheirReadingLengthsAndTheMenuRow)
         host.memoriesOpen = c.fromMemoriesScreen;
         start (script (c.demo, c.keys), c.fromMemoriesScreen);
         juce::StringArray got;
-        for (const auto& caption : state().captions)
+        for (const auto& caption : demo().captions)
             got.add (describe (caption));
         EXPECT_EQ (got, c.expected) << c.what;
     }
@@ -136,7 +137,7 @@ TEST_F (DemoRun, ALongCaptionHoldsTheDemoUntilItHasBeenRead)
         EXPECT_NEAR (spent, c.expectedSeconds, 2.5f * frame) << c.pair;
         if (c.expectedSeconds > 2.0f)
         {
-            EXPECT_NEAR (state().demoPrevClock, 4.199f, 0.001f) << "held just before the next caption";
+            EXPECT_NEAR (demo().demoPrevClock, 4.199f, 0.001f) << "held just before the next caption";
         }
     }
 }
@@ -154,7 +155,7 @@ TEST_F (DemoRun, MarksFireOnceEachInOrderWhateverTheFrameLength)
         EXPECT_EQ (demoCueKinds(), stackCues) << "frames of " << dt << " s";
         EXPECT_EQ (host.countCues (SceneCue::tap), 1) << dt;
         EXPECT_EQ (state().step, 8) << dt;
-        EXPECT_EQ (state().demoRandom.getSeed(), [&] {
+        EXPECT_EQ (demo().demoRandom.getSeed(), [&] {
             GameRandom r (demoRandomSeed);
             for (int i = 0; i < 2; ++i)
                 r.nextInt (3); // the two POS bursts draw a colour each
@@ -180,23 +181,23 @@ TEST_F (DemoRun, ATapInTheOpeningSeeksToItsEndAndAgainReplaysFromThere)
     start (script ("stack", "cap.title=Make a POS\ncap.pair=Two\n"));
     run (0.5f);
     tap (160, 240);
-    EXPECT_FLOAT_EQ (state().demoClock, 2.3f);
-    EXPECT_EQ (state().captionIndex, 1) << "the move at 2.3 s";
+    EXPECT_FLOAT_EQ (demo().demoClock, 2.3f);
+    EXPECT_EQ (demo().captionIndex, 1) << "the move at 2.3 s";
     EXPECT_EQ (host.countCues (SceneCue::tap), 1) << "the mark at 2.3 s fired";
     EXPECT_EQ (host.countDemoCues (DemoCue::tick), 1) << "the move's tick";
     tap (160, 240);
-    EXPECT_FLOAT_EQ (state().demoClock, 2.3f) << "later taps are ignored";
+    EXPECT_FLOAT_EQ (demo().demoClock, 2.3f) << "later taps are ignored";
 
     run (20.0f);
     ASSERT_EQ (state().step, 8);
     EXPECT_EQ (host.countDemoCues (DemoCue::pos), 2);
     tap (host.againBox.getCentreX(), host.againBox.getCentreY());
-    EXPECT_EQ (state().menuChoice, 1);
+    EXPECT_EQ (demo().menuChoice, 1);
     EXPECT_EQ (host.countCues (SceneCue::click), 1);
     run (0.25f);
     EXPECT_EQ (state().step, 7);
-    EXPECT_TRUE (state().replayed);
-    EXPECT_NEAR (state().demoClock, 2.3f, 0.001f);
+    EXPECT_TRUE (demo().replayed);
+    EXPECT_NEAR (demo().demoClock, 2.3f, 0.001f);
     EXPECT_EQ (host.countCues (SceneCue::tap), 2) << "the mark at 2.3 s fires again";
     run (20.0f);
     EXPECT_EQ (host.countDemoCues (DemoCue::pos), 4);
@@ -211,24 +212,24 @@ TEST_F (DemoRun, TheTimeDemoWaitsForItsTryTapThenJumpsToItsEnd)
 {
     start (script ("time"));
     run (20.0f);
-    EXPECT_FLOAT_EQ (state().demoClock, DemoTimeline::tryHold);
+    EXPECT_FLOAT_EQ (demo().demoClock, DemoTimeline::tryHold);
     EXPECT_EQ (state().step, 7);
-    EXPECT_GT (state().tryWaitClock, 9.0f);
+    EXPECT_GT (demo().tryWaitClock, 9.0f);
 
     tap (100, 20);
-    EXPECT_FALSE (state().tryPressed) << "outside the clock";
+    EXPECT_FALSE (demo().tryPressed) << "outside the clock";
     tap (160, 20);
-    EXPECT_TRUE (state().tryPressed);
-    EXPECT_FLOAT_EQ (state().tryFlashClock, 0.0f);
+    EXPECT_TRUE (demo().tryPressed);
+    EXPECT_FLOAT_EQ (demo().tryFlashClock, 0.0f);
     tap (160, 20);
     EXPECT_EQ (host.countCues (SceneCue::click), 1) << "taps are ignored while it flashes";
 
     run (0.5f - frame);
     EXPECT_EQ (state().step, 7);
     run (2.0f * frame);
-    EXPECT_TRUE (state().tryDone);
+    EXPECT_TRUE (demo().tryDone);
     EXPECT_EQ (state().step, 8);
-    EXPECT_FLOAT_EQ (state().demoClock, 10.9f);
+    EXPECT_FLOAT_EQ (demo().demoClock, 10.9f);
     ASSERT_FALSE (host.queued.empty());
     EXPECT_EQ (host.queued.back().notes.front().event.frequency, 1760.0);
 }
@@ -251,14 +252,14 @@ TEST_F (DemoRun, BeatFeverAndTheStarShowerFollowTheDemoClock)
         host = {};
         start (script (c.demo));
         runUntilDemoTime (c.t);
-        EXPECT_EQ (state().feverOn, c.fever) << c.demo << " at " << c.t;
+        EXPECT_EQ (demo().feverOn, c.fever) << c.demo << " at " << c.t;
         EXPECT_EQ (host.chipLog.switches().fever, c.fever) << c.demo << " at " << c.t;
         EXPECT_EQ (state().beatOn, c.beat) << c.demo << " at " << c.t;
-        EXPECT_EQ (! state().demoStars.empty(), c.stars) << c.demo << " at " << c.t;
-        EXPECT_LE (state().demoStars.size(), 80u);
+        EXPECT_EQ (! demo().demoStars.empty(), c.stars) << c.demo << " at " << c.t;
+        EXPECT_LE (demo().demoStars.size(), 80u);
         if (! c.fever)
         {
-            for (const auto& star : state().demoStars)
+            for (const auto& star : demo().demoStars)
                 EXPECT_GT (star.y, 128.0f + 46.0f * 5.0f) << c.demo << ": none spawned since the fever ended";
         }
     }
@@ -270,14 +271,14 @@ TEST_F (DemoRun, TheShowerDrawsFromItsOwnSeedSoEveryShowingIsTheSame)
     // from the game): x 119.65, speed 48.71, colour 2, size 2; x 25.66, speed 54.45, colour 0.
     start (script ("king"));
     run (frame);
-    ASSERT_EQ (state().demoStars.size(), 2u);
-    const auto& first = state().demoStars[0];
+    ASSERT_EQ (demo().demoStars.size(), 2u);
+    const auto& first = demo().demoStars[0];
     EXPECT_NEAR (first.x, 119.6544f, 0.001f);
     EXPECT_NEAR (first.y, 128.0f + 48.70569f * frame, 0.001f);
     EXPECT_EQ (first.colour, 2);
     EXPECT_EQ (first.size, 2);
-    EXPECT_NEAR (state().demoStars[1].x, 25.66401f, 0.001f);
-    EXPECT_EQ (state().demoStars[1].colour, 0);
+    EXPECT_NEAR (demo().demoStars[1].x, 25.66401f, 0.001f);
+    EXPECT_EQ (demo().demoStars[1].colour, 0);
 
     // Two showings of the chain demo, frame by frame.
     auto showing = [this] {
@@ -288,9 +289,9 @@ TEST_F (DemoRun, TheShowerDrawsFromItsOwnSeedSoEveryShowingIsTheSame)
         for (int f = 0; f < 700; ++f)
         {
             run (frame);
-            for (const auto& star : state().demoStars)
+            for (const auto& star : demo().demoStars)
                 trace.insert (trace.end(), { star.x, star.y, star.angle });
-            for (const auto& e : state().demoEffects)
+            for (const auto& e : demo().demoEffects)
                 trace.insert (trace.end(), { e.x, e.y, e.vy, e.phase, (float) e.variant });
         }
         return trace;

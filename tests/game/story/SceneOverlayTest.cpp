@@ -38,6 +38,7 @@ public:
     BimsyOverlay& operator*() { return *game; }
     BimsyOverlay* operator->() { return game.get(); }
     const ScenePlayState& scene() const { return game->getStory().getScenePlay(); }
+    const DemoState& demo() const { return game->getStory().getSceneDemo(); }
     const PlayState& play() const { return game->getPlayState(); }
 
     void frames (int n)
@@ -91,11 +92,11 @@ public:
             {
                 y = (float) game->getDialogueWindowY() + 60.0f; // the done pages' window over the map
             }
-            else if (scene().demoKind == 4 && scene().step == 7 && scene().demoClock >= 10.1f)
+            else if (demo().demoKind == 4 && scene().step == 7 && demo().demoClock >= 10.1f)
             {
                 y = 20.0f; // the time demo waits for a tap on its clock
             }
-            else if (scene().demoKind >= 1 && scene().step == 8)
+            else if (demo().demoKind >= 1 && scene().step == 8)
             {
                 y = 470.0f; // clear of "again" on the end menu
             }

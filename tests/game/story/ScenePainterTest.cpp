@@ -22,6 +22,7 @@ class ScenePainting : public ::testing::Test
 protected:
     GamePictures pictures;
     ScenePlayState state;
+    DemoState demo;
     std::vector<StoryScene> scenes = readFixture ("[q]\npage.hime=Hi\nask=Go?\nchoice=Yes|A very long answer\n");
 
     ScenePainting()
@@ -34,7 +35,7 @@ protected:
 
     SceneLook look (const StoryScene* scene = nullptr) const
     {
-        return { state, scene, pictures.sprites, pictures.font, 1, 0.0f, 128, false, {}, {}, {} };
+        return { state, demo, scene, pictures.sprites, pictures.font, 1, 0.0f, 128, false, {}, {}, {} };
     }
 
     juce::Image paint (const StoryScene* scene)
