@@ -17,8 +17,15 @@ header="$root/game/BimsyOverlay.h"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-object=$(ninja -C "$build" -t targets all | grep -o '^game/CMakeFiles/[^:]*/BimsyOverlay\.cpp\.o' | head -1)
-flags=$(cd "$build" && ninja -t commands "$object" | tail -1 | sed -e 's|^.*/c++ ||' -e 's| -MD .*||' -e 's| -o .*||' -e 's| -c .*||')
+# Our sources may compile in batches (cmake/Unity.cmake): the object that compiles the overlay is
+# then the batch file's, whose sources are found by their include lines.
+object=$(ninja -C "$build" -t targets all | grep -o '^game/CMakeFiles/[^:]*/BimsyOverlay\.cpp\.o' | head -1 || true)
+if [[ -z "$object" ]]; then
+    batch=$(cd "$build" && grep -l '/BimsyOverlay\.cpp"' $(find game -path '*_batches/batch_*.cpp') | head -1)
+    object=$(ninja -C "$build" -t targets all | grep -o "^[^:]*/$(basename "$(dirname "$batch")")/$(basename "$batch")\.o" | head -1)
+fi
+flagsOf() { (cd "$build" && ninja -t commands "$1" | tail -1 | sed -e 's|^.*/c++ ||' -e 's| -MD .*||' -e 's| -o .*||' -e 's| -c .*||'); }
+flags=$(flagsOf "$object")
 echo '#include "BimsyOverlayViews.h"' > "$work/face.cpp"
 (cd "$build" && eval clang++ $flags -fsyntax-only -Wno-everything -Xclang -ast-dump -Xclang -ast-dump-filter \
      -Xclang morva::BimsyOverlay "$work/face.cpp") > "$work/ast.txt"
@@ -49,6 +56,16 @@ print(f"public methods of BimsyOverlay: {len(public)}")
 print(f"public methods named nowhere outside its own files: {len(unused)}" + (f" ({' '.join(unused)})" if unused else ""))
 PY
 echo "lines of game/BimsyOverlay.h: $(wc -l < "$header")"
-units=$(cd "$build" && ninja -t deps | awk '/^[^ \t].*: #deps/ { obj = $1 } /BimsyOverlay\.h$/ { print obj }' | sort -u)
+objects=$(cd "$build" && ninja -t deps | awk '/^[^ \t].*: #deps/ { obj = $1; sub(/:$/, "", obj) } /BimsyOverlay\.h$/ { print obj }' | sort -u)
+# A batch's object counts each of its sources that reaches the header, asked of the compiler one by one.
+units=$(for o in $objects; do
+    if [[ "$o" != *_batches/batch_*.cpp.o ]]; then echo "$o"; continue; fi
+    b=$(cd "$build" && realpath "$(ninja -t query "$o" | awk '/input:/ { getline; print $NF; exit }')")
+    oflags=$(flagsOf "$o")
+    for src in $(sed -n 's|^#include "\(.*\)"$|\1|p' "$b"); do
+        path=$(cd "$(dirname "$b")" && realpath "$src")
+        (cd "$build" && eval c++ $oflags -M -MG "$path" 2>/dev/null) | grep 'BimsyOverlay\.h' >/dev/null && echo "${path#$root/}"
+    done
+done | sort -u)
 echo "translation units including BimsyOverlay.h: $(printf '%s\n' "$units" | grep -c . || true)"
 if [[ "${VERBOSE:-0}" == 1 ]]; then printf '  %s\n' $units; fi
