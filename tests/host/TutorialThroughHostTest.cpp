@@ -140,7 +140,15 @@ protected:
         ASSERT_TRUE (settleUntil ([this] { return brightnessOf (nextButtonIcon) > 0.12f; })) << "the tour's buttons did not show";
     }
 
-    void clickNext() { morva::test::clickOnDesktop (onScreen (nextButtonIcon.getCentre())); }
+    /** The pointer reaches the button before it presses: a press that arrives with the
+        pointer's entry is lost (as the first click after the fader's drag was, under load). */
+    void clickNext()
+    {
+        const auto button = onScreen (nextButtonIcon.getCentre());
+        morva::test::moveOnDesktop (button);
+        letThePlugInRun (100);
+        morva::test::clickOnDesktop (button);
+    }
 
     morva::test::ScopedSettingsFolder settingsFolder;
     std::unique_ptr<EditorWindow> window;
