@@ -11,7 +11,13 @@ namespace morva::test
 inline void keepArtefact (const juce::Image& image, const juce::String& path)
 {
     const auto file = juce::File (morva::test::pathFromEnvironment ("MORVA_ARTEFACT_DIR")).getChildFile (path);
-    ASSERT_TRUE (file.getParentDirectory().createDirectory());
+    // Test programs run side by side create the same folders: when another makes a level of the
+    // path between this one's check and its mkdir, that mkdir fails though the folder is there,
+    // and JUCE stops at that level. Each try gets at least one level further.
+    const auto folder = file.getParentDirectory();
+    for (int tries = 0; tries < 64 && ! folder.isDirectory(); ++tries)
+        folder.createDirectory();
+    ASSERT_TRUE (folder.isDirectory()) << folder.getFullPathName();
     file.deleteFile();
     juce::FileOutputStream out (file);
     ASSERT_TRUE (out.openedOk());
