@@ -35,11 +35,6 @@ void fillBlock (juce::Graphics& g, int x, int y, int w, int h, juce::uint32 colo
     g.fillRect (even ((float) x), even ((float) y), w, h);
 }
 
-int effectiveSpeaker (const ScenePlayState& s) noexcept
-{
-    return s.speakerCast >= 0 ? s.speakerCast : s.mainCast;
-}
-
 bool isTyping (const CastLook& look, const ScenePlayState& s) noexcept
 {
     return s.step == 3 && ! look.pageComplete;
@@ -145,13 +140,13 @@ bool hasArrived (const CastSlot& slot) noexcept
 int gatherLift (const ScenePlayState& s, int slotIndex, const CastPose& pose, bool speaker)
 {
     int lift = pose.lift;
-    if (! hasArrived (s.slots[(size_t) slotIndex]))
+    if (! hasArrived (s.cast.slot (slotIndex)))
         return lift;
-    if (s.hopClock >= 0.0f)
+    if (s.cast.hopClock() >= 0.0f)
     {
         // A wave of hops from left to right.
         const int home = getSlotHome (slotIndex).x;
-        const float h = s.hopClock - 0.06f * (float) ((home - 52) / 72);
+        const float h = s.cast.hopClock() - 0.06f * (float) ((home - 52) / 72);
         if (h > 0.0f && h < 0.36f)
             lift = even (12.0f * std::sin (pi * h / 0.36f));
     }
@@ -194,28 +189,28 @@ void drawCastSprite (juce::Graphics& g, const CastLook& look, int kind, int unit
 
 void drawSceneCast (juce::Graphics& g, const CastLook& look, const ScenePlayState& s, bool visible)
 {
-    if (! visible || s.mainCast < 0)
+    if (! visible || s.cast.mainCast() < 0)
         return;
-    const bool duo = s.partnerCast >= 0;
+    const bool duo = s.cast.partnerCast() >= 0;
     if (s.step == 0)
     {
         const float d = s.stepClock;
         const float f = 1.0f - std::pow (1.0f - std::clamp (d, 0.0f, 1.0f), 2.0f);
         const int frame = ((int) (d / 0.12f)) % 2;
         const float mainX = duo ? 136.0f * f - 40.0f : 200.0f * f - 40.0f;
-        drawMember (g, look, s.mainCast, 3, frame, (int) mainX - 32, 48, 64);
+        drawMember (g, look, s.cast.mainCast(), 3, frame, (int) mainX - 32, 48, 64);
         if (duo)
-            drawMember (g, look, s.partnerCast, 2, frame, (int) (360.0f - 136.0f * f) - 32, 48, 64);
+            drawMember (g, look, s.cast.partnerCast(), 2, frame, (int) (360.0f - 136.0f * f) - 32, 48, 64);
         return;
     }
 
-    const int speaker = effectiveSpeaker (s);
+    const int speaker = s.cast.speakingCast();
     const bool talking = isTyping (look, s) || s.songActive;
     struct Member
     {
         int kind, x;
     };
-    const Member members[] { { s.mainCast, duo ? 96 : 160 }, { s.partnerCast, 224 } };
+    const Member members[] { { s.cast.mainCast(), duo ? 96 : 160 }, { s.cast.partnerCast(), 224 } };
     for (const auto& m : members)
     {
         if (m.kind < 0)
@@ -226,7 +221,7 @@ void drawSceneCast (juce::Graphics& g, const CastLook& look, const ScenePlayStat
             lift = 4;
         drawMember (g, look, m.kind, 0, isSpeaker && talking ? getTalkFrame (look.playClock) : 0, m.x - 32, 48 - lift, 64);
     }
-    drawSongNotes (g, look, s, duo && speaker == s.partnerCast ? 224 : duo ? 96 : 160);
+    drawSongNotes (g, look, s, duo && speaker == s.cast.partnerCast() ? 224 : duo ? 96 : 160);
 }
 
 void drawGatherCast (juce::Graphics& g, const CastLook& look, const ScenePlayState& s, bool visible)
@@ -234,16 +229,16 @@ void drawGatherCast (juce::Graphics& g, const CastLook& look, const ScenePlaySta
     if (! visible)
         return;
     std::vector<int> order;
-    for (int i = 0; i < s.slotCount; ++i)
-        if (s.slots[(size_t) i].present)
+    for (int i = 0; i < s.cast.slotCount(); ++i)
+        if (s.cast.slot (i).present)
             order.push_back (i);
     std::stable_sort (order.begin(), order.end(), [] (int a, int b) { return getSlotHome (a).y < getSlotHome (b).y; });
 
-    const int speaker = effectiveSpeaker (s);
+    const int speaker = s.cast.speakingCast();
     for (int i : order)
     {
-        const auto& slot = s.slots[(size_t) i];
-        const auto pose = getGatherSlotPosition (s, i);
+        const auto& slot = s.cast.slot (i);
+        const auto pose = s.cast.getGatherSlotPosition (i);
         const bool arrived = hasArrived (slot);
         const bool isSpeaker = slot.castKind == speaker;
         const int lift = gatherLift (s, i, pose, isSpeaker);
@@ -253,16 +248,17 @@ void drawGatherCast (juce::Graphics& g, const CastLook& look, const ScenePlaySta
 
         if (! arrived)
             drawEnteringPuffs (g, slot, pose);
-        if (slot.castKind == 2 && s.planesClock >= 0.0f && (! arrived || isSpeaker))
+        if (slot.castKind == 2 && s.cast.planesClock() >= 0.0f && (! arrived || isSpeaker))
             drawPaperPlane (g, x - 8, y - lift - 44, pose.direction != 2);
         if (s.step == 3 && arrived && isSpeaker)
             drawSpeakerMarker (g, x, y - lift - 76);
     }
 
-    if (s.whistleClock >= 0.0f && s.whistleClock < 0.9f && s.whistleSlot >= 0)
-        drawWhistle (g, s.whistleClock, getGatherSlotPosition (s, s.whistleSlot));
-    if (s.planesClock >= 0.0f && s.planesClock < 1.4f && s.planesSlot >= 0)
-        drawPlanes (g, s.planesClock, getGatherSlotPosition (s, s.planesSlot));
+    const auto& cast = s.cast;
+    if (cast.whistleClock() >= 0.0f && cast.whistleClock() < 0.9f && cast.whistleSlot() >= 0)
+        drawWhistle (g, cast.whistleClock(), cast.getGatherSlotPosition (cast.whistleSlot()));
+    if (cast.planesClock() >= 0.0f && cast.planesClock() < 1.4f && cast.planesSlot() >= 0)
+        drawPlanes (g, cast.planesClock(), cast.getGatherSlotPosition (cast.planesSlot()));
     g.setColour (juce::Colours::black);
 }
 

@@ -92,21 +92,21 @@ bool paintEntrance (juce::Graphics& g, const SceneLook& look)
     const auto cast = castLook (look);
     if (s.step > 1)
         return false;
-    if (s.gather)
+    if (s.cast.gather())
     {
         drawGatherCast (g, cast, s, true);
         return true;
     }
-    if (s.walkIn)
+    if (s.cast.walkIn())
     {
         drawSceneCast (g, cast, s, true);
         return true;
     }
     if (s.step == 0)
     {
-        if (s.mainCast >= 0)
+        if (s.cast.mainCast() >= 0)
         {
-            drawCastNameCard (g, cast, s, look.scene != nullptr ? look.scene->id : juce::String(), s.mainCast,
+            drawCastNameCard (g, cast, s, look.scene != nullptr ? look.scene->id : juce::String(), s.cast.mainCast(),
                               ((int) (30.0f * t)) % 2 == 0);
             return true;
         }
@@ -122,9 +122,9 @@ bool paintEntrance (juce::Graphics& g, const SceneLook& look)
     }
 
     const float f = 1.0f - std::pow (1.0f - std::clamp (t / 0.6f, 0.0f, 1.0f), 2.0f);
-    if (s.mainCast >= 0)
+    if (s.cast.mainCast() >= 0)
     {
-        drawCastSprite (g, cast, s.mainCast, std::clamp (nearest (8.0f - 4.0f * f), 4, 8), nearest (364.0f - 252.0f * f));
+        drawCastSprite (g, cast, s.cast.mainCast(), std::clamp (nearest (8.0f - 4.0f * f), 4, 8), nearest (364.0f - 252.0f * f));
         return true;
     }
     if (look.scene != nullptr && look.scene->card)
@@ -143,12 +143,12 @@ void paintStandingCast (juce::Graphics& g, const SceneLook& look)
     const bool flicker = (s.step == 1 || s.step == 6 || s.step == 9) && ((int) (30.0f * s.stepClock)) % 2 == 1;
     const bool visible = s.rouletteMode <= 0 && ! flicker;
     const auto cast = castLook (look);
-    if (s.gather)
+    if (s.cast.gather())
         drawGatherCast (g, cast, s, visible);
-    else if (s.walkIn)
+    else if (s.cast.walkIn())
         drawSceneCast (g, cast, s, visible);
-    else if (visible && s.mainCast >= 0)
-        drawCastSprite (g, cast, s.mainCast, 4, 112);
+    else if (visible && s.cast.mainCast() >= 0)
+        drawCastSprite (g, cast, s.cast.mainCast(), 4, 112);
     else if (visible)
         drawHeroine (g, look, 144, 48, 32);
 }
@@ -157,7 +157,7 @@ void drawNameTag (juce::Graphics& g, const SceneLook& look, int windowY)
 {
     const auto& s = look.state;
     const int top = windowY + 12;
-    if (s.mainCast >= 0)
+    if (s.cast.mainCast() >= 0)
     {
         // A cast name keeps its own glyph forms in every language.
         drawTextFrom (g, look.glyphs, getSceneNameTag (s, false, look.language), 80, top, GlyphChoice::builtInOnly);
@@ -238,9 +238,9 @@ juce::String getChoiceText (const StoryScene* scene, int side, int language)
 
 juce::String getSceneNameTag (const ScenePlayState& s, bool shortForm, int language)
 {
-    if (s.mainCast < 0)
+    if (s.cast.mainCast() < 0)
         return getUiText (shortForm ? 2 : 0, language);
-    return juce::String::fromUTF8 (getCastDisplayName (s.speakerCast >= 0 ? s.speakerCast : s.mainCast));
+    return juce::String::fromUTF8 (getCastDisplayName (s.cast.speakingCast()));
 }
 
 juce::uint32 getSceneWindowColour (const StoryScene* scene) noexcept
@@ -305,7 +305,7 @@ void paintScene (juce::Graphics& g, const SceneLook& look)
         return;
 
     const int w = look.windowY;
-    const auto& shape = s.gather || s.rouletteMode == 2 ? smallWindow : normalWindow;
+    const auto& shape = s.cast.gather() || s.rouletteMode == 2 ? smallWindow : normalWindow;
     if (paintEntrance (g, look))
         return;
     paintStandingCast (g, look);

@@ -5,7 +5,7 @@ namespace morva::game
 
 int getDialogueWindowY (const ScenePlayState& play, const std::vector<juce::Point<int>>& mapCells)
 {
-    if (play.gather)
+    if (play.cast.gather())
         return 328;
     if (play.rouletteMode != 2)
         return 128;

@@ -1,5 +1,6 @@
 #include "SceneCast.h"
 
+#include "StoryRecords.h"
 #include "core/CastNames.h"
 
 #include <algorithm>
@@ -17,24 +18,9 @@ int evenTowardZero (float v) noexcept
     return ((int) v / 2) * 2;
 }
 
-float entranceProgress (const CastSlot& slot) noexcept
-{
-    return std::clamp (slot.entranceClock / std::max (slot.entranceSeconds, 0.05f), 0.0f, 1.0f);
-}
-
 int firstPageSpeaker (const StoryScene& scene)
 {
     return scene.speakers.isEmpty() ? -1 : findCastKind (scene.speakers[0].trim());
-}
-
-/** A present tesk that has finished her entrance, whom zarra leaps from; -1 when none. */
-int findArrivedTesk (const ScenePlayState& s, int except)
-{
-    for (int i = 0; i < s.slotCount; ++i)
-        if (i != except && s.slots[(size_t) i].present && s.slots[(size_t) i].castKind == kindTesk
-            && entranceProgress (s.slots[(size_t) i]) >= 1.0f)
-            return i;
-    return -1;
 }
 
 int entranceLift (int kind, float clock)
@@ -55,6 +41,11 @@ float runEase (int kind, float w)
     return 1.0f - (1.0f - w) * (1.0f - w);
 }
 } // namespace
+
+float getEntranceProgress (const CastSlot& slot) noexcept
+{
+    return std::clamp (slot.entranceClock / std::max (slot.entranceSeconds, 0.05f), 0.0f, 1.0f);
+}
 
 int findCastKind (const juce::String& id)
 {
@@ -97,48 +88,119 @@ StagePlace getSlotHome (int slot)
     return gatherPlaces[(size_t) std::clamp (slot, 0, 7)];
 }
 
-int findSlotOfKind (const ScenePlayState& state, int kind)
-{
-    for (int i = 0; i < state.slotCount; ++i)
-        if (state.slots[(size_t) i].castKind == kind)
-            return i;
-    return -1;
-}
 
-void castScene (ScenePlayState& s, const StoryScene& scene)
+//==============================================================================
+void SceneCast::castScene (const StoryScene& scene)
 {
     const auto list = scene.getCharaList();
-    s.mainCast = getSceneMainCast (scene);
-    if (s.mainCast >= 0 && list.size() == 2)
+    mainKind = getSceneMainCast (scene);
+    if (mainKind >= 0 && list.size() == 2)
     {
-        s.partnerCast = findCastKind (list[1]);
-        if (s.partnerCast >= 0)
-            s.speakerCast = firstPageSpeaker (scene);
+        partnerKind = findCastKind (list[1]);
+        if (partnerKind >= 0)
+            speaker = firstPageSpeaker (scene);
     }
-    s.walkIn = s.mainCast >= 0 && (s.partnerCast >= 0 || scene.hasSong() || isLoreSceneId (scene.id));
+    walking = mainKind >= 0 && (partnerKind >= 0 || scene.hasSong() || isLoreSceneId (scene.id));
 
-    if (s.mainCast < 0 || list.size() < 3)
+    if (mainKind < 0 || list.size() < 3)
         return;
-    s.gather = true;
-    s.walkIn = false;
-    s.partnerCast = -1;
-    s.slotCount = std::min (list.size(), 8);
-    for (int i = 0; i < s.slotCount; ++i)
+    gathering = true;
+    walking = false;
+    partnerKind = -1;
+    memberCount = std::min (list.size(), 8);
+    for (int i = 0; i < memberCount; ++i)
     {
-        auto& slot = s.slots[(size_t) i];
+        auto& slot = slots[(size_t) i];
         slot.castKind = findCastKind (list[i]);
         slot.entranceSeconds = getEntranceSeconds (list[i]);
         slot.present = scene.here.contains (list[i]);
         slot.entranceClock = slot.present ? 0.0f : 99.0f;
     }
-    s.speakerCast = firstPageSpeaker (scene);
+    speaker = firstPageSpeaker (scene);
 }
 
-CastPose getGatherSlotPosition (const ScenePlayState& s, int slotIndex)
+void SceneCast::setPageSpeaker (const juce::String& castId)
 {
-    const auto& slot = s.slots[(size_t) std::clamp (slotIndex, 0, 7)];
+    speaker = mainKind >= 0 ? findCastKind (castId) : -1;
+}
+
+int SceneCast::bringOnSpeaker() noexcept
+{
+    const int slot = findSlotOfKind (speakingCast());
+    if (slot < 0 || slots[(size_t) slot].present)
+        return -1;
+    auto& member = slots[(size_t) slot];
+    member.present = true;
+    member.entranceClock = 0.0f;
+    return slot;
+}
+
+void SceneCast::startPlanes() noexcept
+{
+    planes = 0.0f;
+    planesFrom = findSlotOfKind (speakingCast());
+}
+
+void SceneCast::startAllHop() noexcept
+{
+    hop = 0.0f;
+}
+
+void SceneCast::startWhistle() noexcept
+{
+    whistle = 0.0f;
+    whistleFrom = findSlotOfKind (speakingCast());
+}
+
+void SceneCast::advance (float dt) noexcept
+{
+    if (! gathering)
+        return;
+    for (int i = 0; i < memberCount; ++i)
+        if (auto& slot = slots[(size_t) i]; slot.present && slot.entranceClock < 99.0f)
+            slot.entranceClock += dt;
+    for (auto* clock : { &planes, &hop, &whistle })
+        if (*clock >= 0.0f)
+            *clock += dt;
+}
+
+void SceneCast::skipEntrances() noexcept
+{
+    for (auto& slot : slots)
+        if (slot.present)
+            slot.entranceClock = 99.0f;
+}
+
+void SceneCast::completeEntrances() noexcept
+{
+    for (auto& slot : slots)
+        if (slot.present && slot.entranceClock < slot.entranceSeconds)
+            slot.entranceClock = 99.0f;
+}
+
+int SceneCast::findSlotOfKind (int kind) const noexcept
+{
+    for (int i = 0; i < memberCount; ++i)
+        if (slots[(size_t) i].castKind == kind)
+            return i;
+    return -1;
+}
+
+/** A present tesk that has finished her entrance, whom zarra leaps from; -1 when none. */
+int SceneCast::findArrivedTesk (int except) const noexcept
+{
+    for (int i = 0; i < memberCount; ++i)
+        if (i != except && slots[(size_t) i].present && slots[(size_t) i].castKind == kindTesk
+            && getEntranceProgress (slots[(size_t) i]) >= 1.0f)
+            return i;
+    return -1;
+}
+
+CastPose SceneCast::getGatherSlotPosition (int slotIndex) const
+{
+    const auto& slot = slots[(size_t) std::clamp (slotIndex, 0, 7)];
     const auto home = getSlotHome (slotIndex);
-    const float w = entranceProgress (slot);
+    const float w = getEntranceProgress (slot);
     if (w >= 1.0f)
         return { (float) home.x, (float) home.y, 0, 0, 0 };
 
@@ -147,7 +209,7 @@ CastPose getGatherSlotPosition (const ScenePlayState& s, int slotIndex)
     CastPose pose;
     pose.lift = entranceLift (kind, clock);
 
-    if (const int tesk = kind == kindZarra ? findArrivedTesk (s, slotIndex) : -1; tesk >= 0)
+    if (const int tesk = kind == kindZarra ? findArrivedTesk (slotIndex) : -1; tesk >= 0)
     {
         const auto from = getSlotHome (tesk);
         pose.x = (float) from.x + 10.0f + (float) (home.x - from.x - 10) * w;

@@ -15,7 +15,7 @@ constexpr juce::juce_wchar openingQuote = 0x300C;
 
 int effectiveSpeaker (const ScenePlayState& s, int speaker) noexcept
 {
-    return speaker >= 0 ? speaker : s.mainCast;
+    return speaker >= 0 ? speaker : s.cast.mainCast();
 }
 
 /** Step 3: which page of the script this is, and who says it. Done, answer and ask pages have
@@ -26,12 +26,11 @@ void assignSpeaker (ScenePlayState& s, const StoryScene& scene)
     {
         s.pageSong = -1;
         ++s.pageCounter;
-        s.speakerCast = -1;
+        s.cast.clearSpeaker();
         return;
     }
     s.pageSong = s.pageCounter++;
-    const auto id = s.pageSong < scene.speakers.size() ? scene.speakers[s.pageSong].trim() : juce::String();
-    s.speakerCast = s.mainCast >= 0 ? findCastKind (id) : -1;
+    s.cast.setPageSpeaker (s.pageSong < scene.speakers.size() ? scene.speakers[s.pageSong].trim() : juce::String());
 }
 
 void appendLines (ScenePlayState& s, const juce::StringArray& lines, bool hangingIndent)
@@ -47,40 +46,34 @@ void appendLines (ScenePlayState& s, const juce::StringArray& lines, bool hangin
 /** Step 8: a gathering's speaker who is not on stage yet walks on; the page waits for it. */
 void bringOnSpeaker (ScenePlayState& s, SceneHost& host)
 {
-    const int kind = effectiveSpeaker (s, s.speakerCast);
-    const int slot = findSlotOfKind (s, kind);
-    if (slot < 0 || s.slots[(size_t) slot].present)
+    const int slot = s.cast.bringOnSpeaker();
+    if (slot < 0)
         return;
-    auto& member = s.slots[(size_t) slot];
-    member.present = true;
-    member.entranceClock = 0.0f;
+    const auto& member = s.cast.slot (slot);
     s.holdDelay = s.openDelay = std::max (s.holdDelay, member.entranceSeconds + 0.1f);
     if (host.isSoundAllowed())
-        host.queueNotes (makeArrivalSound (castIds[(size_t) kind]), false);
+        host.queueNotes (makeArrivalSound (castIds[(size_t) member.castKind]), false);
 }
 
 /** Step 9: the page's effect in a gathering. */
 void runPageEffect (ScenePlayState& s, const StoryScene& scene, SceneHost& host)
 {
     const auto fx = s.pageSong < scene.fx.size() ? scene.fx[s.pageSong].trim() : juce::String();
-    const int slot = findSlotOfKind (s, effectiveSpeaker (s, s.speakerCast));
     if (fx == "planes")
     {
-        s.planesClock = 0.0f;
-        s.planesSlot = slot;
+        s.cast.startPlanes();
         if (host.isSoundAllowed())
             host.queueNotes (makePlanesSound(), false);
     }
     else if (fx == "allhop")
     {
-        s.hopClock = 0.0f;
+        s.cast.startAllHop();
         if (host.isSoundAllowed())
             host.queueNotes (makeAllHopFanfare(), true);
     }
     else if (fx == "whistle")
     {
-        s.whistleClock = 0.0f;
-        s.whistleSlot = slot;
+        s.cast.startWhistle();
         if (host.isSoundAllowed())
             host.queueNotes (makeWhistleSound(), false);
     }
@@ -169,15 +162,15 @@ void beginScenePage (ScenePlayState& s, const StoryScene& scene, int language, S
     const bool opensWithQuote = ! lines.isEmpty() && text[0] == openingQuote;
 
     // 3, 4: the speaker, and whether a two-member scene or a gathering changed speaker.
-    const int previousSpeaker = s.speakerCast;
+    const int previousSpeaker = s.cast.speakerCast();
     assignSpeaker (s, scene);
-    const bool speakerChanged = s.pageStarted && (s.partnerCast >= 0 || s.gather)
-                             && effectiveSpeaker (s, previousSpeaker) != effectiveSpeaker (s, s.speakerCast);
+    const bool speakerChanged = s.pageStarted && (s.cast.partnerCast() >= 0 || s.cast.gather())
+                             && effectiveSpeaker (s, previousSpeaker) != s.cast.speakingCast();
 
     // 5, 6: a sung page, a new speaker or a gathering gets a fresh window; spoken pages of
     // one speaker keep adding to the same one, which scrolls.
     const bool sung = s.pageSong >= 0 && s.pageSong < scene.songs.size() && scene.songs[s.pageSong].isNotEmpty();
-    if (s.pageStarted && (speakerChanged || sung || s.singing || s.gather))
+    if (s.pageStarted && (speakerChanged || sung || s.singing || s.cast.gather()))
     {
         s.pageLines.clear();
         s.pageLineInfo.clear();
@@ -206,7 +199,7 @@ void beginScenePage (ScenePlayState& s, const StoryScene& scene, int language, S
     s.singing = sung;
 
     // 8, 9: a gathering's arrivals and effects.
-    if (s.gather && s.pageSong >= 0)
+    if (s.cast.gather() && s.pageSong >= 0)
     {
         bringOnSpeaker (s, host);
         runPageEffect (s, scene, host);

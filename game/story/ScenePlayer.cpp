@@ -82,15 +82,15 @@ SceneRequest ScenePlayer::start (const StoryScene& scene, int sceneIndex, int af
     s.pendingPages = scene.pages;
     if (scene.ask.isNotEmpty())
         s.pendingPages.add (scene.ask);
-    castScene (s, scene);
-    s.step = s.mainCast < 0 && ! scene.card ? settle : entrance;
-    const bool jingleDue = scene.card && s.mainCast < 0;
+    s.cast.castScene (scene);
+    s.step = s.cast.mainCast() < 0 && ! scene.card ? settle : entrance;
+    const bool jingleDue = scene.card && s.cast.mainCast() < 0;
 
     quietenChip (host, true);
     host.chip().setSongSpeed (1.0);
 
     // A roulette scene with nothing to say goes straight to the spin.
-    if (scene.roulette && s.pendingPages.isEmpty() && ! scene.card && s.mainCast < 0)
+    if (scene.roulette && s.pendingPages.isEmpty() && ! scene.card && s.cast.mainCast() < 0)
     {
         if (fromMemories)
             beginExit (host);
@@ -168,7 +168,7 @@ void ScenePlayer::pressDonePageButton (int button, SceneHost& host)
 
 bool ScenePlayer::isNameCardScene() const noexcept
 {
-    return s.mainCast >= 0 && ! s.walkIn && ! s.gather;
+    return s.cast.mainCast() >= 0 && ! s.cast.walkIn() && ! s.cast.gather();
 }
 
 bool isScenePageComplete (const ScenePlayState& s) noexcept
@@ -210,15 +210,7 @@ SceneRequest ScenePlayer::update (const StoryScene* scene, float dt, SceneHost& 
         host.queueNotes (makeNameCardThud(), false);
 
     s.pageClock += dt;
-    if (s.gather)
-    {
-        for (int i = 0; i < s.slotCount; ++i)
-            if (auto& slot = s.slots[(size_t) i]; slot.present && slot.entranceClock < 99.0f)
-                slot.entranceClock += dt;
-        for (auto* clock : { &s.planesClock, &s.hopClock, &s.whistleClock })
-            if (*clock >= 0.0f)
-                *clock += dt;
-    }
+    s.cast.advance (dt);
 
     if (demo.demoKind >= 1)
     {
@@ -236,7 +228,7 @@ void ScenePlayer::startBeatWhenDue (const StoryScene& scene, SceneHost& host)
 {
     // A card's jingle plays out before the drums come in.
     if (s.beatOn || s.step < windowOpens || s.step > answerPressed
-        || (scene.card && s.mainCast < 0 && s.sceneClock < cardJingleSeconds))
+        || (scene.card && s.cast.mainCast() < 0 && s.sceneClock < cardJingleSeconds))
         return;
     s.beatOn = true;
     auto& chip = host.chip();
@@ -247,24 +239,25 @@ void ScenePlayer::startBeatWhenDue (const StoryScene& scene, SceneHost& host)
 
 float ScenePlayer::entranceLength() const noexcept
 {
-    if (s.walkIn)
+    const auto& cast = s.cast;
+    if (cast.walkIn())
         return 1.0f;
-    if (s.gather)
+    if (cast.gather())
     {
         float longest = 0.7f;
-        for (int i = 0; i < s.slotCount; ++i)
-            if (s.slots[(size_t) i].present)
-                longest = std::max (longest, s.slots[(size_t) i].entranceSeconds);
+        for (int i = 0; i < cast.slotCount(); ++i)
+            if (cast.slot (i).present)
+                longest = std::max (longest, cast.slot (i).entranceSeconds);
         return longest;
     }
-    return s.mainCast < 0 ? 1.13f : 1.6f;
+    return cast.mainCast() < 0 ? 1.13f : 1.6f;
 }
 
 float ScenePlayer::settleLength (const StoryScene& scene) const noexcept
 {
-    if (s.walkIn || s.gather)
+    if (s.cast.walkIn() || s.cast.gather())
         return 0.3f;
-    if (s.mainCast < 0)
+    if (s.cast.mainCast() < 0)
         return scene.card ? 0.6f : 0.3f;
     return 0.9f;
 }
@@ -276,7 +269,7 @@ SceneRequest ScenePlayer::runStep (const StoryScene& scene, float dt, SceneHost&
         case entrance:
             if (s.stepClock >= entranceLength())
             {
-                if ((s.walkIn || s.gather) && host.isSoundAllowed())
+                if ((s.cast.walkIn() || s.cast.gather()) && host.isSoundAllowed())
                     host.queueNotes (makeArrivalChime(), false);
                 setStep (settle);
             }
@@ -492,9 +485,7 @@ SceneRequest ScenePlayer::tap (const StoryScene* scene, float x, float y, SceneH
 
 void ScenePlayer::skipEntrance (const StoryScene& scene, SceneHost& host)
 {
-    for (auto& slot : s.slots)
-        if (slot.present)
-            slot.entranceClock = 99.0f;
+    s.cast.skipEntrances();
     setStep (page);
     if (! s.pageStarted)
         beginPage (scene, host);
@@ -534,9 +525,7 @@ void ScenePlayer::completePage() noexcept
     s.holdDelay = s.openDelay = 0.0f;
     s.revealed = (float) s.pageChars;
     s.windowOpen = (float) s.windowRows;
-    for (auto& slot : s.slots)
-        if (slot.present && slot.entranceClock < slot.entranceSeconds)
-            slot.entranceClock = 99.0f;
+    s.cast.completeEntrances();
 }
 
 bool ScenePlayer::isOverMap (const StoryScene& scene) const noexcept

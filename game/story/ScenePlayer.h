@@ -42,8 +42,9 @@ bool isScenePageComplete (const ScenePlayState& state) noexcept;
     heroine's card), its pages typed or sung into the dialogue window, the ask page's answer
     buttons, its closing and the friends card, and a roulette scene's spin and done pages.
 
-    It owns the scene-play state, which the painters read; the page layout (ScenePage.h), the
-    cast (SceneCast.h) and the songs (SceneSong.h) work on that state for it. It keeps a demo
+    It owns the scene-play state, which the painters read; the page layout (ScenePage.h) and
+    the songs (SceneSong.h) work on that state for it, and the cast (SceneCast.h) within it
+    changes through its own methods. It keeps a demo
     scene's record for the demo's timeline (DemoTimeline.h), the one part that changes it. Everything it
     needs of the world comes through a SceneHost; the end of a scene and a stage played from
     the popup come back as a SceneRequest. Message thread. */

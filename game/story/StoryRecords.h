@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SceneCast.h"
 #include "core/GameRandom.h"
 #include "core/PlayRecords.h"
 
@@ -89,15 +90,6 @@ struct DemoStar
 /** Every showing of a demo draws its particles and stars from this seed, so they repeat. */
 inline constexpr std::int64_t demoRandomSeed = 260924;
 
-/** A member of a gathering's cast and the place it stands on. */
-struct CastSlot
-{
-    int castKind = -1;
-    bool present = false;          ///< standing on stage (or walking on)
-    float entranceClock = 99.0f;   ///< seconds since its entrance began; 99: not moving
-    float entranceSeconds = 0.7f;  ///< how long its entrance lasts
-};
-
 /** A demo scene's own record: its kind and look, its clock and captions, the end menu, the
     time demo's try tap, its particles and falling stars and the generator they draw from. The
     demo's timeline (DemoTimeline.h) alone changes it; the demo painters read it. The default
@@ -128,7 +120,8 @@ struct DemoState
 };
 
 /** The scene player's state; the default is "no scene running". The scene player writes it,
-    the page layout fills its page and song fields, the painters read it. */
+    the page layout fills its page and song fields, the painters read it. The cast is a part of
+    its own that only its methods change. */
 struct ScenePlayState
 {
     bool active = false;
@@ -143,16 +136,7 @@ struct ScenePlayState
     bool stagePopupOpen = false;    ///< the opened stage's popup shows over the map
     bool stagePopupShown = false;   ///< it was opened at least once in this scene
 
-    // The cast.
-    int mainCast = -1;
-    int partnerCast = -1;
-    int speakerCast = -1;
-    bool walkIn = false;            ///< the cast walks in instead of the big name card
-    bool gather = false;            ///< three or more charas: the low two-line window
-    std::array<CastSlot, 8> slots {};
-    int slotCount = 0;
-    float planesClock = -1.0f, hopClock = -1.0f, whistleClock = -1.0f; ///< page effects; -1 off
-    int whistleSlot = -1, planesSlot = -1;
+    SceneCast cast;                 ///< changed only through its own methods
 
     // The page and its song.
     int pageCounter = 0;            ///< pages begun so far

@@ -209,7 +209,13 @@ TEST (DialogueWindow, StaysClearOfTheStageTheRouletteOpened)
     for (const auto& c : cases)
     {
         ScenePlayState play;
-        play.gather = c.gather;
+        if (c.gather)
+        {
+            StoryScene gathering;
+            gathering.chara = "kelp,pidge,mossa";
+            play.cast.castScene (gathering);
+        }
+        ASSERT_EQ (play.cast.gather(), c.gather) << c.what;
         play.rouletteMode = c.rouletteMode;
         play.rouletteStage = c.rouletteStage;
         EXPECT_EQ (getDialogueWindowY (play, cells), c.y) << c.what;

@@ -27,7 +27,7 @@ ScenePlayState startState (const StoryScene& scene)
     s.pendingPages = scene.pages;
     if (scene.ask.isNotEmpty())
         s.pendingPages.add (scene.ask);
-    castScene (s, scene);
+    s.cast.castScene (scene);
     return s;
 }
 
@@ -82,7 +82,7 @@ page.pidge=four|five|six
     EXPECT_EQ (s.holdDelay, 0.0f) << "the first page waits for nothing";
     EXPECT_EQ (s.openDelay, 0.0f);
     EXPECT_EQ (s.pageClock, 0.0f);
-    EXPECT_EQ (s.speakerCast, 7);
+    EXPECT_EQ (s.cast.speakerCast(), 7);
 
     beginScenePage (s, scene, 1, host);
     EXPECT_EQ (s.pageLines, juce::StringArray ({ "one", "two", "three" }));
@@ -97,7 +97,7 @@ page.pidge=four|five|six
     EXPECT_EQ (s.windowRows, 0);
     EXPECT_FLOAT_EQ (s.openDelay, 0.1f);
     EXPECT_EQ (s.pageClock, 0.0f);
-    EXPECT_EQ (s.speakerCast, 1);
+    EXPECT_EQ (s.cast.speakerCast(), 1);
 }
 
 TEST (ScenePage, ASingleSpeakerNeverChangesSoAnswerPagesAddToItsWindow)
@@ -117,7 +117,7 @@ yes=Yes page
     beginScenePage (s, scene, 1, host);
     EXPECT_TRUE (s.askPage) << "the ask comes last";
     EXPECT_EQ (s.pageSong, -1);
-    EXPECT_EQ (s.speakerCast, -1);
+    EXPECT_EQ (s.cast.speakerCast(), -1);
     EXPECT_EQ (s.pageLines.size(), 3);
 
     s.answered = true;
@@ -140,7 +140,7 @@ page.kelp=Again me
 )");
     const auto& scene = scenes[0];
     auto s = startState (scene);
-    ASSERT_TRUE (s.gather);
+    ASSERT_TRUE (s.cast.gather());
     RecordingSceneHost host;
 
     beginScenePage (s, scene, 1, host);
@@ -148,7 +148,7 @@ page.kelp=Again me
     EXPECT_EQ (s.holdDelay, 0.0f);
 
     beginScenePage (s, scene, 1, host);
-    const auto& mossa = s.slots[2];
+    const auto& mossa = s.cast.slot (2);
     EXPECT_TRUE (mossa.present);
     EXPECT_EQ (mossa.entranceClock, 0.0f);
     EXPECT_FLOAT_EQ (s.holdDelay, 0.45f + 0.1f);
@@ -156,8 +156,8 @@ page.kelp=Again me
     ASSERT_EQ (host.queued.size(), 2u) << "her arrival, then the planes";
     EXPECT_EQ (host.queued[0].notes[0].event.glideFrequency, 880.0) << "mossa's slide";
     EXPECT_EQ (host.queued[1].notes.size(), 6u);
-    EXPECT_EQ (s.planesClock, 0.0f);
-    EXPECT_EQ (s.planesSlot, 2);
+    EXPECT_EQ (s.cast.planesClock(), 0.0f);
+    EXPECT_EQ (s.cast.planesSlot(), 2);
     EXPECT_EQ (s.windowRows, 0) << "a gathering's every page gets a fresh window";
 
     beginScenePage (s, scene, 1, host);

@@ -141,8 +141,8 @@ TEST_F (ScenePlayerRun, ASceneWithoutCardOrCastOpensItsWindowAfterASettle)
 TEST_F (ScenePlayerRun, ANameCardThudsOnceHalfASecondIn)
 {
     start ("[chara_kelp]\nchara=kelp\npage.kelp=Hi!\n");
-    EXPECT_EQ (state().mainCast, 7);
-    EXPECT_FALSE (state().walkIn);
+    EXPECT_EQ (state().cast.mainCast(), 7);
+    EXPECT_FALSE (state().cast.walkIn());
     run (0.45f);
     EXPECT_TRUE (host.queued.empty());
     run (0.1f);
@@ -157,7 +157,7 @@ TEST_F (ScenePlayerRun, ANameCardThudsOnceHalfASecondIn)
 TEST_F (ScenePlayerRun, WalkInsAndGatheringsArriveWithAChime)
 {
     start ("[duo]\nchara=kelp,pidge\npage.kelp=Hi\n");
-    EXPECT_TRUE (state().walkIn);
+    EXPECT_TRUE (state().cast.walkIn());
     run (1.05f);
     EXPECT_EQ (state().step, 1);
     ASSERT_EQ (host.queued.size(), 1u);
@@ -167,7 +167,7 @@ TEST_F (ScenePlayerRun, WalkInsAndGatheringsArriveWithAChime)
     steps.clear();
     clock = 0.0f;
     start ("[g]\nchara=kelp,pidge,tesk,zarra\nhere=kelp,tesk\npage.kelp=All here\n");
-    EXPECT_TRUE (state().gather);
+    EXPECT_TRUE (state().cast.gather());
     run (2.0f);
     EXPECT_NEAR (whenStep (1), 0.8f, frame) << "tesk's 0.8 s entrance is the longest of those present";
 }
@@ -342,7 +342,7 @@ TEST_F (ScenePlayerRun, ASongRevealsItsTextWithTheNotesAndRunsOnOverItsPagesWith
 {
     host.soundAllowed = false; // the text follows the song even when nothing sounds
     start ("[s]\nchara=zarra\npage.zarra=abcd\nsong=C5 D5 E5 F5\npage.zarra=efgh\nsong=G5:4\npage.zarra=after\n");
-    EXPECT_TRUE (state().walkIn) << "a singer walks in";
+    EXPECT_TRUE (state().cast.walkIn()) << "a singer walks in";
     runUntilStep (3);
     ASSERT_TRUE (state().singing && state().songActive);
     const double origin = state().clockOrigin;

@@ -94,52 +94,63 @@ TEST (SceneCast, AListWithAnyUnknownIdHasNoCastAtAll)
     }
 
     const auto nine = readFixture ("[s]\nchara=zarra,kelp,pidge,mossa,tesk,vonny,quib,rumbo,kelp\nhere=kelp\n");
-    ScenePlayState s;
-    castScene (s, nine[0]);
-    EXPECT_TRUE (s.gather);
-    EXPECT_EQ (s.slotCount, 8);
-    EXPECT_TRUE (s.slots[1].present);
-    EXPECT_EQ (s.slots[1].entranceClock, 0.0f);
-    EXPECT_FALSE (s.slots[0].present);
-    EXPECT_EQ (s.slots[0].entranceClock, 99.0f);
+    SceneCast cast;
+    cast.castScene (nine[0]);
+    EXPECT_TRUE (cast.gather());
+    EXPECT_EQ (cast.slotCount(), 8);
+    EXPECT_TRUE (cast.slot (1).present);
+    EXPECT_EQ (cast.slot (1).entranceClock, 0.0f);
+    EXPECT_FALSE (cast.slot (0).present);
+    EXPECT_EQ (cast.slot (0).entranceClock, 99.0f);
 }
 
 TEST (SceneCast, GatheringMembersRunInFromTheNearerSideAndZarraLeapsFromAnArrivedTesk)
 {
-    ScenePlayState s;
-    castScene (s, readFixture ("[g]\nchara=tesk,zarra,mossa,quib\nhere=tesk,zarra,mossa,quib\n")[0]);
-    auto& tesk = s.slots[0];
-    auto& zarra = s.slots[1];
+    const auto scene = readFixture ("[g]\nchara=tesk,zarra,mossa,quib\nhere=tesk\n")[0];
+    const auto walkOn = [] (SceneCast& cast, const char* id, int slot)
+    {
+        cast.setPageSpeaker (id);
+        ASSERT_EQ (cast.bringOnSpeaker(), slot) << id;
+    };
 
     // Tesk still on her way: zarra runs in from the right like everyone else.
-    tesk.entranceClock = 0.2f;
-    zarra.entranceClock = 0.0f;
-    auto pose = getGatherSlotPosition (s, 1);
+    SceneCast early;
+    early.castScene (scene);
+    early.advance (0.2f);
+    walkOn (early, "zarra", 1);
+    auto pose = early.getGatherSlotPosition (1);
     EXPECT_EQ (pose.x, 360.0f);
     EXPECT_EQ (pose.direction, 2);
 
-    tesk.entranceClock = 99.0f;
-    pose = getGatherSlotPosition (s, 1);
+    SceneCast cast;
+    cast.castScene (scene);
+    cast.advance (1.0f); // tesk's 0.8 s are over
+    walkOn (cast, "zarra", 1);
+    pose = cast.getGatherSlotPosition (1);
     EXPECT_EQ (pose.x, 124.0f + 10.0f) << "from beside tesk";
-    zarra.entranceClock = 0.48f; // half way
-    pose = getGatherSlotPosition (s, 1);
+    cast.advance (0.48f); // half way
+    pose = cast.getGatherSlotPosition (1);
     EXPECT_NEAR (pose.y, 292.0f - 70.0f, 1.0e-3) << "the top of the leap";
     EXPECT_EQ (pose.direction, 3);
 
-    s.slots[2].entranceClock = 0.0f;
-    pose = getGatherSlotPosition (s, 2);
+    walkOn (cast, "mossa", 2);
+    pose = cast.getGatherSlotPosition (2);
     EXPECT_EQ (pose.x, -40.0f) << "the left place is reached from the left";
     EXPECT_EQ (pose.direction, 3);
 
-    s.slots[3].entranceClock = 0.1f; // quib, 0.8 s: w = 1/8, the top of its first hop
-    pose = getGatherSlotPosition (s, 3);
+    walkOn (cast, "quib", 3);
+    cast.advance (0.1f); // quib, 0.8 s: w = 1/8, the top of its first hop
+    pose = cast.getGatherSlotPosition (3);
     EXPECT_NEAR (pose.y, 292.0f - 8.0f, 1.0e-3);
+    cast.advance (0.4f);
+    EXPECT_EQ (cast.getGatherSlotPosition (2).x, 52.0f) << "mossa's 0.45 s are over: she stands at her place";
 
-    s.slots[2].entranceSeconds = 0.01f;
-    s.slots[2].entranceClock = 0.03f;
-    EXPECT_NE (getGatherSlotPosition (s, 2).x, 52.0f) << "an entrance lasts at least 0.05 s";
-    s.slots[2].entranceClock = 0.05f;
-    EXPECT_EQ (getGatherSlotPosition (s, 2).x, 52.0f);
+    CastSlot brief;
+    brief.entranceSeconds = 0.01f;
+    brief.entranceClock = 0.03f;
+    EXPECT_LT (getEntranceProgress (brief), 1.0f) << "an entrance lasts at least 0.05 s";
+    brief.entranceClock = 0.05f;
+    EXPECT_EQ (getEntranceProgress (brief), 1.0f);
 }
 
 } // namespace
