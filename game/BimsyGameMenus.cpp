@@ -68,7 +68,7 @@ void BimsyGame::onSoundSwitchedOn (bool wasSilent, bool asMusic)
     const auto& play = rules.play();
     const bool superShow = play.superBonusShow && play.bonusShowTimer > 0.0f;
     const auto& ending = story.getEndingScene();
-    const bool sceneSong = story.getScenePlay().active && story.getScenePlay().songActive;
+    const bool sceneSong = story.getScenePlay().active && story.getScenePlay().song.songActive();
 
     if (wasSilent)
     {
@@ -233,9 +233,9 @@ void BimsyGame::openMenu()
     // Everything that plays stands still under the menu.
     rulesChip.setBeatLoop (false);
     const auto& play = rules.play();
-    const bool showRunning = play.bonusShowTimer > 0.0f || (story.getScenePlay().active && story.getScenePlay().songActive)
+    const bool showRunning = play.bonusShowTimer > 0.0f || (story.getScenePlay().active && story.getScenePlay().song.songActive())
                           || story.getEndingIntro().active || story.getColourRestore().active || story.getEndingScene().active;
-    if (story.getScenePlay().active && story.getScenePlay().songActive)
+    if (story.getScenePlay().active && story.getScenePlay().song.songActive())
         story.holdSceneSong (nowMs());
     if (showRunning)
         rulesChip.clearQueuedEvents();
@@ -259,7 +259,7 @@ void BimsyGame::closeMenu()
     {
         sound.playCue (game::GameCue::countUp);
     }
-    if (story.getScenePlay().active && story.getScenePlay().songActive)
+    if (story.getScenePlay().active && story.getScenePlay().song.songActive())
     {
         // The song goes on from where the menu stopped it: no time passes for it.
         story.resumeSceneSong (nowMs());
@@ -276,7 +276,7 @@ bool BimsyGame::shouldChipRunAfterMenu() const
     if (story.getEndingIntro().active)
         return false;
     if (story.getColourRestore().active)
-        return story.getScenePlay().songActive;
+        return story.getScenePlay().song.songActive();
     if (const auto& ending = story.getEndingScene(); ending.active)
         return ending.clock >= 5.3f && (ending.finaleBarTime < 0.0f || ending.clock < ending.finaleBarTime + 5.7f);
     if (play.phase == BimsyPhase::play && (play.gulpTimer > 0.0f || play.bonusShowTimer > 0.0f))

@@ -281,13 +281,13 @@ bool BimsyGame::canShowShareCard() const
 void BimsyGame::queueSceneSong (float songSeconds, float waitSeconds)
 {
     const auto& play = story.getScenePlay();
-    if (! isSoundAllowed() || ! play.songActive)
+    if (! isSoundAllowed() || ! play.song.songActive())
         return;
     auto& chip = sound.chip();
     const BimsyApu::ScopedLock hold (chip.getLock());
     BimsyApu::MusicTagGuard music (chip);
     chip.setBeatOrigin (game::getSongBeatOrigin (songSeconds, waitSeconds));
-    for (const auto& note : game::makeSceneSongNotes (play, songSeconds, waitSeconds))
+    for (const auto& note : game::makeSceneSongNotes (play.song, songSeconds, waitSeconds))
         chip.queueEvent (note.voice, note.event, note.delay);
 }
 

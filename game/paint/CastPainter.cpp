@@ -45,10 +45,11 @@ bool isSpeakerHopping (const ScenePlayState& s) noexcept
 {
     if (s.step >= 3 && s.pageClock < 0.16f)
         return true;
-    if (! s.songActive)
+    const auto& song = s.song;
+    if (! song.songActive())
         return false;
-    for (float start : s.noteTimes)
-        if (s.songClock >= start && s.songClock < start + 0.1f)
+    for (float start : song.noteTimes())
+        if (song.songClock() >= start && song.songClock() < start + 0.1f)
             return true;
     return false;
 }
@@ -56,15 +57,17 @@ bool isSpeakerHopping (const ScenePlayState& s) noexcept
 /** A "♪" rising beside the singer for 0.4 s after each note, left and right in turn. */
 void drawSongNotes (juce::Graphics& g, const CastLook& look, const ScenePlayState& s, int singerX)
 {
-    if (! s.songActive || ! s.singing)
+    const auto& song = s.song;
+    if (! song.songActive() || ! song.singing())
         return;
+    const auto& noteTimes = song.noteTimes();
     int n = -1;
-    for (int i = 0; i < (int) s.noteTimes.size(); ++i)
-        if (s.noteTimes[(size_t) i] <= s.songClock)
+    for (int i = 0; i < (int) noteTimes.size(); ++i)
+        if (noteTimes[(size_t) i] <= song.songClock())
             n = i;
     if (n < 0)
         return;
-    const float t = s.songClock - s.noteTimes[(size_t) n];
+    const float t = song.songClock() - noteTimes[(size_t) n];
     if (t >= 0.4f)
         return;
     static const juce::String note = juce::String::charToString ((juce::juce_wchar) 0x266A);
@@ -205,7 +208,7 @@ void drawSceneCast (juce::Graphics& g, const CastLook& look, const ScenePlayStat
     }
 
     const int speaker = s.cast.speakingCast();
-    const bool talking = isTyping (look, s) || s.songActive;
+    const bool talking = isTyping (look, s) || s.song.songActive();
     struct Member
     {
         int kind, x;

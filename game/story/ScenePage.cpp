@@ -24,13 +24,14 @@ void assignSpeaker (ScenePlayState& s, const StoryScene& scene)
 {
     if (s.rouletteMode != 0 || s.answered || s.pageCounter >= scene.pages.size())
     {
-        s.pageSong = -1;
+        s.song.setPageSong (-1);
         ++s.pageCounter;
         s.cast.clearSpeaker();
         return;
     }
-    s.pageSong = s.pageCounter++;
-    s.cast.setPageSpeaker (s.pageSong < scene.speakers.size() ? scene.speakers[s.pageSong].trim() : juce::String());
+    const int page = s.pageCounter++;
+    s.song.setPageSong (page);
+    s.cast.setPageSpeaker (page < scene.speakers.size() ? scene.speakers[page].trim() : juce::String());
 }
 
 void appendLines (ScenePlayState& s, const juce::StringArray& lines, bool hangingIndent)
@@ -58,7 +59,8 @@ void bringOnSpeaker (ScenePlayState& s, SceneHost& host)
 /** Step 9: the page's effect in a gathering. */
 void runPageEffect (ScenePlayState& s, const StoryScene& scene, SceneHost& host)
 {
-    const auto fx = s.pageSong < scene.fx.size() ? scene.fx[s.pageSong].trim() : juce::String();
+    const int page = s.song.pageSong();
+    const auto fx = page < scene.fx.size() ? scene.fx[page].trim() : juce::String();
     if (fx == "planes")
     {
         s.cast.startPlanes();
@@ -79,26 +81,10 @@ void runPageEffect (ScenePlayState& s, const StoryScene& scene, SceneHost& host)
     }
 }
 
-bool isInsideRunningSong (const ScenePlayState& s) noexcept
-{
-    return s.songActive && s.songFirstPage >= 0 && s.pageSong >= s.songFirstPage
-        && s.pageSong - s.songFirstPage + 1 < (int) s.songPageMarks.size();
-}
-
 /** Step 10: a song that begins on this page is parsed and queued. */
 void startSong (ScenePlayState& s, const StoryScene& scene, SceneHost& host)
 {
-    auto song = parseSceneSong (scene, s.pageSong);
-    s.noteStarts = std::move (song.starts);
-    s.noteLengths = std::move (song.lengths);
-    s.noteKeys = std::move (song.keys);
-    s.songPageMarks = std::move (song.pageMarks);
-    s.songFirstPage = s.pageSong;
-    s.songActive = ! s.noteStarts.empty();
-    s.songClock = -0.96f;
-    // With the chip's own 0.02 s lead, song time 0 sounds 0.98 s after the page began.
-    s.clockOrigin = host.getHiResMs() + 980.0;
-    if (s.songActive)
+    if (s.song.startSong (scene, host.getHiResMs()))
         host.queueSceneSong (0.0, 0.96);
 }
 
@@ -106,14 +92,7 @@ void startSong (ScenePlayState& s, const StoryScene& scene, SceneHost& host)
 void timeSungPage (ScenePlayState& s, const juce::StringArray& lines, int language)
 {
     s.holdDelay = s.openDelay = 0.0f;
-    const int j = s.pageSong - s.songFirstPage;
-    const int m0 = s.songPageMarks[(size_t) j], m1 = s.songPageMarks[(size_t) j + 1];
-    s.noteTimes.clear();
-    for (int start : s.noteStarts)
-        if (start >= m0 && start < m1)
-            s.noteTimes.push_back ((float) (eighthNoteSeconds * start));
-    s.songEnd = (float) (eighthNoteSeconds * m1);
-    s.revealCounts = computeRevealCounts (lines, language, (int) s.noteTimes.size());
+    s.song.timeSungPage (lines, language);
 }
 } // namespace
 
@@ -169,8 +148,9 @@ void beginScenePage (ScenePlayState& s, const StoryScene& scene, int language, S
 
     // 5, 6: a sung page, a new speaker or a gathering gets a fresh window; spoken pages of
     // one speaker keep adding to the same one, which scrolls.
-    const bool sung = s.pageSong >= 0 && s.pageSong < scene.songs.size() && scene.songs[s.pageSong].isNotEmpty();
-    if (s.pageStarted && (speakerChanged || sung || s.singing || s.cast.gather()))
+    const int page = s.song.pageSong();
+    const bool sung = page >= 0 && page < scene.songs.size() && scene.songs[page].isNotEmpty();
+    if (s.pageStarted && (speakerChanged || sung || s.song.singing() || s.cast.gather()))
     {
         s.pageLines.clear();
         s.pageLineInfo.clear();
@@ -196,10 +176,10 @@ void beginScenePage (ScenePlayState& s, const StoryScene& scene, int language, S
     s.doneClock = s.doneClock2 = 0.0f;
     s.askPage = scene.ask.isNotEmpty() && ! s.answered && s.pendingPages.isEmpty();
     s.closingPage = s.answered;
-    s.singing = sung;
+    s.song.setSinging (sung);
 
     // 8, 9: a gathering's arrivals and effects.
-    if (s.cast.gather() && s.pageSong >= 0)
+    if (s.cast.gather() && page >= 0)
     {
         bringOnSpeaker (s, host);
         runPageEffect (s, scene, host);
@@ -208,7 +188,7 @@ void beginScenePage (ScenePlayState& s, const StoryScene& scene, int language, S
     // 10, 11: the song.
     if (! sung)
         return;
-    if (! isInsideRunningSong (s))
+    if (! s.song.isInsideRunningSong())
         startSong (s, scene, host);
     timeSungPage (s, lines, language);
 }

@@ -173,23 +173,13 @@ bool ScenePlayer::isNameCardScene() const noexcept
 
 bool isScenePageComplete (const ScenePlayState& s) noexcept
 {
-    return ! (s.songActive && s.singing) && s.holdDelay <= 0.0f && s.openDelay <= 0.0f && s.revealed >= (float) s.pageChars
+    return ! (s.song.songActive() && s.song.singing()) && s.holdDelay <= 0.0f && s.openDelay <= 0.0f && s.revealed >= (float) s.pageChars
         && s.windowOpen >= (float) s.windowRows;
 }
 
 bool ScenePlayer::isPageComplete() const noexcept
 {
     return isScenePageComplete (s);
-}
-
-void ScenePlayer::holdSong (double hiResMs) noexcept
-{
-    s.pausedSongSeconds = getSceneSeconds (hiResMs);
-}
-
-void ScenePlayer::resumeSong (double hiResMs) noexcept
-{
-    s.clockOrigin = hiResMs - 1000.0 * (double) s.pausedSongSeconds;
 }
 
 //==============================================================================
@@ -233,7 +223,7 @@ void ScenePlayer::startBeatWhenDue (const StoryScene& scene, SceneHost& host)
     s.beatOn = true;
     auto& chip = host.chip();
     chip.setBeatDrumsOnly (true);
-    chip.setBeatOrigin (s.songActive ? -(double) getSceneSeconds (host.getHiResMs()) - 8.0 * eighthNoteSeconds : 0.0);
+    chip.setBeatOrigin (s.song.songActive() ? -(double) getSceneSeconds (host.getHiResMs()) - 8.0 * eighthNoteSeconds : 0.0);
     chip.setBeatLoop (true);
 }
 
@@ -359,12 +349,12 @@ void ScenePlayer::takeOverFromRoulette (const StoryScene& scene, SceneHost& host
 //==============================================================================
 SceneRequest ScenePlayer::updatePage (const StoryScene& scene, float dt, SceneHost& host)
 {
-    if (s.singing && s.songActive)
+    if (s.song.singing() && s.song.songActive())
     {
         followSong (scene, host);
         return {};
     }
-    if (s.singing)
+    if (s.song.singing())
         s.revealed = (float) s.pageChars; // a sung page whose song is over shows in full
     else
         typePage (dt, host);
@@ -374,18 +364,17 @@ SceneRequest ScenePlayer::updatePage (const StoryScene& scene, float dt, SceneHo
 
 void ScenePlayer::followSong (const StoryScene& scene, SceneHost& host)
 {
-    s.songClock = getSceneSeconds (host.getHiResMs());
-    const auto started = std::upper_bound (s.noteTimes.begin(), s.noteTimes.end(), s.songClock) - s.noteTimes.begin();
-    s.revealed = started > 0 && (size_t) started <= s.revealCounts.size() ? (float) s.revealCounts[(size_t) started - 1] : 0.0f;
-    if (s.songClock < s.songEnd)
+    s.song.follow (host.getHiResMs());
+    s.revealed = (float) s.song.countShownChars();
+    if (! s.song.isPagePartOver())
         return;
 
     s.revealed = (float) s.pageChars;
     // The song goes on over the next page without a tap.
-    if (s.pageSong - s.songFirstPage + 2 < (int) s.songPageMarks.size() && ! s.pendingPages.isEmpty())
+    if (s.song.goesOnOverNextPage() && ! s.pendingPages.isEmpty())
         beginPage (scene, host);
     else
-        s.songActive = false;
+        s.song.endSong();
 }
 
 void ScenePlayer::typePage (float dt, SceneHost& host)
@@ -547,7 +536,7 @@ SceneRequest ScenePlayer::tapPage (const StoryScene& scene, float x, float y, Sc
             host.pressMapButton (button);
             return {};
         }
-    if (s.songActive && s.singing)
+    if (s.song.songActive() && s.song.singing())
         return {};
     if (! isPageComplete())
     {

@@ -42,9 +42,9 @@ bool isScenePageComplete (const ScenePlayState& state) noexcept;
     heroine's card), its pages typed or sung into the dialogue window, the ask page's answer
     buttons, its closing and the friends card, and a roulette scene's spin and done pages.
 
-    It owns the scene-play state, which the painters read; the page layout (ScenePage.h) and
-    the songs (SceneSong.h) work on that state for it, and the cast (SceneCast.h) within it
-    changes through its own methods. It keeps a demo
+    It owns the scene-play state, which the painters read; the page layout (ScenePage.h) works
+    on that state for it, and the cast (SceneCast.h) and the song (SceneSong.h) within it
+    change through their own methods. It keeps a demo
     scene's record for the demo's timeline (DemoTimeline.h), the one part that changes it. Everything it
     needs of the world comes through a SceneHost; the end of a scene and a stage played from
     the popup come back as a SceneRequest. Message thread. */
@@ -80,11 +80,11 @@ public:
     }
 
     /** Seconds of song time now; negative before the song begins. */
-    float getSceneSeconds (double hiResMs) const noexcept { return (float) ((hiResMs - s.clockOrigin) / 1000.0); }
+    float getSceneSeconds (double hiResMs) const noexcept { return s.song.getSongSeconds (hiResMs); }
     /** The song's time is kept while the pause menu shows, and taken up again when it closes
         (no time passes for the song). */
-    void holdSong (double hiResMs) noexcept;
-    void resumeSong (double hiResMs) noexcept;
+    void holdSong (double hiResMs) noexcept { s.song.holdSong (hiResMs); }
+    void resumeSong (double hiResMs) noexcept { s.song.resumeSong (hiResMs); }
 
     /** The page shows in full and is waiting. */
     bool isPageComplete() const noexcept;

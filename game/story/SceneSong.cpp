@@ -1,7 +1,9 @@
 #include "SceneSong.h"
 
 #include "SceneScript.h"
+#include "StoryRecords.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace morva::game
@@ -131,20 +133,23 @@ std::vector<int> computeRevealCounts (const juce::StringArray& lines, int langua
     return counts;
 }
 
-SceneNotes makeSceneSongNotes (const ScenePlayState& s, double from, double delay)
+SceneNotes makeSceneSongNotes (const SceneSong& song, double from, double delay)
 {
     SceneNotes notes;
-    const size_t n = std::min ({ s.noteStarts.size(), s.noteLengths.size(), s.noteKeys.size() });
+    const auto& starts = song.noteStarts();
+    const auto& lengths = song.noteLengths();
+    const auto& keys = song.noteKeys();
+    const size_t n = std::min ({ starts.size(), lengths.size(), keys.size() });
     for (size_t i = 0; i < n; ++i)
     {
-        const double start = eighthNoteSeconds * s.noteStarts[i];
-        const double duration = eighthNoteSeconds * s.noteLengths[i] - 0.03;
+        const double start = eighthNoteSeconds * starts[i];
+        const double duration = eighthNoteSeconds * lengths[i] - 0.03;
         if (from >= start + duration)
             continue;
         SceneNote note;
         note.voice = 0;
         note.delay = std::max (from, start) - from + delay;
-        note.event.frequency = midiKeyFrequency (s.noteKeys[i]);
+        note.event.frequency = midiKeyFrequency (keys[i]);
         note.event.volume = 0.05f;
         note.event.duty = 0.25f;
         note.event.sustain = true;
@@ -157,6 +162,50 @@ SceneNotes makeSceneSongNotes (const ScenePlayState& s, double from, double dela
 double getSongBeatOrigin (double fromSongTime, double delay) noexcept
 {
     return delay - fromSongTime - 8.0 * eighthNoteSeconds;
+}
+
+//==============================================================================
+bool SceneSong::isInsideRunningSong() const noexcept
+{
+    return active && firstPage >= 0 && page >= firstPage && page - firstPage + 1 < (int) pageMarks.size();
+}
+
+bool SceneSong::startSong (const StoryScene& scene, double hiResMs)
+{
+    auto song = parseSceneSong (scene, page);
+    starts = std::move (song.starts);
+    lengths = std::move (song.lengths);
+    keys = std::move (song.keys);
+    pageMarks = std::move (song.pageMarks);
+    firstPage = page;
+    active = ! starts.empty();
+    clock = -0.96f;
+    // With the chip's own 0.02 s lead, song time 0 sounds 0.98 s after the page began.
+    origin = hiResMs + 980.0;
+    return active;
+}
+
+void SceneSong::timeSungPage (const juce::StringArray& pageLines, int language)
+{
+    const int j = page - firstPage;
+    const int m0 = pageMarks[(size_t) j], m1 = pageMarks[(size_t) j + 1];
+    times.clear();
+    for (int start : starts)
+        if (start >= m0 && start < m1)
+            times.push_back ((float) (eighthNoteSeconds * start));
+    partEnd = (float) (eighthNoteSeconds * m1);
+    reveals = computeRevealCounts (pageLines, language, (int) times.size());
+}
+
+int SceneSong::countShownChars() const noexcept
+{
+    const auto started = std::upper_bound (times.begin(), times.end(), clock) - times.begin();
+    return started > 0 && (size_t) started <= reveals.size() ? reveals[(size_t) started - 1] : 0;
+}
+
+bool SceneSong::goesOnOverNextPage() const noexcept
+{
+    return page - firstPage + 2 < (int) pageMarks.size();
 }
 
 } // namespace morva::game

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SceneCast.h"
+#include "SceneSong.h"
 #include "core/GameRandom.h"
 #include "core/PlayRecords.h"
 
@@ -120,8 +121,8 @@ struct DemoState
 };
 
 /** The scene player's state; the default is "no scene running". The scene player writes it,
-    the page layout fills its page and song fields, the painters read it. The cast is a part of
-    its own that only its methods change. */
+    the page layout fills its page fields, the painters read it. The cast and the song are
+    parts of their own that only their methods change. */
 struct ScenePlayState
 {
     bool active = false;
@@ -140,19 +141,8 @@ struct ScenePlayState
 
     // The page and its song.
     int pageCounter = 0;            ///< pages begun so far
-    int pageSong = -1;              ///< the song line of this page; -1 none
     float pageClock = 9.0f;         ///< since the page began (9 when the speaker stayed)
-    std::vector<int> noteStarts, noteLengths, noteKeys; ///< eighth notes from song time 0; MIDI keys
-    std::vector<int> songPageMarks; ///< where each page's part begins, then where the last ends
-    int songFirstPage = -1;
-    std::vector<int> revealCounts;  ///< characters shown once each note of this page has begun
-    std::vector<float> noteTimes;   ///< song seconds at which this page's notes begin
-    float songEnd = 0.0f;           ///< song seconds at which this page's part ends
-    float songClock = 0.0f;
-    double clockOrigin = 0.0;       ///< high-resolution ms at song time 0
-    bool songActive = false;        ///< a scene song runs
-    bool singing = false;           ///< this page is sung
-    float pausedSongSeconds = 0.0f; ///< song time when the pause menu opened
+    SceneSong song;                 ///< changed only through its own methods
 
     // Clocks and the window.
     float stepClock = 0.0f;

@@ -215,13 +215,13 @@ TEST (SceneOverlay, ASceneSongsTimeStandsStillUnderThePauseMenu)
 {
     SceneGame game;
     game->startScene (game.indexOf ("song_yubisaki"), afterNothing, 172, true, false, false);
-    while (game.scene().active && ! game.scene().songActive)
+    while (game.scene().active && ! game.scene().song.songActive())
     {
         game.frames (6);
         game->touchDown (160, 240);
         game->touchUp();
     }
-    ASSERT_TRUE (game.scene().singing);
+    ASSERT_TRUE (game.scene().song.singing());
     game.frames (30);
     const float before = game.sceneSeconds();
     game->openMenu();

@@ -116,7 +116,7 @@ yes=Yes page
     EXPECT_FALSE (s.askPage);
     beginScenePage (s, scene, 1, host);
     EXPECT_TRUE (s.askPage) << "the ask comes last";
-    EXPECT_EQ (s.pageSong, -1);
+    EXPECT_EQ (s.song.pageSong(), -1);
     EXPECT_EQ (s.cast.speakerCast(), -1);
     EXPECT_EQ (s.pageLines.size(), 3);
 
@@ -202,25 +202,25 @@ page.zarra=spoken
     auto s = startState (scene);
     RecordingSceneHost host;
     beginScenePage (s, scene, 1, host);
-    EXPECT_TRUE (s.singing);
-    EXPECT_TRUE (s.songActive);
-    EXPECT_EQ (s.songPageMarks, (std::vector<int> { 0, 3, 6 }));
-    EXPECT_EQ (s.songClock, -0.96f);
-    EXPECT_EQ (s.clockOrigin, host.nowMs + 980.0);
+    EXPECT_TRUE (s.song.singing());
+    EXPECT_TRUE (s.song.songActive());
+    EXPECT_EQ (s.song.songPageMarks(), (std::vector<int> { 0, 3, 6 }));
+    EXPECT_EQ (s.song.songClock(), -0.96f);
+    EXPECT_EQ (s.song.clockOrigin(), host.nowMs + 980.0);
     ASSERT_EQ (host.songQueues.size(), 1u);
     EXPECT_EQ (host.songQueues[0], std::make_pair (0.0, 0.96));
-    EXPECT_EQ (s.noteTimes, (std::vector<float> { 0.0f, 0.24f }));
-    EXPECT_FLOAT_EQ (s.songEnd, 0.72f);
-    EXPECT_EQ (s.revealCounts, (std::vector<int> { 2, 5 }));
+    EXPECT_EQ (s.song.noteTimes(), (std::vector<float> { 0.0f, 0.24f }));
+    EXPECT_FLOAT_EQ (s.song.songEnd(), 0.72f);
+    EXPECT_EQ (s.song.revealCounts(), (std::vector<int> { 2, 5 }));
 
     beginScenePage (s, scene, 1, host);
     EXPECT_EQ (host.songQueues.size(), 1u) << "the running song is not queued again";
-    EXPECT_EQ (s.noteTimes, (std::vector<float> { 0.72f }));
-    EXPECT_FLOAT_EQ (s.songEnd, 1.44f);
+    EXPECT_EQ (s.song.noteTimes(), (std::vector<float> { 0.72f }));
+    EXPECT_FLOAT_EQ (s.song.songEnd(), 1.44f);
 
-    s.songActive = false;
+    s.song.endSong();
     beginScenePage (s, scene, 1, host);
-    EXPECT_FALSE (s.singing);
+    EXPECT_FALSE (s.song.singing());
     EXPECT_EQ (s.windowRows, 0) << "the page after a song gets a fresh window";
 }
 

@@ -344,8 +344,8 @@ TEST_F (ScenePlayerRun, ASongRevealsItsTextWithTheNotesAndRunsOnOverItsPagesWith
     start ("[s]\nchara=zarra\npage.zarra=abcd\nsong=C5 D5 E5 F5\npage.zarra=efgh\nsong=G5:4\npage.zarra=after\n");
     EXPECT_TRUE (state().cast.walkIn()) << "a singer walks in";
     runUntilStep (3);
-    ASSERT_TRUE (state().singing && state().songActive);
-    const double origin = state().clockOrigin;
+    ASSERT_TRUE (state().song.singing() && state().song.songActive());
+    const double origin = state().song.clockOrigin();
     auto runToSongTime = [&] (double seconds)
     {
         while ((host.nowMs - origin) / 1000.0 < seconds)
@@ -361,7 +361,7 @@ TEST_F (ScenePlayerRun, ASongRevealsItsTextWithTheNotesAndRunsOnOverItsPagesWith
     EXPECT_EQ (state().pageCounter, 2) << "the song turned the page itself";
     EXPECT_EQ (state().revealed, 4.0f) << "its one note shows the whole page";
     runToSongTime (1.93);
-    EXPECT_FALSE (state().songActive);
+    EXPECT_FALSE (state().song.songActive());
     EXPECT_TRUE (player.isPageComplete());
     EXPECT_EQ (state().pageCounter, 2) << "after the song the page waits for a tap";
 }

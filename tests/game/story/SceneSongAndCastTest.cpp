@@ -15,19 +15,23 @@ namespace morva::game::testing
 {
 namespace
 {
-ScenePlayState songOf (std::vector<int> starts, std::vector<int> lengths, std::vector<int> keys)
+/** The song a scene's first page starts. */
+SceneSong songOf (const char* songLine)
 {
-    ScenePlayState s;
-    s.songActive = true;
-    s.noteStarts = std::move (starts);
-    s.noteLengths = std::move (lengths);
-    s.noteKeys = std::move (keys);
-    return s;
+    const auto scenes = readFixture ((std::string ("[s]\nchara=zarra\npage.zarra=la\nsong=") + songLine + "\n").c_str());
+    SceneSong song;
+    song.setPageSong (0);
+    EXPECT_TRUE (song.startSong (scenes[0], 0.0)) << songLine;
+    return song;
 }
 
 TEST (SceneSong, NotesAreQueuedOnPulseZeroFromTheirStartOrTheRestOfAStartedOne)
 {
-    const auto song = songOf ({ 0, 4, 6 }, { 2, 2, 1 }, { 69, 81, 60 });
+    // A4 for two eighths, a rest of two, A5 for two, C4 for one.
+    const auto song = songOf ("A4:2 R:2 A5:2 C4");
+    ASSERT_EQ (song.noteStarts(), (std::vector<int> { 0, 4, 6 }));
+    ASSERT_EQ (song.noteLengths(), (std::vector<int> { 2, 2, 1 }));
+    ASSERT_EQ (song.noteKeys(), (std::vector<int> { 69, 81, 60 }));
     struct Expected
     {
         double delay, length, hz;
