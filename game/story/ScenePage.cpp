@@ -13,11 +13,6 @@ namespace
 {
 constexpr juce::juce_wchar openingQuote = 0x300C;
 
-int effectiveSpeaker (const ScenePlayState& s, int speaker) noexcept
-{
-    return speaker >= 0 ? speaker : s.cast.mainCast();
-}
-
 /** Step 3: which page of the script this is, and who says it. Done, answer and ask pages have
     no speaker and no song. */
 void assignSpeaker (ScenePlayState& s, const StoryScene& scene)
@@ -141,10 +136,10 @@ void beginScenePage (ScenePlayState& s, const StoryScene& scene, int language, S
     const bool opensWithQuote = ! lines.isEmpty() && text[0] == openingQuote;
 
     // 3, 4: the speaker, and whether a two-member scene or a gathering changed speaker.
-    const int previousSpeaker = s.cast.speakerCast();
+    const int previousSpeaker = s.cast.speakingCast();
     assignSpeaker (s, scene);
     const bool speakerChanged = s.pageStarted && (s.cast.partnerCast() >= 0 || s.cast.gather())
-                             && effectiveSpeaker (s, previousSpeaker) != s.cast.speakingCast();
+                             && previousSpeaker != s.cast.speakingCast();
 
     // 5, 6: a sung page, a new speaker or a gathering gets a fresh window; spoken pages of
     // one speaker keep adding to the same one, which scrolls.
