@@ -35,7 +35,8 @@ function(_morva_batchable target path out)
 endfunction()
 
 # morva_batch_sources(<target> <own source>...): replaces the given sources of the target by
-# batch files of MORVA_BATCH_SIZE each; a batch of one stays the source itself.
+# batch files of at most MORVA_BATCH_SIZE each; a target with fewer than two sources to batch
+# keeps them as they are.
 function(morva_batch_sources target)
     get_target_property(_skip ${target} MORVA_NO_BATCHES)
     if(_skip OR MORVA_BATCH_SIZE LESS 2)
@@ -59,27 +60,21 @@ function(morva_batch_sources target)
     # Spread evenly: 9 sources make batches of 5 and 4, not of 8 and 1.
     math(EXPR _size "(${_count} + ${_batches} - 1) / ${_batches}")
     set(_batch_files)
+    set(_first 0)
     set(_index 0)
-    set(_content "")
-    set(_in_batch 0)
-    foreach(_path IN LISTS _batchable)
-        file(RELATIVE_PATH _relative "${_batch_dir}" "${_path}")
-        string(APPEND _content "#include \"${_relative}\"\n")
-        math(EXPR _in_batch "${_in_batch} + 1")
-        if(_in_batch EQUAL _size)
-            set(_file "${_batch_dir}/batch_${_index}.cpp")
-            file(CONFIGURE OUTPUT "${_file}" CONTENT "${_content}" @ONLY)
-            list(APPEND _batch_files "${_file}")
-            math(EXPR _index "${_index} + 1")
-            set(_content "")
-            set(_in_batch 0)
-        endif()
-    endforeach()
-    if(_in_batch GREATER 0)
+    while(_first LESS _count)
+        list(SUBLIST _batchable ${_first} ${_size} _members)
+        set(_content "")
+        foreach(_path IN LISTS _members)
+            file(RELATIVE_PATH _relative "${_batch_dir}" "${_path}")
+            string(APPEND _content "#include \"${_relative}\"\n")
+        endforeach()
         set(_file "${_batch_dir}/batch_${_index}.cpp")
         file(CONFIGURE OUTPUT "${_file}" CONTENT "${_content}" @ONLY)
         list(APPEND _batch_files "${_file}")
-    endif()
+        math(EXPR _first "${_first} + ${_size}")
+        math(EXPR _index "${_index} + 1")
+    endwhile()
 
     # The sources stay in the target (IDEs, the include checks), compiled only through a batch.
     # HEADER_FILE_ONLY is a property of the file in its folder, which other targets there may
