@@ -251,7 +251,8 @@ void BimsyRemote::runNetwork (int listener)
     const std::string origin = "http://" + host;
     const remote::RouteContext context { token, host, origin, viewWidth, viewHeight };
 
-    const remote::RemoteConnections::Limits limits { maxConnections, maxPhones, settings.firstRequestMs, settings.idleMs };
+    const remote::RemoteConnections::Limits limits { maxConnections, maxPhones, settings.firstRequestMs, settings.idleMs,
+                                                     maxStrangersPerAddress, acceptQueueLength };
     remote::RemoteConnections pool (listener, limits,
                                     [this, &context] (const remote::RequestHead& request, bool roomForAPhone)
                                     {

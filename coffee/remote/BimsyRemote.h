@@ -28,9 +28,10 @@ namespace morva
 
     A connection is a phone's once it has made a request under the secret path with the right
     Host; only phones count as connected, get frames encoded and keep their connection. A
-    connection that has made no such request within firstRequestMs of arriving is closed, and
-    when every place is taken a newcomer takes the place of the oldest such stranger, so that
-    strangers who connect and reconnect cannot keep the phone out (RemoteConnections.h).
+    connection that has made no such request within firstRequestMs of arriving is closed. Room
+    is shared by address: a host holding maxStrangersPerAddress such strangers makes room for
+    its newcomer with its own oldest, so that one host connecting and reconnecting cannot push
+    out, nor keep out, a phone from another address (RemoteConnections.h).
 
     Two threads: the network thread serves every connection (at most eight phones and
     maxConnections in all; idle phones time out) and calls onTouch; the encoder thread turns a
@@ -43,7 +44,10 @@ public:
 
     static constexpr int firstPort = 45789, lastPort = 45808;
     static constexpr int maxPhones = 8, maxConnections = 64;
-    /** How many arrivals the system may hold for the server before it accepts them. */
+    /** The places one address may hold with connections that have not asked as a phone yet. */
+    static constexpr int maxStrangersPerAddress = 8;
+    /** How many arrivals the system may hold for the server before it accepts them; the server
+        takes as many off the queue at each turn. */
     static constexpr int acceptQueueLength = 256;
 
     /** Deadlines and where to listen. The owners keep the defaults; tests choose a port range

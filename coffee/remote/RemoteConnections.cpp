@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -36,6 +37,8 @@ struct RemoteConnections::Connection
     std::string input, output;
     std::size_t sent = 0;
     bool anythingReceived = false, phone = false, inputEnded = false;
+    std::uint32_t peer = 0;      ///< IPv4 address, host byte order
+    std::uint64_t acceptedIn = 0; ///< the serve() that accepted it
     Clock::time_point arrived, lastActivity, headStarted, lingerStarted;
 
     std::size_t pending() const { return output.size() - sent; }
@@ -103,6 +106,7 @@ int RemoteConnections::pollTimeoutMs (Clock::time_point now) const
 
 void RemoteConnections::serve (const std::vector<pollfd>& set, std::size_t first, Clock::time_point now)
 {
+    ++round;
     for (std::size_t i = 0; i < connections.size() && first + 1 + i < set.size(); ++i)
     {
         auto& c = connections[i];
@@ -124,20 +128,27 @@ void RemoteConnections::serve (const std::vector<pollfd>& set, std::size_t first
 
 void RemoteConnections::accept (Clock::time_point now)
 {
-    const int acceptsThisRound = std::max (1, limits.maxConnections / 4);
-    for (int accepted = 0; accepted < acceptsThisRound; ++accepted)
+    for (int accepted = 0; accepted < limits.acceptsPerRound; ++accepted)
     {
-        const int fd = ::accept4 (listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        sockaddr_in from {};
+        socklen_t fromLength = sizeof (from);
+        const int fd = ::accept4 (listenFd, reinterpret_cast<sockaddr*> (&from), &fromLength, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0)
-            return;
-        if (size() >= limits.maxConnections && ! makeRoom())
         {
-            ::close (fd);
-            continue;
+            if (errno == ECONNABORTED || errno == EINTR)
+                continue; // that one is gone already; others may wait behind it
+            return;
         }
         Connection c;
         c.fd = fd;
+        c.peer = from.sin_family == AF_INET ? ntohl (from.sin_addr.s_addr) : 0;
+        c.acceptedIn = round;
         c.arrived = c.lastActivity = c.headStarted = now;
+        if (! makeRoomFor (c.peer))
+        {
+            reset (c);
+            continue;
+        }
         connections.push_back (std::move (c));
         // A phone sends its request as soon as it is connected; it is often here already.
         read (connections.back(), now);
@@ -146,17 +157,47 @@ void RemoteConnections::accept (Clock::time_point now)
     }
 }
 
-bool RemoteConnections::makeRoom()
+int RemoteConnections::strangersFrom (std::uint32_t peer) const
 {
-    // The oldest stranger goes: whoever holds places without the secret cannot keep a phone out.
-    auto oldest = connections.end();
-    for (auto it = connections.begin(); it != connections.end(); ++it)
-        if (! it->phone && (oldest == connections.end() || it->arrived < oldest->arrived))
-            oldest = it;
-    if (oldest == connections.end())
-        return false;
-    close (*oldest);
-    connections.erase (oldest);
+    return (int) std::count_if (connections.begin(), connections.end(), [peer] (const Connection& c) { return ! c.phone && c.peer == peer; });
+}
+
+bool RemoteConnections::makeRoomFor (std::uint32_t peer)
+{
+    // Who may be pushed out: a stranger of an earlier serve(), whose request had its chance to
+    // be read; the counts come from the connections themselves, so no table outgrows them.
+    const auto mayGo = [this] (const Connection& c) { return ! c.phone && c.acceptedIn != round; };
+    auto chosen = connections.end();
+
+    if (strangersFrom (peer) >= limits.strangersPerAddress)
+    {
+        // A host at its share makes room itself: its flood cannot reach anyone else's place.
+        for (auto it = connections.begin(); it != connections.end(); ++it)
+            if (mayGo (*it) && it->peer == peer && (chosen == connections.end() || it->arrived < chosen->arrived))
+                chosen = it;
+    }
+    else
+    {
+        if (size() < limits.maxConnections)
+            return true;
+        // Every place taken: the host holding the most strangers gives up its oldest.
+        int chosenHolds = 0;
+        for (auto it = connections.begin(); it != connections.end(); ++it)
+        {
+            if (! mayGo (*it))
+                continue;
+            const int holds = strangersFrom (it->peer);
+            if (holds > chosenHolds || (holds == chosenHolds && it->arrived < chosen->arrived))
+            {
+                chosen = it;
+                chosenHolds = holds;
+            }
+        }
+    }
+    if (chosen == connections.end())
+        return false; // the newcomer is the surplus
+    reset (*chosen);
+    connections.erase (chosen);
     return true;
 }
 
@@ -255,6 +296,17 @@ void RemoteConnections::housekeep (Connection& c, Clock::time_point now) const
     }
     if (now >= deadlineOf (c))
         close (c);
+}
+
+void RemoteConnections::reset (Connection& c)
+{
+    // No farewell: the peer learns at once, and no closed connection lingers in the system.
+    if (c.fd >= 0)
+    {
+        const linger abort { 1, 0 };
+        ::setsockopt (c.fd, SOL_SOCKET, SO_LINGER, &abort, sizeof (abort));
+    }
+    close (c);
 }
 
 void RemoteConnections::close (Connection& c)

@@ -3,6 +3,7 @@
 #include "RemoteHttp.h"
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,17 +21,26 @@ namespace morva::remote
     named the secret). Only phones count (phoneCount), only phones may stay open once their
     first request is answered, and at most maxPhones of them at once.
 
-    Bounds: at most maxConnections open at once; when every place is taken, a newcomer takes
-    the place of the oldest stranger (or is closed when every place holds a phone). A stranger
-    is closed, without an answer, firstRequestMs after it arrived, whatever it sent meanwhile;
-    a newcomer is read as it is accepted, and one serve() accepts at most a quarter of the
-    places, so that a phone's request is read before later arrivals can push it out;
-    a phone after idleMs without a byte, or when one request head takes idleMs to arrive. A
-    connection whose first byte is not printable text is closed at once. Heads go through
-    scanRequestHead's limits; a connection stops reading while it has a megabyte of answers
-    still to send. A peer that shuts its sending side still gets the answers to every request
-    it completed before; then the connection closes. A refusal that ends the connection is
-    sent, then the connection lingers a second, dropping what arrives, before it closes. */
+    Room is shared by address, so that one host flooding the port cannot keep another's phone
+    out. A host that holds strangersPerAddress strangers makes room for its newcomer with its own
+    oldest stranger. When all maxConnections places are taken, the host that holds the most
+    strangers gives up its oldest (or the newcomer is closed when every place holds a phone).
+    A stranger who has to make room has had at least one serve() to have its request read: a
+    newcomer that could only push out arrivals of the same serve() is closed at once instead. So
+    a newcomer from a host that holds few places keeps its place until its first-request
+    deadline. Each serve() accepts up to acceptsPerRound arrivals (at least the listener's queue
+    length), so that a flood is taken off the queue, and its surplus closed, as fast as it comes
+    and a phone's arrival still finds room in the queue. Strangers closed to make room are reset,
+    leaving nothing behind on either side. Peers are told apart by their IPv4 address alone.
+
+    Other bounds: a stranger is closed, without an answer, firstRequestMs after it arrived,
+    whatever it sent meanwhile; a newcomer is read as it is accepted; a phone is closed after
+    idleMs without a byte, or when one request head takes idleMs to arrive. A connection whose
+    first byte is not printable text is closed at once. Heads go through scanRequestHead's
+    limits; a connection stops reading while it has a megabyte of answers still to send. A peer
+    that shuts its sending side still gets the answers to every request it completed before;
+    then the connection closes. A refusal that ends the connection is sent, then the connection
+    lingers a second, dropping what arrives, before it closes. */
 class RemoteConnections
 {
 public:
@@ -42,6 +52,8 @@ public:
         int maxPhones = 8;
         int firstRequestMs = 2000;
         int idleMs = 15000;
+        int strangersPerAddress = 8; ///< places one address may hold with strangers
+        int acceptsPerRound = 256;   ///< at least the listener's queue length
     };
 
     /** An answer's bytes, whether the connection stays open after it, and whether the request
@@ -77,7 +89,8 @@ private:
     struct Connection;
 
     void accept (Clock::time_point now);
-    bool makeRoom();
+    bool makeRoomFor (std::uint32_t peer);
+    int strangersFrom (std::uint32_t peer) const;
     void read (Connection& c, Clock::time_point now);
     void write (Connection& c, Clock::time_point now);
     void serveInput (Connection& c);
@@ -85,10 +98,12 @@ private:
     void housekeep (Connection& c, Clock::time_point now) const;
     Clock::time_point deadlineOf (const Connection& c) const;
     static void close (Connection& c);
+    static void reset (Connection& c);
 
     int listenFd;
     Limits limits;
     Responder responder;
     std::vector<Connection> connections;
+    std::uint64_t round = 0;
 };
 } // namespace morva::remote

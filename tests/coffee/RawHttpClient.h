@@ -33,9 +33,19 @@ struct HttpAnswer
 class RawHttpClient
 {
 public:
-    RawHttpClient (const std::string& address, int port)
+    /** Connects to address:port; from another local address when `from` names one (any of
+        127.0.0.0/8 is this machine: a second host on one machine). */
+    RawHttpClient (const std::string& address, int port, const std::string& from = {})
     {
         fd = ::socket (AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd >= 0 && ! from.empty())
+        {
+            sockaddr_in source {};
+            source.sin_family = AF_INET;
+            if (::inet_pton (AF_INET, from.c_str(), &source.sin_addr) != 1
+                || ::bind (fd, reinterpret_cast<const sockaddr*> (&source), sizeof (source)) != 0)
+                return;
+        }
         sockaddr_in where {};
         where.sin_family = AF_INET;
         where.sin_port = htons ((std::uint16_t) port);

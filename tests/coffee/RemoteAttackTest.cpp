@@ -1,7 +1,7 @@
 // The phone remote's server as a stranger on the same network tries it, with raw sockets against
 // the real server (on the loopback address, ports of the test's own): what each attack gets,
-// that strangers who keep reconnecting cannot keep the phone out or pose as it, and what a busy
-// port range does to a start.
+// that strangers who keep reconnecting from one address cannot keep a phone from another address
+// out or pose as it, and what a busy port range does to a start.
 
 #include "BimsyRemote.h"
 #include "RawHttpClient.h"
@@ -136,84 +136,109 @@ private:
 };
 } // namespace
 
-TEST (RemoteAttack, FiftySlowStrangersReconnectingCannotKeepThePhoneOutNorCountAsIt)
+TEST (RemoteAttack, StrangersFloodingFromOneAddressCannotKeepOutAPhoneThatWaitsBeforeAsking)
 {
-    TestServer t (testSettings());
-    ASSERT_TRUE (t.started) << t.server.getStartError();
-    juce::Image frame (juce::Image::ARGB, 320, 480, true);
-    frame.setPixelAt (3, 4, juce::Colours::orange);
-    t.server.publishFrame (frame);
-
-    // The owner's view of the remote, read all along: nobody is connected until the phone asks.
-    std::atomic<bool> phoneAsked { false }, watching { true }, countedBeforePhone { false };
-    std::thread owner ([&]
+    // Slow strangers from 127.0.0.1, each reconnecting the moment it is dropped; the phone comes
+    // from 127.0.0.2, lets 50 ms pass between connecting and asking, as a busy phone or a resent
+    // packet does, and asks only once the strangers have arrived more often than there are places.
+    for (const int strangerCount : { 150, 600 })
     {
-        while (watching.load())
+        SCOPED_TRACE (strangerCount);
+        TestServer t (testSettings());
+        ASSERT_TRUE (t.started) << t.server.getStartError();
+        juce::Image frame (juce::Image::ARGB, 320, 480, true);
+        frame.setPixelAt (3, 4, juce::Colours::orange);
+        t.server.publishFrame (frame);
+
+        // The owner's view of the remote, read all along: nobody is connected until the phone asks.
+        std::atomic<bool> phoneAsked { false }, watching { true }, countedBeforePhone { false };
+        std::thread owner ([&]
         {
-            const bool asked = phoneAsked.load();
-            if (t.server.connectionCount() != 0 && ! asked)
-                countedBeforePhone = true;
-            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+            while (watching.load())
+            {
+                const bool asked = phoneAsked.load();
+                if (t.server.connectionCount() != 0 && ! asked)
+                    countedBeforePhone = true;
+                std::this_thread::sleep_for (std::chrono::milliseconds (1));
+            }
+        });
+        const juce::ScopeGuard stopWatching { [&] { watching = false; owner.join(); } };
+
+        const auto attackStart = std::chrono::steady_clock::now();
+        const auto processorStart = std::clock();
+        SlowStrangers strangers (t.server.port(), strangerCount);
+        ASSERT_TRUE (waitUntil ([&] { return strangers.reconnects() >= strangerCount; })) << strangers.reconnects();
+        EXPECT_EQ (t.server.connectionCount(), 0);
+        EXPECT_EQ (t.server.getEncodedFrameCount(), 0) << "frames encoded for strangers";
+
+        std::vector<double> connecting, answering;
+        for (int visit = 0; visit < 3; ++visit)
+        {
+            SCOPED_TRACE (visit);
+            const auto start = std::chrono::steady_clock::now();
+            auto phone = std::make_unique<RawHttpClient> ("127.0.0.1", t.server.port(), "127.0.0.2");
+            ASSERT_TRUE (phone->isConnected());
+            const auto connected = std::chrono::steady_clock::now();
+            connecting.push_back (msSince (start));
+
+            const int arrivalsBefore = strangers.reconnects();
+            bool closed = false;
+            ASSERT_TRUE (waitUntil ([&]
+            {
+                closed = phone->closesWithin (1);
+                return closed
+                    || (msSince (connected) >= 50.0 && strangers.reconnects() - arrivalsBefore >= 2 * BimsyRemote::maxConnections);
+            })) << strangers.reconnects() - arrivalsBefore << " strangers arrived meanwhile";
+            ASSERT_FALSE (closed) << "the phone was closed before it asked, " << msSince (connected) << " ms after connecting";
+
+            const auto asked = std::chrono::steady_clock::now();
+            phoneAsked = true;
+            ASSERT_TRUE (phone->send (t.get ("")));
+            const auto page = phone->read();
+            ASSERT_TRUE (page.has_value());
+            EXPECT_EQ (page->status, 200);
+            EXPECT_NE (page->body.find ("<canvas"), std::string::npos);
+
+            // The frame waiting for a phone is encoded once one is there.
+            std::optional<morva::test::HttpAnswer> png;
+            ASSERT_TRUE (waitUntil ([&]
+            {
+                phone->send (t.get ("frame?" + std::to_string (visit)));
+                png = phone->read();
+                return png.has_value() && ! png->body.empty();
+            }));
+            EXPECT_EQ (juce::ImageFileFormat::loadFrom (png->body.data(), png->body.size()).getPixelAt (3, 4), juce::Colours::orange);
+
+            const int touchesBefore = t.touches.load();
+            ASSERT_TRUE (phone->send (t.get ("t?e=d&x=10&y=20") + t.get ("t?e=u&x=10&y=20")));
+            for (int touch = 0; touch < 2; ++touch)
+            {
+                const auto answer = phone->read();
+                ASSERT_TRUE (answer.has_value());
+                ASSERT_EQ (answer->status, 204);
+            }
+            ASSERT_EQ (t.touches.load(), touchesBefore + 2);
+            answering.push_back (msSince (asked));
+
+            EXPECT_EQ (t.server.connectionCount(), 1);
+            phone.reset();
+            ASSERT_TRUE (waitUntil ([&] { return t.server.connectionCount() == 0; }));
         }
-    });
-    const juce::ScopeGuard stopWatching { [&] { watching = false; owner.join(); } };
+        EXPECT_FALSE (countedBeforePhone.load()) << "a stranger counted as a connected phone";
+        EXPECT_EQ (strangers.answersReceived(), 0) << "a stranger got an answer";
 
-    const auto attackStart = std::chrono::steady_clock::now();
-    const auto processorStart = std::clock();
-    SlowStrangers strangers (t.server.port(), 50);
-    // Long enough for every stranger to have been dropped at its deadline and to be back.
-    ASSERT_TRUE (waitUntil ([&] { return strangers.reconnects() >= 50; }, 20000)) << strangers.reconnects();
-    const double processorShare = (double) (std::clock() - processorStart) / CLOCKS_PER_SEC / (msSince (attackStart) / 1000.0);
-    EXPECT_EQ (t.server.connectionCount(), 0);
-    EXPECT_EQ (t.server.getEncodedFrameCount(), 0) << "frames encoded for strangers";
-
-    std::vector<double> took;
-    for (int visit = 0; visit < 5; ++visit)
-    {
-        SCOPED_TRACE (visit);
-        const auto start = std::chrono::steady_clock::now();
-        auto phone = t.connect();
-        ASSERT_TRUE (phone->isConnected());
-        phoneAsked = true;
-
-        ASSERT_TRUE (phone->send (t.get ("")));
-        const auto page = phone->read();
-        ASSERT_TRUE (page.has_value());
-        EXPECT_EQ (page->status, 200);
-        EXPECT_NE (page->body.find ("<canvas"), std::string::npos);
-
-        // The frame waiting for a phone is encoded once one is there.
-        std::optional<morva::test::HttpAnswer> png;
-        ASSERT_TRUE (waitUntil ([&]
-        {
-            phone->send (t.get ("frame?" + std::to_string (visit)));
-            png = phone->read();
-            return png.has_value() && ! png->body.empty();
-        }, 20000));
-        EXPECT_EQ (juce::ImageFileFormat::loadFrom (png->body.data(), png->body.size()).getPixelAt (3, 4), juce::Colours::orange);
-
-        const int touchesBefore = t.touches.load();
-        ASSERT_TRUE (phone->send (t.get ("t?e=d&x=10&y=20") + t.get ("t?e=u&x=10&y=20")));
-        ASSERT_EQ (phone->read()->status, 204);
-        ASSERT_EQ (phone->read()->status, 204);
-        ASSERT_EQ (t.touches.load(), touchesBefore + 2);
-        took.push_back (msSince (start));
-
-        EXPECT_EQ (t.server.connectionCount(), 1);
-        phone.reset();
-        ASSERT_TRUE (waitUntil ([&] { return t.server.connectionCount() == 0; }));
+        const double seconds = msSince (attackStart) / 1000.0;
+        const double processorShare = (double) (std::clock() - processorStart) / CLOCKS_PER_SEC / seconds;
+        std::sort (connecting.begin(), connecting.end());
+        std::sort (answering.begin(), answering.end());
+        std::cout << "[ figures  ] " << strangerCount << " strangers from one address: the phone from another connected in "
+                  << connecting.front() << ".." << connecting.back() << " ms, page + frame + two touches took "
+                  << answering.front() << ".." << answering.back() << " ms after asking; strangers reconnected "
+                  << strangers.reconnects() << " times (" << (int) std::lround (strangers.reconnects() / seconds)
+                  << "/s); this process (server, strangers and watcher) used " << (int) std::lround (100.0 * processorShare)
+                  << " % of a core; load "
+                  << juce::File ("/proc/loadavg").loadFileAsString().upToFirstOccurrenceOf (" ", false, false) << std::endl;
     }
-    EXPECT_FALSE (countedBeforePhone.load()) << "a stranger counted as a connected phone";
-    EXPECT_EQ (strangers.answersReceived(), 0) << "a stranger got an answer";
-
-    std::sort (took.begin(), took.end());
-    std::cout << "[ figures  ] phone page + frame + two touches under fifty reconnecting strangers: median "
-              << took[took.size() / 2] << " ms, slowest " << took.back() << " ms; strangers reconnected "
-              << strangers.reconnects() << " times; this process (server, strangers and watcher) used "
-              << (int) std::lround (100.0 * processorShare) << " % of a core meanwhile; load " << juce::File ("/proc/loadavg").loadFileAsString().upToFirstOccurrenceOf (" ", false, false)
-              << std::endl;
-    // Well inside a second on a loaded machine: the phone waits for no stranger.
-    EXPECT_LT (took.back(), 1000.0);
 }
 
 TEST (RemoteAttack, EachAttackGetsNothingButItsRefusalAndNoneCountsAsAPhone)

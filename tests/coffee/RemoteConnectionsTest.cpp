@@ -56,7 +56,13 @@ public:
         });
     }
 
-    std::unique_ptr<RawHttpClient> connect() const { return std::make_unique<RawHttpClient> ("127.0.0.1", port); }
+    /** A connection from `from`: any loopback address is this machine, seen as another host. */
+    std::unique_ptr<RawHttpClient> connect (const std::string& from = "127.0.0.1") const
+    {
+        auto client = std::make_unique<RawHttpClient> ("127.0.0.1", port, from);
+        EXPECT_TRUE (client->isConnected()) << "from " << from;
+        return client;
+    }
 
     /** One round of poll() and serve() at the test's time `now`. */
     void round (int waitMs = 0)
@@ -105,7 +111,7 @@ std::string request (const char* target)
 
 TEST (RemoteConnections, AStrangerIsClosedTwoSecondsAfterArrivingWhateverItSendsAndAPhoneStays)
 {
-    Harness h ({ 64, 8, 2000, 15000 });
+    Harness h ({ 64, 8, 2000, 15000, 8, 256 });
     auto bare = h.connect();
     auto slow = h.connect();
     auto phone = h.connect();
@@ -147,7 +153,7 @@ TEST (RemoteConnections, AStrangerIsClosedTwoSecondsAfterArrivingWhateverItSends
 
 TEST (RemoteConnections, WhenEveryPlaceIsTakenTheOldestStrangerMakesRoomButNoPhoneDoes)
 {
-    Harness h ({ 4, 2, 2000, 15000 });
+    Harness h ({ 4, 2, 2000, 15000, 8, 256 });
     std::vector<std::unique_ptr<RawHttpClient>> phones;
     for (int i = 0; i < 2; ++i)
     {
@@ -188,28 +194,78 @@ TEST (RemoteConnections, WhenEveryPlaceIsTakenTheOldestStrangerMakesRoomButNoPho
     EXPECT_FALSE (newer->closesWithin (1));
 }
 
-TEST (RemoteConnections, ArrivalsAreAcceptedInRoundsSoThatEachIsReadBeforeLaterOnesPushItOut)
+TEST (RemoteConnections, RoomIsSharedByAddressSoOneHostsFloodPushesOutOnlyItsOwn)
 {
-    Harness h ({ 8, 8, 2000, 15000 });
+    Harness h ({ 6, 2, 2000, 15000, 3, 256 });
+    const auto guestArrived = h.now;
+    auto guest = h.connect ("127.0.0.2");
+    ASSERT_TRUE (h.serveUntil ([&] { return h.pool->size() == 1; }));
+
+    // One host fills its share, then floods: each newcomer of its own pushes out its own oldest.
+    std::vector<std::unique_ptr<RawHttpClient>> flood;
+    for (int i = 0; i < 3; ++i)
+    {
+        flood.push_back (h.connect());
+        ASSERT_TRUE (h.serveUntil ([&] { return h.pool->size() == 2 + i; }));
+        h.advance (10);
+    }
+    for (std::size_t i = 0; i < 20; ++i)
+    {
+        SCOPED_TRACE (i);
+        flood.push_back (h.connect());
+        ASSERT_TRUE (h.serveUntil ([&] { return flood[i]->closesWithin (1); }));
+        h.advance (10);
+    }
+    h.settle();
+    EXPECT_EQ (h.pool->size(), 4);
+    EXPECT_FALSE (guest->closesWithin (1)) << "another host's flood pushed the guest out";
+
+    // Every place taken by three hosts: the one holding most gives up its oldest.
+    auto third = h.connect ("127.0.0.3");
+    auto thirdAgain = h.connect ("127.0.0.3");
+    ASSERT_TRUE (h.serveUntil ([&] { return h.pool->size() == 6; }));
+    h.advance (10);
+    auto fourth = h.connect ("127.0.0.4");
+    ASSERT_TRUE (h.serveUntil ([&] { return flood[20]->closesWithin (1); }));
+    h.settle();
+    EXPECT_EQ (h.pool->size(), 6);
+    for (auto* kept : { guest.get(), third.get(), thirdAgain.get(), fourth.get(), flood[21].get(), flood[22].get() })
+        EXPECT_FALSE (kept->closesWithin (1));
+
+    // The guest kept its place all along and asks now, just before its deadline.
+    h.advance (1999 - (int) std::chrono::duration_cast<std::chrono::milliseconds> (h.now - guestArrived).count());
+    ASSERT_TRUE (guest->send (request ("/secret/")));
+    std::optional<morva::test::HttpAnswer> answer;
+    ASSERT_TRUE (h.serveUntil ([&] { return (answer = guest->read (1)).has_value(); }));
+    EXPECT_EQ (answer->status, 200);
+    EXPECT_EQ (h.pool->phoneCount(), 1);
+}
+
+TEST (RemoteConnections, ANewcomerIsReadBeforeLaterArrivalsCanPushItOutAndTheirSurplusIsClosedAtOnce)
+{
+    Harness h ({ 8, 8, 2000, 15000, 4, 256 });
     auto phone = h.connect();
     ASSERT_TRUE (phone->send (request ("/secret/")));
     std::vector<std::unique_ptr<RawHttpClient>> flood;
     for (int i = 0; i < 40; ++i)
         flood.push_back (h.connect());
 
-    // The phone arrived first and sent at once: it is read before the flood can push it out.
+    // The phone arrived first and sent at once: it is read before the flood from its own address
+    // can push it out. Arrivals that could push out only arrivals as new as themselves are the
+    // surplus: the whole queue is taken, four strangers kept and the rest closed.
     std::optional<morva::test::HttpAnswer> answer;
     ASSERT_TRUE (h.serveUntil ([&] { return (answer = phone->read (1)).has_value(); }));
     EXPECT_EQ (answer->status, 200);
     h.settle();
     EXPECT_EQ (h.pool->phoneCount(), 1);
-    EXPECT_EQ (h.pool->size(), 8);
+    EXPECT_EQ (h.pool->size(), 5);
+    EXPECT_EQ (std::count_if (flood.begin(), flood.end(), [] (const auto& c) { return c->closesWithin (1); }), 36);
 }
 
 TEST (RemoteConnections, APeerThatShutsItsSendingSideGetsEveryAnswerItAskedFor)
 {
     // Answers larger than the socket's buffer, so that they go out over many rounds.
-    Harness h ({ 64, 8, 2000, 15000 }, 600 * 1024);
+    Harness h ({ 64, 8, 2000, 15000, 8, 256 }, 600 * 1024);
     auto client = h.connect();
     ASSERT_TRUE (client->send (request ("/secret/1") + request ("/secret/2") + request ("/secret/3") + "GET /secret/unfin"));
     client->shutdownSending();

@@ -55,9 +55,11 @@ protected:
         ASSERT_EQ (url.toStdString(), "http://" + host + "/" + token + "/");
     }
 
-    std::unique_ptr<RawHttpClient> connect() const
+    /** A connection from `from` when given: any loopback address is this machine, seen as
+        another host. */
+    std::unique_ptr<RawHttpClient> connect (const std::string& from = {}) const
     {
-        return std::make_unique<RawHttpClient> (address, server->port());
+        return std::make_unique<RawHttpClient> (address, server->port(), from);
     }
 
     std::vector<BimsyRemote::Touch> takeTouches()
@@ -242,10 +244,14 @@ TEST_F (RemoteServerTest, NonFiniteTouchesAreRefusedAndTheRestClampedIntoTheView
 
 TEST_F (RemoteServerTest, OnlyRequestsUnderTheSecretMakeAPhoneAndANinthPhoneIsRefused)
 {
-    // Bare connections are no phones: the owner sees nobody.
+    // Bare connections are no phones: the owner sees nobody. (One address holds at most eight
+    // places before it asks, so these come from hosts of their own.)
     std::vector<std::unique_ptr<RawHttpClient>> strangers;
     for (int i = 0; i < 12; ++i)
-        strangers.push_back (connect());
+    {
+        strangers.push_back (connect ("127.0.0." + std::to_string (10 + i)));
+        ASSERT_TRUE (strangers.back()->isConnected());
+    }
     auto outsider = connect();
     ASSERT_TRUE (outsider->send (RawHttpClient::get ("/", host)));
     ASSERT_EQ (outsider->read()->status, 404);
