@@ -201,7 +201,7 @@ TEST_F (PresetActionsTest, DroppedFilesAreKeptInTheUserFolderOnce)
         repaints = stereoMarks = 0;
 
         const auto picked = pickDroppedPreset ({ "/somewhere/notes.txt", dropped.getFullPathName() });
-        ASSERT_EQ (picked, dropped);
+        ASSERT_EQ (picked, dropped.getFullPathName());
         actions->loadDroppedPreset (picked);
 
         EXPECT_EQ (stateProperty ("presetName"), juce::String (d.loadedName));
@@ -249,7 +249,7 @@ TEST_F (PresetActionsTest, ADroppedFileThatCannotBeLoadedIsNotCopiedAndTheBoxSay
             refusals.clear();
             repaints = 0;
 
-            actions->loadDroppedPreset (dropped);
+            actions->loadDroppedPreset (dropped.getFullPathName());
 
             EXPECT_EQ (userFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0) << "nothing copied";
             EXPECT_EQ (stateProperty ("presetName"), loadedName) << "the loaded preset stays";
@@ -268,29 +268,68 @@ TEST_F (PresetActionsTest, ADroppedFileThatCannotBeLoadedIsNotCopiedAndTheBoxSay
 
     // A good file is still kept and loaded, and nobody is told of a fault.
     refusals.clear();
-    actions->loadDroppedPreset (write (scratch.getChildFile ("Lead.morvapreset"), presetSetting ("depth", "21.0")));
+    actions->loadDroppedPreset (write (scratch.getChildFile ("Lead.morvapreset"), presetSetting ("depth", "21.0")).getFullPathName());
     EXPECT_TRUE (refusals.isEmpty());
     EXPECT_EQ (stateProperty ("presetName"), juce::String ("Lead"));
     EXPECT_TRUE (userFolder().getChildFile ("Lead.morvapreset").existsAsFile());
 }
 
-TEST_F (PresetActionsTest, OnlyAPlainPresetFileIsTakenFromADrop)
+TEST_F (PresetActionsTest, OnlyAPlainPresetFileIsTakenFromADropAndAnyOtherSaysWhy)
 {
+    const ScopedSettingsFolder settings;
+    saveLanguageIndex (1);
     const auto good = write (scratch.getChildFile ("Good.MORVAPRESET"), presetSetting ("depth", "1.0"));
     const auto big = write (scratch.getChildFile ("Big.morvapreset"), std::string ((1 << 20) + 1, ' '));
+    const auto empty = write (scratch.getChildFile ("Empty.morvapreset"), "");
     const auto folderNamedLikeAPreset = scratch.getChildFile ("x.morvapreset");
     folderNamedLikeAPreset.createDirectory();
+    const auto gone = scratch.getChildFile ("Gone.morvapreset").getFullPathName();
 
     EXPECT_TRUE (isPresetDrag ({ "/a/b.txt", "/a/c.MorvaPreset" }));
     EXPECT_FALSE (isPresetDrag ({ "/a/b.txt", "/a/morvapreset" }));
+    EXPECT_EQ (pickDroppedPreset ({ "/a/b.txt", "/a/morvapreset" }), juce::String()) << "no preset path: nothing to take";
+    EXPECT_EQ (pickDroppedPreset ({}), juce::String());
 
-    EXPECT_EQ (pickDroppedPreset ({ "/a/b.txt", good.getFullPathName() }), good);
-    EXPECT_EQ (pickDroppedPreset ({ big.getFullPathName(), good.getFullPathName() }), juce::File())
-        << "the first preset path decides, and it is too large";
-    EXPECT_EQ (pickDroppedPreset ({ folderNamedLikeAPreset.getFullPathName() }), juce::File());
-    EXPECT_EQ (pickDroppedPreset ({ scratch.getChildFile ("Gone.morvapreset").getFullPathName() }), juce::File());
-    EXPECT_EQ (pickDroppedPreset ({ "relative.morvapreset" }), juce::File());
-    EXPECT_EQ (pickDroppedPreset ({}), juce::File());
+    struct Drop
+    {
+        const char* what;
+        juce::StringArray paths;
+        int picked;          ///< the path taken from them
+        const char* refusal; ///< what the box is told, in English; nullptr: kept and loaded
+    };
+    const std::vector<Drop> drops {
+        { "over the size limit, before a good file: the first preset path decides",
+          { "/a/b.txt", big.getFullPathName(), good.getFullPathName() }, 1, "Not loaded: over 1 MiB" },
+        { "a folder named like a preset", { folderNamedLikeAPreset.getFullPathName() }, 0, "Not loaded: a folder" },
+        { "a file gone before it is read", { gone }, 0, "Not loaded: file not found" },
+        { "a path that names no place", { "relative.morvapreset" }, 0, "Not loaded: file not found" },
+        { "an empty file", { empty.getFullPathName() }, 0, "Not loaded: not a preset" },
+        { "a plain preset file after another kind of file", { "/a/b.txt", good.getFullPathName() }, 1, nullptr },
+    };
+    for (const auto& d : drops)
+    {
+        SCOPED_TRACE (d.what);
+        refusals.clear();
+        repaints = 0;
+
+        const auto picked = pickDroppedPreset (d.paths);
+        EXPECT_EQ (picked, d.paths[d.picked]);
+        actions->loadDroppedPreset (picked);
+
+        EXPECT_EQ (repaints, 1);
+        if (d.refusal != nullptr)
+        {
+            EXPECT_EQ (refusals.joinIntoString (" | "), juce::String (d.refusal)) << "the box is told why, once";
+            EXPECT_EQ (userFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0) << "nothing copied";
+            EXPECT_EQ (stateProperty ("presetName"), juce::String ("MORVA Full Reset"));
+        }
+        else
+        {
+            EXPECT_TRUE (refusals.isEmpty());
+            EXPECT_EQ (stateProperty ("presetName"), juce::String ("Good"));
+            EXPECT_TRUE (userFolder().getChildFile ("Good.MORVAPRESET").existsAsFile());
+        }
+    }
 }
 
 TEST_F (PresetActionsTest, SavingAsksBeforeReplacingAndTheBoxNeverKeepsAStaleItem)

@@ -81,8 +81,8 @@ bool PresetSelector::isInterestedInFileDrag (const juce::StringArray& files) con
 
 void PresetSelector::filesDropped (const juce::StringArray& files)
 {
-    if (const auto file = morva::pickDroppedPreset (files); file != juce::File())
-        actions.loadDroppedPreset (file);
+    if (const auto path = morva::pickDroppedPreset (files); path.isNotEmpty())
+        actions.loadDroppedPreset (path);
 }
 
 //==============================================================================

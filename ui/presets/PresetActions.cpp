@@ -150,13 +150,18 @@ void PresetActions::presetApplied (const juce::String& name, const juce::String&
         onPresetLocks (uiSelect);
 }
 
-void PresetActions::loadDroppedPreset (const juce::File& dropped)
+void PresetActions::loadDroppedPreset (const juce::String& droppedPath)
 {
-    // Checked before anything is copied: a file that cannot be loaded would otherwise sit in
-    // the User bank doing nothing when chosen.
-    if (const auto problem = checkPresetFile (processor.parameters, dropped); problem != PresetProblem::none)
+    flash();
+
+    // Read once and checked before anything is copied: a file that cannot be loaded would
+    // otherwise sit in the User bank doing nothing when chosen, and what is copied and applied
+    // is what was checked, whatever becomes of the file meanwhile. A path that is not absolute
+    // names no file the editor can find.
+    const auto dropped = juce::File::isAbsolutePath (droppedPath) ? juce::File (droppedPath) : juce::File();
+    juce::MemoryBlock bytes;
+    if (const auto problem = readPresetFile (processor.parameters, dropped, bytes); problem != PresetProblem::none)
     {
-        flash();
         if (onDropRefused)
             onDropRefused (presetDialogText::dropRefused (problem, loadLanguageIndex()));
         if (onDropHandled)
@@ -164,15 +169,13 @@ void PresetActions::loadDroppedPreset (const juce::File& dropped)
         return;
     }
 
-    const auto file = keepDroppedPreset (dropped, getUserPresetFolder());
-    flash();
-
+    const auto kept = keepDroppedPreset (dropped, bytes, getUserPresetFolder());
     juce::String uiSelect;
-    if (loadPresetFile (processor.parameters, file, &processor.undoManager, &uiSelect))
+    if (loadPresetBytes (processor.parameters, bytes, presetNameOf (kept), &processor.undoManager, &uiSelect))
     {
         // A dropped file is a user preset from now on, as if chosen from the User bank.
         processor.removeStateProperty (dravikOriginProperty);
-        presetApplied (presetNameOf (file), uiSelect);
+        presetApplied (presetNameOf (kept), uiSelect);
         processor.setVoiceLock();
         rebuildMenu();
     }

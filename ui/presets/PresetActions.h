@@ -27,10 +27,12 @@ public:
     /** The box's choice by item id: the full reset, a factory row, a user file or a command. */
     void choose (int itemId);
 
-    /** A file dropped on the editor, as picked from the drop (see pickDroppedPreset): kept in
-        the User folder and loaded when it can be loaded; otherwise nothing is copied or loaded
-        and onDropRefused hears why, in the editor's language. */
-    void loadDroppedPreset (const juce::File& dropped);
+    /** The path of a file dropped on the editor, as picked from the drop (see
+        pickDroppedPreset): read once, then kept in the User folder and loaded when it is a
+        preset that can be loaded; otherwise nothing is copied or loaded and onDropRefused hears
+        why (too large, gone, a folder, unreadable, not a preset, no settings), in the editor's
+        language. */
+    void loadDroppedPreset (const juce::String& droppedPath);
 
     /** Saves the current sound under this name (as typed) into the User folder, replacing a
         preset of the same name, then saveUserPreset; false with the reason on failure. */
