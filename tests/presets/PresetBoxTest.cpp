@@ -6,12 +6,9 @@
 
 #include "PreferenceFiles.h"
 #include "PresetTexts.h"
-#include "ScopedEnv.h"
 #include "ScreenGrab.h"
 #include "TestPaths.h"
 #include "WaitUntil.h"
-
-#include <sys/stat.h>
 
 namespace morva::test
 {
@@ -36,33 +33,6 @@ std::vector<PresetMenuEntry> entriesOf (juce::ComboBox& box)
     }
     return entries;
 }
-
-/** A stand-in for the desktop's opener, first on the PATH, that writes down what it was given. */
-class StandInOpener
-{
-public:
-    explicit StandInOpener (const juce::File& scratch)
-        : bin (scratch.getChildFile ("bin")), heard (scratch.getChildFile ("heard.txt")),
-          path ("PATH", (bin.getFullPathName() + ":/usr/bin:/bin").toRawUTF8())
-    {
-        const auto opener = bin.getChildFile ("xdg-open");
-        bin.createDirectory();
-        const auto script = "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" + heard.getFullPathName().toStdString() + "'\n";
-        opener.replaceWithData (script.data(), script.size());
-        ::chmod (opener.getFullPathName().toRawUTF8(), 0755);
-    }
-
-    /** What the opener was given: "count|first argument"; empty when it did not run. */
-    juce::String waitForCall() const
-    {
-        waitUntil ([this] { return heard.getSize() > 0; }, 60000);
-        return heard.loadFileAsString();
-    }
-
-private:
-    const juce::File bin, heard;
-    const ScopedEnv path;
-};
 
 using PresetBoxTest = PresetEditorTest;
 } // namespace

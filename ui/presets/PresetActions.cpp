@@ -37,18 +37,22 @@ void PresetActions::refreshMenu()
         onMenuRebuilt();
 }
 
-int PresetActions::restingItem() const
+void PresetActions::showLoadedPreset()
 {
-    // A loaded preset stays named in the box: a blank box would say that none is loaded.
-    if (presetLoaded)
-        return menu.idForPresetName (processor.parameters.state.getProperty ("presetName").toString());
-    return PresetMenuModel::restingItem (presetLoaded, processor.getCurrentProgram());
+    // The state's name, not a flag of this session: a project reopened with a preset in it
+    // goes on naming that preset.
+    const auto name = processor.parameters.state.getProperty ("presetName").toString();
+    if (name.isEmpty())
+        showItem (processor.getCurrentProgram() + 1);
+    else if (const int id = menu.idForPresetName (name); id != 0)
+        showItem (id);
+    else if (onShowName)
+        onShowName (name);
 }
 
 void PresetActions::programChanged (int program)
 {
     lastProgramIndex = program;
-    presetLoaded = false;
     markStereoFromPreset();
 }
 
@@ -93,7 +97,7 @@ void PresetActions::showItem (int itemId)
 
 void PresetActions::openPresetFolder()
 {
-    showItem (restingItem());
+    showLoadedPreset();
     const auto folder = getUserDataFolder();
     if (folder.getFullPathName().isNotEmpty() && folder.isDirectory() && onOpenFolder)
         onOpenFolder (folder);
@@ -101,7 +105,6 @@ void PresetActions::openPresetFolder()
 
 void PresetActions::fullReset()
 {
-    presetLoaded = false;
     flash();
     processor.closeUndoStep ("Preset");
     processor.setCurrentProgram (0);
@@ -143,7 +146,6 @@ void PresetActions::loadFactoryPreset (int row)
 
 void PresetActions::presetApplied (const juce::String& name, const juce::String& uiSelect)
 {
-    presetLoaded = true;
     markStereoFromPreset();
     processor.setPresetName (name);
     if (onPresetLocks)
@@ -197,7 +199,6 @@ void PresetActions::saveUserPreset (const juce::String& typedName)
     const auto saved = getUserPresetFolder().getChildFile (presetFileNameFor (typedName));
     if (const int id = menu.idForUserFile (saved); id != 0)
         showItem (id);
-    presetLoaded = true;
     processor.setPresetName (typedName.trim());
 }
 
