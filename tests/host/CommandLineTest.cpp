@@ -1,6 +1,7 @@
 #include "HostFixture.h"
 #include "TestPaths.h"
 
+#include <algorithm>
 #include <map>
 
 namespace
@@ -117,27 +118,43 @@ TEST (CommandLine, SetRefusesWhatItCannotSetBeforeRenderingWithOneLineNamingTheI
     EXPECT_EQ (r.exitCode, 0) << r.output;
 }
 
+namespace
+{
+/** A parameter's line of `info`: "  index <tab> id <tab> VST3 id <tab> name <tab> text <tab>
+    label <tab> automatable". */
+struct InfoLine
+{
+    int index;
+    juce::String id, vst3Id, name, text, label;
+    juce::String line;
+};
+
+std::vector<InfoLine> parameterLines (const juce::String& output)
+{
+    std::vector<InfoLine> lines;
+    for (const auto& line : juce::StringArray::fromLines (output))
+    {
+        juce::StringArray columns;
+        columns.addTokens (line.trimStart(), "\t", "");
+        if (columns.size() != 7 || ! columns[0].containsOnly ("0123456789"))
+            continue;
+        lines.push_back ({ columns[0].getIntValue(), columns[1], columns[2], columns[3], columns[4], columns[5], line });
+    }
+    return lines;
+}
+} // namespace
+
 TEST (CommandLine, InfoShowsEachParametersValueTextAndItsUnitInColumnsOfTheirOwn)
 {
     const auto r = runTool ({ "--plugin", bundleArg(), "info" });
     ASSERT_EQ (r.exitCode, 0) << r.output;
 
-    // "  index <tab> VST3 id <tab> name <tab> text <tab> label <tab> automatable", by the
-    // plug-in's id of the parameter at that index.
     std::map<juce::String, std::pair<juce::String, juce::String>> shown;
-    int lines = 0;
-    for (const auto& line : juce::StringArray::fromLines (r.output))
-    {
-        juce::StringArray columns;
-        columns.addTokens (line.trimStart(), "\t", "");
-        if (columns.size() != 6 || ! columns[0].containsOnly ("0123456789"))
-            continue;
-        ++lines;
-        if (const int index = columns[0].getIntValue(); index < (int) morva::parameterIds.size())
-            shown[juce::String (morva::parameterIds[(size_t) index].data(), morva::parameterIds[(size_t) index].size())] = { columns[3], columns[4] };
-    }
-    ASSERT_EQ (lines, 56) << "the fifty-five and the wrapper's bypass: " << r.output;
-    ASSERT_EQ (shown.size(), 55u);
+    const auto lines = parameterLines (r.output);
+    ASSERT_EQ (lines.size(), 56u) << "the fifty-five and the wrapper's bypass: " << r.output;
+    for (const auto& l : lines)
+        shown[l.id] = { l.text, l.label };
+    ASSERT_EQ (shown.size(), 56u);
 
     struct Case { const char* id; const char* text; const char* label; };
     const Case cases[] = {
@@ -160,4 +177,39 @@ TEST (CommandLine, InfoShowsEachParametersValueTextAndItsUnitInColumnsOfTheirOwn
         }
         EXPECT_LE (text.containsChar ('.') ? text.fromLastOccurrenceOf (".", false, false).length() : 0, 3) << id << ": " << text;
     }
+}
+
+TEST (CommandLine, InfoNamesEachParameterByTheIdThatSetTakesBesideItsVst3Id)
+{
+    const auto r = runTool ({ "--plugin", bundleArg(), "info" });
+    ASSERT_EQ (r.exitCode, 0) << r.output;
+    const auto lines = parameterLines (r.output);
+    ASSERT_EQ (lines.size(), 56u) << r.output;
+
+    struct Case { const char* id; int index; const char* name; };
+    const Case cases[] = {
+        { "lim_ceil", 48, "OUT (Ceiling)" },
+        { "trim_mode", 31, "Trim Detect Mode" },
+        { "st_mode", 5, "Stereo Mode" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto at = std::find_if (lines.begin(), lines.end(), [&c] (const InfoLine& l) { return l.id == c.id; });
+        ASSERT_NE (at, lines.end()) << c.id << " is not listed: " << r.output;
+        EXPECT_EQ (at->index, c.index) << at->line;
+        EXPECT_EQ (at->name, juce::String (c.name)) << at->line;
+        EXPECT_EQ (at->vst3Id, morva::host::PluginHost::vst3IdFor (c.id)) << at->line;
+        EXPECT_TRUE (at->vst3Id.containsOnly ("0123456789")) << at->line;
+    }
+    EXPECT_EQ (lines.back().id, juce::String ("-")) << "the wrapper's bypass has no id of the plug-in: " << lines.back().line;
+
+    // Every id listed is taken by --set, with the default text listed beside it (and its unit):
+    // what info shows is what a user can type.
+    juce::StringArray args { "--plugin", bundleArg(), "state" };
+    for (const auto& l : lines)
+        if (l.id != "-")
+            args.addArray ({ "--set", l.id + "=" + (l.label.isEmpty() ? l.text : l.text + " " + l.label) });
+    const auto set = runTool (args);
+    EXPECT_EQ (set.exitCode, 0) << set.output;
+    EXPECT_TRUE (set.output.contains ("56 of 56 parameters restored")) << set.output;
 }

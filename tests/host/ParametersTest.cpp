@@ -1,4 +1,5 @@
 #include "HostFixture.h"
+#include "OwnParameterIds.h"
 
 using morva::test::HostTest;
 
@@ -76,6 +77,36 @@ TEST_F (HostTest, SeesTheFiftyFiveParametersInTableOrderWithTheirDefaults)
 
     EXPECT_NEAR (host->instance().getParameters()[19]->getText (params[19]->getDefaultValue(), 64).getFloatValue(), 1000.0f, 0.5f);
     EXPECT_NEAR (host->instance().getParameters()[21]->getText (params[21]->getDefaultValue(), 64).getFloatValue(), 1.2f, 0.001f);
+}
+
+TEST_F (HostTest, EachParameterIsNamedByTheIdThatSetTakesThoughTheHostHoldsOnlyItsVst3Id)
+{
+    const auto params = host->instance().getParameters();
+    ASSERT_EQ (params.size(), 56);
+    for (int i = 0; i < 55; ++i)
+    {
+        auto* p = params[i];
+        const auto ownId = morva::host::ownParameterId (*p);
+        EXPECT_EQ (ownId, juce::String (table[i].id)) << "at index " << i;
+        auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (p);
+        ASSERT_NE (hosted, nullptr);
+        EXPECT_NE (hosted->getParameterID(), ownId) << "the host holds a number, not the plug-in's id";
+        EXPECT_EQ (host->findParameter (ownId), p) << ownId << " does not lead back to its parameter";
+    }
+    EXPECT_EQ (morva::host::ownParameterId (*params[55]), juce::String()) << "the wrapper's bypass has no id of the plug-in";
+
+    // What is named is what is set: the id moves the parameter it names, and no other.
+    const auto before = params[48]->getValue();
+    ASSERT_TRUE (host->setFromText (morva::host::ownParameterId (*params[48]), "-3"));
+    EXPECT_EQ (host->getText ("lim_ceil"), juce::String ("-3.0"));
+    EXPECT_NE (params[48]->getValue(), before);
+    for (int i = 0; i < 55; ++i)
+    {
+        if (i != 48)
+        {
+            EXPECT_FLOAT_EQ (params[i]->getValue(), params[i]->getDefaultValue()) << table[i].id;
+        }
+    }
 }
 
 TEST_F (HostTest, OutputGainIsTheOnlyParameterAHostCannotAutomate)

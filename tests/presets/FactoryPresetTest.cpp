@@ -45,7 +45,6 @@ TEST_F (PresetTest, EachFactoryPresetGivesItsSettingsAndDefaultsElsewhereInGestu
         EXPECT_EQ (stateProperty ("voiceLock"), juce::String ("0"));
         EXPECT_EQ (locks, juce::String (juce::String (name) == "[FX]_Filter_Open" ? "gp,air" : ""));
         EXPECT_EQ (processor->undoManager.getUndoDescription(), "Preset: " + juce::String (name));
-        EXPECT_TRUE (actions.isPresetLoaded());
     }
 }
 

@@ -39,7 +39,12 @@ protected:
         actions = std::make_unique<PresetActions> (*processor);
         actions->onFlash = [this] { ++flashes; };
         actions->onShowSaveDialog = [this] { ++saveDialogs; };
-        actions->onShowItem = [this] (int id) { shownItems.push_back (id); };
+        actions->onShowItem = [this] (int id)
+        {
+            shownItems.push_back (id);
+            shown.push_back ("#" + juce::String (id));
+        };
+        actions->onShowName = [this] (const juce::String& name) { shown.push_back (name); };
         actions->onPresetLocks = [this] (const juce::String& l) { locks = l; };
         actions->onOpenFolder = [this] (const juce::File& f) { opened.push_back (f); };
         actions->onDropHandled = [this] { ++repaints; };
@@ -63,6 +68,7 @@ protected:
     std::unique_ptr<PresetActions> actions;
     int flashes = 0, saveDialogs = 0, repaints = 0, stereoMarks = 0;
     std::vector<int> shownItems;
+    std::vector<juce::String> shown; ///< items as "#id", names the menu does not list as they are
     juce::StringArray refusals;
     juce::String locks = "untouched";
     std::vector<juce::File> opened;
@@ -83,48 +89,50 @@ TEST_F (PresetActionsTest, EachKindOfItemDoesItsOwnWork)
         int flashes;
         const char* presetName;    ///< nullptr: unchanged
         const char* dravikOrigin;  ///< "": removed, nullptr: unchanged
-        bool loaded;               ///< presetLoaded afterwards
         const char* locks;         ///< nullptr: not handed on
         bool stereoFromPreset;     ///< the stereo buttons were told the settings are a preset's
         int saveDialogs = 0;
-        std::vector<int> shown {};
+        std::vector<juce::String> shown {}; ///< what the box was set to: "#id" for an item, else a name
         int openedFolders = 0;
+        const char* nameBefore = "Before"; ///< the preset name in the state beforehand
     };
+    const auto airyItem = "#" + juce::String (airy);
     const std::vector<Choice> choices {
-        { "a factory row", 2007, 1, "[FX]_Filter_Open", "[FX]_Filter_Open", true, "gp,air", true },
-        { "a user file", airy, 1, "Airy", "", true, "air", true },
-        { "an unreadable user file still drops the factory origin", broken, 1, nullptr, "", true, nullptr, false },
-        { "a user item beyond the listed files", 1002, 1, nullptr, "", true, nullptr, false },
-        { "a factory id beyond the rows", 2030, 1, nullptr, nullptr, true, nullptr, false },
-        { "the save command", 900, 0, nullptr, nullptr, true, nullptr, false, 1 },
-        { "the folder command: the box rests, the folder opens", 901, 0, nullptr, nullptr, true, nullptr, false, 0, { 0 }, 1 },
-        { "the full reset", 1, 1, "MORVA Full Reset", nullptr, false, "", true },
-        { "the folder command after the reset rests on the reset", 901, 0, nullptr, nullptr, false, nullptr, false, 0, { 1 }, 1 },
-        { "no item", 0, 0, nullptr, nullptr, false, nullptr, false },
-        { "an id between the ranges", 950, 0, nullptr, nullptr, false, nullptr, false },
-        { "a negative id", -1, 0, nullptr, nullptr, false, nullptr, false },
+        { "a factory row", 2007, 1, "[FX]_Filter_Open", "[FX]_Filter_Open", "gp,air", true },
+        { "a user file", airy, 1, "Airy", "", "air", true },
+        { "an unreadable user file still drops the factory origin", broken, 1, nullptr, "", nullptr, false },
+        { "a user item beyond the listed files", 1002, 1, nullptr, "", nullptr, false },
+        { "a factory id beyond the rows", 2030, 1, nullptr, nullptr, nullptr, false },
+        { "the save command", 900, 0, nullptr, nullptr, nullptr, false, 1 },
+        { "the folder command: the box names the preset loaded, the folder opens", 901, 0, nullptr, nullptr, nullptr, false, 0, { airyItem }, 1, "Airy" },
+        { "the folder command with a name the menu does not list shows that name", 901, 0, nullptr, nullptr, nullptr, false, 0, { "Before" }, 1 },
+        { "the full reset", 1, 1, "MORVA Full Reset", nullptr, "", true },
+        { "the folder command after the reset rests on the reset", 901, 0, nullptr, nullptr, nullptr, false, 0, { "#1" }, 1, "MORVA Full Reset" },
+        { "the folder command with no name in the state rests on the program's item", 901, 0, nullptr, nullptr, nullptr, false, 0, { "#1" }, 1, "" },
+        { "no item", 0, 0, nullptr, nullptr, nullptr, false },
+        { "an id between the ranges", 950, 0, nullptr, nullptr, nullptr, false },
+        { "a negative id", -1, 0, nullptr, nullptr, nullptr, false },
     };
 
     for (const auto& c : choices)
     {
         SCOPED_TRACE (c.what);
         processor->setStateProperty ("dravikOrigin", "Before");
-        processor->setPresetName ("Before");
+        processor->setPresetName (c.nameBefore);
         flashes = saveDialogs = stereoMarks = 0;
-        shownItems.clear();
+        shown.clear();
         opened.clear();
         locks = "untouched";
 
         actions->choose (c.id);
 
         EXPECT_EQ (flashes, c.flashes);
-        EXPECT_EQ (stateProperty ("presetName"), juce::String (c.presetName != nullptr ? c.presetName : "Before"));
+        EXPECT_EQ (stateProperty ("presetName"), juce::String (c.presetName != nullptr ? c.presetName : c.nameBefore));
         EXPECT_EQ (stateProperty ("dravikOrigin"), juce::String (c.dravikOrigin != nullptr ? c.dravikOrigin : "Before"));
-        EXPECT_EQ (actions->isPresetLoaded(), c.loaded);
         EXPECT_EQ (locks, juce::String (c.locks != nullptr ? c.locks : "untouched"));
         EXPECT_EQ (stereoMarks, c.stereoFromPreset ? 1 : 0);
         EXPECT_EQ (saveDialogs, c.saveDialogs);
-        EXPECT_EQ (shownItems, c.shown);
+        EXPECT_EQ (shown, c.shown);
         EXPECT_EQ ((int) opened.size(), c.openedFolders);
         if (c.openedFolders > 0)
         {
@@ -201,7 +209,7 @@ TEST_F (PresetActionsTest, DroppedFilesAreKeptInTheUserFolderOnce)
         repaints = stereoMarks = 0;
 
         const auto picked = pickDroppedPreset ({ "/somewhere/notes.txt", dropped.getFullPathName() });
-        ASSERT_EQ (picked, dropped);
+        ASSERT_EQ (picked, dropped.getFullPathName());
         actions->loadDroppedPreset (picked);
 
         EXPECT_EQ (stateProperty ("presetName"), juce::String (d.loadedName));
@@ -249,7 +257,7 @@ TEST_F (PresetActionsTest, ADroppedFileThatCannotBeLoadedIsNotCopiedAndTheBoxSay
             refusals.clear();
             repaints = 0;
 
-            actions->loadDroppedPreset (dropped);
+            actions->loadDroppedPreset (dropped.getFullPathName());
 
             EXPECT_EQ (userFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0) << "nothing copied";
             EXPECT_EQ (stateProperty ("presetName"), loadedName) << "the loaded preset stays";
@@ -268,29 +276,68 @@ TEST_F (PresetActionsTest, ADroppedFileThatCannotBeLoadedIsNotCopiedAndTheBoxSay
 
     // A good file is still kept and loaded, and nobody is told of a fault.
     refusals.clear();
-    actions->loadDroppedPreset (write (scratch.getChildFile ("Lead.morvapreset"), presetSetting ("depth", "21.0")));
+    actions->loadDroppedPreset (write (scratch.getChildFile ("Lead.morvapreset"), presetSetting ("depth", "21.0")).getFullPathName());
     EXPECT_TRUE (refusals.isEmpty());
     EXPECT_EQ (stateProperty ("presetName"), juce::String ("Lead"));
     EXPECT_TRUE (userFolder().getChildFile ("Lead.morvapreset").existsAsFile());
 }
 
-TEST_F (PresetActionsTest, OnlyAPlainPresetFileIsTakenFromADrop)
+TEST_F (PresetActionsTest, OnlyAPlainPresetFileIsTakenFromADropAndAnyOtherSaysWhy)
 {
+    const ScopedSettingsFolder settings;
+    saveLanguageIndex (1);
     const auto good = write (scratch.getChildFile ("Good.MORVAPRESET"), presetSetting ("depth", "1.0"));
     const auto big = write (scratch.getChildFile ("Big.morvapreset"), std::string ((1 << 20) + 1, ' '));
+    const auto empty = write (scratch.getChildFile ("Empty.morvapreset"), "");
     const auto folderNamedLikeAPreset = scratch.getChildFile ("x.morvapreset");
     folderNamedLikeAPreset.createDirectory();
+    const auto gone = scratch.getChildFile ("Gone.morvapreset").getFullPathName();
 
     EXPECT_TRUE (isPresetDrag ({ "/a/b.txt", "/a/c.MorvaPreset" }));
     EXPECT_FALSE (isPresetDrag ({ "/a/b.txt", "/a/morvapreset" }));
+    EXPECT_EQ (pickDroppedPreset ({ "/a/b.txt", "/a/morvapreset" }), juce::String()) << "no preset path: nothing to take";
+    EXPECT_EQ (pickDroppedPreset ({}), juce::String());
 
-    EXPECT_EQ (pickDroppedPreset ({ "/a/b.txt", good.getFullPathName() }), good);
-    EXPECT_EQ (pickDroppedPreset ({ big.getFullPathName(), good.getFullPathName() }), juce::File())
-        << "the first preset path decides, and it is too large";
-    EXPECT_EQ (pickDroppedPreset ({ folderNamedLikeAPreset.getFullPathName() }), juce::File());
-    EXPECT_EQ (pickDroppedPreset ({ scratch.getChildFile ("Gone.morvapreset").getFullPathName() }), juce::File());
-    EXPECT_EQ (pickDroppedPreset ({ "relative.morvapreset" }), juce::File());
-    EXPECT_EQ (pickDroppedPreset ({}), juce::File());
+    struct Drop
+    {
+        const char* what;
+        juce::StringArray paths;
+        int picked;          ///< the path taken from them
+        const char* refusal; ///< what the box is told, in English; nullptr: kept and loaded
+    };
+    const std::vector<Drop> drops {
+        { "over the size limit, before a good file: the first preset path decides",
+          { "/a/b.txt", big.getFullPathName(), good.getFullPathName() }, 1, "Not loaded: over 1 MiB" },
+        { "a folder named like a preset", { folderNamedLikeAPreset.getFullPathName() }, 0, "Not loaded: a folder" },
+        { "a file gone before it is read", { gone }, 0, "Not loaded: file not found" },
+        { "a path that names no place", { "relative.morvapreset" }, 0, "Not loaded: file not found" },
+        { "an empty file", { empty.getFullPathName() }, 0, "Not loaded: not a preset" },
+        { "a plain preset file after another kind of file", { "/a/b.txt", good.getFullPathName() }, 1, nullptr },
+    };
+    for (const auto& d : drops)
+    {
+        SCOPED_TRACE (d.what);
+        refusals.clear();
+        repaints = 0;
+
+        const auto picked = pickDroppedPreset (d.paths);
+        EXPECT_EQ (picked, d.paths[d.picked]);
+        actions->loadDroppedPreset (picked);
+
+        EXPECT_EQ (repaints, 1);
+        if (d.refusal != nullptr)
+        {
+            EXPECT_EQ (refusals.joinIntoString (" | "), juce::String (d.refusal)) << "the box is told why, once";
+            EXPECT_EQ (userFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0) << "nothing copied";
+            EXPECT_EQ (stateProperty ("presetName"), juce::String ("MORVA Full Reset"));
+        }
+        else
+        {
+            EXPECT_TRUE (refusals.isEmpty());
+            EXPECT_EQ (stateProperty ("presetName"), juce::String ("Good"));
+            EXPECT_TRUE (userFolder().getChildFile ("Good.MORVAPRESET").existsAsFile());
+        }
+    }
 }
 
 TEST_F (PresetActionsTest, SavingAsksBeforeReplacingAndTheBoxNeverKeepsAStaleItem)
@@ -370,7 +417,6 @@ TEST_F (PresetActionsTest, SavingAsksBeforeReplacingAndTheBoxNeverKeepsAStaleIte
         EXPECT_EQ (stateProperty ("presetName"), saved_ ? juce::String (s.typed).trim() : nameBefore);
         if (saved_)
         {
-            EXPECT_TRUE (actions->isPresetLoaded());
             EXPECT_NE (actions->getMenu().userFileFor (1000).loadFileAsString(), "old");
         }
         else if (s.existing != nullptr)

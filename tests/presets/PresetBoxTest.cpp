@@ -4,13 +4,11 @@
 
 #include "PresetEditor.h"
 
+#include "PreferenceFiles.h"
 #include "PresetTexts.h"
-#include "ScopedEnv.h"
 #include "ScreenGrab.h"
 #include "TestPaths.h"
 #include "WaitUntil.h"
-
-#include <sys/stat.h>
 
 namespace morva::test
 {
@@ -35,33 +33,6 @@ std::vector<PresetMenuEntry> entriesOf (juce::ComboBox& box)
     }
     return entries;
 }
-
-/** A stand-in for the desktop's opener, first on the PATH, that writes down what it was given. */
-class StandInOpener
-{
-public:
-    explicit StandInOpener (const juce::File& scratch)
-        : bin (scratch.getChildFile ("bin")), heard (scratch.getChildFile ("heard.txt")),
-          path ("PATH", (bin.getFullPathName() + ":/usr/bin:/bin").toRawUTF8())
-    {
-        const auto opener = bin.getChildFile ("xdg-open");
-        bin.createDirectory();
-        const auto script = "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" + heard.getFullPathName().toStdString() + "'\n";
-        opener.replaceWithData (script.data(), script.size());
-        ::chmod (opener.getFullPathName().toRawUTF8(), 0755);
-    }
-
-    /** What the opener was given: "count|first argument"; empty when it did not run. */
-    juce::String waitForCall() const
-    {
-        waitUntil ([this] { return heard.getSize() > 0; }, 60000);
-        return heard.loadFileAsString();
-    }
-
-private:
-    const juce::File bin, heard;
-    const ScopedEnv path;
-};
 
 using PresetBoxTest = PresetEditorTest;
 } // namespace
@@ -207,6 +178,68 @@ TEST_F (PresetBoxTest, APresetFileDroppedOnTheEditorIsKeptInUserAndLoaded)
     tick();
     EXPECT_EQ (box().getSelectedId(), presets().getActions().getMenu().idForUserFile (kept));
     EXPECT_NE (box().getSelectedId(), 0);
+}
+
+TEST_F (PresetBoxTest, EachDroppedFileIsKeptAndLoadedOrTheBoxSaysWhyNotInTheEditorsLanguage)
+{
+    struct Drop
+    {
+        const char* what;
+        const char* fileName;
+        std::string content;     ///< written before the drag
+        bool folder = false;     ///< a folder of that name instead
+        bool goneAtDrop = false; ///< there while dragged over the editor, gone when dropped
+        const char* english = nullptr;  ///< the box's text; nullptr: the preset is kept and loaded
+        const char* japanese = nullptr;
+    };
+    const std::vector<Drop> drops {
+        { "0 bytes", "Empty.morvapreset", "", false, false, "Not loaded: not a preset", "読み込めません: プリセットではありません" },
+        { "over the size limit", "Huge.morvapreset", depthPreset ("44") + std::string (1 << 20, ' '), false, false,
+          "Not loaded: over 1 MiB", "読み込めません: 1 MiB を超えています" },
+        { "a folder with a preset's name", "Folder.morvapreset", "", true, false, "Not loaded: a folder", "読み込めません: フォルダです" },
+        { "gone before it is read", "Gone.morvapreset", depthPreset ("44"), false, true,
+          "Not loaded: file not found", "読み込めません: ファイルが見つかりません" },
+        { "a valid preset", "Good Drop.morvapreset", depthPreset ("44") },
+    };
+
+    for (const int language : { 1, 0 })
+    {
+        saveLanguageIndex (language);
+        userFolder().deleteRecursively();
+        presets().handleChoice (PresetMenuModel::fullResetId);
+        tick();
+        for (const auto& d : drops)
+        {
+            SCOPED_TRACE (std::string (d.what) + (language == 0 ? ", ja" : ", en"));
+            const auto file = scratch.getChildFile (d.fileName);
+            file.deleteRecursively();
+            d.folder ? (void) file.createDirectory() : (void) write (file, d.content);
+            const juce::StringArray drag { scratch.getChildFile ("notes.txt").getFullPathName(), file.getFullPathName() };
+            ASSERT_TRUE (editor->isInterestedInFileDrag (drag));
+            if (d.goneAtDrop)
+                file.deleteFile();
+            const auto nameBefore = stateProperty ("presetName");
+
+            editor->filesDropped (drag, 10, 10);
+            tick();
+
+            const auto kept = userFolder().getChildFile (d.fileName);
+            if (d.english != nullptr)
+            {
+                EXPECT_FALSE (kept.exists()) << "not copied";
+                EXPECT_EQ (box().getText(), juce::String::fromUTF8 (language == 0 ? d.japanese : d.english));
+                EXPECT_EQ (box().getSelectedId(), 0);
+                EXPECT_EQ (stateProperty ("presetName"), nameBefore) << "nothing loaded";
+            }
+            else
+            {
+                EXPECT_TRUE (kept.existsAsFile()) << "copied";
+                EXPECT_TRUE (sameSetting (plain ("depth"), 44.0f));
+                EXPECT_EQ (box().getText(), juce::String ("Good Drop"));
+                EXPECT_EQ (box().getSelectedId(), presets().getActions().getMenu().idForUserFile (kept));
+            }
+        }
+    }
 }
 
 TEST_F (PresetBoxTest, PictureOfTheOpenPresetMenu)

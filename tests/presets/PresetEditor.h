@@ -9,11 +9,42 @@
 #include "FakePointer.h"
 #include "MORVAEditor.h"
 #include "MessagePump.h"
+#include "ScopedEnv.h"
 #include "ScopedSettingsFolder.h"
 #include "ThemePalette.h"
+#include "WaitUntil.h"
+
+#include <sys/stat.h>
 
 namespace morva::test
 {
+/** A stand-in for the desktop's opener, first on the PATH, that writes down what it was given. */
+class StandInOpener
+{
+public:
+    explicit StandInOpener (const juce::File& scratch)
+        : bin (scratch.getChildFile ("bin")), heard (scratch.getChildFile ("heard.txt")),
+          path ("PATH", (bin.getFullPathName() + ":/usr/bin:/bin").toRawUTF8())
+    {
+        const auto opener = bin.getChildFile ("xdg-open");
+        bin.createDirectory();
+        const auto script = "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" + heard.getFullPathName().toStdString() + "'\n";
+        opener.replaceWithData (script.data(), script.size());
+        ::chmod (opener.getFullPathName().toRawUTF8(), 0755);
+    }
+
+    /** What the opener was given: "count|first argument"; empty when it did not run. */
+    juce::String waitForCall() const
+    {
+        waitUntil ([this] { return heard.getSize() > 0; }, 60000);
+        return heard.loadFileAsString();
+    }
+
+private:
+    const juce::File bin, heard;
+    const ScopedEnv path;
+};
+
 /** The editor's timer is stopped and its clock held: the tests tick it themselves. */
 class PresetEditorTest : public PresetTest
 {

@@ -257,10 +257,4 @@ TEST_F (PresetMenuTest, StepArrowsGoRoundTheResetTheFactoryRowsAndTheUserFiles)
             << "from " << s.selected << " by " << s.delta;
 }
 
-TEST (PresetMenuItems, RestingItemIsNoneWhileAPresetIsLoaded)
-{
-    EXPECT_EQ (PresetMenuModel::restingItem (true, 0), 0);
-    EXPECT_EQ (PresetMenuModel::restingItem (false, 0), 1);
-}
-
 } // namespace morva::test

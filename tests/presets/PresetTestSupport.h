@@ -92,7 +92,14 @@ protected:
     static juce::File write (const juce::File& file, const std::string& bytes)
     {
         file.getParentDirectory().createDirectory();
-        file.replaceWithData (bytes.data(), bytes.size());
+        // The framework takes no bytes to replace with for a request to delete the file.
+        if (bytes.empty())
+        {
+            file.deleteFile();
+            file.create();
+        }
+        else
+            file.replaceWithData (bytes.data(), bytes.size());
         return file;
     }
 

@@ -12,6 +12,7 @@
 #include "SavePresetDialog.h"
 
 #include <csignal>
+#include <functional>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -201,6 +202,81 @@ TEST_F (SaveDialogTest, AFailedSaveShowsWhyAndTheBoxRestsWhetherOrNotItAskedFirs
             EXPECT_FALSE (userFolder().getChildFile ("Locked.morvapreset").exists());
         }
     }
+}
+
+TEST_F (SaveDialogTest, AfterAReopenedProjectTheBoxGoesOnNamingItsPresetWhenASaveIsCancelledOrTheFolderOpens)
+{
+    const StandInOpener opener (scratch);
+    const auto goodDrop = write (scratch.getChildFile ("Good Drop.morvapreset"),
+                                 "<MORVAPreset app=\"MORVA\"><MORVA><PARAM id=\"depth\" value=\"44\"/></MORVA></MORVAPreset>");
+    const auto existing = write (userFolder().getChildFile ("Existing.morvapreset"), "old");
+
+    // With the preset's file still in the User bank the box shows its item; without it, its name.
+    for (const bool fileKept : { true, false })
+    {
+        SCOPED_TRACE (fileKept ? "its file still in User" : "its file removed before the reopen");
+        editor->filesDropped ({ goodDrop.getFullPathName() }, 10, 10);
+        tick();
+        ASSERT_EQ (box().getText(), juce::String ("Good Drop"));
+
+        // The host saves the project and closes it; the project is opened again: a new processor
+        // restored from the saved state, and a new editor on it.
+        juce::MemoryBlock project;
+        processor->getStateInformation (project);
+        closeEditor();
+        processor = std::make_unique<MORVAProcessor>();
+        ASSERT_EQ (stateProperty ("presetName"), juce::String ("MORVA Full Reset"));
+        if (! fileKept)
+            userFolder().getChildFile ("Good Drop.morvapreset").deleteFile();
+        processor->setStateInformation (project.getData(), (int) project.getSize());
+        openEditor();
+        tick();
+        ASSERT_EQ (box().getText(), juce::String ("Good Drop"));
+        ASSERT_TRUE (sameSetting (plain ("depth"), 44.0f));
+        const int itemShown = box().getSelectedId();
+        EXPECT_EQ (itemShown != 0, fileKept);
+
+        struct Path
+        {
+            const char* what;
+            std::function<void()> take;
+        };
+        const std::vector<Path> paths {
+            { "a cancelled overwrite", [this]
+              {
+                  auto* dialog = openDialogAndType ("Existing");
+                  ASSERT_NE (dialog, nullptr);
+                  press (*dialog, juce::KeyPress::returnKey);
+                  auto* question = frontAlert();
+                  ASSERT_NE (question, nullptr);
+                  ASSERT_EQ (question->getName(), ui ("overwrite.title"));
+                  clickButton (*question, 1);
+              } },
+            { "a cancelled save", [this]
+              {
+                  auto* dialog = openDialogAndType ("Never");
+                  ASSERT_NE (dialog, nullptr);
+                  press (*dialog, juce::KeyPress::escapeKey);
+              } },
+            { "the folder command", [this] { choose (PresetMenuModel::openFolderId); } },
+        };
+        for (const auto& path : paths)
+        {
+            SCOPED_TRACE (path.what);
+            box().setSelectedId (2004, juce::dontSendNotification); // as if a stale item were shown
+            path.take();
+            EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+            EXPECT_EQ (box().getText(), juce::String ("Good Drop"));
+            EXPECT_EQ (box().getSelectedId(), itemShown);
+            tick();
+            EXPECT_EQ (box().getText(), juce::String ("Good Drop"));
+            EXPECT_EQ (stateProperty ("presetName"), juce::String ("Good Drop"));
+            EXPECT_TRUE (sameSetting (plain ("depth"), 44.0f));
+        }
+        EXPECT_EQ (existing.loadFileAsString(), "old");
+        EXPECT_FALSE (userFolder().getChildFile ("Never.morvapreset").exists());
+    }
+    EXPECT_EQ (opener.waitForCall(), "1|" + dataFolder().getFullPathName()) << "the folder command opened the folder";
 }
 
 TEST_F (SaveDialogTest, ClosingTheEditorUnderTheDialogOrTheQuestionSavesNothing)

@@ -2,6 +2,7 @@
 
 #include "AudioFiles.h"
 #include "LoudnessReport.h"
+#include "OwnParameterIds.h"
 #include "PluginHost.h"
 #include "Vst3ClassList.h"
 
@@ -13,11 +14,13 @@ using morva::host::PluginHost;
 
 const char* usage =
     "usage: morva-host [--plugin BUNDLE] COMMAND ...\n"
-    "  info                              identity, classes, buses, latency and parameters\n"
+    "  info                              identity, classes, buses, latency, and the parameters\n"
+    "                                    with the ids that --set takes\n"
     "  render IN.wav|--demo OUT.wav [--set id=value]... [--block N] [--sr HZ]\n"
     "         [--layout mono|stereo|mono-stereo] [--realtime] [--keep-latency]\n"
     "  state [--set id=value]...         save, change every parameter, restore and compare\n"
-    "BUNDLE defaults to ~/.vst3/MORVA ENCORE.vst3; ids are the plug-in's parameter ids.\n";
+    "BUNDLE defaults to ~/.vst3/MORVA ENCORE.vst3; ids are the plug-in's parameter ids\n"
+    "(trim_gain, lim_ceil ...), as info lists them.\n";
 
 struct Failure
 {
@@ -144,12 +147,15 @@ int runInfo (const Options& o)
     std::cout << "latency at 48 kHz: " << host->getLatencySamples() << " samples\n";
     std::cout << "tail: " << p.getTailLengthSeconds() << " s\n";
 
+    // The plug-in's own id first: it is what --set takes; a host stores the VST3 id.
     const auto params = p.getParameters();
-    std::cout << "parameters: " << params.size() << "\n";
+    std::cout << "parameters: " << params.size() << " (index, id for --set, VST3 id, name, default, unit, automation)\n";
     for (auto* param : params)
     {
         auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (param);
-        std::cout << "  " << param->getParameterIndex() << "\t" << (hosted != nullptr ? hosted->getParameterID() : juce::String())
+        const auto ownId = morva::host::ownParameterId (*param);
+        std::cout << "  " << param->getParameterIndex() << "\t" << (ownId.isNotEmpty() ? ownId : juce::String ("-"))
+                  << "\t" << (hosted != nullptr ? hosted->getParameterID() : juce::String())
                   << "\t" << param->getName (128) << "\t" << param->getText (param->getDefaultValue(), 128)
                   << "\t" << param->getLabel()
                   << "\t" << (param->isAutomatable() ? "automatable" : "not automatable") << "\n";

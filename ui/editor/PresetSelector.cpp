@@ -17,6 +17,7 @@ PresetSelector::PresetSelector (juce::Component& e, MORVAProcessor& p, const Edi
     actions.onFlash = [this] { flash(); };
     actions.onMenuRebuilt = [this] { fillBox(); };
     actions.onShowItem = [this] (int id) { box.setSelectedId (id, juce::dontSendNotification); };
+    actions.onShowName = [this] (const juce::String& name) { box.setText (name, juce::dontSendNotification); };
     actions.onPresetLocks = [this] (const juce::String& locks)
     {
         // Handed on by every preset applied. Its name may be the one already shown while the
@@ -81,8 +82,8 @@ bool PresetSelector::isInterestedInFileDrag (const juce::StringArray& files) con
 
 void PresetSelector::filesDropped (const juce::StringArray& files)
 {
-    if (const auto file = morva::pickDroppedPreset (files); file != juce::File())
-        actions.loadDroppedPreset (file);
+    if (const auto path = morva::pickDroppedPreset (files); path.isNotEmpty())
+        actions.loadDroppedPreset (path);
 }
 
 //==============================================================================
@@ -112,10 +113,7 @@ void PresetSelector::followPresetName()
 
     shownName = name;
     nameToFollow = false;
-    if (const int id = actions.getMenu().idForPresetName (name); id != 0)
-        box.setSelectedId (id, juce::dontSendNotification);
-    else
-        box.setText (name, juce::dontSendNotification);
+    actions.showLoadedPreset();
 }
 
 void PresetSelector::place()

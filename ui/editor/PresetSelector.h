@@ -43,7 +43,8 @@ public:
     void showSaveDialog();
 
     bool isInterestedInFileDrag (const juce::StringArray& files) const;
-    /** Keeps and loads the first dropped preset file, when it is one that can be taken. */
+    /** Keeps and loads the first dropped preset file, when it is one that can be taken; when it
+        is not, the box says why. */
     void filesDropped (const juce::StringArray& files);
 
     /** A preset has just been chosen: the user is active, and the undo step the load made stays

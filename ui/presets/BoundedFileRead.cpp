@@ -30,12 +30,18 @@ BoundedRead readBoundedFile (const juce::File& file, juce::int64 maxBytes, juce:
 {
     bytes.reset();
     if (file.getFullPathName().isEmpty())
-        return BoundedRead::unreadable;
+        return BoundedRead::missing;
 
     // Without O_NONBLOCK opening a pipe would wait for a writer for ever.
     const Descriptor in (::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (in.fd < 0)
+        return errno == ENOENT || errno == ENOTDIR ? BoundedRead::missing : BoundedRead::unreadable;
     struct stat info {};
-    if (in.fd < 0 || ::fstat (in.fd, &info) != 0 || ! S_ISREG (info.st_mode))
+    if (::fstat (in.fd, &info) != 0)
+        return BoundedRead::unreadable;
+    if (S_ISDIR (info.st_mode))
+        return BoundedRead::folder;
+    if (! S_ISREG (info.st_mode))
         return BoundedRead::unreadable;
     if (info.st_size > maxBytes)
         return BoundedRead::tooLarge;

@@ -9,7 +9,9 @@ enum class BoundedRead
 {
     ok,
     tooLarge,  ///< the file holds more than the bound
-    unreadable ///< missing, not a plain file (a folder, a pipe, a device), or a read failed
+    missing,   ///< nothing at that path (any more)
+    folder,    ///< a folder, not a file
+    unreadable ///< not a plain file (a pipe, a device), not ours to read, or a read failed
 };
 
 /** Reads a whole plain file of at most maxBytes into bytes. Never blocks on a pipe or reads an

@@ -37,18 +37,22 @@ void PresetActions::refreshMenu()
         onMenuRebuilt();
 }
 
-int PresetActions::restingItem() const
+void PresetActions::showLoadedPreset()
 {
-    // A loaded preset stays named in the box: a blank box would say that none is loaded.
-    if (presetLoaded)
-        return menu.idForPresetName (processor.parameters.state.getProperty ("presetName").toString());
-    return PresetMenuModel::restingItem (presetLoaded, processor.getCurrentProgram());
+    // The state's name, not a flag of this session: a project reopened with a preset in it
+    // goes on naming that preset.
+    const auto name = processor.parameters.state.getProperty ("presetName").toString();
+    if (name.isEmpty())
+        showItem (processor.getCurrentProgram() + 1);
+    else if (const int id = menu.idForPresetName (name); id != 0)
+        showItem (id);
+    else if (onShowName)
+        onShowName (name);
 }
 
 void PresetActions::programChanged (int program)
 {
     lastProgramIndex = program;
-    presetLoaded = false;
     markStereoFromPreset();
 }
 
@@ -93,7 +97,7 @@ void PresetActions::showItem (int itemId)
 
 void PresetActions::openPresetFolder()
 {
-    showItem (restingItem());
+    showLoadedPreset();
     const auto folder = getUserDataFolder();
     if (folder.getFullPathName().isNotEmpty() && folder.isDirectory() && onOpenFolder)
         onOpenFolder (folder);
@@ -101,7 +105,6 @@ void PresetActions::openPresetFolder()
 
 void PresetActions::fullReset()
 {
-    presetLoaded = false;
     flash();
     processor.closeUndoStep ("Preset");
     processor.setCurrentProgram (0);
@@ -143,20 +146,24 @@ void PresetActions::loadFactoryPreset (int row)
 
 void PresetActions::presetApplied (const juce::String& name, const juce::String& uiSelect)
 {
-    presetLoaded = true;
     markStereoFromPreset();
     processor.setPresetName (name);
     if (onPresetLocks)
         onPresetLocks (uiSelect);
 }
 
-void PresetActions::loadDroppedPreset (const juce::File& dropped)
+void PresetActions::loadDroppedPreset (const juce::String& droppedPath)
 {
-    // Checked before anything is copied: a file that cannot be loaded would otherwise sit in
-    // the User bank doing nothing when chosen.
-    if (const auto problem = checkPresetFile (processor.parameters, dropped); problem != PresetProblem::none)
+    flash();
+
+    // Read once and checked before anything is copied: a file that cannot be loaded would
+    // otherwise sit in the User bank doing nothing when chosen, and what is copied and applied
+    // is what was checked, whatever becomes of the file meanwhile. A path that is not absolute
+    // names no file the editor can find.
+    const auto dropped = juce::File::isAbsolutePath (droppedPath) ? juce::File (droppedPath) : juce::File();
+    juce::MemoryBlock bytes;
+    if (const auto problem = readPresetFile (processor.parameters, dropped, bytes); problem != PresetProblem::none)
     {
-        flash();
         if (onDropRefused)
             onDropRefused (presetDialogText::dropRefused (problem, loadLanguageIndex()));
         if (onDropHandled)
@@ -164,15 +171,13 @@ void PresetActions::loadDroppedPreset (const juce::File& dropped)
         return;
     }
 
-    const auto file = keepDroppedPreset (dropped, getUserPresetFolder());
-    flash();
-
+    const auto kept = keepDroppedPreset (dropped, bytes, getUserPresetFolder());
     juce::String uiSelect;
-    if (loadPresetFile (processor.parameters, file, &processor.undoManager, &uiSelect))
+    if (loadPresetBytes (processor.parameters, bytes, presetNameOf (kept), &processor.undoManager, &uiSelect))
     {
         // A dropped file is a user preset from now on, as if chosen from the User bank.
         processor.removeStateProperty (dravikOriginProperty);
-        presetApplied (presetNameOf (file), uiSelect);
+        presetApplied (presetNameOf (kept), uiSelect);
         processor.setVoiceLock();
         rebuildMenu();
     }
@@ -194,7 +199,6 @@ void PresetActions::saveUserPreset (const juce::String& typedName)
     const auto saved = getUserPresetFolder().getChildFile (presetFileNameFor (typedName));
     if (const int id = menu.idForUserFile (saved); id != 0)
         showItem (id);
-    presetLoaded = true;
     processor.setPresetName (typedName.trim());
 }
 

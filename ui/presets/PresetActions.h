@@ -27,10 +27,12 @@ public:
     /** The box's choice by item id: the full reset, a factory row, a user file or a command. */
     void choose (int itemId);
 
-    /** A file dropped on the editor, as picked from the drop (see pickDroppedPreset): kept in
-        the User folder and loaded when it can be loaded; otherwise nothing is copied or loaded
-        and onDropRefused hears why, in the editor's language. */
-    void loadDroppedPreset (const juce::File& dropped);
+    /** The path of a file dropped on the editor, as picked from the drop (see
+        pickDroppedPreset): read once, then kept in the User folder and loaded when it is a
+        preset that can be loaded; otherwise nothing is copied or loaded and onDropRefused hears
+        why (too large, gone, a folder, unreadable, not a preset, no settings), in the editor's
+        language. */
+    void loadDroppedPreset (const juce::String& droppedPath);
 
     /** Saves the current sound under this name (as typed) into the User folder, replacing a
         preset of the same name, then saveUserPreset; false with the reason on failure. */
@@ -43,20 +45,23 @@ public:
     /** Selects an item in the box without notification (0: none). */
     void showItem (int itemId);
 
-    /** The box's item after a command that loads no preset: the loaded preset's item (none when
-        the menu does not list it), else the current program's item. */
-    int restingItem() const;
+    /** The box names the preset that the state says is loaded, whether it was loaded in this
+        session or came with a restored project: its item, or the name itself when the menu does
+        not list it; the current program's item when the state names none. After a command that
+        loads no preset (the folder command, a cancelled or failed save) and when the name in
+        the state changes. */
+    void showLoadedPreset();
 
     /** The editor's refresh saw the host change the program. */
     void programChanged (int program);
 
-    bool isPresetLoaded() const noexcept { return presetLoaded; }
     int getLastProgramIndex() const noexcept { return lastProgramIndex; }
 
     // What the editor does for the box. Each may be left empty.
     std::function<void()> onFlash;                             ///< the box's short flash
     std::function<void()> onShowSaveDialog;                    ///< the save command
     std::function<void (int itemId)> onShowItem;               ///< select without notification; 0 for none
+    std::function<void (const juce::String&)> onShowName;      ///< show a preset name the menu does not list
     std::function<void()> onMenuRebuilt;                       ///< fill the box from getMenu()
     std::function<void (const juce::String&)> onPresetLocks;   ///< the curve nodes a preset locks
     std::function<void (const juce::File&)> onOpenFolder;      ///< by default the file browser
@@ -77,7 +82,6 @@ private:
 
     MORVAProcessor& processor;
     PresetMenuModel menu;
-    bool presetLoaded = false;
     int lastProgramIndex = 0;
 };
 

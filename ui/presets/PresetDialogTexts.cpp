@@ -32,6 +32,8 @@ juce::String dropRefused (PresetProblem problem, int language)
     switch (problem)
     {
         case PresetProblem::tooLarge:   return text ("drop.toolarge", language);
+        case PresetProblem::gone:       return text ("drop.gone", language);
+        case PresetProblem::folder:     return text ("drop.folder", language);
         case PresetProblem::unreadable: return text ("drop.unreadable", language);
         case PresetProblem::notAPreset: return text ("drop.notpreset", language);
         case PresetProblem::noSettings: return text ("drop.nosettings", language);

@@ -8,21 +8,10 @@ namespace morva
 
 namespace
 {
-bool sameContent (const juce::File& a, const juce::File& b)
+bool holds (const juce::File& file, const juce::MemoryBlock& bytes)
 {
-    juce::MemoryBlock first, second;
-    return readBoundedFile (a, maxPresetFileBytes, first) == BoundedRead::ok
-           && readBoundedFile (b, maxPresetFileBytes, second) == BoundedRead::ok
-           && first == second;
-}
-
-/** The copy is made from the bytes read, through a temporary file beside the target: the copy
-    is whole or not there at all. */
-bool copyPreset (const juce::File& from, const juce::File& to)
-{
-    juce::MemoryBlock bytes;
-    return readBoundedFile (from, maxPresetFileBytes, bytes) == BoundedRead::ok
-           && to.replaceWithData (bytes.getData(), bytes.getSize());
+    juce::MemoryBlock held;
+    return readBoundedFile (file, maxPresetFileBytes, held) == BoundedRead::ok && held == bytes;
 }
 } // namespace
 
@@ -34,21 +23,15 @@ bool isPresetDrag (const juce::StringArray& paths)
     return false;
 }
 
-juce::File pickDroppedPreset (const juce::StringArray& paths)
+juce::String pickDroppedPreset (const juce::StringArray& paths)
 {
     for (const auto& path : paths)
-    {
-        if (! hasPresetExtension (path))
-            continue;
-        if (! juce::File::isAbsolutePath (path))
-            return {};
-        const juce::File file (path);
-        return file.existsAsFile() && file.getSize() <= maxPresetFileBytes ? file : juce::File();
-    }
+        if (hasPresetExtension (path))
+            return path;
     return {};
 }
 
-juce::File keepDroppedPreset (const juce::File& dropped, const juce::File& userPresetFolder)
+juce::File keepDroppedPreset (const juce::File& dropped, const juce::MemoryBlock& bytes, const juce::File& userPresetFolder)
 {
     auto target = userPresetFolder.getChildFile (dropped.getFileName());
     if (target.getFullPathName() == dropped.getFullPathName())
@@ -56,12 +39,14 @@ juce::File keepDroppedPreset (const juce::File& dropped, const juce::File& userP
 
     if (target.exists())
     {
-        if (target.existsAsFile() && sameContent (target, dropped))
+        if (target.existsAsFile() && holds (target, bytes))
             return target;
         target = target.getNonexistentSibling (true);
     }
 
-    if (! copyPreset (dropped, target))
+    // Written from the bytes that were checked, through a temporary file beside the target: the
+    // copy is whole or not there at all.
+    if (! target.replaceWithData (bytes.getData(), bytes.getSize()))
         return dropped;
     return target;
 }

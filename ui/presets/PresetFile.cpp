@@ -193,26 +193,39 @@ bool loadPresetFile (juce::AudioProcessorValueTreeState& tree, const juce::File&
     const auto read = readBoundedFile (file, maxPresetFileBytes, bytes);
     if (read == BoundedRead::tooLarge)
         return false;
-
-    const auto document = read == BoundedRead::ok ? parsePresetBytes (bytes) : nullptr;
-    return applyPresetDocument (tree, document.get(), presetNameOf (file), undoManager, uiSelect);
+    return loadPresetBytes (tree, bytes, presetNameOf (file), undoManager, uiSelect);
 }
 
-PresetProblem checkPresetFile (const juce::AudioProcessorValueTreeState& tree, const juce::File& file)
+PresetProblem readPresetFile (const juce::AudioProcessorValueTreeState& tree, const juce::File& file, juce::MemoryBlock& bytes)
 {
-    juce::MemoryBlock bytes;
-    switch (readBoundedFile (file, maxPresetFileBytes, bytes))
+    const auto problem = [&]
     {
-        case BoundedRead::tooLarge:   return PresetProblem::tooLarge;
-        case BoundedRead::unreadable: return PresetProblem::unreadable;
-        case BoundedRead::ok:         break;
-    }
+        switch (readBoundedFile (file, maxPresetFileBytes, bytes))
+        {
+            case BoundedRead::tooLarge:   return PresetProblem::tooLarge;
+            case BoundedRead::missing:    return PresetProblem::gone;
+            case BoundedRead::folder:     return PresetProblem::folder;
+            case BoundedRead::unreadable: return PresetProblem::unreadable;
+            case BoundedRead::ok:         break;
+        }
 
-    const auto document = parsePresetBytes (bytes);
-    const auto state = findPresetState (tree, document.get());
-    if (! state.isValid())
-        return PresetProblem::notAPreset;
-    return countGivenValues (tree.processor, state) > 0 ? PresetProblem::none : PresetProblem::noSettings;
+        const auto document = parsePresetBytes (bytes);
+        const auto state = findPresetState (tree, document.get());
+        if (! state.isValid())
+            return PresetProblem::notAPreset;
+        return countGivenValues (tree.processor, state) > 0 ? PresetProblem::none : PresetProblem::noSettings;
+    }();
+
+    if (problem != PresetProblem::none)
+        bytes.reset();
+    return problem;
+}
+
+bool loadPresetBytes (juce::AudioProcessorValueTreeState& tree, const juce::MemoryBlock& bytes, const juce::String& presetName,
+                      juce::UndoManager* undoManager, juce::String* uiSelect)
+{
+    const auto document = bytes.isEmpty() ? nullptr : parsePresetBytes (bytes);
+    return applyPresetDocument (tree, document.get(), presetName, undoManager, uiSelect);
 }
 
 bool loadPresetText (juce::AudioProcessorValueTreeState& tree, const char* xmlText, const juce::String& presetName,

@@ -47,14 +47,23 @@ enum class PresetProblem
 {
     none,
     tooLarge,   ///< more than maxPresetFileBytes
-    unreadable, ///< missing, not a plain file, or a read failed
-    notAPreset, ///< not XML, or XML of another kind
+    gone,       ///< nothing at that path (any more)
+    folder,     ///< a folder, named like a preset
+    unreadable, ///< not a plain file (a pipe, a device), not ours to read, or a read failed
+    notAPreset, ///< empty, not XML, or XML of another kind
     noSettings  ///< a preset that gives no parameter a value
 };
 
-/** Reads a file through the same bounded reader and checks as loadPresetFile, without applying
-    it: PresetProblem::none exactly when loadPresetFile would succeed on it as it is now. */
-PresetProblem checkPresetFile (const juce::AudioProcessorValueTreeState& tree, const juce::File& file);
+/** Reads a preset file once, through the same bounded reader and checks as loadPresetFile,
+    without applying it: PresetProblem::none exactly when loadPresetBytes will apply the bytes
+    read. The bytes are kept only then, so that what is checked is what is applied, whatever
+    happens to the file afterwards. */
+PresetProblem readPresetFile (const juce::AudioProcessorValueTreeState& tree, const juce::File& file, juce::MemoryBlock& bytes);
+
+/** Applies a preset from the bytes of its file, under the given preset name, as loadPresetFile
+    applies the file. */
+bool loadPresetBytes (juce::AudioProcessorValueTreeState& tree, const juce::MemoryBlock& bytes, const juce::String& presetName,
+                      juce::UndoManager* undoManager, juce::String* uiSelect = nullptr);
 
 /** Applies a preset held as text (null-terminated UTF-8), under the given preset name. */
 bool loadPresetText (juce::AudioProcessorValueTreeState& tree, const char* xmlText, const juce::String& presetName,

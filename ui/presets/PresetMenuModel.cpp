@@ -173,11 +173,6 @@ int PresetMenuModel::factoryRowOf (int itemId) noexcept
     return row >= 0 && row < numFactoryPresets ? row : -1;
 }
 
-int PresetMenuModel::restingItem (bool presetLoaded, int currentProgram) noexcept
-{
-    return presetLoaded ? 0 : currentProgram + 1;
-}
-
 juce::String PresetMenuModel::withLegacyRenames (const juce::String& name)
 {
     return name.replace ("[AfReco]", "[Speech]").replace ("[Anime]_Vo_Serifu", "[Anime]_Vo_Speech");

@@ -67,10 +67,6 @@ public:
     /** The factory row of an item id; -1 for any other id. */
     static int factoryRowOf (int itemId) noexcept;
 
-    /** The item the box goes back to after a command that loads no preset: none while a preset
-        is loaded, else the current program's item. */
-    static int restingItem (bool presetLoaded, int currentProgram) noexcept;
-
     /** A preset name with the factory banks' former names replaced by their current ones. */
     static juce::String withLegacyRenames (const juce::String& name);
 

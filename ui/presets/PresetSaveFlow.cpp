@@ -11,10 +11,9 @@ namespace morva
 PresetSaveFlow::Next PresetSaveFlow::nameEntered (bool confirmed, const juce::String& typedName)
 {
     typed = typedName;
-    restingItem = actions.restingItem();
     if (! confirmed)
     {
-        actions.showItem (restingItem);
+        actions.showLoadedPreset();
         return Next::finished;
     }
 
@@ -32,7 +31,7 @@ PresetSaveFlow::Next PresetSaveFlow::overwriteAnswered (bool replace)
 {
     if (! replace)
     {
-        actions.showItem (restingItem);
+        actions.showLoadedPreset();
         return Next::finished;
     }
     return save();
@@ -44,7 +43,7 @@ PresetSaveFlow::Next PresetSaveFlow::save()
         return Next::finished;
 
     // Whichever way the save was reached, the box does not keep an item it no longer stands for.
-    actions.showItem (restingItem);
+    actions.showLoadedPreset();
     return Next::showFailure;
 }
 

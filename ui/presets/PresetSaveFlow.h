@@ -38,7 +38,6 @@ private:
 
     PresetActions& actions;
     juce::String typed, error;
-    int restingItem = 0;
 };
 
 } // namespace morva
