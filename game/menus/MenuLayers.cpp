@@ -3,8 +3,8 @@
 #include "paint/PixelDrawing.h"
 #include "paint/PixelFonts.h"
 #include "paint/RoundButton.h"
-#include "paint/ScoreFooter.h"
 #include "sprites/GameSprites.h"
+#include "text/HeroineLines.h"
 #include "text/PixelText.h"
 #include "text/UiText.h"
 
@@ -22,11 +22,12 @@ int evenDown (int v) noexcept
     return v >= 0 ? v / 2 * 2 : -((-v + 1) / 2 * 2);
 }
 
-/** The heroine's words on the code entry: crisp pixel-typeface text of size 10. */
-void drawEntryText (juce::Graphics& g, const GameSprites& sprites, const juce::String& text, juce::Rectangle<int> area,
-                    juce::uint32 colour, juce::Justification justification)
+/** The heroine's words on the code entry: the glyph font's own kana at scale 2, left-aligned
+    from x 38 with its top at y, every stroke shown. */
+void drawEntryText (juce::Graphics& g, const GlyphFont& glyphs, const juce::String& text, int y, juce::uint32 colour)
 {
-    drawCrispText (g, sprites.pixelTypeface(), text, area, colour, 10, justification);
+    const auto choice = GlyphChoice::builtInOnly;
+    drawPixelText (g, glyphs, text, codeEntryTextLeft + getPixelTextWidth (glyphs, text, 2, choice) / 2, y, colour, 2, choice);
 }
 
 void drawCodeSlots (juce::Graphics& g, const GameSprites& sprites, const StageCodeEntryState& entry, bool flashOn)
@@ -78,7 +79,8 @@ void drawPracticeList (juce::Graphics& g, const GameSprites& sprites, const Glyp
     g.setColour (juce::Colours::black);
 }
 
-void drawStageCodeEntry (juce::Graphics& g, const GameSprites& sprites, const StageCodeEntryState& entry, float playClock)
+void drawStageCodeEntry (juce::Graphics& g, const GameSprites& sprites, const GlyphFont& glyphs, const StageCodeEntryState& entry,
+                         float playClock)
 {
     const float bob = 6.0f * std::sin (2.2f * playClock);
     drawBounceShadow (g, 160.0f, 94.0f, bob, 6.0f);
@@ -87,21 +89,16 @@ void drawStageCodeEntry (juce::Graphics& g, const GameSprites& sprites, const St
     g.fillRoundedRectangle (24.0f, 110.0f, 272.0f, 56.0f, 6.0f);
 
     // The heroine's words are the game's own, in Japanese whatever the language.
-    static const juce::String lineOne = juce::String::fromUTF8 ("\xe3\x83\xab\xe3\x83\xa2\xe3\x81\xb2\xe3\x82\x81\xe3\x80\x8c\xe3\x81\x8d\xe3\x81\xbf\xe3\x81\xae");
-    static const juce::String lineTwo = juce::String::fromUTF8 (
-        "\xe3\x81\x8d\xe3\x81\x8a\xe3\x81\x8f\xe3\x80\x80\xe3\x82\x92\xe3\x80\x80\xe3\x81\xaa\xe3\x82\x89\xe3\x81\xb9\xe3\x81\xa6\xe3\x80\x82");
-    static const juce::String wrongCode = juce::String::fromUTF8 (
-        "\xe2\x80\xa6\xe3\x81\xa1\xe3\x81\x8c\xe3\x81\x86\xe3\x80\x80\xe3\x81\x8d\xe3\x81\x8a\xe3\x81\x8f\xe3\x80\x80\xe3\x81\xbf\xe3\x81\x9f\xe3\x81\x84\xe3\x80\x82");
+    const auto lineOne = getHeroineLine (HeroineLine::codeEntryFirst), lineTwo = getHeroineLine (HeroineLine::codeEntrySecond);
     const int typed = std::min ((int) std::floor (entry.textClock / 0.07f), lineOne.length() + lineTwo.length());
-    const auto topLeft = juce::Justification::topLeft;
-    drawEntryText (g, sprites, lineOne.substring (0, std::min (typed, lineOne.length())), { 38, 116, 244, 20 }, 0xffffffff, topLeft);
+    drawEntryText (g, glyphs, lineOne.substring (0, std::min (typed, lineOne.length())), codeEntryLineTops[0], 0xffffffff);
     if (typed > lineOne.length())
-        drawEntryText (g, sprites, lineTwo.substring (0, typed - lineOne.length()), { 38, 138, 244, 20 }, 0xffffffff, topLeft);
+        drawEntryText (g, glyphs, lineTwo.substring (0, typed - lineOne.length()), codeEntryLineTops[1], 0xffffffff);
 
     const bool flashOn = ((int) (10.0f * playClock)) % 2 == 0;
     drawCodeSlots (g, sprites, entry, flashOn);
     if (entry.errorTimer > 0.0f && flashOn)
-        drawEntryText (g, sprites, wrongCode, { 0, 240, 320, 20 }, red, juce::Justification::centredTop);
+        drawPixelText (g, glyphs, getHeroineLine (HeroineLine::codeEntryWrong), 160, codeEntryWrongTop, red, 2, GlyphChoice::builtInOnly);
     drawCodeSymbols (g, sprites, playClock);
 
     drawSmallText (g, "DEL", 76, 384, 2, red, alignCentre, 0);

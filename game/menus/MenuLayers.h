@@ -34,10 +34,18 @@ void drawPracticeList (juce::Graphics& g, const GameSprites& sprites, const Glyp
     character is never cut). */
 juce::String fitPracticeTitle (const GlyphFont& glyphs, juce::String title);
 
+/** Where the entry's words stand, drawn in the glyph font at scale 2: the two typed lines
+    left-aligned from x 38 with these tops, inside the dark box (y 110..166), and the answer to
+    a wrong code centred on x 160 under the slots. */
+inline constexpr int codeEntryTextLeft = 38;
+inline constexpr int codeEntryLineTops[2] { 114, 140 };
+inline constexpr int codeEntryWrongTop = 238;
+
 /** The stage-code entry over the blurred screen: the heroine bobbing, her words typing in,
     the five slots, the eight friends to choose from, DEL, OK (green once five are in) and
     BACK. */
-void drawStageCodeEntry (juce::Graphics& g, const GameSprites& sprites, const StageCodeEntryState& entry, float playClock);
+void drawStageCodeEntry (juce::Graphics& g, const GameSprites& sprites, const GlyphFont& glyphs, const StageCodeEntryState& entry,
+                         float playClock);
 
 /** The invitation to play on the phone: a two-step flash as it opens and closes, the three
     lines of the question and Yes / No with the POS mark beside the chosen one. */

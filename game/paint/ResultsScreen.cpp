@@ -10,6 +10,8 @@
 #include "ScoreFooter.h"
 #include "core/GameNumbers.h"
 #include "sprites/GameSprites.h"
+#include "text/HeroineLines.h"
+#include "text/PixelText.h"
 
 #include <algorithm>
 #include <array>
@@ -271,13 +273,12 @@ void drawStageCodePanel (juce::Graphics& g, const juce::Image& frame, const Game
     drawSpriteShadow (g, 160.0f, 162.0f, shadowWidth (h0));
     drawSprite (g, view.sprites.heroine ((int) (clock * 2.5f) % 2), 144.0f, 128.0f - h0, 32);
 
-    // The heroine's two lines stay as she says them, in every language.
-    const auto typeface = view.sprites.pixelTypeface();
-    drawCrispText (g, typeface, juce::String::fromUTF8 ("\xe3\x81\x8d\xe3\x81\xbf\xe3\x81\xae\xe3\x80\x80\xe3\x81\x8d\xe3\x81\x8a\xe3\x81\x8f"),
-                   { 0, 170, 320, 20 }, ink.ink, 10, juce::Justification::centred);
-    drawCrispText (g, typeface,
-                   juce::String::fromUTF8 ("\xe3\x81\x8a\xe3\x81\xbc\xe3\x81\x88\xe3\x81\xa6\xe3\x80\x80\xe3\x81\x8a\xe3\x81\x84\xe3\x81\xa6\xef\xbc\x81"),
-                   { 0, 192, 320, 20 }, ink.ink, 10, juce::Justification::centred);
+    // The heroine's two lines stay as she says them, in every language: the glyph font's own
+    // kana, a full 13-row cell apart, every stroke shown.
+    const auto choice = GlyphChoice::builtInOnly;
+    drawPixelText (g, view.glyphs, getHeroineLine (HeroineLine::stageCodeFirst), 160, stageCodeLineTops[0], ink.ink, 2, choice);
+    drawPixelText (g, view.glyphs, getHeroineLine (HeroineLine::stageCodeSecond), 160, stageCodeLineTops[1], ink.ink, 2, choice);
+    g.setColour (juce::Colours::black);
 
     const auto code = getResultsStageCode (play, view.phases);
     for (int i = 0; i < stageCodeLength; ++i)

@@ -14,6 +14,10 @@
 namespace morva::game
 {
 
+/** The tops of the stage code panel's two lines, drawn in the glyph font at scale 2 centred
+    on x 160: their kana ink rows 170..189 and 196..215, between the heroine and the code. */
+inline constexpr int stageCodeLineTops[2] { 166, 192 };
+
 /** The clear and results screens (their tail, the effects and the lesson, follows). */
 void drawClearAndResults (juce::Graphics& g, const juce::Image& frame, const GameView& view, const ScreenInk& ink);
 

@@ -9,7 +9,8 @@ import subprocess
 import sys
 import tempfile
 
-root, mplus, wqy, galmuri, efont_full, efont_half = sys.argv[1:7]
+(root, mplus, galmuri, efont_ideographs, efont_full, efont_half,
+ galmuri_licence, mplus_copyright, efont_copyright) = sys.argv[1:10]
 
 
 def run(folder):
@@ -22,8 +23,10 @@ def run(folder):
                     "--strings", os.path.join(root, "assets", "strings", "ui_text.tsv"),
                     "--glyph-header", os.path.join(folder, "glyphs", "BimsyGlyphTables.h"),
                     "--glyph-source", os.path.join(folder, "glyphs", "BimsyGlyphTables.cpp"),
-                    "--mplus", mplus, "--wqy", wqy, "--galmuri", galmuri,
+                    "--mplus", mplus, "--galmuri", galmuri, "--efont-ideographs", efont_ideographs,
                     "--efont-full", efont_full, "--efont-half", efont_half,
+                    "--galmuri-licence", galmuri_licence, "--mplus-copyright", mplus_copyright,
+                    "--efont-copyright", efont_copyright,
                     "--sheets", os.path.join(folder, "sheets"), "--story-sheets", os.path.join(folder, "story_sheets")],
                    check=True)
 

@@ -3,13 +3,17 @@
 of the same character (glyph_strokes.py has the measure) and fails when a glyph has lost strokes.
 
     check_glyph_strokes.py --tables BimsyGlyphTables.cpp --typeface BestTen-DOT.otf
-                           --story DIR --strings ui_text.tsv --tools tools/assets
-                           --sans NotoSansCJK.ttc --serif NotoSerifCJK.ttc [--sheets DIR]
+                           --story DIR --strings ui_text.tsv --heroine-lines heroine_lines.tsv
+                           --tools tools/assets --sans NotoSansCJK.ttc --serif NotoSerifCJK.ttc
+                           [--sheets DIR]
 
 A language's letters are the ideographs, kana and Hangul syllables of its game texts; each is
 judged as the game finds it: the language's own table, then the common table, then the typeface
-its fallback rasterises. With --sheets, a contact sheet per language shows every glyph of the
-texts beside its reference (letters that fail on red), for review.
+its fallback rasterises. The heroine's fixed lines (the stage code panel, the code entry) are
+shown in Japanese in every language and drawn from the built-in glyphs alone (the common table,
+then the typeface); their letters are judged so, as Japanese. With --sheets, a contact sheet per
+language shows every glyph of the texts beside its reference (letters that fail on red), and
+one more the fixed lines' glyphs, for review.
 """
 
 import argparse
@@ -65,13 +69,22 @@ class Typeface:
         return out
 
 
+def read_fixed_lines(path):
+    """The texts of the heroine's fixed lines (row, tab, text; "#" lines are comments)."""
+    lines = []
+    for line in open(path, encoding="utf-8").read().splitlines():
+        if line and not line.startswith("#"):
+            lines.append(line.split("\t", 1)[1])
+    return lines
+
+
 def is_letter(cp):
     return (0x3400 <= cp <= 0x9FFF or 0xF900 <= cp <= 0xFAFF or 0x3041 <= cp <= 0x3096
             or 0x30A1 <= cp <= 0x30FA or 0xAC00 <= cp <= 0xD7A3)
 
 
-def game_glyph(cp, language, tables, typeface):
-    own = LANGUAGE_TABLES[language]
+def game_glyph(cp, language, tables, typeface, built_in_only=False):
+    own = None if built_in_only else LANGUAGE_TABLES[language]
     for table in ([tables[own]] if own else []) + [tables["Common"]]:
         if cp in table:
             return table[cp]
@@ -110,7 +123,7 @@ def contact_sheet(language, entries, path):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    for option in ("--tables", "--typeface", "--story", "--strings", "--tools", "--sans", "--serif"):
+    for option in ("--tables", "--typeface", "--story", "--strings", "--heroine-lines", "--tools", "--sans", "--serif"):
         parser.add_argument(option, required=True)
     parser.add_argument("--sheets")
     args = parser.parse_args()
@@ -124,9 +137,12 @@ def main():
     fonts = strokes.ReferenceFonts(args.sans, args.serif)
 
     failures = {}
-    for language in ("zh", "ja", "ko"):
-        shown = sorted(cp for cp in texts[language] if cp >= 0x80)
-        glyphs = {cp: game_glyph(cp, language, tables, typeface) for cp in shown}
+    fixed_lines = read_fixed_lines(args.heroine_lines)
+    groups = [(language, language, sorted(cp for cp in texts[language] if cp >= 0x80), False)
+              for language in ("zh", "ja", "ko")]
+    groups.append(("fixed lines", "ja", sorted({ord(c) for line in fixed_lines for c in line if ord(c) >= 0x80}), True))
+    for name, language, shown, built_in_only in groups:
+        glyphs = {cp: game_glyph(cp, language, tables, typeface, built_in_only) for cp in shown}
         letters = [cp for cp in shown if is_letter(cp) and glyphs[cp] is not None]
         missing = [cp for cp in shown if is_letter(cp) and glyphs[cp] is None]
         references = {cp: fonts.references(chr(cp), language) for cp in letters}
@@ -136,15 +152,17 @@ def main():
                             for i in range(2)]
         verdicts = {cp: strokes.judge(glyphs[cp], references[cp], glyph_frame, reference_frames) for cp in letters}
         bad = [cp for cp in letters if verdicts[cp] is None or not verdicts[cp].keeps_strokes] + missing
-        failures[language] = bad
+        failures[name] = bad
         worst = sorted(letters, key=lambda cp: -(verdicts[cp].lost if verdicts[cp] else 99))[:5]
         print("[%s] %d letters judged; %d lose strokes; largest uncovered stroke length: %s"
-              % (language, len(letters), len(bad),
+              % (name, len(letters), len(bad),
                  ", ".join("%s %.2f" % (chr(cp), verdicts[cp].lost) for cp in worst if verdicts[cp])))
         if args.sheets:
             entries = [(cp, glyphs[cp], verdicts.get(cp), references[cp][0].ink if cp in references else None)
                        for cp in shown]
-            contact_sheet(language, entries, os.path.join(args.sheets, "glyphs_%s.png" % language))
+            contact_sheet(name, entries, os.path.join(args.sheets, "glyphs_%s.png" % name.replace(" ", "_")))
+    for line in fixed_lines:
+        print("[fixed lines] %s" % line)
 
     lost = {lang: cps for lang, cps in failures.items() if cps}
     for language, cps in lost.items():

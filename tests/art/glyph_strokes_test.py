@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The stroke measure on glyphs drawn here, whole and with a stroke taken away, and the column
-fitting of the 12-pixel Chinese glyphs.
+fitting and placing of the 12-pixel Chinese glyphs.
 
     glyph_strokes_test.py TOOLS_DIR NOTO_SANS NOTO_SERIF
 """
@@ -107,6 +107,40 @@ class ColumnFitting(unittest.TestCase):
         # Columns 4 and 5 carry the same ink; uniting them only shortens the bar.
         rows = [0b00000110000, 0b11111111111, 0b00000110000]
         self.assertEqual(pixel_type.fit_columns(rows, 11, 10), [0b0000010000, 0b1111111111, 0b0000010000])
+
+
+class GlyphOfPixels:
+    """A bitmap-font glyph given by its inked pixels (x from the pen, y up from the baseline)."""
+
+    def __init__(self, pixels):
+        self._pixels = pixels
+
+    def pixels(self):
+        return iter(self._pixels)
+
+
+class WideGlyphPlacing(unittest.TestCase):
+    top = pixel_type.IDEOGRAPH_TOP
+
+    def test_rows_stand_on_row_eleven_and_columns_keep_their_design(self):
+        bar = lambda xs, y: [(x, y) for x in xs]
+        cases = (
+            # ink in columns 1..10 of the 12-column design: one column left, nothing fitted
+            ("ten columns wide", bar(range(1, 11), -2), {11: 0b1111111111}),
+            # a narrow mark keeps its place in the design, one column left
+            ("a narrow mark", bar(range(5, 7), 9), {0: 0b0000110000}),
+            # eleven inked columns: fitted to ten, the ink stays one bar
+            ("eleven columns wide", bar(range(0, 11), 4), {5: 0b1111111111}),
+        )
+        for what, pixels, rows in cases:
+            with self.subTest(what):
+                bitmap = pixel_type.from_wide_bitmap_font(GlyphOfPixels(pixels), self.top)
+                self.assertEqual({j: r for j, r in enumerate(bitmap) if r}, rows)
+
+    def test_ink_outside_the_cell_or_none_gives_no_glyph(self):
+        for what, pixels in (("above row 0", [(3, 10)]), ("below row 12", [(3, -4)]), ("no ink", [])):
+            with self.subTest(what):
+                self.assertIsNone(pixel_type.from_wide_bitmap_font(GlyphOfPixels(pixels), self.top))
 
 
 if __name__ == "__main__":

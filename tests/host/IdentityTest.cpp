@@ -67,3 +67,33 @@ TEST_F (HostTest, AcceptsMonoStereoAndMonoIntoStereoButNotStereoIntoMono)
     stereoToMono.outputBuses.add (juce::AudioChannelSet::mono());
     EXPECT_FALSE (host->instance().checkBusesLayoutSupported (stereoToMono));
 }
+
+TEST (Identity, TheBundleAndTheStandaloneCarryTheFontNotices)
+{
+    // The game's pixel font is under the SIL Open Font License and holds glyphs of three fonts:
+    // our notice and each source's licence go wherever the plug-in goes.
+    struct Notice { const char* file; std::vector<const char*> says; };
+    const Notice notices[] {
+        { "FONT-NOTICE.txt", { "SIL Open Font License, Version 1.1", "Galmuri-LICENSE.txt", "mplus-bitmap-fonts-copyright.txt",
+                               "efont-unicode-copyright.txt" } },
+        { "Galmuri-LICENSE.txt", { "Lee Minseo", "SIL OPEN FONT LICENSE Version 1.1" } },
+        { "mplus-bitmap-fonts-copyright.txt", { "M+ BITMAP FONTS", "Unlimited permission is granted" } },
+        { "efont-unicode-copyright.txt", { "/efont/ The Electronic Font Open Laboratory",
+                                           "Redistributions in binary form must reproduce the above copyright" } },
+    };
+    const juce::File standalone (morva::test::pathFromEnvironment ("MORVA_TEST_STANDALONE"));
+    const std::pair<const char*, juce::File> folders[] {
+        { "the VST3 bundle's Contents/Resources", morva::test::bundleUnderTest().getChildFile ("Contents/Resources") },
+        { "the Standalone's folder", standalone.getParentDirectory() },
+    };
+    for (const auto& [where, folder] : folders)
+        for (const auto& n : notices)
+        {
+            const auto file = folder.getChildFile (n.file);
+            ASSERT_TRUE (file.existsAsFile()) << where << ": " << n.file;
+            ASSERT_LT (file.getSize(), 64 * 1024) << where << ": " << n.file;
+            const auto text = file.loadFileAsString();
+            for (const char* phrase : n.says)
+                EXPECT_TRUE (text.contains (phrase)) << where << ": " << n.file << " lacks \"" << phrase << "\"";
+        }
+}

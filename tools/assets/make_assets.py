@@ -3,15 +3,19 @@
 tables, reproducibly: the same inputs always give the same bytes.
 
     make_assets.py --out DIR --list resource_files.txt --story DIR --strings ui_text.tsv
-                   --glyph-header H --glyph-source CPP --mplus PCF --wqy PCF --galmuri BDF
-                   --efont-full PCF --efont-half PCF [--sheets DIR] [--story-sheets DIR]
+                   --glyph-header H --glyph-source CPP --mplus PCF --galmuri BDF
+                   --efont-ideographs PCF --efont-full PCF --efont-half PCF
+                   --galmuri-licence LICENSE.txt --mplus-copyright FILE --efont-copyright FILE
+                   [--sheets DIR] [--story-sheets DIR]
 
 Pictures are drawn in code (sprites.py, pictures.py) or from the pattern files of assets/art/;
 no input image is read. The typeface BestTen-DOT.otf and the glyph tables hold the same 10 x 13
 glyphs (pixel_type.py): the Latin ones drawn in assets/font/, the others from bitmap fonts
 (pixel_type.py names them), and the Chinese and Korean tables cover the characters the game's texts use
 (game_texts.py), so they follow the texts. With --sheets, contact sheets for review are written
-there too, and with --story-sheets the story's contact sheets (story_sheets.py).
+there too, and with --story-sheets the story's contact sheets (story_sheets.py). The typeface
+carries its licence and every glyph source's notice in its name table, read from the licence
+files named (font_notices.py).
 """
 
 import argparse
@@ -20,6 +24,7 @@ import os
 import sys
 
 import bdf_font
+import font_notices
 import pcf_font
 import pixel_type
 import game_texts
@@ -123,17 +128,18 @@ def glyph_source(args):
     marks = pixel_type.load_marks(os.path.join(ASSET_DIR, "font", "accents.txt"))
     accented = pixel_type.compose_accented(latin, marks, range(0xC0, 0x180))
     japanese = pixel_type.jis_to_unicode(pcf_font.read_pcf(args.mplus)[1])
-    chinese = pcf_font.read_pcf(args.wqy)[1]
+    chinese = {cp: g for cp, g in pcf_font.read_pcf(args.efont_ideographs)[1].items() if pixel_type.is_ideograph(cp)}
     korean = bdf_font.read_bdf(args.galmuri)
     full = pcf_font.read_pcf(args.efont_full)[1]
     half = pcf_font.read_pcf(args.efont_half)[1]
-    return pixel_type.GlyphSource(latin, accented, japanese, chinese, korean, full, half)
+    drawn_ideographs = pixel_type.load_glyph_patterns(os.path.join(ASSET_DIR, "font", "glyphs_han.txt"))
+    return pixel_type.GlyphSource(latin, accented, japanese, chinese, korean, full, half, drawn_ideographs)
 
 
-TYPEFACE_NOTICE = ("BestTenDOT for DRAVIK MORVA ENCORE: Latin glyphs drawn for it; other glyphs from M+ BITMAP FONTS "
-                   "(free licence), WenQuanYi Bitmap Song (GPL-2 with font embedding exception), Galmuri "
-                   "(Copyright (c) 2019-2025 Lee Minseo, SIL Open Font License 1.1) and /efont/ Unicode fonts "
-                   "(BSD-3-Clause).")
+# The CFF table's notice is plain ASCII; the name table carries the full copyright and licence.
+TYPEFACE_NOTICE = ("BestTenDOT for DRAVIK MORVA ENCORE, under the SIL Open Font License 1.1: glyphs of Galmuri, "
+                   "M+ BITMAP FONTS and the /efont/ Unicode fonts, and glyphs drawn for it. "
+                   "The copyright and licence fields of its name table hold every notice.")
 
 
 def write_picture(img, kind, path):
@@ -152,7 +158,8 @@ def write_picture(img, kind, path):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     for option in ("--out", "--list", "--story", "--strings", "--glyph-header", "--glyph-source", "--mplus",
-                   "--wqy", "--galmuri", "--efont-full", "--efont-half"):
+                   "--galmuri", "--efont-ideographs", "--efont-full", "--efont-half", "--galmuri-licence",
+                   "--mplus-copyright", "--efont-copyright"):
         parser.add_argument(option, required=True)
     parser.add_argument("--sheets")
     parser.add_argument("--story-sheets")
@@ -174,7 +181,9 @@ def main():
     for name in names:
         path = os.path.join(args.out, name)
         if name.endswith(".otf"):
-            pixel_type.build_typeface(fallback, path, TYPEFACE_NOTICE)
+            copyright_text, licence = font_notices.typeface_fields(args.galmuri_licence, args.mplus_copyright,
+                                                                   args.efont_copyright)
+            pixel_type.build_typeface(fallback, path, TYPEFACE_NOTICE, copyright_text, licence, font_notices.OFL_URL)
         elif not name.endswith(".txt"):
             img, kind = picture_for(name)
             if img is None:

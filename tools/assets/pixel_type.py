@@ -8,10 +8,10 @@ x 100 k .. 100 k + 100: the typeface holds the very pixels of the tables, and a 
 pixel y rows above its baseline lands on row 10 - y.
 
 Sources: the Latin glyphs and marks drawn in assets/font/, and for everything else bitmap
-fonts: Debian's xfonts-mplus (M+ j10r: kana and kanji), xfonts-wqy (WenQuanYi Bitmap Song 12 px:
-the Chinese ideographs, fitted to ten columns), the npm package galmuri (Galmuri9: the Hangul
-syllables) and xfonts-efont-unicode (f10: signs of the Chinese and Korean tables, h10: other
-alphabets). efont's 10-pixel hanzi and hangul lose strokes, so they are used for no letter.
+fonts: Debian's xfonts-mplus (M+ j10r: kana and kanji), the npm package galmuri (Galmuri9: the
+Hangul syllables) and xfonts-efont-unicode (f12: the Chinese ideographs, fitted to ten columns;
+f10: signs of the Chinese and Korean tables; h10: other alphabets). efont's 10-pixel hanzi and
+hangul lose strokes, so f10 gives no letter.
 """
 
 import unicodedata
@@ -180,16 +180,26 @@ def fit_columns(rows, width, target):
     return rows
 
 
-def from_wide_bitmap_font(glyph, width, top):
-    """A glyph of a font wider than the cell: its columns 0 .. width - 1 fitted to ten, its row
-    y above the baseline placed on row top - y (None when ink lies outside)."""
+def from_wide_bitmap_font(glyph, top):
+    """A glyph of a font wider than the cell: its row y above the baseline placed on row top - y,
+    the columns of its ink fitted to ten when they are more, else kept where the design puts them
+    (its cell two columns wider, centred on ours). None when it has no ink or ink lies above or
+    below the cell."""
+    pixels = list(glyph.pixels())
+    if not pixels:
+        return None
+    lo = min(x for x, _ in pixels)
+    width = max(x for x, _ in pixels) - lo + 1
     bitmap = [0] * ROWS
-    for x, y in glyph.pixels():
+    for x, y in pixels:
         j = top - y
-        if not (0 <= j < ROWS and 0 <= x < width):
+        if not 0 <= j < ROWS:
             return None
-        bitmap[j] |= 1 << x
-    return tuple(fit_columns(bitmap, width, COLUMNS))
+        bitmap[j] |= 1 << (x - lo)
+    if width > COLUMNS:
+        return tuple(fit_columns(bitmap, width, COLUMNS))
+    shift = max(0, min(COLUMNS - width, lo - 1))
+    return tuple(r << shift for r in bitmap)
 
 
 def jis_to_unicode(glyphs):
@@ -205,26 +215,30 @@ def jis_to_unicode(glyphs):
     return out
 
 
-# WenQuanYi's 12-pixel ideographs ink columns 0..10 and rows 9 down to -1 of the baseline: the
-# baseline goes under row 10 as for the other fonts, so they fill rows 1..11, fitted to ten columns.
-WQY_WIDTH, WQY_TOP = 11, 10
+# efont's 12-pixel ideographs ink rows 9 down to -2 of the baseline: they fill rows 0..11, so
+# their feet stand on row 11 as the kana's and Hangul's do.
+IDEOGRAPH_TOP = 9
 
 
 class GlyphSource:
     """Every glyph the game's font can have, by code point: the drawn Latin glyphs, the composed
-    accented letters, then the bitmap fonts. A Chinese ideograph comes from WenQuanYi (Chinese
-    forms) for the Chinese table and wherever M+ (Japanese forms) lacks it; a Hangul syllable
-    from Galmuri; signs of the Chinese and Korean tables from efont full-width; other alphabets
-    from efont half-width."""
+    accented letters, then the bitmap fonts. A Chinese ideograph comes from efont's 12-pixel font
+    (Chinese forms), or from the few drawn in assets/font/ where efont's loses a stroke, for the
+    Chinese table and wherever M+ (Japanese forms) lacks it; a Hangul syllable from Galmuri;
+    signs of the Chinese and Korean tables from efont full-width; other alphabets from efont
+    half-width."""
 
-    def __init__(self, latin, accented, japanese, chinese, korean, full_width, half_width):
+    def __init__(self, latin, accented, japanese, chinese, korean, full_width, half_width, drawn_ideographs=None):
         self.latin, self.accented = latin, accented
         self.japanese, self.chinese, self.korean = japanese, chinese, korean
         self.full_width, self.half_width = full_width, half_width
+        self.drawn_ideographs = drawn_ideographs or {}
 
     def _chinese(self, cp):
+        if cp in self.drawn_ideographs:
+            return self.drawn_ideographs[cp]
         g = self.chinese.get(cp)
-        bitmap = from_wide_bitmap_font(g, WQY_WIDTH, WQY_TOP) if g is not None else None
+        bitmap = from_wide_bitmap_font(g, IDEOGRAPH_TOP) if g is not None else None
         return (COLUMNS, bitmap) if bitmap is not None else None
 
     def get(self, cp, chinese_or_korean=False):
@@ -386,9 +400,10 @@ def _charstring(advance, bitmap):
     return T2CharString(program=program)
 
 
-def build_typeface(glyphs, out_path, notice):
+def build_typeface(glyphs, out_path, notice, copyright_text, licence, licence_url):
     """Writes an OpenType (CFF) font holding every glyph of glyphs {code point: (advance,
-    rows)} as square 100-unit pixels in a 1000-unit em."""
+    rows)} as square 100-unit pixels in a 1000-unit em, with the short notice in its CFF table
+    and the copyright, licence and licence address in its name table."""
     from fontTools.fontBuilder import FontBuilder
 
     order = [".notdef"] + ["uni%04X" % cp if cp <= 0xFFFF else "u%05X" % cp for cp in sorted(glyphs)]
@@ -410,7 +425,7 @@ def build_typeface(glyphs, out_path, notice):
     fb.setupHorizontalHeader(ascent=1100, descent=-200)
     fb.setupNameTable({"familyName": "BestTenDOT", "styleName": "Regular", "uniqueFontIdentifier": "BestTenDOT-Regular-1.0",
                        "fullName": "BestTenDOT", "psName": "BestTenDOT", "version": "Version 1.0",
-                       "copyright": notice, "licenseDescription": notice})
+                       "copyright": copyright_text, "licenseDescription": licence, "licenseInfoURL": licence_url})
     fb.setupOS2(sTypoAscender=1100, sTypoDescender=-200, sTypoLineGap=0, usWinAscent=1100, usWinDescent=200,
                 achVendID="DRVK")
     fb.setupPost()

@@ -232,7 +232,7 @@ TEST (SceneScreenshots, TheStageCodeEntryTurnsOkGreenWithTheFifthFriend)
         for (int i = 0; i < entered; ++i)
             entry.symbols[(size_t) i] = (i * 3) % 8;
         entry.textClock = 0.5f;
-        morva::game::drawStageCodeEntry (p.graphics(), p.game().getSprites(), entry, 1.0f);
+        morva::game::drawStageCodeEntry (p.graphics(), p.game().getSprites(), p.game().getGlyphFont(), entry, 1.0f);
         if (entered == 5)
             keep (p.picture(), "stage_code_entry.png");
         EXPECT_EQ (countColour (p.picture(), { 220, 380, 50, 20 }, 0xff1a9e46) > 0, entered == 5) << entered;
