@@ -67,12 +67,13 @@ TEST_F (LookAndFeelRackTest, FaderCapFadesOutHighInTheRange)
     fader.setRange (0.0, 1.0);
     fader.setBounds (0, 0, 200, 64);
 
-    // Above the track, inside the cap: the cap is the only thing there.
+    // Above the track, inside the cap (drawn at the slider's position of the value): the cap is
+    // the only thing there.
     auto capInk = [&] (double value)
     {
         fader.setValue (value, juce::dontSendNotification);
         const auto image = paint (fader);
-        const int x = (int) (10 + 180 * value);
+        const int x = juce::roundToInt (fader.getPositionOfValue (value));
         return inkIn (image, { x - 8, 64 - 16 - 12, 16, 6 });
     };
 
