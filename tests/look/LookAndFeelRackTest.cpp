@@ -1,3 +1,4 @@
+#include "DrawnFader.h"
 #include "WidgetStrip.h"
 
 #include <gtest/gtest.h>
@@ -67,12 +68,13 @@ TEST_F (LookAndFeelRackTest, FaderCapFadesOutHighInTheRange)
     fader.setRange (0.0, 1.0);
     fader.setBounds (0, 0, 200, 64);
 
-    // Above the track, inside the cap: the cap is the only thing there.
+    // Above the track, inside the cap (drawn at the slider's position of the value): the cap is
+    // the only thing there.
     auto capInk = [&] (double value)
     {
         fader.setValue (value, juce::dontSendNotification);
         const auto image = paint (fader);
-        const int x = (int) (10 + 180 * value);
+        const int x = juce::roundToInt (fader.getPositionOfValue (value));
         return inkIn (image, { x - 8, 64 - 16 - 12, 16, 6 });
     };
 
@@ -83,6 +85,55 @@ TEST_F (LookAndFeelRackTest, FaderCapFadesOutHighInTheRange)
     EXPECT_EQ (capInk (0.9), 0.0);
     EXPECT_EQ (capInk (1.0), 0.0);
     fader.setLookAndFeel (nullptr);
+}
+
+TEST_F (LookAndFeelRackTest, EveryFaderItDrawsPlacesItsValuesOnTheDrawnScale)
+{
+    // The scale and the cap found by their pixels; the slider's own position of each value (where
+    // it puts a press, a drag and the value under the pointer) on the value's mark of the scale.
+    // Over the plate the rack puts its fader on.
+    const auto ground = ThemePalette::plateFace;
+    struct Case
+    {
+        juce::Slider::SliderStyle style;
+        const char* name;
+        int width, height;
+    };
+    const Case cases[] { { juce::Slider::LinearHorizontal, "horizontal", 220, 46 },
+                         { juce::Slider::LinearHorizontal, "horizontal", 300, 64 },
+                         { juce::Slider::LinearHorizontal, "horizontal", 160, 40 },
+                         { juce::Slider::LinearBar, "bar", 220, 46 },
+                         { juce::Slider::LinearBar, "bar", 300, 64 } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (std::string (c.name) + " " + std::to_string (c.width) + " x " + std::to_string (c.height));
+        juce::Slider fader (c.style, juce::Slider::NoTextBox);
+        fader.setLookAndFeel (&look);
+        fader.setRange (0.0, 100.0, 0.1);
+        fader.setBounds (0, 0, c.width, c.height);
+
+        fader.setValue (100.0, juce::dontSendNotification);
+        const auto top = morva::test::renderOver (fader, ground);
+        juce::Image empty (juce::Image::ARGB, c.width, c.height, true, juce::SoftwareImageType());
+        juce::Graphics (empty).fillAll (ground);
+        const auto scale = morva::test::findDrawnScale (top, empty, fader.getLocalBounds());
+        ASSERT_TRUE (scale.has_value()) << "no scale of eleven marks found";
+
+        for (const double p : { 0.0, 0.25, 0.5, 0.75, 1.0 })
+        {
+            SCOPED_TRACE (std::to_string (p * 100.0) + " %");
+            fader.setValue (100.0 * p, juce::dontSendNotification);
+            EXPECT_NEAR (fader.getPositionOfValue (100.0 * p), scale->at (p), 0.5) << "the slider puts the value off its mark";
+            if (p < 0.9)
+            {
+                const auto cap = morva::test::findDrawnCap (morva::test::renderOver (fader, ground), top, fader.getLocalBounds());
+                ASSERT_TRUE (cap.has_value());
+                EXPECT_NEAR (cap->centreX, scale->at (p), 1.0) << "the cap is drawn off its value's mark";
+            }
+        }
+        fader.setLookAndFeel (nullptr);
+    }
 }
 
 TEST_F (LookAndFeelRackTest, PopupColoursFollowOnlyAnExplicitRefresh)

@@ -227,17 +227,31 @@ TEST_F (OverlayTest, TheFireGlyphIsAShapeThatGrowsWithTheDepth)
     EXPECT_GT (flame, inside * 9 / 10);
     EXPECT_EQ (outside, 0);
 
-    // On the fader: none below 18 % of the range, transparent at 18 %, growing from 35 %.
+    // On the fader: none below 18 % of the range, transparent at 18 %, growing from 35 %, and
+    // over the cap where the fader draws it (found by its pixels, against the top of the range
+    // where no cap is drawn).
+    auto& depthFader = editor->getCompressorRow().getDepthFader();
+    depthFader.setValue (100.0, juce::dontSendNotification);
+    const auto noCap = renderWithoutFlames();
     struct Case { double depth; bool visible; };
     const Case cases[] { { 17.9, false }, { 18.0, false }, { 30.0, true }, { 60.0, true }, { 100.0, true } };
     int lastInk = 0;
     for (const auto& c : cases)
     {
-        editor->getCompressorRow().getDepthFader().setValue (c.depth, juce::dontSendNotification);
+        depthFader.setValue (c.depth, juce::dontSendNotification);
         const auto over = renderOverlay (*editor);
-        const auto fader = editor->getCompressorRow().getDepthFader().getBounds();
-        const int ink = countPixels (over, { fader.getX(), fader.getY() - 80, fader.getWidth() + 20, 80 + fader.getHeight() }, isFlameColour);
+        const auto fader = depthFader.getBounds();
+        const juce::Rectangle<int> above { fader.getX(), fader.getY() - 80, fader.getWidth() + 20, 80 + fader.getHeight() };
+        const int ink = countPixels (over, above, isFlameColour);
         EXPECT_EQ (ink > 0, c.visible) << c.depth;
+        if (const auto cap = morva::test::findDrawnCap (renderWithoutFlames(), noCap, fader); cap.has_value() && ink > 0)
+        {
+            double sum = 0.0;
+            for (int y = above.getY(); y < above.getBottom(); ++y)
+                for (int x = above.getX(); x < above.getRight(); ++x)
+                    sum += isFlameColour (over.getPixelAt (x, y)) ? x + 0.5 : 0.0;
+            EXPECT_NEAR (sum / ink, cap->centreX, 2.0) << "the fire beside the cap at " << c.depth << " %";
+        }
         if (c.depth >= 60.0)
         {
             EXPECT_GT (ink, lastInk) << c.depth;

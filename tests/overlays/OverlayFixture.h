@@ -8,6 +8,7 @@
 #include "MessagePump.h"
 #include "ScopedSettingsFolder.h"
 #include "Pixels.h"
+#include "DrawnFader.h"
 
 #include "../dsp/support/Signals.h"
 #include "../widgets/support/FakePointer.h"
@@ -179,6 +180,27 @@ protected:
 
     /** The editor as it paints, children and overlays included. */
     juce::Image render() { return editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f); }
+
+    /** The editor as it paints, but for the flame overlay: the fire it puts above a deep fader
+        is the overlay's, not the fader's (the flames have tests of their own). */
+    juce::Image renderWithoutFlames()
+    {
+        auto& flames = editor->getFlameOverlay();
+        flames.setVisible (false);
+        auto image = render();
+        flames.setVisible (true);
+        return image;
+    }
+
+    /** A fader's drawn scale, found by its pixels: the editor with the fader as it is drawn now
+        (pass one with no cap, at the top of its range) against the editor without it. */
+    std::optional<DrawnScale> findScaleOf (juce::Slider& fader, const juce::Image& withoutCap)
+    {
+        fader.setVisible (false);
+        const auto without = renderWithoutFlames();
+        fader.setVisible (true);
+        return findDrawnScale (withoutCap, without, fader.getBounds());
+    }
 
     static void saveArtefact (const juce::Image& image, const char* name)
     {

@@ -228,6 +228,16 @@ TEST_F (TourLeavesControlsTest, LeavingAnyStepAtAnyMomentOfItsDemonstrationLeave
 
 TEST_F (TourLeavesControlsTest, AfterTheTourADragOfTheDuzurFaderMovesTheDepthFromWhereTheFaderIsShown)
 {
+    // The fader's drawn scale, and the fader as it is drawn with no cap (at the top of the
+    // range), found by their pixels before the tour.
+    auto& fader = editor->getCompressorRow().getDepthFader();
+    setPlain ("depth", 100.0f);
+    tickEditor (66.0);
+    const auto noCap = renderWithoutFlames();
+    const auto scale = findScaleOf (fader, noCap);
+    ASSERT_TRUE (scale.has_value());
+    ASSERT_GT (scale->length(), 100.0f);
+
     // The depth at the bottom, where the tour's first card puts it too: the tour's end then
     // changes no value that would move the fader. The tour is left in the dark half of the
     // AUTO DUZUR! lamp's blink.
@@ -243,20 +253,21 @@ TEST_F (TourLeavesControlsTest, AfterTheTourADragOfTheDuzurFaderMovesTheDepthFro
     tickEditor (200.0);
     expectControlsShowTheirParameters ("after the tour");
 
-    // Grab the handle where it is drawn and move it 5 px to the right.
-    auto& fader = editor->getCompressorRow().getDepthFader();
-    const double shown = fader.getValue();
-    const double trackPixels = fader.getPositionOfValue (fader.getMaximum()) - fader.getPositionOfValue (fader.getMinimum());
-    ASSERT_GT (trackPixels, 100.0);
-    const auto handle = window->getLocalPoint (&fader, juce::Point<float> ((float) fader.getPositionOfValue (shown), (float) fader.getHeight() * 0.5f));
+    // Grab the cap where it is drawn, and move it 5 px to the right.
+    const auto cap = morva::test::findDrawnCap (renderWithoutFlames(), noCap, fader.getBounds());
+    ASSERT_TRUE (cap.has_value()) << "no cap drawn after the tour";
     const float before = plain ("depth");
-    pointer->press (handle);
-    pointer->dragTo (handle.translated (2.0f, 0.0f));
-    pointer->dragTo (handle.translated (5.0f, 0.0f));
+    EXPECT_NEAR (before, 0.0f, 0.01f);
+    EXPECT_NEAR (cap->centreX, scale->at (0.0), 1.0f) << "the cap is drawn off the depth's mark";
+
+    const auto grab = window->getLocalPoint (editor.get(), juce::Point<float> (cap->centreX, cap->middleY()));
+    pointer->press (grab);
+    EXPECT_NEAR (plain ("depth"), before, 0.01f) << "grabbing the cap moved the depth";
+    pointer->dragTo (grab.translated (2.0f, 0.0f));
+    pointer->dragTo (grab.translated (5.0f, 0.0f));
     pointer->release();
 
-    const double expected = fader.proportionOfLengthToValue (fader.valueToProportionOfLength (shown) + 5.0 / trackPixels);
-    EXPECT_NEAR (before, 0.0f, 0.01f);
-    EXPECT_NEAR (plain ("depth"), expected, 0.15) << "5 px from " << shown << " %";
-    EXPECT_NEAR (plain ("depth") - before, expected - shown, 0.15) << "the drag moves the depth by what 5 px mean";
+    const double expected = 100.0 * scale->proportionAt (cap->centreX + 5.0f);
+    EXPECT_NEAR (plain ("depth"), expected, 0.15) << "5 px of the drawn scale from " << before << " %";
+    EXPECT_NEAR (plain ("depth") - before, 100.0 * 5.0 / scale->length(), 0.15) << "the drag moves the depth by what 5 px of the scale mean";
 }

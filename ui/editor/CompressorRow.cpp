@@ -24,12 +24,10 @@ CompressorRow::CompressorRow (juce::Component& e, MORVAProcessor& p, EditorParam
 {
     for (auto* knob : { &highKnob, &midKnob, &lowKnob })
         setUpKnob (*knob);
-    depthFader.setSliderStyle (juce::Slider::LinearHorizontal);
-    depthFader.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
     depthFader.setPopupDisplayEnabled (false, false, &editor, 2000);
     depthFader.setDoubleClickReturnValue (true, 0.0);
     editor.addAndMakeVisible (depthFader);
-    for (auto* s : { &depthFader, &highKnob, &midKnob, &lowKnob })
+    for (juce::Slider* s : { static_cast<juce::Slider*> (&depthFader), &highKnob, &midKnob, &lowKnob })
         allowVelocityDrag (*s);
 
     resetButton.setComponentID ("eraseicon");

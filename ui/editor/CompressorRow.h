@@ -3,6 +3,7 @@
 #include "AutoLamp.h"
 #include "BandStrip.h"
 #include "LampGlow.h"
+#include "RackFader.h"
 #include "ThresholdBar.h"
 #include "UnitRow.h"
 #include "ValueLCD.h"
@@ -56,7 +57,7 @@ private:
     ThresholdBar lowBar, midBar, highBar;
     BandStrip bandStrip;
     juce::Slider highKnob, midKnob, lowKnob;
-    juce::Slider depthFader;
+    RackFader depthFader;
     // A reset button that the rack never shows; the refresh tick fades it with the unit.
     juce::TextButton resetButton;
     ValueLCD depthReadout, lowReadout, midReadout, highReadout;

@@ -283,8 +283,10 @@ void FlameOverlay::paintDepthFire (juce::Graphics& g)
             const float size = 44.0f * b * b * b * b + 26.0f * b + 14.0f;
             const float topGlow = juce::jlimit (0.0f, 1.0f, (p - 0.959f) / 0.041f);
             const auto fb = fader.getBounds().toFloat();
-            const float along = std::min ((float) fader.valueToProportionOfLength (value), 0.959f);
-            const juce::Point<float> centre (std::min ((float) getWidth() - 0.3f * size, along * (fb.getWidth() - 20.0f) + fb.getX() + 10.0f),
+            // Above the cap, where the fader draws it (its position of a value is on its scale).
+            const double along = std::min (fader.valueToProportionOfLength (value), 0.959);
+            const float capX = fb.getX() + (float) fader.getPositionOfValue (fader.proportionOfLengthToValue (along));
+            const juce::Point<float> centre (std::min ((float) getWidth() - 0.3f * size, capX),
                                              fb.getY() + fb.getHeight() - 16.0f + 8.0f - 4.1f - 0.3473809f * size);
 
             if (topGlow > 0.0f)

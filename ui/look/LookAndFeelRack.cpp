@@ -20,6 +20,9 @@ bool hasId (const juce::Component& c, const char* id)
 {
     return c.getComponentID() == id;
 }
+
+// The fader's scale leaves half a cap of its box free at either end.
+constexpr int scaleInset = (int) (LookAndFeelRack::faderCapWidth / 2.0f);
 } // namespace
 
 LookAndFeelRack::LookAndFeelRack()
@@ -94,10 +97,24 @@ void LookAndFeelRack::drawRotarySlider (juce::Graphics& g, int x, int y, int wid
     }
 }
 
-void LookAndFeelRack::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height,
+juce::Slider::SliderLayout LookAndFeelRack::getSliderLayout (juce::Slider& slider)
+{
+    auto layout = LookAndFeel_V4::getSliderLayout (slider);
+    // The slider places its values, takes its presses and says where its cap is over this span:
+    // for a horizontal fader, the scale drawn below, so that all of them agree with the picture.
+    if (slider.isHorizontal())
+        layout.sliderBounds.reduce (juce::jlimit (0, scaleInset, (layout.sliderBounds.getWidth() - 1) / 2), 0);
+    return layout;
+}
+
+void LookAndFeelRack::drawLinearSlider (juce::Graphics& g, int, int, int, int,
                                         float sliderPos, float, float, juce::Slider::SliderStyle,
                                         juce::Slider& slider)
 {
+    // The slider hands over the span its values run along (the scale, by getSliderLayout); the
+    // picture is laid out over the whole box around it.
+    const auto box = LookAndFeel_V4::getSliderLayout (slider).sliderBounds;
+    const int x = box.getX(), y = box.getY(), width = box.getWidth(), height = box.getHeight();
     const float base = (float) (y + height - 16);
 
     g.setFont (sansFont (7.5f));
@@ -129,7 +146,7 @@ void LookAndFeelRack::drawLinearSlider (juce::Graphics& g, int x, int y, int wid
     if (visibility <= 0.01f)
         return;
 
-    const juce::Rectangle<float> cap (tx - 10.0f, base - 13.0f, 20.0f, 26.0f);
+    const juce::Rectangle<float> cap (tx - faderCapWidth / 2.0f, base - 13.0f, faderCapWidth, 26.0f);
 
     g.setColour (juce::Colours::black.withAlpha (visibility * 119.0f / 255.0f));
     g.fillRoundedRectangle (cap.translated (1.0f, 2.0f), 3.0f);

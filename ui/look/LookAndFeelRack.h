@@ -8,6 +8,10 @@
     Button looks are picked by component ID: "steparrow", "iconbtn", "textlabel" and "eraseicon"
     for buttons, "lcdbutton" for toggle buttons; anything else is a plate button or a rocker
     switch. A rotary slider whose property "dim" is true gets a disabled-looking veil.
+
+    A horizontal fader's values run along its drawn scale, not along its whole box: the
+    slider's position of a value, where it takes a press and where the cap is drawn, is that
+    value's mark on the scale.
 */
 class LookAndFeelRack : public juce::LookAndFeel_V4
 {
@@ -31,6 +35,10 @@ public:
 
     juce::Font getPopupMenuFont() override;
 
+    /** The fader's cap is this wide, centred on the slider's position of its value. */
+    static constexpr float faderCapWidth = 20.0f;
+
+    juce::Slider::SliderLayout getSliderLayout (juce::Slider&) override;
     void drawLinearSlider (juce::Graphics&, int x, int y, int width, int height,
                            float sliderPos, float minSliderPos, float maxSliderPos,
                            juce::Slider::SliderStyle, juce::Slider&) override;
