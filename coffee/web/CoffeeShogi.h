@@ -13,11 +13,12 @@ namespace morva
 
     Every request of the page is answered from the archive (serveArchiveResource); nothing is
     fetched from the network: the archive's pages carry a content security policy that allows
-    the archive's own origin alone, and the browser refuses to go anywhere but the archive
-    (PagePolicy.h). The page speaks through named events (close, phone, restart,
-    ready, log), and the owner speaks to it through evaluateScript. A probe every 250 ms asks
-    the app for its phase until it is ready (or 20 s have passed). A debug switch adds a
-    console bridge and a timing log (ShogiDebugLog.h).
+    the archive's own origin alone, the browser refuses to go anywhere but the archive
+    (PagePolicy.h), and the engine opens no connection ahead of a link (WebChildEngine.h).
+    The page speaks through named events (close, phone, restart, ready, log), and the owner
+    speaks to it through evaluateScript. A probe every 250 ms asks the app for its phase until
+    it is ready (or 20 s have passed). A debug switch adds a console bridge and a timing log
+    (ShogiDebugLog.h).
 
     Message thread only. */
 class CoffeeShogi : public juce::Component,

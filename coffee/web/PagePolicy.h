@@ -8,7 +8,8 @@
 /*  What keeps the coffee break's web page inside the stored archive: the content security
     policy every page of the archive is served with, and the test that decides which addresses
     the web view may go to. Together with the browser refusing every other navigation and every
-    new window, no request of the page leaves the process.
+    new window, and the engine's own connections ahead of a request turned off in the web child
+    (WebChildEngine.h), no request of the page leaves the process.
 */
 
 namespace morva::page_policy

@@ -1,6 +1,7 @@
 #include "WebChildFolders.h"
 
 #include "PreferenceFiles.h"
+#include "WebChildEngine.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -59,8 +60,9 @@ bool makeFolders (const std::string& path)
     return ::stat (path.c_str(), &info) == 0 && S_ISDIR (info.st_mode);
 }
 
-/** In the web view's child, before the engine starts: end with the parent, and keep the
-    engine's files in the settings folder. */
+/** In the web view's child, before the engine starts: end with the parent, keep the engine
+    from connecting anywhere ahead of the page (WebChildEngine.h), and keep the engine's files
+    in the settings folder. */
 struct WebChildSetUp
 {
     WebChildSetUp()
@@ -73,6 +75,8 @@ struct WebChildSetUp
         ::prctl (PR_SET_PDEATHSIG, SIGTERM);
         if (::getppid() != parent)
             ::_exit (0); // the parent went before the signal was armed
+
+        turnOffEngineConnectionsAhead();
 
         const auto folder = webKitFolderPath();
         if (folder.empty() || ! makeFolders (folder + "/cache") || ! makeFolders (folder + "/data"))

@@ -10,7 +10,8 @@
     run ("temp_<hex>_juce_linux_subprocess"), so every run would leave two new folders in the
     user's ~/.cache and ~/.local/share. This file's start-up code, which runs in that child
     before the engine starts, points the engine at the "WebKit" folder inside the settings
-    folder instead and makes the child end with the process that started it. The sweep below
+    folder instead and makes the child end with the process that started it (and has the
+    engine's connections ahead of the page turned off, WebChildEngine.h). The sweep below
     then removes the per-run folders of runs that have ended.
 */
 

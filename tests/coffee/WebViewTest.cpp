@@ -1,6 +1,7 @@
 // The coffee window's web view in this process, on a private X server: the stored shogi app
-// opens and becomes ready, the page bridge, restarts, the zoom and size, and the phone remote
-// playing the page through the real server. The program is its own web child, as the app is.
+// opens and becomes ready, the page bridge, restarts, the zoom and size, the phone remote
+// playing the page through the real server, and a page that reaches nothing outside the archive
+// (links clicked with the real pointer included). The program is its own web child, as the app is.
 
 #include "coffee/CoffeeWindow.h"
 #include "coffee/web/CoffeeShogi.h"
@@ -13,12 +14,15 @@
 #include "ScopedSettingsFolder.h"
 #include "ScreenGrab.h"
 #include "TestPaths.h"
+#include "XDesktop.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <deque>
 #include <poll.h>
 #include <thread>
+#include <vector>
 
 using morva::CoffeeShogi;
 using morva::CoffeeWindow;
@@ -61,8 +65,9 @@ constexpr const char* recorder =
     "YOLK[k]=function(){__calls.push([k].concat(Array.prototype.slice.call(arguments)));return own.apply(YOLK,arguments);};});"
     "return 'ok';})()";
 
-/** A web server of the test's own on the loopback address: it counts every connection and
-    answers every request with a short text any page may read. */
+/** A web server of the test's own on the loopback address: it counts every connection the
+    moment it is accepted (one that never sends a byte too) and answers every request with a
+    short text any page may read. */
 class LocalServer
 {
 public:
@@ -93,24 +98,39 @@ public:
 private:
     void run()
     {
+        // The listener first, then the connections accepted and not yet answered.
+        std::vector<pollfd> watched { { listener, POLLIN, 0 } };
         while (! stop.load())
         {
-            pollfd p { listener, POLLIN, 0 };
-            if (::poll (&p, 1, 20) <= 0)
+            if (::poll (watched.data(), watched.size(), 20) <= 0)
                 continue;
-            const int fd = ::accept (listener, nullptr, nullptr);
-            if (fd < 0)
-                continue;
-            ++connections;
-            char chunk[4096];
-            pollfd c { fd, POLLIN, 0 };
-            if (::poll (&c, 1, 2000) > 0)
-                ::recv (fd, chunk, sizeof (chunk), 0);
-            const std::string answer = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nAccess-Control-Allow-Origin: *\r\n"
-                                       "Content-Length: 2\r\nConnection: close\r\n\r\nhi";
-            ::send (fd, answer.data(), answer.size(), MSG_NOSIGNAL);
-            ::close (fd);
+            for (auto i = watched.size() - 1; i > 0; --i)
+            {
+                if (watched[i].revents == 0)
+                    continue;
+                answer (watched[i].fd);
+                ::close (watched[i].fd);
+                watched.erase (watched.begin() + (std::ptrdiff_t) i);
+            }
+            if ((watched[0].revents & POLLIN) != 0)
+                if (const int fd = ::accept4 (listener, nullptr, nullptr, SOCK_CLOEXEC); fd >= 0)
+                {
+                    ++connections;
+                    watched.push_back ({ fd, POLLIN, 0 });
+                }
         }
+        for (std::size_t i = 1; i < watched.size(); ++i)
+            ::close (watched[i].fd);
+    }
+
+    static void answer (int fd)
+    {
+        char chunk[4096];
+        if (::recv (fd, chunk, sizeof (chunk), MSG_DONTWAIT) <= 0)
+            return;
+        const std::string text = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nAccess-Control-Allow-Origin: *\r\n"
+                                 "Content-Length: 2\r\nConnection: close\r\n\r\nhi";
+        ::send (fd, text.data(), text.size(), MSG_NOSIGNAL);
     }
 
     int listener = -1;
@@ -360,25 +380,51 @@ TEST_F (WebViewTest, ClosingTheQrPanelWithNoPhoneStopsTheServer)
 
 TEST_F (WebViewTest, TheArchivesPageReachesNothingOutsideTheArchive)
 {
-    LocalServer elsewhere;
     auto window = openWebView();
     auto& page = *window->getWebView();
     ASSERT_TRUE (waitForReady (*window));
     const auto archivePage = evaluate (page, "location.href");
     ASSERT_TRUE (archivePage.startsWith (juce::WebBrowserComponent::getResourceProviderRoot())) << archivePage;
 
-    // A fetch, an image, a WebSocket and an event stream to a server on this machine; each
-    // notes how it ended.
-    const juce::String base = "127.0.0.1:" + juce::String (elsewhere.port) + "/";
+    // A server on this machine for each step, never reached before: the engine keeps a
+    // connection it opened for later, and would open no second one to the same server.
+    std::deque<LocalServer> servers;
+    const auto newServer = [&servers]() -> LocalServer&
+    {
+        auto& server = servers.emplace_back();
+        EXPECT_GT (server.port, 0);
+        return server;
+    };
+    const auto address = [] (const LocalServer& server, const char* path)
+    {
+        return "http://127.0.0.1:" + juce::String (server.port) + "/" + path;
+    };
+    // A connection the engine opened for a link it was asked to follow came 20 to 100 ms after
+    // the navigation reached the browser. Each step waits this long for one after its own sign
+    // of having been handled (an outcome, a refusal); every server counts to the end of the test.
+    constexpr int connectionGraceMs = 1000;
+    int connectionsSeenBySteps = 0;
+    const auto connectionsTo = [&connectionsSeenBySteps] (LocalServer& server)
+    {
+        runUntil ([&server] { return server.connections.load() > 0; }, connectionGraceMs);
+        connectionsSeenBySteps += server.connections.load();
+        return server.connections.load();
+    };
+
+    // A fetch, an image, a WebSocket and an event stream (each notes how it ended), and the
+    // hints that have the engine connect or fetch ahead.
+    auto& requested = newServer();
     const auto tries = "(function(){var P=window.__tries={marker:1,violations:[]};"
                        "document.addEventListener('securitypolicyviolation',function(e){P.violations.push(e.violatedDirective);});"
-                       "fetch('http://" + base + "fetch').then(function(){P.fetch='answered';},function(){P.fetch='refused';});"
+                       "fetch('" + address (requested, "fetch") + "').then(function(){P.fetch='answered';},function(){P.fetch='refused';});"
                        "var i=new Image();i.onload=function(){P.image='loaded';};i.onerror=function(){P.image='refused';};"
-                       "i.src='http://" + base + "image.png';"
-                       "try{var w=new WebSocket('ws://" + base + "socket');w.onopen=function(){P.socket='open';};"
-                       "w.onerror=function(){P.socket='refused';};}catch(e){P.socket='refused';}"
-                       "try{var s=new EventSource('http://" + base + "events');s.onopen=function(){P.events='open';};"
+                       "i.src='" + address (requested, "image.png") + "';"
+                       "try{var w=new WebSocket('" + address (requested, "socket").replace ("http:", "ws:") + "');"
+                       "w.onopen=function(){P.socket='open';};w.onerror=function(){P.socket='refused';};}catch(e){P.socket='refused';}"
+                       "try{var s=new EventSource('" + address (requested, "events") + "');s.onopen=function(){P.events='open';};"
                        "s.onerror=function(){s.close();P.events=P.events||'refused';};}catch(e){P.events='refused';}"
+                       "['preconnect','prefetch'].forEach(function(r){var l=document.createElement('link');l.rel=r;"
+                       "l.href='" + address (requested, "") + "'+r;document.head.appendChild(l);});"
                        "return 'ok';})()";
     ASSERT_EQ (evaluate (page, tries), "ok");
     const auto outcome = [&page] { return evaluate (page, "JSON.stringify([__tries.fetch,__tries.image,__tries.socket,__tries.events])"); };
@@ -386,15 +432,55 @@ TEST_F (WebViewTest, TheArchivesPageReachesNothingOutsideTheArchive)
     EXPECT_EQ (outcome(), "[\"refused\",\"refused\",\"refused\",\"refused\"]");
     const auto violations = evaluate (page, "__tries.violations.join(' ')");
     EXPECT_TRUE (violations.contains ("connect-src") && violations.contains ("img-src")) << violations;
+    EXPECT_EQ (connectionsTo (requested), 0) << "a request or a hint left the archive";
 
-    // A navigation out of the archive, and a window of its own: refused, the page stays.
-    evaluate (page, "setTimeout(function(){location.href='http://" + base + "away';},0);'ok'");
-    ASSERT_TRUE (runUntil ([&page] { return page.getRefusedNavigationCount() >= 1; })) << "the navigation was not refused";
-    evaluate (page, "window.open('http://" + base + "popup');'ok'");
-    ASSERT_TRUE (pageCaughtUp (page, "after the navigation")) << log();
+    // A link out of the archive over the whole view, clicked with the real pointer as a user
+    // clicks it, several times: refused each time, and nothing reaches its host.
+    ASSERT_EQ (evaluate (page, "(function(){var a=document.createElement('a');a.id='__away';"
+                               "a.style.cssText='position:fixed;left:0;top:0;width:100%;height:100%;z-index:2147483647;display:block';"
+                               "window.__linkClicks=[];a.addEventListener('click',function(e){__linkClicks.push(e.isTrusted);});"
+                               "document.body.appendChild(a);return 'ok';})()"),
+               "ok");
+    const auto linkClicks = [&page] { return evaluate (page, "__linkClicks.join()"); };
+    const int refusedBeforeClicks = page.getRefusedNavigationCount();
+    constexpr int clicks = 5;
+    for (int click = 1; click <= clicks; ++click)
+    {
+        auto& linked = newServer();
+        ASSERT_EQ (evaluate (page, "document.getElementById('__away').href='" + address (linked, "away") + "';'ok'"), "ok");
+        morva::test::clickOnDesktop (page.getScreenBounds().getCentre());
+        ASSERT_TRUE (runUntil ([&] { return page.getRefusedNavigationCount() >= refusedBeforeClicks + click; }, 60000))
+            << "click " << click << " was not refused; the link saw: " << linkClicks();
+        EXPECT_EQ (connectionsTo (linked), 0) << "click " << click << " of " << clicks << " reached the link's host";
+    }
+    EXPECT_EQ (linkClicks(), "true,true,true,true,true") << "not the user's clicks";
+    evaluate (page, "document.getElementById('__away').remove();'ok'");
+
+    // Navigations out of the archive made by the page's script, each refused; then a window
+    // of its own, which never opens.
+    const std::pair<const char*, const char*> navigations[] = {
+        { "location.href", "location.href=to" },
+        { "location.replace", "location.replace(to)" },
+        { "a script's click on a link outside the document", "var a=document.createElement('a');a.href=to;a.click()" },
+    };
+    for (const auto& [name, script] : navigations)
+    {
+        auto& target = newServer();
+        const int refusedBefore = page.getRefusedNavigationCount();
+        evaluate (page, "setTimeout(function(){var to='" + address (target, "away") + "';" + script + ";},0);'ok'");
+        ASSERT_TRUE (runUntil ([&] { return page.getRefusedNavigationCount() > refusedBefore; })) << name << " was not refused";
+        EXPECT_EQ (connectionsTo (target), 0) << name << " reached the host";
+    }
+    auto& windowTarget = newServer();
+    evaluate (page, "window.open('" + address (windowTarget, "popup") + "');'ok'");
+    ASSERT_TRUE (pageCaughtUp (page, "after the navigations")) << log();
     EXPECT_EQ (evaluate (page, "location.href"), archivePage);
     EXPECT_EQ (evaluate (page, "String(window.__tries&&__tries.marker)"), "1") << "the page was replaced";
     EXPECT_EQ (evaluate (page, morva::shogi_scripts::phaseProbe), "shogi/play");
+    EXPECT_EQ (connectionsTo (windowTarget), 0) << "the window reached its host";
 
-    EXPECT_EQ (elsewhere.connections.load(), 0) << "a request left the archive";
+    int connections = 0;
+    for (const auto& server : servers)
+        connections += server.connections.load();
+    EXPECT_EQ (connections, connectionsSeenBySteps) << "a connection came after its step's wait";
 }
