@@ -480,6 +480,10 @@ private:
     const game::MemoriesState& getMemories() const noexcept { return memories.state(); }
     /** Opens MEMORIES on its first page with the tap cue (the title's MEMORIES item). */
     void openMemories();
+    /** Replays a scene as a tap on its MEMORIES row does: the ending with its celebration, the
+        colour-restore show on stage 256, any other scene over the gallery. False, doing
+        nothing, for a scene MEMORIES does not list (game::isMemoryScene). */
+    bool replayMemory (int sceneIndex);
     /** The whole MEMORIES screen; it also holds the stored page to the pages there are. */
     void paintMemories (juce::Graphics& g);
     void handleShareCardTap (float x, float y);

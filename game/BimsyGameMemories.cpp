@@ -48,10 +48,14 @@ void BimsyGame::handleMemoriesTap (float x, float y)
     if (press.kind != MemoriesGallery::Press::row)
         return;
 
-    const int index = list[(size_t) press.listIndex];
+    replayMemory (list[(size_t) press.listIndex]);
+}
+
+bool BimsyGame::replayMemory (int index)
+{
     const auto* scene = story.findScene (index);
-    if (scene == nullptr)
-        return;
+    if (scene == nullptr || ! game::isMemoryScene (*scene))
+        return false;
     if (scene->id == "ending")
     {
         startEnding (1, true);
@@ -67,6 +71,7 @@ void BimsyGame::handleMemoriesTap (float x, float y)
         // The scene plays over the gallery, which shows again on the same page at its end.
         startScene (index, game::afterNothing, 0, true, false, false);
     }
+    return true;
 }
 
 bool BimsyGame::releaseMemoriesButton()

@@ -129,6 +129,7 @@ void BimsyOverlay::openMap() { works->openMap(); }
 void BimsyOverlay::closeMap() { works->closeMap(); }
 juce::Image BimsyOverlay::makeStagePreview (int stage) { return works->makeStagePreview (stage); }
 void BimsyOverlay::openMemories() { works->openMemories(); }
+bool BimsyOverlay::replayMemory (int sceneIndex) { return works->replayMemory (sceneIndex); }
 void BimsyOverlay::openRankingView() { works->openRankingView(); }
 void BimsyOverlay::openMenu() { works->openMenu(); }
 void BimsyOverlay::closeMenu() { works->closeMenu(); }

@@ -196,6 +196,7 @@ public:
     void closeMap();
     juce::Image makeStagePreview (int stage);
     void openMemories();
+    bool replayMemory (int sceneIndex);
     void openRankingView();
     void openMenu();
     void closeMenu();

@@ -232,13 +232,18 @@ void markSceneSeen (const std::vector<StoryScene>& scenes, const ScenePlayState&
         records.lastPoolScene = scene.id;
 }
 
+bool isMemoryScene (const StoryScene& scene)
+{
+    return scene.stage > 0 || scene.id == "ending" || scene.id == "color256";
+}
+
 std::vector<int> getMemoryScenes (const std::vector<StoryScene>& scenes, const juce::StringArray& seen)
 {
     std::vector<int> list;
     for (int i = 0; i < (int) scenes.size(); ++i)
     {
         const auto& s = scenes[(size_t) i];
-        if (s.stage <= 0 && s.id != "ending" && s.id != "color256")
+        if (! isMemoryScene (s))
             continue;
         bool listed = seen.contains (s.id);
         if (! listed && s.every >= 1)

@@ -57,6 +57,10 @@ int pickSceneForStage (const std::vector<StoryScene>& scenes, const juce::String
     thresholds the total shown has passed, the last pool scene. */
 void markSceneSeen (const std::vector<StoryScene>& scenes, const ScenePlayState& play, SeenRecords records);
 
+/** A scene MEMORIES lists once seen and replays: one placed on a stage, the ending and the
+    colour-restore scene (not the lessons' captions). */
+bool isMemoryScene (const StoryScene& scene);
+
 /** The scenes MEMORIES lists: the seen ones, ordered by stage (the ending and the
     colour-restore scene as stage 256), a stage's before-scenes first. */
 std::vector<int> getMemoryScenes (const std::vector<StoryScene>& scenes, const juce::StringArray& seen);

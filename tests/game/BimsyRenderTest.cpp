@@ -6,12 +6,57 @@
 #include "BimsyRender.h"
 #include "TestPaths.h"
 
+#include "game/BimsyOverlayViews.h"
+#include "game/files/SaveFileFormats.h"
+#include "support/Artefacts.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
 using morva::test::diffBounds;
 using morva::tools::RenderRequest;
+
+namespace
+{
+/** The frames a player sees who has seen one scene and, at time 0, skips the title's entrance,
+    opens MEMORIES and taps the scene's row; on bimsy_render's clock (steps of 16 ms). Empty
+    when the tap started nothing. */
+std::vector<juce::Image> framesAfterTappingItsRow (const juce::String& id, const std::vector<double>& times)
+{
+    const auto folder = juce::File::createTempFile ("bimsy_row");
+    folder.createDirectory();
+    folder.getChildFile (morva::game::GameSaveFiles::storyFileName)
+        .replaceWithText (morva::game::savefile::formatStoryProgress ({ { id }, {}, {}, 0 }));
+    const auto clock = std::make_shared<morva::game::ManualGameClock>();
+    std::vector<juce::Image> images;
+    {
+        morva::BimsyOverlay game (morva::game::GameEnvironment::makeIsolated (clock, 1, { "en" }, folder));
+        game.touchDown (160.0f, 240.0f); // the first tap only skips the title's entrance
+        game.touchUp();
+        game.openMemories();
+        game.touchDown (160.0f, (float) morva::game::MemoriesGallery::rowTop (0) + 20.0f);
+        game.touchUp();
+        const auto& story = game.getStory();
+        if (story.getScenePlay().active || story.getEndingIntro().active || story.getColourRestore().active)
+        {
+            double elapsedMs = 0.0;
+            for (double t : times)
+            {
+                for (; elapsedMs + 8.0 < t * 1000.0; elapsedMs += 16.0)
+                {
+                    clock->advanceMs (16.0);
+                    game.runFrame();
+                }
+                game.renderScreen();
+                images.push_back (game.getFrameImage().createCopy());
+            }
+        }
+    }
+    folder.deleteRecursively();
+    return images;
+}
+} // namespace
 
 TEST (BimsyRender, FramesFollowGameTime)
 {
@@ -45,6 +90,35 @@ TEST (BimsyRender, FramesFollowGameTime)
         EXPECT_TRUE (diffBounds (frames[i].image, again[i].image).isEmpty());
 }
 
+TEST (BimsyRender, ASceneIsReplayedAsItsMemoriesRowReplaysIt)
+{
+    // The ending with its celebration (the stage map's mosaic, then the ending scene at 13 s),
+    // the colour-restore show on stage 256 with its pages, a dialogue over the gallery and a
+    // demo offering Back: each frame is the one the player sees after tapping the row.
+    const std::pair<const char*, std::vector<double>> replays[] {
+        { "ending", { 3.0, 12.0, 14.5 } },
+        { "color256", { 3.0, 9.0, 14.0 } },
+        { "duo_zarra_kelp", { 2.2 } },
+        { "tip_stack", { 20.0 } },
+    };
+    for (const auto& [id, times] : replays)
+    {
+        SCOPED_TRACE (id);
+        RenderRequest request;
+        request.scene = id;
+        request.times = times;
+        const auto frames = morva::tools::renderFrames (request);
+        const auto expected = framesAfterTappingItsRow (id, times);
+        ASSERT_EQ (frames.size(), times.size());
+        ASSERT_EQ (expected.size(), times.size()) << "the row starts its replay";
+        for (size_t i = 0; i < times.size(); ++i)
+        {
+            morva::test::keepArtefact (frames[i].image, juce::String ("game/replays/") + id + "_" + juce::String (times[i], 1) + ".png");
+            EXPECT_TRUE (diffBounds (frames[i].image, expected[i]).isEmpty()) << "at " << times[i] << " s, differing in " << diffBounds (frames[i].image, expected[i]).toString();
+        }
+    }
+}
+
 TEST (BimsyRender, CommandLine)
 {
     juce::File out;
@@ -59,11 +133,81 @@ TEST (BimsyRender, CommandLine)
     EXPECT_EQ (request.phase, 7);
     EXPECT_EQ (morva::tools::frameFileName (0.25), "frame_00250.png");
 
-    const juce::StringArray wrong[] { {}, { "--out" }, { "--out", "a", "--at", "soon" }, { "--out", "a", "--at", "-1" },
-                                      { "--out", "a", "--at", "700" }, { "--out", "a", "--phase", "8" },
-                                      { "--out", "a", "--frobnicate" }, { "--out", "a", "--at", "nan" }, { "--out", "a", "--ending", "3" } };
-    for (const auto& args : wrong)
-        EXPECT_THROW (morva::tools::parseCommandLine (args, out), std::invalid_argument) << args.joinIntoString (" ");
+    const auto tour = morva::tools::parseCommandLine ({ "--tour", "--out", "a", "--seed", "-5", "--lang", "ja-JP" }, out);
+    EXPECT_TRUE (tour.tour);
+    EXPECT_EQ (tour.seed, -5);
+}
+
+TEST (BimsyRender, TheCommandLineRefusesWhatCannotBeRendered)
+{
+    // Each with the reason the user reads.
+    const std::pair<juce::StringArray, const char*> refused[] {
+        { {}, "--out FOLDER is needed" },
+        { { "--out" }, "--out needs a value" },
+        { { "--out", "" }, "--out takes a folder" },
+        { { "--out", "a", "--out", "b" }, "--out is given twice" },
+        { { "--out", "a", "--frobnicate" }, "unknown option --frobnicate" },
+        { { "--out", "a", "--lang", "xx" }, "the game speaks ja, en, zh, ko and es" },
+        { { "--out", "a", "--seed", "1e30" }, "--seed takes a whole number" },
+        { { "--out", "a", "--seed", "99999999999999999999" }, "--seed takes a whole number" },
+        { { "--out", "a", "--seed", "1.5" }, "--seed takes a whole number" },
+        { { "--out", "a", "--at", "soon" }, "--at takes a number" },
+        { { "--out", "a", "--at", "nan" }, "--at takes a number" },
+        { { "--out", "a", "--at", "1,,2" }, "--at takes a number" },
+        { { "--out", "a", "--at", "1-2" }, "--at takes a number" },
+        { { "--out", "a", "--at", "-1" }, "times lie in 0..600 s" },
+        { { "--out", "a", "--at", "700" }, "times lie in 0..600 s" },
+        { { "--out", "a", "--at", "1,1.0002" }, "would share one file" },
+        { { "--out", "a", "--phase", "8" }, "--phase takes a whole number in 0..7" },
+        { { "--out", "a", "--phase", "1.5" }, "--phase takes a whole number in 0..7" },
+        { { "--out", "a", "--stage", "0" }, "--stage takes a whole number in 1..512" },
+        { { "--out", "a", "--stage", "3", "--stage", "4" }, "--stage is given twice" },
+        { { "--out", "a", "--lesson", "5" }, "--lesson takes a whole number in 0..4" },
+        { { "--out", "a", "--ending", "3" }, "--ending takes a whole number in 1..2" },
+        { { "--out", "a", "--scene", "" }, "--scene takes a scene id" },
+        { { "--out", "a", "--scene", "story10", "--stage", "3" }, "give one of them" },
+        { { "--out", "a", "--phase", "4", "--ending", "1" }, "give one of them" },
+        { { "--out", "a", "--popup-row", "999999" }, "--popup-row takes a whole number in 0..51" },
+        { { "--out", "a", "--phase", "4", "--popup-row", "26" }, "row 26 holds no text in en" },
+        { { "--out", "a", "--phase", "4", "--popup", "" }, "--popup takes a text to show" },
+        { { "--out", "a", "--popup", "GREAT!!" }, "give --phase 3..7" },
+        { { "--out", "a", "--phase", "0", "--popup", "GREAT!!" }, "give --phase 3..7" },
+        { { "--out", "a", "--phase", "4", "--popup", "GREAT!!", "--at", "2" }, "a popup lives 1.6 s" },
+        { { "--out", "a", "--pause-at", "2", "--at", "1" }, "the pause menu opens within the frames" },
+        { { "--out", "a", "--tap", "1", "--at", "1,0.5" }, "taps come within the frames" },
+        { { "--out", "a", "--tap", "0" }, "taps come within the frames" },
+        { { "--out", "a", "--tap", "0.5:320:10", "--at", "1" }, "taps land on the 320 x 480 screen" },
+        { { "--out", "a", "--tap", "0.5:10:-1", "--at", "1" }, "taps land on the 320 x 480 screen" },
+        { { "--out", "a", "--tap", "0.5:10", "--at", "1" }, "--tap takes TIME or TIME:X:Y" },
+        { { "--out", "a", "--music", "16" }, "--music takes a whole number in 0..15" },
+        { { "--out", "a", "--volume" }, "--volume needs --window" },
+        { { "--out", "a", "--window", "10.5x20" }, "--window takes a whole number in 1..4096" },
+        { { "--out", "a", "--window", "5000x20" }, "--window takes a whole number in 1..4096" },
+        { { "--out", "a", "--window", "300" }, "--window takes WIDTHxHEIGHT" },
+        { { "--tour", "--out", "a", "--phase", "3" }, "--tour plays its own game" },
+    };
+    juce::File out;
+    for (const auto& [args, reason] : refused)
+    {
+        try
+        {
+            morva::tools::parseCommandLine (args, out);
+            ADD_FAILURE() << args.joinIntoString (" ") << ": accepted";
+        }
+        catch (const std::invalid_argument& e)
+        {
+            EXPECT_TRUE (juce::String (e.what()).contains (reason)) << args.joinIntoString (" ") << ": " << e.what();
+        }
+    }
+
+    // Only the story can tell a scene MEMORIES does not replay.
+    RenderRequest lessonCaptions;
+    lessonCaptions.scene = "learn";
+    EXPECT_THROW (morva::tools::renderFrames (lessonCaptions), std::invalid_argument);
+    RenderRequest noGlyph;
+    noGlyph.phase = 4;
+    noGlyph.popups.push_back ({ juce::String::charToString (0x0e01) }); // Thai: no glyph in any of the game's fonts
+    EXPECT_THROW (morva::tools::renderFrames (noGlyph), std::invalid_argument);
 }
 
 TEST (BimsyRender, TheToolWritesPngFrames)
@@ -90,11 +234,38 @@ TEST (BimsyRender, TheToolWritesPngFrames)
     }
     folder.deleteRecursively();
 
-    juce::ChildProcess refused;
-    ASSERT_TRUE (refused.start (juce::StringArray { juce::String (morva::test::pathFromEnvironment ("MORVA_BIMSY_RENDER")), "--at", "1" }));
-    const auto message = refused.readAllProcessOutput();
-    ASSERT_TRUE (refused.waitForProcessToFinish (30000));
-    EXPECT_EQ (refused.getExitCode(), 2u);
+}
+
+TEST (BimsyRender, TheToolRefusesWithOneLineAndExitCodeTwo)
+{
+    // Refused before anything is drawn (a number out of range, an empty id, a seed that is no
+    // whole number, no folder) and once the story is read (a scene MEMORIES does not list):
+    // one line on stderr, exit code 2, no frame written.
+    const juce::StringArray refused[] { { "--popup-row", "999999" }, { "--scene", "" }, { "--seed", "1e30" },
+                                        { "--scene", "learn" }, { "--at", "1", "--lang", "xx" } };
+    for (const auto& args : refused)
+    {
+        SCOPED_TRACE (args.joinIntoString (" "));
+        const auto folder = juce::File::createTempFile ("bimsy_refused");
+        juce::StringArray command { juce::String (morva::test::pathFromEnvironment ("MORVA_BIMSY_RENDER")), "--out", folder.getFullPathName() };
+        command.addArray (args);
+        juce::ChildProcess tool;
+        ASSERT_TRUE (tool.start (command, juce::ChildProcess::wantStdErr));
+        const auto message = tool.readAllProcessOutput();
+        ASSERT_TRUE (tool.waitForProcessToFinish (30000));
+        EXPECT_EQ (tool.getExitCode(), 2u);
+        EXPECT_TRUE (message.startsWith ("bimsy_render: ") && message.endsWithChar ('\n')) << message;
+        EXPECT_EQ (juce::StringArray::fromLines (message.trimEnd()).size(), 1) << message;
+        EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles, "*.png"), 0);
+        folder.deleteRecursively();
+    }
+
+    juce::ChildProcess noFolder;
+    ASSERT_TRUE (noFolder.start (juce::StringArray { juce::String (morva::test::pathFromEnvironment ("MORVA_BIMSY_RENDER")), "--at", "1" },
+                                 juce::ChildProcess::wantStdErr));
+    const auto message = noFolder.readAllProcessOutput();
+    ASSERT_TRUE (noFolder.waitForProcessToFinish (30000));
+    EXPECT_EQ (noFolder.getExitCode(), 2u);
     EXPECT_TRUE (message.contains ("--out")) << message;
 }
 

@@ -1,9 +1,13 @@
 #include "BimsyRender.h"
 
 #include "game/BimsyOverlayViews.h"
+#include "game/text/UiText.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <limits>
+#include <set>
 #include <stdexcept>
 
 namespace morva::tools
@@ -18,30 +22,87 @@ void check (bool ok, const juce::String& message)
         throw std::invalid_argument (message.toStdString());
 }
 
+/** The game time of the last step before the last frame, or -1 when the frames need no step:
+    a tap or the pause comes with a step and is never played after the last one. */
+double lastPlayedMs (const std::vector<double>& times)
+{
+    const double last = times.empty() ? 0.0 : *std::max_element (times.begin(), times.end());
+    double elapsedMs = -1.0;
+    for (double stepMs = frameMs; stepMs - frameMs / 2.0 < last * 1000.0; stepMs += frameMs)
+        elapsedMs = stepMs;
+    return elapsedMs;
+}
+
 void validate (const RenderRequest& request)
 {
+    check (game::languageIndexFromCode (request.language) < game::uiTextLanguages,
+           "the game speaks ja, en, zh, ko and es, not \"" + request.language + "\"");
     check (! request.times.empty() && request.times.size() <= RenderRequest::mostFrames,
            "between 1 and " + juce::String (RenderRequest::mostFrames) + " times");
+    std::set<juce::String> fileNames;
     for (double t : request.times)
+    {
         check (std::isfinite (t) && t >= 0.0 && t <= RenderRequest::longestTime,
                "times lie in 0.." + juce::String (RenderRequest::longestTime) + " s");
+        check (fileNames.insert (frameFileName (t)).second, "two frames at " + juce::String (t) + " s would share one file");
+    }
     check (! request.phase || (*request.phase >= 0 && *request.phase <= 7), "phases are 0..7");
     check (! request.stage || (*request.stage >= 1 && *request.stage <= 512), "stages are 1..512");
     check (! request.lesson || (*request.lesson >= 0 && *request.lesson <= 4), "lessons are 0..4");
     check (! request.ending || *request.ending == 1 || *request.ending == 2, "endings are 1 and 2");
-    check (! request.pauseAt || (std::isfinite (*request.pauseAt) && *request.pauseAt >= 0.0), "the pause comes at a time of 0 or more");
+    // Each of these puts the game into a state of its own; a second would undo the first.
+    const int starts = (request.phase ? 1 : 0) + (request.stage ? 1 : 0) + (request.lesson ? 1 : 0) + (request.scene.isNotEmpty() ? 1 : 0)
+                       + (request.ending ? 1 : 0);
+    check (starts <= 1, "--phase, --stage, --lesson, --scene and --ending each start the game somewhere: give one of them");
+
+    const double lastMs = lastPlayedMs (request.times);
+    const auto lastTime = juce::String (request.times.empty() ? 0.0 : *std::max_element (request.times.begin(), request.times.end()));
+    check (! request.pauseAt || (std::isfinite (*request.pauseAt) && *request.pauseAt >= 0.0 && *request.pauseAt * 1000.0 <= lastMs),
+           "the pause menu opens within the frames asked for, before " + lastTime + " s");
     check (request.musicLevel >= 0 && request.musicLevel <= 15 && request.effectsLevel >= 0 && request.effectsLevel <= 15,
            "levels are 0..15");
+    check (! request.volumePopup || request.windowSize, "the volume popup is drawn in the window: --volume needs --window");
     if (request.windowSize)
         check (request.windowSize->x >= 1 && request.windowSize->y >= 1 && request.windowSize->x <= RenderRequest::largestWindow
                    && request.windowSize->y <= RenderRequest::largestWindow,
                "windows are 1..4096 pixels each way");
     for (const auto& tap : request.taps)
-        check (std::isfinite (tap.time) && tap.time >= 0.0 && tap.time <= RenderRequest::longestTime && std::isfinite (tap.x)
-                   && std::isfinite (tap.y),
-               "taps come at a time of 0.." + juce::String (RenderRequest::longestTime) + " s at a finite point");
+    {
+        check (std::isfinite (tap.time) && tap.time >= 0.0 && tap.time * 1000.0 <= lastMs,
+               "taps come within the frames asked for, before " + lastTime + " s");
+        check (std::isfinite (tap.x) && std::isfinite (tap.y) && tap.x >= 0.0f && tap.x < 320.0f && tap.y >= 0.0f && tap.y < 480.0f,
+               "taps land on the 320 x 480 screen");
+    }
+    const int language = game::languageIndexFromCode (request.language);
+    const double firstTime = request.times.empty() ? 0.0 : *std::min_element (request.times.begin(), request.times.end());
     for (const auto& p : request.popups)
+    {
         check (std::isfinite (p.x) && std::isfinite (p.y) && std::isfinite (p.life) && p.life > 0.0f, "popups need a place and a life");
+        if (p.uiTextRow >= 0)
+        {
+            check (p.uiTextRow < game::uiTextRows, "--popup-row takes a row of 0.." + juce::String (game::uiTextRows - 1));
+            check (game::getUiText (p.uiTextRow, language).isNotEmpty(),
+                   "row " + juce::String (p.uiTextRow) + " holds no text in " + request.language);
+        }
+        else
+        {
+            check (p.text.isNotEmpty(), "--popup takes a text to show");
+        }
+        // The game draws its effects over the play field only, and a popup for its life.
+        check (request.phase && *request.phase >= (int) game::BimsyPhase::deal,
+               "popups are drawn over the deal, play, clear, time-up and results screens: give --phase 3..7");
+        check (firstTime < (double) p.life, "a popup lives " + juce::String (p.life) + " s: ask for a frame before then");
+    }
+}
+
+/** Every character of a popup must have a glyph in the game's font: one without is left out of
+    the picture. */
+void checkGlyphs (const BimsyOverlay& overlay, const juce::String& text, const juce::String& language)
+{
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+        check (overlay.getGlyphFont().findGlyph ((std::uint32_t) *p) != nullptr,
+               "the game has no glyph for U+" + juce::String::toHexString ((int) *p).toUpperCase().paddedLeft ('0', 4) + " in "
+                   + language);
 }
 
 int findScene (const BimsyOverlay& overlay, const juce::String& id)
@@ -49,15 +110,43 @@ int findScene (const BimsyOverlay& overlay, const juce::String& id)
     const auto& scenes = overlay.getStory().getScenes();
     for (size_t i = 0; i < scenes.size(); ++i)
         if (scenes[i].id == id)
+        {
+            check (game::isMemoryScene (scenes[i]), "MEMORIES does not replay \"" + id + "\" (the lessons show its captions)");
             return (int) i;
+        }
     throw std::invalid_argument (("no scene \"" + id + "\" in the story").toStdString());
 }
 
+/** The text of a number without its surrounding blanks and a leading plus sign. */
+std::string numberText (const juce::String& text)
+{
+    auto s = text.trim().toStdString();
+    if (s.size() > 1 && s[0] == '+' && s[1] != '-' && s[1] != '+')
+        s.erase (0, 1);
+    return s;
+}
+
+/** A decimal number as written on a command line (digits with an optional sign, point and
+    exponent), and finite. */
 double parseNumber (const juce::String& text, const juce::String& option)
 {
-    const auto trimmed = text.trim();
-    check (trimmed.containsOnly ("0123456789.-+eE") && trimmed.isNotEmpty(), option + " takes a number, not \"" + text + "\"");
-    return trimmed.getDoubleValue();
+    const auto s = numberText (text);
+    double value = 0.0;
+    const auto [end, error] = std::from_chars (s.data(), s.data() + s.size(), value);
+    check (! s.empty() && error == std::errc() && end == s.data() + s.size() && std::isfinite (value),
+           option + " takes a number, not \"" + text + "\"");
+    return value;
+}
+
+/** A whole number within lowest..highest. */
+std::int64_t parseWhole (const juce::String& text, const juce::String& option, std::int64_t lowest, std::int64_t highest)
+{
+    const auto s = numberText (text);
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars (s.data(), s.data() + s.size(), value);
+    check (! s.empty() && error == std::errc() && end == s.data() + s.size() && value >= lowest && value <= highest,
+           option + " takes a whole number in " + juce::String (lowest) + ".." + juce::String (highest) + ", not \"" + text + "\"");
+    return value;
 }
 } // namespace
 
@@ -86,11 +175,20 @@ std::vector<RenderedFrame> renderFrames (const RenderRequest& request)
                                              {}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &overlay, &overlay, juce::Time(),
                                              overlay.getSoundButtonRect().getCentre().toFloat(), juce::Time(), 1, false));
     if (request.scene.isNotEmpty())
-        overlay.startScene (findScene (overlay, request.scene), game::afterNothing, 1, true, false, false);
+    {
+        // As the player does it: MEMORIES open on the title, then a tap on the scene's row.
+        const int index = findScene (overlay, request.scene);
+        overlay.openMemories();
+        overlay.replayMemory (index);
+    }
     if (request.ending)
         overlay.startEndingScene (false, *request.ending);
     for (const auto& p : request.popups)
-        overlay.addPopupText (p.uiTextRow >= 0 ? overlay.getUiText (p.uiTextRow) : p.text, p.x, p.y, p.colour, p.life);
+    {
+        const auto text = p.uiTextRow >= 0 ? overlay.getUiText (p.uiTextRow) : p.text;
+        checkGlyphs (overlay, text, request.language);
+        overlay.addPopupText (text, p.x, p.y, p.colour, p.life);
+    }
 
     auto times = request.times;
     std::sort (times.begin(), times.end());
@@ -130,22 +228,34 @@ RenderRequest parseCommandLine (const juce::StringArray& args, juce::File& outFo
 {
     RenderRequest request;
     outFolder = juce::File();
+    // Options given once at most: a second would silently replace the first.
+    static const juce::StringArray repeatable { "--popup", "--popup-row", "--tap" };
+    static const juce::StringArray tourOptions { "--tour", "--out", "--lang", "--seed" };
+    std::set<juce::String> given;
     for (int i = 0; i < args.size(); ++i)
     {
         const auto& option = args[i];
+        check (repeatable.contains (option) || given.insert (option).second, option + " is given twice");
         const auto value = [&] {
             check (i + 1 < args.size(), option + " needs a value");
             return args[++i];
         };
+        const auto whole = [&] (std::int64_t lowest, std::int64_t highest) { return (int) parseWhole (value(), option, lowest, highest); };
 
-        if (option == "--out")
-            outFolder = juce::File::getCurrentWorkingDirectory().getChildFile (value());
+        if (option == "--tour")
+            request.tour = true;
+        else if (option == "--out")
+        {
+            const auto folder = value();
+            check (folder.trim().isNotEmpty(), "--out takes a folder");
+            outFolder = juce::File::getCurrentWorkingDirectory().getChildFile (folder);
+        }
         else if (option == "--lang")
             request.language = value();
         else if (option == "--seed")
-            request.seed = (std::int64_t) parseNumber (value(), option);
+            request.seed = parseWhole (value(), option, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max());
         else if (option == "--phase")
-            request.phase = (int) parseNumber (value(), option);
+            request.phase = whole (0, 7);
         else if (option == "--at")
         {
             request.times.clear();
@@ -155,17 +265,20 @@ RenderRequest parseCommandLine (const juce::StringArray& args, juce::File& outFo
         else if (option == "--popup")
             request.popups.push_back ({ value() });
         else if (option == "--popup-row")
-            request.popups.push_back ({ {}, (int) parseNumber (value(), option) });
+            request.popups.push_back ({ {}, whole (0, game::uiTextRows - 1) });
         else if (option == "--stage")
-            request.stage = (int) parseNumber (value(), option);
+            request.stage = whole (1, 512);
         else if (option == "--lesson")
-            request.lesson = (int) parseNumber (value(), option);
+            request.lesson = whole (0, 4);
         else if (option == "--pause-at")
             request.pauseAt = parseNumber (value(), option);
         else if (option == "--scene")
-            request.scene = value();
+        {
+            request.scene = value().trim();
+            check (request.scene.isNotEmpty(), "--scene takes a scene id");
+        }
         else if (option == "--ending")
-            request.ending = (int) parseNumber (value(), option);
+            request.ending = whole (1, 2);
         else if (option == "--tap")
         {
             const auto parts = juce::StringArray::fromTokens (value(), ":", {});
@@ -179,7 +292,7 @@ RenderRequest parseCommandLine (const juce::StringArray& args, juce::File& outFo
             request.volumePopup = true;
         else if (option == "--music" || option == "--effects")
         {
-            const int level = (int) parseNumber (value(), option);
+            const int level = whole (0, 15);
             (option == "--music" ? request.musicLevel : request.effectsLevel) = level;
             (option == "--music" ? request.musicOn : request.effectsOn) = level > 0;
         }
@@ -187,12 +300,16 @@ RenderRequest parseCommandLine (const juce::StringArray& args, juce::File& outFo
         {
             const auto size = juce::StringArray::fromTokens (value(), "x", {});
             check (size.size() == 2, "--window takes WIDTHxHEIGHT");
-            request.windowSize = juce::Point<int> ((int) parseNumber (size[0], option), (int) parseNumber (size[1], option));
+            request.windowSize = juce::Point<int> ((int) parseWhole (size[0], option, 1, RenderRequest::largestWindow),
+                                                   (int) parseWhole (size[1], option, 1, RenderRequest::largestWindow));
         }
         else
             check (false, "unknown option " + option);
     }
     check (outFolder != juce::File(), "--out FOLDER is needed");
+    if (request.tour)
+        for (const auto& option : given)
+            check (tourOptions.contains (option), "--tour plays its own game: it takes --out, --lang and --seed only, not " + option);
     validate (request);
     return request;
 }

@@ -27,6 +27,7 @@ struct RenderRequest
         float x = 160.0f, y = 240.0f;
     };
 
+    bool tour = false;                 ///< the screen tour (ScreenTour.h) instead: only language and seed count
     juce::String language { "en" };
     std::int64_t seed = 1;
     std::optional<int> phase;          ///< entered first (0 title .. 7 results)
@@ -36,7 +37,7 @@ struct RenderRequest
     std::optional<int> lesson;         ///< a practice lesson started at once (0..4)
     std::optional<double> pauseAt;     ///< the pause menu opens at this time
     bool volumePopup = false;          ///< the sound button's popup opens at time 0
-    juce::String scene;                ///< a story scene (by id) replayed from time 0, as MEMORIES does
+    juce::String scene;                ///< a scene (by id) replayed from time 0 as its MEMORIES row does
     std::optional<int> ending;         ///< the ending scene of lap 1 or 2 from time 0 (scene clock 0.45 s)
     std::vector<Tap> taps;             ///< touches (down and up) at these times
     int musicLevel = 10, effectsLevel = 10;
@@ -63,7 +64,9 @@ struct RenderedFrame
 std::vector<RenderedFrame> renderFrames (const RenderRequest& request);
 
 /** The request a command line asks for; throws std::invalid_argument with a message for the
-    user on anything it does not understand. The output folder comes back through outFolder. */
+    user on anything it does not understand or cannot render (a value out of range, an option
+    given twice, two starts at once, a tap after the last frame). The output folder comes back
+    through outFolder. */
 RenderRequest parseCommandLine (const juce::StringArray& args, juce::File& outFolder);
 
 /** The file name of a frame: "frame_" and the time in milliseconds, five digits. */

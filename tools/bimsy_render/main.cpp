@@ -9,9 +9,11 @@
 //
 // Times are seconds of game time (default 0). Frames go to DIR/frame_<milliseconds>.png; with
 // --window the whole window (screen, icon strip, volume popup) is rendered at that size.
-// --scene replays a story scene as MEMORIES does, --ending plays a lap's ending scene, and each
-// --tap touches the screen at that time (at 160, 240 unless given). The tour plays a game through its screens and writes
-// DIR/<moment>_<n>.png.
+// --scene replays a story scene as a tap on its MEMORIES row does (the ending with its
+// celebration, the colour-restore show, any other scene over the gallery), --ending plays a
+// lap's ending scene, and each --tap touches the screen at that time (at 160, 240 unless
+// given). The tour plays a game through its screens and writes DIR/<moment>_<n>.png. What it
+// cannot render is refused with one line on stderr and exit code 2.
 
 #include "BimsyRender.h"
 #include "ScreenTour.h"
@@ -44,14 +46,12 @@ int main (int argc, char** argv)
 
     try
     {
-        const bool tour = args.contains ("--tour");
-        args.removeString ("--tour");
         juce::File out;
         const auto request = morva::tools::parseCommandLine (args, out);
         if (! out.createDirectory())
             throw std::runtime_error ("cannot make the folder " + out.getFullPathName().toStdString());
 
-        if (tour)
+        if (request.tour)
         {
             const auto result = morva::tools::renderScreenTour (request.seed, request.language);
             for (const auto& frame : result.frames)

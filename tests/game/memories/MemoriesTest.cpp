@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace morva::game::testing
 {
 namespace
@@ -166,6 +169,25 @@ TEST (Memories, TheEndingAndColourRestoreRowsStartTheirOwnReplays)
         EXPECT_EQ (celebration.variant, 1);
         EXPECT_EQ (game.memories().page, 1) << "the gallery comes back on its page";
     }
+}
+
+TEST (Memories, OnlyASceneTheGalleryListsIsReplayed)
+{
+    // The lessons' captions are a scene of the story no row ever shows.
+    MemoriesGame game (sevenScenes);
+    game.open();
+    const auto& scenes = game->getStory().getScenes();
+    const auto at = [&] (const char* id)
+    {
+        return (int) std::distance (scenes.begin(), std::find_if (scenes.begin(), scenes.end(), [&] (const auto& s) { return s.id == id; }));
+    };
+    EXPECT_FALSE (game->replayMemory (at ("learn")));
+    EXPECT_FALSE (game->replayMemory ((int) scenes.size()));
+    EXPECT_FALSE (game->getStory().getScenePlay().active);
+    EXPECT_TRUE (game.memories().open);
+
+    EXPECT_TRUE (game->replayMemory (at ("duo_zarra_kelp"))) << "any scene a row could list, seen or not";
+    EXPECT_TRUE (game->getStory().getScenePlay().fromMemories);
 }
 
 TEST (Memories, ADemoReplayedFromTheGalleryOffersBackInsteadOfNext)
