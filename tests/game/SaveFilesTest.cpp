@@ -444,6 +444,14 @@ void putBytes (const juce::File& file, const std::string& bytes)
         file.replaceWithData (bytes.data(), bytes.size());
 }
 
+/** One byte in the middle with its top bit flipped: where it was ASCII it is no text any more. */
+std::string flipMiddleByte (std::string bytes)
+{
+    auto& b = bytes[bytes.size() / 2];
+    b = (char) ((unsigned char) b ^ 0x80);
+    return bytes;
+}
+
 morva::game::DamagedCopies copiesIn (const juce::File& folder)
 {
     return morva::game::DamagedCopies (folder);
@@ -716,6 +724,201 @@ TEST_F (DamagedSaveFiles, AFileNotReadWholeIsSetAsideAndTheGameKeepsWhatCouldBeR
         expectSaved (c.readable, c.what);
         expectSetAside (c.damage, c.setAside, onDisk, c.what);
     }
+}
+
+namespace
+{
+/** What the game holds of one file's records, in a line. */
+juce::String whatTheGameHolds (const morva::BimsyOverlay& game, const juce::String& file)
+{
+    const auto& p = game.getProgress();
+    juce::StringArray held;
+    if (file == GameSaveFiles::hiScoreFileName)
+        held.add ("best " + juce::String (p.hiScore));
+    if (file == GameSaveFiles::volumeFileName)
+        held.add ("music " + juce::String (game.getSound().getMusicLevel()) + " effects " + juce::String (game.getSound().getEffectsLevel()));
+    if (file == GameSaveFiles::starsFileName || file == GameSaveFiles::stars2FileName)
+    {
+        const int first = file == GameSaveFiles::starsFileName ? 0 : 256;
+        for (int i = first; i < first + 256; ++i)
+            if (p.stageStars[(size_t) i] > 0)
+                held.add (juce::String (i + 1) + ":" + juce::String ((int) p.stageStars[(size_t) i]));
+    }
+    if (file == GameSaveFiles::crownFileName)
+        held.add (p.crownEarned ? "crown" : "no crown");
+    if (file == GameSaveFiles::storyFileName)
+    {
+        for (const auto& id : game.getStory().getSeenScenes())
+            held.add ("seen " + id);
+        for (const int stage : game.getStory().getUnlockedStages())
+            held.add ("unlock " + juce::String (stage));
+        held.add ("last " + game.getStory().getLastPooledScene());
+        held.add ("run " + juce::String (p.resumeStage));
+    }
+    if (file == GameSaveFiles::rescueFileName)
+        for (size_t k = 0; k < p.rescueTallies.size(); ++k)
+            held.add (juce::String (castIds[k]) + " " + juce::String (p.rescueTallies[k]));
+    if (file == GameSaveFiles::timesFileName)
+        for (size_t i = 0; i < p.bestTimes.size(); ++i)
+            if (p.bestTimes[i] > 0)
+                held.add (juce::String ((int) i + 1) + ":" + juce::String (p.bestTimes[i]));
+    if (file == GameSaveFiles::rankFileName)
+        held.add ("name " + juce::String (p.ownName) + ", ta " + juce::String (p.bestTimeAttack) + ", opened " + juce::String ((int) p.rankingOpened));
+    return held.joinIntoString (", ");
+}
+} // namespace
+
+TEST_F (DamagedSaveFiles, WhatTheGameTakesFromADamagedFileWhatItWritesAndTheCopiesItKeeps)
+{
+    const auto& earned = earnedFiles();
+    const auto earnedBytes = [&] (const char* name) { return earned.at (name); };
+    const std::string rescueWithABadLine ("rumbo 11\r\npidge 22\r\nmossa 33\r\ntesk 44\r\n\x80vonny 55\r\nquib 66\r\nzarra 77\r\nkelp 88\r\n");
+    const std::string rescueAfterIt ("rumbo 11\r\npidge 22\r\nmossa 33\r\ntesk 44\r\nvonny 0\r\nquib 66\r\nzarra 77\r\nkelp 88\r\n");
+
+    struct Case
+    {
+        const char* what;
+        const char* file;
+        std::string damaged; ///< what the file holds when the game starts
+        juce::String loads;  ///< what the game takes from it
+        std::string after;   ///< the file after the game saved
+        bool blocked = false; ///< something stands where the copies go
+    };
+    const Case cases[] {
+        { "one byte flipped in the middle: best score", GameSaveFiles::hiScoreFileName, flipMiddleByte (earnedBytes (GameSaveFiles::hiScoreFileName)),
+          "best 0", "0" },
+        { "one byte flipped in the middle: volume", GameSaveFiles::volumeFileName, flipMiddleByte (earnedBytes (GameSaveFiles::volumeFileName)),
+          "music 10 effects 10", "bgm 10 1\r\nse 10 1\r\n" }, // the middle byte is a line end: two lines become one
+        { "one byte flipped in the middle: stars of lap 1", GameSaveFiles::starsFileName, flipMiddleByte (earnedBytes (GameSaveFiles::starsFileName)),
+          "1:3, 2:2, 3:2, 128:1, 130:3, 256:3", (stars ("322", 127, "103") + stars ("", 125, "3M")).toStdString() },
+        { "one byte flipped in the middle: stars of lap 2", GameSaveFiles::stars2FileName, flipMiddleByte (earnedBytes (GameSaveFiles::stars2FileName)),
+          "257:1, 258:2, 259:3, 384:3, 386:1, 512:2", (stars ("123", 127, "301") + stars ("", 125, "2M")).toStdString() },
+        { "one byte flipped in the middle: crown (only its presence counts)", GameSaveFiles::crownFileName, flipMiddleByte ("1"),
+          "crown", "\xb1" },
+        { "one byte flipped in the middle: story", GameSaveFiles::storyFileName, flipMiddleByte (earnedBytes (GameSaveFiles::storyFileName)),
+          "seen story10, seen tip_stack, last lore1, run 12", "seen story10\r\nseen tip_stack\r\nlast lore1\r\nrun 12\r\n" },
+        { "one byte flipped in the middle (a line end): friends saved", GameSaveFiles::rescueFileName, flipMiddleByte (earnedBytes (GameSaveFiles::rescueFileName)),
+          "rumbo 11, pidge 22, mossa 33, tesk 0, vonny 0, quib 66, zarra 77, kelp 88",
+          "rumbo 11\r\npidge 22\r\nmossa 33\r\ntesk 0\r\nvonny 0\r\nquib 66\r\nzarra 77\r\nkelp 88\r\n" },
+        { "one byte flipped in the middle: best times", GameSaveFiles::timesFileName, flipMiddleByte (earnedBytes (GameSaveFiles::timesFileName)),
+          "1:450, 12:4567", "1 450\r\n12 4567\r\n" },
+        { "one byte flipped in the middle: ranking", GameSaveFiles::rankFileName, flipMiddleByte (earnedBytes (GameSaveFiles::rankFileName)),
+          "name KAI, ta 0, opened 1", "name KAI\r\nta 0\r\nopened 1\r\n" },
+        { "a line that is no text between good ones", GameSaveFiles::rescueFileName, rescueWithABadLine,
+          "rumbo 11, pidge 22, mossa 33, tesk 44, vonny 0, quib 66, zarra 77, kelp 88", rescueAfterIt },
+        { "a line that does not parse between good ones", GameSaveFiles::timesFileName, "1 450\r\n2 8#0\r\n12 4567\r\n",
+          "1:450, 12:4567", "1 450\r\n12 4567\r\n" },
+        { "the last line cut short: 12 456 is not 4.56 s", GameSaveFiles::timesFileName, "1 450\r\n2 800\r\n12 456",
+          "1:450, 2:800", "1 450\r\n2 800\r\n" },
+        { "the last line cut short: ta 900 is not 9.00 s", GameSaveFiles::rankFileName, "name KAI\r\nopened 1\r\nta 900",
+          "name KAI, ta 0, opened 1", "name KAI\r\nta 0\r\nopened 1\r\n" },
+        { "a bad line, and the copy cannot be made while writing works", GameSaveFiles::rescueFileName, rescueWithABadLine,
+          "rumbo 11, pidge 22, mossa 33, tesk 44, vonny 0, quib 66, zarra 77, kelp 88", rescueWithABadLine, true },
+    };
+
+    const auto playAndSave = [this] (const char* file)
+    {
+        auto game = pluginGame();
+        const auto held = whatTheGameHolds (*game, file);
+        saveAsPlayDoes (*game);
+        return held;
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        folder.deleteRecursively();
+        ASSERT_TRUE (folder.createDirectory());
+        for (const auto& [name, bytes] : earned)
+            putBytes (folder.getChildFile (name), bytes);
+        const auto file = folder.getChildFile (c.file);
+        putBytes (file, c.damaged);
+        const auto copies = copiesIn (folder);
+        const auto copiesFolder = folder.getChildFile (morva::game::DamagedCopies::folderName);
+        if (c.blocked)
+        {
+            ASSERT_TRUE (copiesFolder.replaceWithText ("a file where the copies' folder would go"));
+        }
+
+        EXPECT_EQ (playAndSave (c.file), c.loads);
+        EXPECT_EQ (contentOf (file), c.after);
+
+        if (c.blocked)
+        {
+            EXPECT_FALSE (copies.getCopy (c.file, 1).exists()) << "nothing set aside";
+            // The save that could not set the file aside wrote nothing over it; every other
+            // file is written as ever.
+            BestTimes faster {};
+            faster[0] = 300;
+            EXPECT_FALSE (files().saveRescue ({ 99, 99, 99, 99, 99, 99, 99, 99 }));
+            EXPECT_TRUE (files().saveBestTimes (faster));
+            EXPECT_EQ (contentOf (file), c.damaged);
+            EXPECT_EQ (contentOf (folder.getChildFile (GameSaveFiles::timesFileName)), "1 300\r\n2 800\r\n12 4567\r\n");
+            continue;
+        }
+        if (juce::String (c.file) == GameSaveFiles::crownFileName)
+        {
+            EXPECT_FALSE (copiesFolder.exists()) << "nothing of it was read, nothing written";
+            continue;
+        }
+
+        // Damaged a second time: both damaged files are kept, the newest first.
+        EXPECT_EQ (contentOf (copies.getCopy (c.file, 1)), c.damaged);
+        EXPECT_FALSE (copies.getCopy (c.file, 2).exists());
+        const auto second = flipMiddleByte (c.after);
+        putBytes (file, second);
+        playAndSave (c.file);
+        EXPECT_EQ (contentOf (copies.getCopy (c.file, 1)), second);
+        EXPECT_EQ (contentOf (copies.getCopy (c.file, 2)), c.damaged);
+        for (const auto& [name, bytes] : earned)
+        {
+            if (name != c.file)
+            {
+                EXPECT_FALSE (copies.getCopy (name, 1).exists()) << name << ": a whole file is never set aside";
+            }
+        }
+    }
+}
+
+TEST_F (SaveFiles, AGameThatReadADamagedFileNeverLowersARecordOnDisk)
+{
+    // One game read the files whole; then they were damaged and a second game read what was left.
+    const auto whole = files();
+    put (GameSaveFiles::timesFileName, "1 450\r\n12 4567\r\n");
+    put (GameSaveFiles::rankFileName, "name KAI\r\nopened 1\r\nta 9000\r\n");
+    put (GameSaveFiles::rescueFileName, "rumbo 11\r\nvonny 55\r\n");
+    const auto timesA = whole.loadBestTimes();
+    const auto rankA = whole.loadRank();
+    const auto talliesA = *whole.loadRescue();
+
+    put (GameSaveFiles::timesFileName, "1 450\r\n12 456");
+    put (GameSaveFiles::rankFileName, "name KAI\r\nopened 1\r\nta 900");
+    put (GameSaveFiles::rescueFileName, "rumbo 11\r\n\x80vonny 55\r\n");
+    const auto damagedRead = files();
+    auto timesB = damagedRead.loadBestTimes();
+    auto rankB = damagedRead.loadRank();
+    auto talliesB = *damagedRead.loadRescue();
+    EXPECT_EQ (timesB[11], 0) << "the cut line is not taken for 4.56 s";
+    EXPECT_EQ (rankB.bestTimeAttack, 0) << "nor ta 900 for 9.00 s";
+    EXPECT_EQ (talliesB[4], 0);
+
+    // The second game earns something and saves first, then the first game saves, then the
+    // second again: the records the first game holds are back and stay.
+    timesB[1] = 700;
+    talliesB[0] = 12;
+    ASSERT_TRUE (damagedRead.saveBestTimes (timesB));
+    ASSERT_TRUE (damagedRead.saveRank (rankB));
+    ASSERT_TRUE (damagedRead.saveRescue (talliesB));
+    ASSERT_TRUE (whole.saveBestTimes (timesA));
+    ASSERT_TRUE (whole.saveRank (rankA));
+    ASSERT_TRUE (whole.saveRescue (talliesA));
+    ASSERT_TRUE (damagedRead.saveBestTimes (timesB));
+    ASSERT_TRUE (damagedRead.saveRank (rankB));
+    ASSERT_TRUE (damagedRead.saveRescue (talliesB));
+
+    EXPECT_EQ (bytes (GameSaveFiles::timesFileName), "1 450\r\n2 700\r\n12 4567\r\n");
+    EXPECT_EQ (bytes (GameSaveFiles::rankFileName), "name KAI\r\nta 9000\r\nopened 1\r\n");
+    EXPECT_EQ (bytes (GameSaveFiles::rescueFileName), "rumbo 12\r\npidge 0\r\nmossa 0\r\ntesk 0\r\nvonny 55\r\nquib 0\r\nzarra 0\r\nkelp 0\r\n");
 }
 
 TEST_F (SaveFiles, CopiesAreNumberedNewestFirstAndTheOldestIsDropped)
