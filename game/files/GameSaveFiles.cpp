@@ -50,7 +50,9 @@ GameSaveFiles::FileText GameSaveFiles::readFile (const juce::File& file)
 GameSaveFiles::OnDisk<FileLines> GameSaveFiles::readLines (const char* name, bool lastLineNeedsEnd) const
 {
     const auto file = readFile (getFile (name));
-    auto lines = splitFileLines (file.bytes.getData(), file.bytes.getSize(), lastLineNeedsEnd);
+    // Where the bound cut the file, its last line read is cut too, even in a file of one value.
+    const bool cut = file.state == FileText::State::partial;
+    auto lines = splitFileLines (file.bytes.getData(), file.bytes.getSize(), lastLineNeedsEnd || cut);
     const bool intact = file.state != FileText::State::partial && lines.skipped == 0;
     return { std::move (lines), intact };
 }
@@ -143,7 +145,8 @@ bool GameSaveFiles::write (const char* name, const juce::String& text, bool inta
 std::int64_t GameSaveFiles::readHiScore (const juce::File& file)
 {
     const auto read = readFile (file);
-    return parseHiScore (splitFileLines (read.bytes.getData(), read.bytes.getSize(), false)).record;
+    const bool cut = read.state == FileText::State::partial;
+    return parseHiScore (splitFileLines (read.bytes.getData(), read.bytes.getSize(), cut)).record;
 }
 
 std::int64_t GameSaveFiles::loadHiScore() const

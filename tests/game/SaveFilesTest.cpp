@@ -77,9 +77,11 @@ juce::String stars (const char* head, int length, const char* tail = "")
 
 TEST_F (SaveFiles, BestScore)
 {
+    const std::string pastTheBound ((size_t) GameSaveFiles::maxFileBytes + 10, '7');
     struct Case { const char* what; const char* content; std::int64_t expected; };
     const Case cases[] {
         { "missing", nullptr, 0 },
+        { "digits past the bound: a number cut there is none", pastTheBound.c_str(), 0 },
         { "empty", "", 0 },
         { "garbage", "lots", 0 },
         { "blanks and a line end around it", "  123456789012 \r\n", 123456789012 },
