@@ -11,18 +11,26 @@ namespace morva::game
 {
 
 /** The game's files in its data folder: where each lives, reading them and writing them back.
-    A reader that finds nothing usable gives the default. Every file is read bounded: at most
-    its first maxFileBytes, and only as far as it is UTF-8 text without a NUL; what parses there
-    is kept. A file that was not read whole (longer than the bound, not UTF-8, a NUL in it, a
-    folder in its place, one that cannot be opened) is damaged: the player's progress may lie
-    in what was not read, so before a new file is written there the damaged one is set aside
-    whole under the name + asideSuffix (an earlier copy there gives way), never written over.
-    A writer replaces the whole file through a temporary file beside it, so a reader sees the
-    old content or the new, never a mix; a failed write leaves the old file as it was.
+    A reader that finds nothing usable gives the default. Every file is read bounded, at most
+    its first maxFileBytes, and line by line (SaveFileFormats.h): a line that is not text or
+    not understood is skipped and the rest is still read; a last line without the line end the
+    game writes was cut short and is not taken. The one-value files (best score, stars, crown)
+    have no line end and are read whole as before.
+
+    A file from which anything was skipped, or that was not read whole (longer than the bound,
+    a folder or other entry in its place, one that cannot be opened), may hold progress the
+    game could not read: before a new file is written there the old one is set aside whole
+    (DamagedCopies: a few numbered copies of each file, newest first), never written over;
+    when it cannot be set aside nothing is written. A writer replaces the whole file through a
+    temporary file beside it, so a reader sees the old content or the new, never a mix; a
+    failed write leaves the old file as it was.
 
     Two games may run at once (two plug-in instances): before a record that grows over time is
     written (best score, stars, story progress, tallies, times, ranks) the file is read again
-    and merged with it, so neither game takes back what the other saved.
+    and merged with it, so neither game takes back what the other saved. The merges only raise
+    a record (the better score, stars and times of the two, the union of scenes and unlocks,
+    the larger tallies), and a reader takes no value from a line it could not read whole, so
+    whatever the game took from a damaged file never lowers a record on disk.
 
     Without a folder nothing is read or written; while writes are not allowed (an isolated or
     suspended game) nothing is written. */
@@ -42,19 +50,17 @@ public:
 
     /** The most of a game file read. */
     static constexpr int maxFileBytes = 64 * 1024;
-    /** A damaged file is kept beside the new one under its name with this ending. */
-    static constexpr const char* asideSuffix = ".damaged";
 
-    /** What a game file gave. */
+    /** What could be read of a game file. */
     struct FileText
     {
         enum class State
         {
             missing, ///< nothing at the path
-            whole,   ///< read whole: it may be replaced
-            damaged  ///< read in part or not at all: it is set aside before it is replaced
+            whole,   ///< a file read to its end
+            partial  ///< longer than the bound, not a file, or not to be opened: read in part or not at all
         };
-        juce::String text; ///< what could be read
+        juce::MemoryBlock bytes; ///< at most maxFileBytes, as they are in the file
         State state = State::missing;
     };
 
@@ -67,19 +73,15 @@ public:
     void setWritesAllowed (bool allowed) noexcept { writesAllowed = allowed; }
     bool areWritesAllowed() const noexcept { return writesAllowed; }
 
-    /** What a file holds as far as it can be read: its first maxFileBytes, up to the first
-        byte that is not UTF-8 text or is a NUL (a UTF-8 byte-order mark is skipped). With
-        wholeLines, a file read in part keeps only the lines that ended before the cut, so a
-        number cut in two is never taken for a smaller one. */
-    static FileText readFile (const juce::File& file, bool wholeLines);
-    /** A file's text when it was read whole. */
-    static std::optional<juce::String> readText (const juce::File& file);
+    /** A file's first maxFileBytes. Only a regular file is opened (a pipe in the file's place
+        would never end). */
+    static FileText readFile (const juce::File& file);
 
     //==============================================================================
     // Reading, each file on its own.
 
     /** The best score in a hi-score file: the trimmed text as a 64-bit decimal, negative values
-        as 0; 0 when the file is missing or unreadable. */
+        as 0; 0 when the file is missing or holds no number. */
     static std::int64_t readHiScore (const juce::File& file);
     std::int64_t loadHiScore() const;
     savefile::RankRecord loadRank() const;
@@ -107,10 +109,28 @@ public:
     bool saveRank (const savefile::RankRecord& record) const;
 
 private:
-    /** What can be read of the file; nothing when it is missing. */
-    std::optional<juce::String> read (const char* name, bool wholeLines = true) const;
-    /** A damaged file is moved aside first; when that fails nothing is written. */
-    bool write (const char* name, const juce::String& text) const;
+    /** A record as read from its file, and whether the file may be replaced as it is. */
+    template <typename Record>
+    struct OnDisk
+    {
+        Record record {};
+        bool intact = true; ///< missing, or read whole with nothing skipped
+    };
+
+    /** A line file's lines; with nothing there no lines and intact. */
+    OnDisk<savefile::FileLines> readLines (const char* name, bool lastLineNeedsEnd) const;
+    OnDisk<std::int64_t> hiScoreOnDisk() const;
+    OnDisk<savefile::RankRecord> rankOnDisk() const;
+    OnDisk<savefile::StoryProgress> storyProgressOnDisk() const;
+    OnDisk<savefile::StarsText> starsOnDisk (int lap) const;
+    OnDisk<savefile::BestTimes> bestTimesOnDisk() const;
+    OnDisk<savefile::VolumeLevels> volumeOnDisk() const;
+    /** Nothing when the file is missing or is no file. */
+    OnDisk<std::optional<savefile::Tallies>> rescueOnDisk() const;
+
+    /** Replaces the file's content; a file that is not intact is set aside first, and when
+        that fails nothing is written. */
+    bool write (const char* name, const juce::String& text, bool intact) const;
 
     juce::File folder;
     bool writesAllowed;

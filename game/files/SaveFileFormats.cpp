@@ -5,6 +5,7 @@
 #include "core/Rankings.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace morva::game::savefile
@@ -12,13 +13,108 @@ namespace morva::game::savefile
 
 const std::array<const char*, ProgressRecords::castKinds> castIds = game::castIds;
 
-juce::StringArray splitLines (const juce::String& text)
+namespace
 {
-    juce::StringArray lines;
-    lines.addLines (text);
-    for (auto& line : lines)
-        line = line.trim();
-    return lines;
+/** The length of the UTF-8 character at p (1..4 bytes), or 0 when the bytes there are no text:
+    a NUL, a stray or missing continuation byte, an over-long form, a surrogate or a value past
+    U+10FFFF, or a character cut by the end. */
+size_t characterLength (const std::uint8_t* p, size_t remaining) noexcept
+{
+    const auto lead = p[0];
+    if (lead == 0)
+        return 0;
+    if (lead < 0x80)
+        return 1;
+    // The smallest code point of each length keeps out over-long forms.
+    size_t extra = 0;
+    std::uint32_t cp = 0, least = 0;
+    if (lead >= 0xc2 && lead <= 0xdf) { extra = 1; cp = lead & 0x1fu; least = 0x80; }
+    else if (lead >= 0xe0 && lead <= 0xef) { extra = 2; cp = lead & 0x0fu; least = 0x800; }
+    else if (lead >= 0xf0 && lead <= 0xf4) { extra = 3; cp = lead & 0x07u; least = 0x10000; }
+    else return 0;
+    if (extra >= remaining)
+        return 0;
+    for (size_t k = 1; k <= extra; ++k)
+    {
+        if ((p[k] & 0xc0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (p[k] & 0x3fu);
+    }
+    if (cp < least || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff))
+        return 0;
+    return extra + 1;
+}
+
+bool isText (const std::uint8_t* p, size_t size) noexcept
+{
+    for (size_t i = 0; i < size;)
+    {
+        const auto n = characterLength (p + i, size - i);
+        if (n == 0)
+            return false;
+        i += n;
+    }
+    return true;
+}
+
+/** Where the text starts: after a UTF-8 byte-order mark, when there is one. */
+size_t textStart (const std::uint8_t* p, size_t size) noexcept
+{
+    return size >= 3 && p[0] == 0xef && p[1] == 0xbb && p[2] == 0xbf ? 3 : 0;
+}
+
+int parseClamped (std::int64_t value, int lo, int hi)
+{
+    return (int) std::clamp<std::int64_t> (value, lo, hi);
+}
+} // namespace
+
+FileLines splitFileLines (const void* data, size_t size, bool lastLineNeedsEnd)
+{
+    FileLines file;
+    const auto* bytes = static_cast<const std::uint8_t*> (data);
+    size_t start = textStart (bytes, size);
+    while (start < size)
+    {
+        const auto* lf = static_cast<const std::uint8_t*> (std::memchr (bytes + start, '\n', size - start));
+        const bool ended = lf != nullptr;
+        size_t end = ended ? (size_t) (lf - bytes) : size;
+        const size_t next = ended ? end + 1 : size;
+        if (ended && end > start && bytes[end - 1] == '\r')
+            --end;
+
+        const auto* line = bytes + start;
+        const auto length = end - start;
+        start = next;
+        const bool blank = std::all_of (line, line + length, [] (std::uint8_t b) { return b == ' ' || b == '\t' || b == '\r'; });
+        if (blank)
+            continue;
+        if ((! ended && lastLineNeedsEnd) || ! isText (line, length))
+            ++file.skipped;
+        else
+            file.lines.add (juce::String::fromUTF8 (reinterpret_cast<const char*> (line), (int) length));
+    }
+    return file;
+}
+
+juce::String decodeFileText (const void* data, size_t size)
+{
+    const auto* bytes = static_cast<const std::uint8_t*> (data);
+    std::string text;
+    text.reserve (size);
+    for (size_t i = textStart (bytes, size); i < size;)
+    {
+        const auto n = characterLength (bytes + i, size - i);
+        if (n == 0)
+        {
+            text += "\xef\xbf\xbd";
+            ++i;
+            continue;
+        }
+        text.append (reinterpret_cast<const char*> (bytes + i), n);
+        i += n;
+    }
+    return juce::String::fromUTF8 (text.data(), (int) text.size());
 }
 
 juce::StringArray splitFields (const juce::String& line)
@@ -38,14 +134,14 @@ juce::StringArray splitFields (const juce::String& line)
     return fields;
 }
 
-std::int64_t parseNumber (const juce::String& text)
+std::optional<std::int64_t> parseWholeNumber (const juce::String& field)
 {
-    return prefs::parseLeadingInteger (text);
-}
-
-int parseClamped (const juce::String& text, int lo, int hi)
-{
-    return (int) std::clamp<std::int64_t> (parseNumber (text), lo, hi);
+    auto digits = field.getCharPointer();
+    if (*digits == '-' || *digits == '+')
+        ++digits;
+    if (digits.isEmpty() || ! juce::String (digits).containsOnly ("0123456789"))
+        return std::nullopt;
+    return prefs::parseLeadingInteger (field);
 }
 
 juce::String joinLines (const juce::StringArray& lines)
@@ -57,9 +153,22 @@ juce::String joinLines (const juce::StringArray& lines)
 }
 
 //==============================================================================
-std::int64_t parseHiScore (const juce::String& text)
+Read<std::int64_t> parseHiScore (const FileLines& file)
 {
-    return std::max<std::int64_t> (0, parseNumber (text.trim()));
+    Read<std::int64_t> read { 0, file.skipped };
+    bool found = false;
+    for (const auto& line : file.lines)
+    {
+        const auto number = found ? std::nullopt : parseWholeNumber (line.trim());
+        if (! number)
+        {
+            ++read.skipped;
+            continue;
+        }
+        read.record = std::max<std::int64_t> (0, *number);
+        found = true;
+    }
+    return read;
 }
 
 juce::String formatHiScore (std::int64_t hiScore)
@@ -68,20 +177,21 @@ juce::String formatHiScore (std::int64_t hiScore)
 }
 
 //==============================================================================
-VolumeLevels parseVolume (const juce::String& text)
+Read<VolumeLevels> parseVolume (const FileLines& file)
 {
-    VolumeLevels levels;
-    for (const auto& line : splitLines (text))
+    Read<VolumeLevels> read { {}, file.skipped };
+    for (const auto& line : file.lines)
     {
-        const auto fields = splitFields (line);
-        if (fields.size() < 2)
-            continue;
-        if (fields[0] == "bgm")
-            levels.music = parseClamped (fields[1], 1, 15);
-        else if (fields[0] == "se")
-            levels.effects = parseClamped (fields[1], 1, 15);
+        const auto fields = splitFields (line.trim());
+        const auto level = fields.size() >= 2 ? parseWholeNumber (fields[1]) : std::nullopt;
+        if (level && fields[0] == "bgm")
+            read.record.music = parseClamped (*level, 1, 15);
+        else if (level && fields[0] == "se")
+            read.record.effects = parseClamped (*level, 1, 15);
+        else
+            ++read.skipped;
     }
-    return levels;
+    return read;
 }
 
 juce::String formatVolume (int musicLevel, bool musicOff, int effectsLevel, bool effectsOff)
@@ -93,12 +203,26 @@ juce::String formatVolume (int musicLevel, bool musicOff, int effectsLevel, bool
 //==============================================================================
 StarsText parseStars (const juce::String& text, bool migrateLegacy)
 {
+    constexpr juce::juce_wchar unreadable = 0xfffd;
     StarsText result;
     const int length = text.length();
-    for (int i = 0; i < std::min (starsPerFile, length); ++i)
-        result.stars[(size_t) i] = (std::int8_t) std::clamp ((int) text[i] - (int) '0', 0, 3);
-
     const bool marked = length > starsPerFile && text[starsPerFile] == 'M';
+    for (int i = 0; i < std::min (starsPerFile, length); ++i)
+    {
+        const auto c = text[i];
+        if (c == unreadable && ! marked)
+        {
+            // Without the mark in its place nothing shows that what follows is still where it
+            // belongs (a byte lost or added shifts every later stage): the rest is not taken.
+            result.skipped += std::min (starsPerFile, length) - i;
+            break;
+        }
+        if (c < '0' || c > '3')
+            ++result.skipped;
+        if (c != unreadable)
+            result.stars[(size_t) i] = (std::int8_t) std::clamp ((int) c - (int) '0', 0, 3);
+    }
+
     const bool allDigits = length == starsPerFile && text.containsOnly ("0123456789");
     if (marked)
         result.form = StarsForm::current;
@@ -106,6 +230,8 @@ StarsText parseStars (const juce::String& text, bool migrateLegacy)
         result.form = StarsForm::legacy;
     else
         result.form = StarsForm::other;
+    if (result.form != StarsForm::current || text.substring (starsPerFile + 1).trim().isNotEmpty())
+        ++result.skipped;
 
     if (result.form == StarsForm::legacy)
         for (auto& s : result.stars)
@@ -131,34 +257,37 @@ LapStars mergeStars (const LapStars& ours, const LapStars& theirs)
 }
 
 //==============================================================================
-StoryProgress parseStoryProgress (const juce::String& text)
+Read<StoryProgress> parseStoryProgress (const FileLines& file)
 {
-    StoryProgress progress;
-    for (const auto& line : splitLines (text))
+    Read<StoryProgress> read { {}, file.skipped };
+    auto& progress = read.record;
+    for (const auto& untrimmed : file.lines)
     {
-        if (line.startsWith ("seen "))
+        const auto line = untrimmed.trim();
+        if (line.startsWith ("seen ") && progress.seen.size() < StoryProgress::mostSeen)
         {
-            const auto id = line.substring (5).trim();
-            if (progress.seen.size() < StoryProgress::mostSeen)
-                progress.seen.addIfNotAlreadyThere (id);
+            progress.seen.addIfNotAlreadyThere (line.substring (5).trim());
         }
         else if (line.startsWith ("last "))
         {
             progress.lastPooled = line.substring (5).trim();
         }
-        else if (line.startsWith ("run "))
+        else if (const auto run = line.startsWith ("run ") ? parseWholeNumber (line.substring (4).trim()) : std::nullopt)
         {
-            progress.resumeStage = parseClamped (line.substring (4), 0, 2 * ProgressRecords::stagesPerLap);
+            progress.resumeStage = parseClamped (*run, 0, 2 * ProgressRecords::stagesPerLap);
         }
-        else if (line.startsWith ("unlock "))
+        else if (const auto stage = line.startsWith ("unlock ") ? parseWholeNumber (line.substring (7).trim()) : std::nullopt;
+                 stage && *stage >= 1 && *stage <= ProgressRecords::stagesPerLap)
         {
-            const auto stage = parseNumber (line.substring (7));
-            if (stage >= 1 && stage <= ProgressRecords::stagesPerLap
-                && std::find (progress.unlocked.begin(), progress.unlocked.end(), (int) stage) == progress.unlocked.end())
-                progress.unlocked.push_back ((int) stage);
+            if (std::find (progress.unlocked.begin(), progress.unlocked.end(), (int) *stage) == progress.unlocked.end())
+                progress.unlocked.push_back ((int) *stage);
+        }
+        else
+        {
+            ++read.skipped;
         }
     }
-    return progress;
+    return read;
 }
 
 juce::String formatStoryProgress (const StoryProgress& progress)
@@ -190,21 +319,23 @@ StoryProgress mergeStoryProgress (const StoryProgress& ours, const StoryProgress
 }
 
 //==============================================================================
-Tallies parseRescue (const juce::String& text)
+Read<Tallies> parseRescue (const FileLines& file)
 {
-    Tallies tallies {};
-    juce::StringArray lines;
-    lines.addLines (text);
-    for (const auto& line : lines)
+    Read<Tallies> read { {}, file.skipped };
+    for (const auto& line : file.lines)
     {
         const int blank = line.indexOfChar (' ');
         const auto key = (blank < 0 ? line : line.substring (0, blank)).trim();
-        const auto value = blank < 0 ? juce::String() : line.substring (blank + 1).trim();
-        for (size_t k = 0; k < castIds.size(); ++k)
-            if (key == castIds[k])
-                tallies[k] = std::max<std::int64_t> (0, parseNumber (value));
+        const auto value = blank < 0 ? std::nullopt : parseWholeNumber (line.substring (blank + 1).trim());
+        const auto kind = std::find_if (castIds.begin(), castIds.end(), [&] (const char* id) { return key == id; });
+        if (! value || kind == castIds.end())
+        {
+            ++read.skipped;
+            continue;
+        }
+        read.record[(size_t) (kind - castIds.begin())] = std::max<std::int64_t> (0, *value);
     }
-    return tallies;
+    return read;
 }
 
 juce::String formatRescue (const Tallies& tallies)
@@ -224,20 +355,22 @@ Tallies mergeTallies (const Tallies& ours, const Tallies& theirs)
 }
 
 //==============================================================================
-BestTimes parseBestTimes (const juce::String& text)
+Read<BestTimes> parseBestTimes (const FileLines& file)
 {
-    BestTimes times {};
-    for (const auto& line : splitLines (text))
+    Read<BestTimes> read { {}, file.skipped };
+    for (const auto& line : file.lines)
     {
-        const auto fields = splitFields (line);
-        if (fields.size() < 2)
+        const auto fields = splitFields (line.trim());
+        const auto stage = parseWholeNumber (fields[0]);
+        const auto time = fields.size() >= 2 ? parseWholeNumber (fields[1]) : std::nullopt;
+        if (! stage || ! time || *stage < 1 || *stage > stagesWithTimes || *time <= 0)
+        {
+            ++read.skipped;
             continue;
-        const auto stage = parseNumber (fields[0]);
-        const auto time = parseNumber (fields[1]);
-        if (stage >= 1 && stage <= stagesWithTimes && time > 0)
-            times[(size_t) stage - 1] = (int) std::min<std::int64_t> (time, slowestTime);
+        }
+        read.record[(size_t) *stage - 1] = (int) std::min<std::int64_t> (*time, slowestTime);
     }
-    return times;
+    return read;
 }
 
 juce::String formatBestTimes (const BestTimes& times)
@@ -265,57 +398,84 @@ constexpr int intMax = std::numeric_limits<int>::max();
 /** The board a "wrtotal" or "wr" line names, or -1. */
 int boardOf (const juce::String& field)
 {
-    const auto b = parseNumber (field);
-    return b == 0 || b == 1 ? (int) b : -1;
+    const auto b = parseWholeNumber (field);
+    return b && (*b == 0 || *b == 1) ? (int) *b : -1;
 }
 
-void readBoardTotals (RankRecord& record, const juce::StringArray& f)
+/** The fields at these places as numbers; nothing when one is missing or is no number. */
+template <size_t count>
+std::optional<std::array<std::int64_t, count>> numbersAt (const juce::StringArray& f, const std::array<int, count>& places)
+{
+    std::array<std::int64_t, count> numbers {};
+    for (size_t i = 0; i < count; ++i)
+    {
+        const auto n = places[i] < f.size() ? parseWholeNumber (f[places[i]]) : std::nullopt;
+        if (! n)
+            return std::nullopt;
+        numbers[i] = *n;
+    }
+    return numbers;
+}
+
+/** "wrtotal b total received hasSelf selfRank selfValue"; false when it is not one. */
+bool readBoardTotals (RankRecord& record, const juce::StringArray& f)
 {
     const int b = boardOf (f[1]);
-    if (b < 0)
-        return;
+    const auto n = numbersAt<4> (f, { 2, 3, 5, 6 });
+    if (b < 0 || ! n)
+        return false;
     auto& cache = record.boards[(size_t) b];
-    cache.totalPlayers = parseClamped (f[2], 0, intMax);
-    cache.entriesReceived = parseClamped (f[3], 0, intMax);
+    cache.totalPlayers = parseClamped ((*n)[0], 0, intMax);
+    cache.entriesReceived = parseClamped ((*n)[1], 0, intMax);
     cache.hasSelf = f[4] == "1";
-    cache.selfRank = parseClamped (f[5], 0, intMax);
-    cache.selfValue = parseNumber (f[6]);
+    cache.selfRank = parseClamped ((*n)[2], 0, intMax);
+    cache.selfValue = (*n)[3];
     cache.live = true;
+    return true;
 }
 
-void readBoardEntry (RankRecord& record, const juce::StringArray& f)
+/** "wr b rank value packedName"; false when it is not one or the board is full. */
+bool readBoardEntry (RankRecord& record, const juce::StringArray& f)
 {
     const int b = boardOf (f[1]);
-    if (b < 0)
-        return;
+    const auto n = numbersAt<3> (f, { 2, 3, 4 });
+    if (b < 0 || ! n)
+        return false;
     auto& entries = record.boards[(size_t) b].entries;
     if ((int) entries.size() >= WorldBoardCache::maxEntries)
-        return;
-    entries.push_back ({ parseClamped (f[2], 0, intMax), parseNumber (f[3]),
-                         (std::uint64_t) std::max<std::int64_t> (0, parseNumber (f[4])) });
+        return false;
+    entries.push_back ({ parseClamped ((*n)[0], 0, intMax), (*n)[1], (std::uint64_t) std::max<std::int64_t> (0, (*n)[2]) });
+    return true;
+}
+
+/** One line of the rank file into the record; false when it is none the file holds. */
+bool readRankLine (RankRecord& record, const juce::StringArray& f)
+{
+    if (f.size() < 2)
+        return false;
+    if (f[0] == "name")
+        record.ownName = sanitizeRankName (f[1].toStdString());
+    else if (const auto ta = f[0] == "ta" ? parseWholeNumber (f[1]) : std::nullopt)
+        record.bestTimeAttack = std::max<std::int64_t> (0, *ta);
+    else if (f[0] == "opened")
+        record.opened = f[1] == "1";
+    else if (f[0] == "wrtotal")
+        return readBoardTotals (record, f);
+    else if (f[0] == "wr")
+        return readBoardEntry (record, f);
+    else
+        return false;
+    return true;
 }
 } // namespace
 
-RankRecord parseRank (const juce::String& text)
+Read<RankRecord> parseRank (const FileLines& file)
 {
-    RankRecord record;
-    for (const auto& line : splitLines (text))
-    {
-        const auto f = splitFields (line);
-        if (f.size() < 2)
-            continue;
-        if (f[0] == "name")
-            record.ownName = sanitizeRankName (f[1].toStdString());
-        else if (f[0] == "ta")
-            record.bestTimeAttack = std::max<std::int64_t> (0, parseNumber (f[1]));
-        else if (f[0] == "opened")
-            record.opened = f[1] == "1";
-        else if (f[0] == "wrtotal" && f.size() >= 7)
-            readBoardTotals (record, f);
-        else if (f[0] == "wr" && f.size() >= 5)
-            readBoardEntry (record, f);
-    }
-    return record;
+    Read<RankRecord> read { {}, file.skipped };
+    for (const auto& line : file.lines)
+        if (! readRankLine (read.record, splitFields (line.trim())))
+            ++read.skipped;
+    return read;
 }
 
 juce::String formatRank (const RankRecord& record)

@@ -6,33 +6,60 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 /*  The game files' texts: each file's content read into a record and written back, and how a
     record merges with what another game wrote in the meantime. Pure functions: no file is
     touched here (GameSaveFiles does that).
 
-    Reading is forgiving and bounded: lines are trimmed, what is not understood is skipped,
-    numbers are read as 64-bit decimals that saturate and are then clamped to their field.
+    Reading is bounded and goes line by line: a line that is not UTF-8 text, or that the file's
+    reader does not understand, is skipped and the lines after it are still read; a line is
+    taken whole or not at all, so a number cut short or hit by a stray byte is never taken for
+    another. Each reader counts what it skipped: a file from which something was skipped may
+    hold records the game could not read, and is kept before it is written over. Lines are
+    trimmed; numbers are 64-bit decimals that saturate and are then clamped to their field.
     Writing gives CR LF line ends and plain ASCII. */
 
 namespace morva::game::savefile
 {
 
-/** Lines of a text, each trimmed; CR LF and LF both end a line. */
-juce::StringArray splitLines (const juce::String& text);
+/** A file's lines as they can be read. */
+struct FileLines
+{
+    juce::StringArray lines; ///< every line that is whole text, without its line end, not trimmed
+    int skipped = 0;         ///< lines left out: not UTF-8 text (a NUL counts as none), or cut short
+};
+
+/** The lines of a file's bytes. LF ends a line (a CR before it is part of the end: the game
+    writes CR LF, a file edited elsewhere may have LF alone); a UTF-8 byte-order mark at the
+    start is left out. With lastLineNeedsEnd a non-blank last line without its line end was cut
+    short (the game ends every line it writes) and is left out; the files of one value are
+    written without one and pass false. */
+FileLines splitFileLines (const void* bytes, size_t size, bool lastLineNeedsEnd);
+/** The bytes as text, each byte that is not part of UTF-8 text (or is a NUL) standing as one
+    U+FFFD, so that what follows keeps its place; a byte-order mark at the start is left out. */
+juce::String decodeFileText (const void* bytes, size_t size);
+
 /** Fields of a line, split at every single blank (two blanks give an empty field). */
 juce::StringArray splitFields (const juce::String& line);
-/** A C-style decimal: blanks, a sign, digits up to the first other character; no digits give
-    0; magnitudes beyond 64 bits saturate. */
-std::int64_t parseNumber (const juce::String& text);
-/** parseNumber clamped into lo..hi. */
-int parseClamped (const juce::String& text, int lo, int hi);
+/** A field that is a number and nothing else (an optional sign and digits; beyond 64 bits it
+    saturates); nothing for anything else, so "45x7" is not read as 45. */
+std::optional<std::int64_t> parseWholeNumber (const juce::String& field);
 /** Lines joined, each ended by CR LF. */
 juce::String joinLines (const juce::StringArray& lines);
 
+/** A record read from a file, and how much of the file it left out. */
+template <typename Record>
+struct Read
+{
+    Record record {};
+    int skipped = 0; ///< lines (or star places) that were not taken as the game writes them
+};
+
 //==============================================================================
-/** bimsy_hiscore.txt: one decimal, no line end; negative counts as 0. */
-std::int64_t parseHiScore (const juce::String& text);
+/** bimsy_hiscore.txt: one decimal, no line end; negative counts as 0. The first line that is
+    a number gives the score; any other line is skipped. */
+Read<std::int64_t> parseHiScore (const FileLines& file);
 juce::String formatHiScore (std::int64_t hiScore);
 
 //==============================================================================
@@ -41,7 +68,7 @@ struct VolumeLevels
 {
     int music = 10, effects = 10;
 };
-VolumeLevels parseVolume (const juce::String& text);
+Read<VolumeLevels> parseVolume (const FileLines& file);
 juce::String formatVolume (int musicLevel, bool musicOff, int effectsLevel, bool effectsOff);
 
 //==============================================================================
@@ -61,11 +88,17 @@ struct StarsText
 {
     LapStars stars {};
     StarsForm form = StarsForm::missing;
+    /** Places that were not a digit 0..3, plus one when the file is not in the current form
+        or holds more than blanks after its mark. A legacy file counts too: a current file cut
+        just before its mark looks the same, and it is rewritten in the new scale at once. */
+    int skipped = 0;
 };
 
 /** The first 256 characters, each minus "0" and clamped to 0..3. A legacy file (exactly 256
     digits, no mark) is on the old scale: 2 becomes 1 and 3 becomes 2. The second lap's file
-    is never legacy (migrateLegacy false). */
+    is never legacy (migrateLegacy false). A place that could not be read (U+FFFD, see
+    decodeFileText) counts as 0; the places after it are read only when the mark stands where
+    the game writes it, which shows that each place still belongs to its stage. */
 StarsText parseStars (const juce::String& text, bool migrateLegacy);
 /** 256 digits and "M", no line end. */
 juce::String formatStars (const LapStars& stars);
@@ -85,7 +118,7 @@ struct StoryProgress
 
     bool operator== (const StoryProgress&) const = default;
 };
-StoryProgress parseStoryProgress (const juce::String& text);
+Read<StoryProgress> parseStoryProgress (const FileLines& file);
 juce::String formatStoryProgress (const StoryProgress& progress);
 /** Ours, with every seen scene and unlocked stage of theirs that ours lacks added after ours;
     the last pooled scene and the resume stage stay ours (the last pooled scene is theirs when
@@ -99,7 +132,7 @@ using Tallies = std::array<std::int64_t, ProgressRecords::castKinds>;
 extern const std::array<const char*, ProgressRecords::castKinds> castIds;
 
 /** bimsy_rescue.txt: "id tally" per kind; negative tallies count as 0. */
-Tallies parseRescue (const juce::String& text);
+Read<Tallies> parseRescue (const FileLines& file);
 juce::String formatRescue (const Tallies& tallies);
 Tallies mergeTallies (const Tallies& ours, const Tallies& theirs);
 
@@ -109,7 +142,7 @@ inline constexpr int slowestTime = 99999;
 using BestTimes = std::array<int, stagesWithTimes>;
 
 /** bimsy_times.txt: "stage hundredths" for stages 1..512 with a time, capped at 99999. */
-BestTimes parseBestTimes (const juce::String& text);
+Read<BestTimes> parseBestTimes (const FileLines& file);
 juce::String formatBestTimes (const BestTimes& times);
 /** The faster of each stage's two times (a time beats none). */
 BestTimes mergeBestTimes (const BestTimes& ours, const BestTimes& theirs);
@@ -124,7 +157,7 @@ struct RankRecord
     bool opened = false;
     std::array<WorldBoardCache, 2> boards;
 };
-RankRecord parseRank (const juce::String& text);
+Read<RankRecord> parseRank (const FileLines& file);
 juce::String formatRank (const RankRecord& record);
 /** Ours, with the faster time attack of the two, opened when either was, and their name and
     boards where ours has none. */

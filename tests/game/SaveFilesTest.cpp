@@ -1,9 +1,11 @@
 // The game's files read and written for real in a temporary folder: what each file gives for
 // what it may hold, what is written back byte for byte, two games saving into one folder, a
-// reader racing a writer and a folder that cannot be written.
+// reader racing a writer, a folder that cannot be written, and damaged files: what the game
+// takes from them, what it writes after them and the copies it keeps of them.
 
 #include "game/BimsyOverlayViews.h"
 #include "game/files/GameDataFolder.h"
+#include "game/files/DamagedCopies.h"
 #include "game/files/GameSaveFiles.h"
 #include "PreferenceFiles.h"
 
@@ -12,9 +14,11 @@
 #include <atomic>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
 
@@ -73,13 +77,16 @@ juce::String stars (const char* head, int length, const char* tail = "")
 
 TEST_F (SaveFiles, BestScore)
 {
+    const std::string pastTheBound ((size_t) GameSaveFiles::maxFileBytes + 10, '7');
     struct Case { const char* what; const char* content; std::int64_t expected; };
     const Case cases[] {
         { "missing", nullptr, 0 },
+        { "digits past the bound: a number cut there is none", pastTheBound.c_str(), 0 },
         { "empty", "", 0 },
         { "garbage", "lots", 0 },
         { "blanks and a line end around it", "  123456789012 \r\n", 123456789012 },
-        { "digits up to the first other character", "77x9", 77 },
+        { "a number with more after it is none: 77x9 may have been 7789", "77x9", 0 },
+        { "the first line that is a number", "lots\r\n88\r\n99", 88 },
         { "past 64 bits: the largest", past64Bits, INT64_MAX },
         { "negative: none", "-5", 0 },
     };
@@ -106,10 +113,12 @@ TEST_F (SaveFiles, Volume)
         { "empty", "", 10, 10 },
         { "CR LF", "bgm 6 1\r\nse 12 0\r\n", 6, 12 },
         { "LF", "bgm 6 1\nse 12 0\n", 6, 12 },
-        { "0 is 1, 99 is 15", "bgm 0\nse 99", 1, 15 },
-        { "past 64 bits, both ways", "bgm -99999999999999999999999\nse 99999999999999999999999", 1, 15 },
-        { "keys in capitals and unknown keys are skipped", "BGM 3\nvolume 4\nse 5", 10, 5 },
-        { "a line without its level", "bgm\nse 2", 10, 2 },
+        { "0 is 1, 99 is 15", "bgm 0\nse 99\n", 1, 15 },
+        { "past 64 bits, both ways", "bgm -99999999999999999999999\nse 99999999999999999999999\n", 1, 15 },
+        { "keys in capitals and unknown keys are skipped", "BGM 3\nvolume 4\nse 5\n", 10, 5 },
+        { "a line without its level", "bgm\nse 2\n", 10, 2 },
+        { "a level with more after it", "bgm 6x\nse 2\n", 10, 2 },
+        { "a last line cut short: se 1 may have been se 12", "bgm 6 1\r\nse 1", 6, 10 },
         { "garbage", "\xff\xfe nonsense", 10, 10 },
     };
     for (const auto& c : cases)
@@ -176,6 +185,8 @@ TEST_F (SaveFiles, StarsFromTheOldScaleAreMigratedOnceAndOthersLeftAlone)
     }
     const auto migrated = bytes (GameSaveFiles::starsFileName);
     EXPECT_EQ (migrated, stars ("2220000001", 256, "M")) << "rewritten at once in the new form";
+    EXPECT_EQ (morva::game::DamagedCopies (folder).getCopy (GameSaveFiles::starsFileName, 1).loadFileAsString(), stars ("3320000001", 256))
+        << "kept first: a current file cut just before its mark looks the same";
     {
         auto again = pluginGame(); // the second load migrates nothing more
         EXPECT_EQ (again->getProgress().stageStars[0], 2);
@@ -199,10 +210,11 @@ TEST_F (SaveFiles, StoryProgress)
     const Case cases[] {
         { "missing", nullptr, {} },
         { "every line", "seen story10\r\nunlock 241\r\nlast uwasa3\r\nrun 17\r\n", { { "story10" }, { 241 }, "uwasa3", 17 } },
-        { "unlocks outside 1..256 and repeats", "unlock 0\nunlock 300\nunlock 5\nunlock 5", { {}, { 5 }, "", 0 } },
-        { "run clamped", "run 900", { {}, {}, "", 512 } },
-        { "run past 64 bits", "run -99999999999999999999999", { {}, {}, "", 0 } },
-        { "a scene seen twice, and blanks", "  seen story10  \nseen story10\nseenx\nSEEN lore1", { { "story10" }, {}, "", 0 } },
+        { "unlocks outside 1..256 and repeats", "unlock 0\nunlock 300\nunlock 5\nunlock 5\n", { {}, { 5 }, "", 0 } },
+        { "run clamped", "run 900\n", { {}, {}, "", 512 } },
+        { "run past 64 bits", "run -99999999999999999999999\n", { {}, {}, "", 0 } },
+        { "a scene seen twice, and blanks", "  seen story10  \nseen story10\nseenx\nSEEN lore1\n", { { "story10" }, {}, "", 0 } },
+        { "a last line cut short: seen tip_s may have been seen tip_stack", "seen story10\r\nseen tip_s", { { "story10" }, {}, "", 0 } },
     };
     for (const auto& c : cases)
     {
@@ -230,8 +242,9 @@ TEST_F (SaveFiles, RescueTallies)
     struct Case { const char* what; const char* content; Tallies expected; };
     const Case cases[] {
         { "every kind", "rumbo 120\r\npidge 1\r\nmossa 2\r\ntesk 3\r\nvonny 4\r\nquib 5\r\nzarra 6\r\nkelp 7\r\n", { 120, 1, 2, 3, 4, 5, 6, 7 } },
-        { "unknown keys, negatives, spaces", "nobody 5\nkelp   -9\n rumbo 4\npidge 8 extra", { 0, 8, 0, 0, 0, 0, 0, 0 } },
-        { "past 64 bits", "zarra 99999999999999999999999", { 0, 0, 0, 0, 0, 0, INT64_MAX, 0 } },
+        { "unknown keys, negatives, spaces", "nobody 5\nkelp   -9\n rumbo 4\npidge  8 \n", { 0, 8, 0, 0, 0, 0, 0, 0 } },
+        { "a tally with more after it", "pidge 8 extra\nquib 5\n", { 0, 0, 0, 0, 0, 5, 0, 0 } },
+        { "past 64 bits", "zarra 99999999999999999999999\n", { 0, 0, 0, 0, 0, 0, INT64_MAX, 0 } },
         { "empty", "", {} },
     };
     for (const auto& c : cases)
@@ -258,11 +271,13 @@ TEST_F (SaveFiles, BestTimes)
     struct Case { const char* what; const char* content; int stage, expected; };
     const Case cases[] {
         { "a time", "12 4567\r\n", 12, 4567 },
-        { "stage 600 is no stage", "600 100", 512, 0 },
-        { "time 0 is none", "3 0", 3, 0 },
-        { "capped", "5 123456", 5, 99999 },
-        { "past 64 bits", "7 99999999999999999999999", 7, 99999 },
-        { "one field", "8", 8, 0 },
+        { "a time with more after it: 45x7 may have been 4567", "9 45x7\r\n", 9, 0 },
+        { "a last line cut short: 12 456 may have been 12 4567", "3 99\r\n12 456", 12, 0 },
+        { "stage 600 is no stage", "600 100\r\n", 512, 0 },
+        { "time 0 is none", "3 0\r\n", 3, 0 },
+        { "capped", "5 123456\r\n", 5, 99999 },
+        { "past 64 bits", "7 99999999999999999999999\r\n", 7, 99999 },
+        { "one field", "8\r\n", 8, 0 },
     };
     for (const auto& c : cases)
     {
@@ -286,9 +301,10 @@ TEST_F (SaveFiles, RankFile)
     struct Case { const char* what; juce::String content; std::string name; std::int64_t ta; bool opened; size_t board0; };
     const Case cases[] {
         { "sixty entries keep fifty", sixty, "AB", 7500, true, 50 },
-        { "four letters keep three", "name abcd\nta -4\nopened yes", "ABC", 0, false, 0 },
-        { "no name", "name -\nta 99999999999999999999", "", INT64_MAX, false, 0 },
-        { "a board that is no board", "wrtotal 5 1 1 0 0 0\nwr 5 1 1 1", "", 0, false, 0 },
+        { "four letters keep three", "name abcd\nta -4\nopened yes\n", "ABC", 0, false, 0 },
+        { "no name", "name -\nta 99999999999999999999\n", "", INT64_MAX, false, 0 },
+        { "a board that is no board", "wrtotal 5 1 1 0 0 0\nwr 5 1 1 1\n", "", 0, false, 0 },
+        { "a last line cut short: ta 900 may have been ta 9000", "name KAI\r\nopened 1\r\nta 900", "KAI", 0, true, 0 },
     };
     for (const auto& c : cases)
     {
@@ -360,11 +376,13 @@ TEST_F (SaveFiles, AReaderSeesTheOldContentOrTheNewNeverAMix)
     std::atomic<int> mixed { 0 }, reads { 0 };
     std::thread reader ([&]
     {
+        const auto file = folder.getChildFile (GameSaveFiles::starsFileName);
         while (! done)
         {
-            const auto text = GameSaveFiles::readText (folder.getChildFile (GameSaveFiles::starsFileName));
+            const auto read = GameSaveFiles::readFile (file);
+            const auto text = juce::String::fromUTF8 ((const char*) read.bytes.getData(), (int) read.bytes.getSize());
             ++reads;
-            if (! text || (*text != big && *text != other))
+            if (read.state != GameSaveFiles::FileText::State::whole || (text != big && text != other))
                 ++mixed;
         }
     });
@@ -408,47 +426,97 @@ TEST_F (SaveFiles, AFolderThatCannotBeWrittenLosesNothingAlreadySaved)
     EXPECT_EQ (game->getProgress().stageStars[1], 3) << "the game keeps what it holds";
 }
 
-TEST_F (SaveFiles, ReadingStopsWhereTheTextStopsAndKeepsOnlyWholeLines)
+namespace
+{
+/** A file's bytes exactly; none for a folder or nothing. */
+std::string contentOf (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    if (! file.existsAsFile() || ! file.loadFileAsData (bytes))
+        return {};
+    return std::string (static_cast<const char*> (bytes.getData()), bytes.getSize());
+}
+
+void putBytes (const juce::File& file, const std::string& bytes)
+{
+    file.deleteFile();
+    if (bytes.empty())
+        file.create();
+    else
+        file.replaceWithData (bytes.data(), bytes.size());
+}
+
+/** One byte in the middle with its top bit flipped: where it was ASCII it is no text any more. */
+std::string flipMiddleByte (std::string bytes)
+{
+    auto& b = bytes[bytes.size() / 2];
+    b = (char) ((unsigned char) b ^ 0x80);
+    return bytes;
+}
+
+morva::game::DamagedCopies copiesIn (const juce::File& folder)
+{
+    return morva::game::DamagedCopies (folder);
+}
+} // namespace
+
+TEST_F (SaveFiles, ALineThatIsNotWholeTextIsSkippedAndTheRestIsRead)
 {
     juce::String padding;
     while (padding.length() < GameSaveFiles::maxFileBytes - 4)
         padding << "#\r\n";
     padding = padding.substring (0, GameSaveFiles::maxFileBytes - 4);
 
-    struct Case { const char* what; std::string bytes; int stage, time; GameSaveFiles::FileText::State state; };
+    // Three records, stages 3, 12 and 20, the middle one hit in each way.
+    struct Case { const char* what; std::string bytes; int stage3, stage12, stage20; bool skipped; };
     const Case cases[] {
-        { "whole", "12 4567\r\n", 12, 4567, GameSaveFiles::FileText::State::whole },
-        { "a UTF-8 mark before it", "\xef\xbb\xbf" "12 4567\r\n", 12, 4567, GameSaveFiles::FileText::State::whole },
-        { "the last line has no end", "3 99\r\n12 4567", 12, 4567, GameSaveFiles::FileText::State::whole },
-        { "a line cut by the bound is not read as 12 4", padding.toStdString() + "12 4567\r\n", 12, 0,
-          GameSaveFiles::FileText::State::damaged },
-        { "a NUL cuts its line", std::string ("3 99\r\n12 45\0" "67\r\n", 16), 12, 0, GameSaveFiles::FileText::State::damaged },
-        { "a Latin-1 byte cuts its line", "3 99\r\n12 45\xe9" "67\r\n", 12, 0, GameSaveFiles::FileText::State::damaged },
-        { "an over-long form is no text", "3 99\r\n12 45\xc0\xaf\r\n", 12, 0, GameSaveFiles::FileText::State::damaged },
-        { "a character cut by the end", "3 99\r\n12 4567 \xe3\x81", 12, 0, GameSaveFiles::FileText::State::damaged },
-        { "UTF-16 reads nothing", std::string ("\xff\xfe" "1\0" "2\0", 6), 12, 0, GameSaveFiles::FileText::State::damaged },
+        { "whole", "3 99\r\n12 4567\r\n20 1500\r\n", 99, 4567, 1500, false },
+        { "LF alone ends a line too", "3 99\n12 4567\n20 1500\n", 99, 4567, 1500, false },
+        { "a UTF-8 mark before it", "\xef\xbb\xbf" "3 99\r\n12 4567\r\n20 1500\r\n", 99, 4567, 1500, false },
+        { "blank lines", "3 99\r\n\r\n \t \r\n12 4567\r\n20 1500\r\n", 99, 4567, 1500, false },
+        { "a Latin-1 byte in a line", "3 99\r\n12 45\xe9" "67\r\n20 1500\r\n", 99, 0, 1500, true },
+        { "a NUL in a line", std::string ("3 99\r\n12 45\0" "67\r\n20 1500\r\n", 25), 99, 0, 1500, true },
+        { "an over-long form", "3 99\r\n12 45\xc0\xaf\r\n20 1500\r\n", 99, 0, 1500, true },
+        { "a line end flipped joins two lines", "3 99\r\n12 4567\r\x8a" "20 1500\r\n", 99, 0, 0, true },
+        { "a line that does not parse", "3 99\r\n12 45#7\r\n20 1500\r\n", 99, 0, 1500, true },
+        { "the last line cut short", "3 99\r\n20 1500\r\n12 456", 99, 0, 1500, true },
+        { "the last line cut inside a character", "3 99\r\n20 1500\r\n12 4567 \xe3\x81", 99, 0, 1500, true },
+        { "the last line cut before its LF", "3 99\r\n20 1500\r\n12 4567\r", 99, 0, 1500, true },
+        { "UTF-16", std::string ("\xff\xfe" "3\0 \0" "9\0" "9\0" "\r\0\n\0", 14), 0, 0, 0, true },
+        { "a line cut by the bound is not read as 12 4", padding.toStdString() + "12 4567\r\n20 1500\r\n", 0, 0, 0, true },
     };
+    const auto file = folder.getChildFile (GameSaveFiles::timesFileName);
     for (const auto& c : cases)
     {
-        const auto file = folder.getChildFile (GameSaveFiles::timesFileName);
-        ASSERT_TRUE (file.replaceWithData (c.bytes.data(), c.bytes.size())) << c.what;
-        const auto read = GameSaveFiles::readFile (file, true);
-        EXPECT_EQ (read.state, c.state) << c.what;
-        EXPECT_EQ (files().loadBestTimes()[(size_t) c.stage - 1], c.time) << c.what;
-        if (c.state == GameSaveFiles::FileText::State::damaged && c.bytes.size() < 100)
+        folder.deleteRecursively();
+        ASSERT_TRUE (folder.createDirectory());
+        putBytes (file, c.bytes);
+
+        const auto times = files().loadBestTimes();
+        EXPECT_EQ (times[2], c.stage3) << c.what;
+        EXPECT_EQ (times[11], c.stage12) << c.what;
+        EXPECT_EQ (times[19], c.stage20) << c.what;
+
+        // A file from which anything was skipped is kept before it is written over.
+        EXPECT_TRUE (files().saveBestTimes ({})) << c.what;
+        const auto copy = copiesIn (folder).getCopy (GameSaveFiles::timesFileName, 1);
+        EXPECT_EQ (copy.existsAsFile(), c.skipped) << c.what;
+        if (c.skipped)
         {
-            EXPECT_EQ (files().loadBestTimes()[2], c.bytes[0] == '3' ? 99 : 0) << c.what << ": the whole lines before the cut are kept";
+            EXPECT_EQ (contentOf (copy), c.bytes) << c.what;
         }
+        EXPECT_EQ (files().loadBestTimes(), times) << c.what << ": written back as it was read";
     }
 }
 
 namespace
 {
-enum class Damage { longerThanTheBound, tenMegabytes, utf16Text, leadingNul, binaryBytes, folderInItsPlace, readOnly, unopenable };
+enum class Damage { longerThanTheBound, tenMegabytes, utf16Text, binaryBytes, folderInItsPlace, readOnly, unopenable };
 
-// The files as the game writes them: what the player earned.
-const juce::String earnedStars1 = stars ("32", 9, "1") + stars ("", 246, "M");
-const juce::String earnedStars2 = stars ("2", 256, "M");
+// The files as the game writes them: what the player earned. The stars leave out single stars
+// below the King tip, which the game would raise as it loads them.
+const juce::String earnedStars1 = stars ("322", 127, "123") + stars ("", 125, "3M");
+const juce::String earnedStars2 = stars ("123", 127, "321") + stars ("", 125, "2M");
 const std::map<juce::String, std::string>& earnedFiles()
 {
     static const std::map<juce::String, std::string> earned {
@@ -457,7 +525,7 @@ const std::map<juce::String, std::string>& earnedFiles()
         { GameSaveFiles::stars2FileName, earnedStars2.toStdString() },
         { GameSaveFiles::storyFileName, "seen story10\r\nseen tip_stack\r\nunlock 30\r\nlast lore1\r\nrun 12\r\n" },
         { GameSaveFiles::rescueFileName, "rumbo 11\r\npidge 22\r\nmossa 33\r\ntesk 44\r\nvonny 55\r\nquib 66\r\nzarra 77\r\nkelp 88\r\n" },
-        { GameSaveFiles::timesFileName, "1 450\r\n2 800\r\n" },
+        { GameSaveFiles::timesFileName, "1 450\r\n2 800\r\n12 4567\r\n" },
         { GameSaveFiles::rankFileName, "name KAI\r\nta 9000\r\nopened 1\r\n" },
         { GameSaveFiles::volumeFileName, "bgm 4 0\r\nse 7 0\r\n" },
     };
@@ -485,7 +553,6 @@ std::string damaged (Damage damage, const std::string& text)
                 s += std::string { c, '\0' };
             return s;
         }
-        case Damage::leadingNul: return std::string (1, '\0') + text;
         case Damage::binaryBytes:
         {
             std::string s ("\x89PNG\r\n\x1a\n");
@@ -499,6 +566,32 @@ std::string damaged (Damage damage, const std::string& text)
     }
     return text;
 }
+
+/** File permissions as a user without root's rights sees them, on this thread while it lives:
+    root opens any file whatever its mode, so a file that cannot be opened needs another user.
+    Only the thread's file-system user changes (setfsuid); the folder is opened to it so that
+    the game can still write there. Nothing changes for a user who is not root. */
+class AsAnotherUserWhenRoot
+{
+public:
+    explicit AsAnotherUserWhenRoot (const juce::File& folder)
+    {
+        if (::geteuid() != 0)
+            return;
+        ::chmod (folder.getFullPathName().toRawUTF8(), 0777);
+        ::syscall (SYS_setfsuid, nobody);
+        changed = ::syscall (SYS_setfsuid, -1) == nobody; // -1 changes nothing and tells the current one
+    }
+    ~AsAnotherUserWhenRoot()
+    {
+        if (changed)
+            ::syscall (SYS_setfsuid, 0);
+    }
+
+private:
+    static constexpr long nobody = 65534;
+    bool changed = false;
+};
 
 class DamagedSaveFiles : public SaveFiles
 {
@@ -527,6 +620,26 @@ protected:
         return onDisk;
     }
 
+    /** Saves every file the way play does, from what the game holds. */
+    void saveAsPlayDoes (const morva::BimsyOverlay& game) const
+    {
+        const auto& p = game.getProgress();
+        auto writer = files();
+        LapStars lap1 {}, lap2 {};
+        constexpr int lapLength = morva::game::ProgressRecords::stagesPerLap;
+        std::copy_n (p.stageStars.begin(), lapLength, lap1.begin());
+        std::copy_n (p.stageStars.begin() + lapLength, lapLength, lap2.begin());
+        writer.saveStars (1, lap1);
+        writer.saveStars (2, lap2);
+        const auto& story = game.getStory();
+        writer.saveStoryProgress ({ story.getSeenScenes(), story.getUnlockedStages(), story.getLastPooledScene(), p.resumeStage });
+        writer.saveBestTimes (p.bestTimes);
+        writer.saveRank ({ p.ownName, p.bestTimeAttack, p.rankingOpened, p.worldBoards });
+        const auto& sound = game.getSound();
+        writer.saveVolume (sound.getMusicLevel(), ! sound.isMusicOn(), sound.getEffectsLevel(), ! sound.areEffectsOn());
+        writer.saveRescue (p.rescueTallies);
+    } // and the game saves its best score as it closes
+
     /** The game starts from what it could read and saves each file as play does. */
     void startAndSave (bool readable, const char* what) const
     {
@@ -535,22 +648,8 @@ protected:
         EXPECT_EQ (p.hiScore, readable ? 123456 : 0) << what;
         EXPECT_EQ (p.stageStars[0], readable ? 3 : 0) << what;
         EXPECT_EQ (game->getStory().hasSeen ("tip_stack"), readable) << what;
-
-        auto writer = files();
-        LapStars lap1 {}, lap2 {};
-        constexpr int lapLength = morva::game::ProgressRecords::stagesPerLap;
-        std::copy_n (p.stageStars.begin(), lapLength, lap1.begin());
-        std::copy_n (p.stageStars.begin() + lapLength, lapLength, lap2.begin());
-        writer.saveStars (1, lap1);
-        writer.saveStars (2, lap2);
-        const auto& story = game->getStory();
-        writer.saveStoryProgress ({ story.getSeenScenes(), story.getUnlockedStages(), story.getLastPooledScene(), p.resumeStage });
-        writer.saveBestTimes (p.bestTimes);
-        writer.saveRank ({ p.ownName, p.bestTimeAttack, p.rankingOpened, p.worldBoards });
-        const auto& sound = game->getSound();
-        writer.saveVolume (sound.getMusicLevel(), ! sound.isMusicOn(), sound.getEffectsLevel(), ! sound.areEffectsOn());
-        writer.saveRescue (p.rescueTallies);
-    } // and its best score as it closes
+        saveAsPlayDoes (*game);
+    }
 
     /** What the files hold now: all that was earned, or a fresh start where nothing could be read. */
     void expectSaved (bool readable, const char* what) const
@@ -567,94 +666,284 @@ protected:
         EXPECT_EQ (saved.loadRescue(), std::optional<Tallies> (readable ? earnedTallies : Tallies {})) << what;
         const auto times = saved.loadBestTimes();
         EXPECT_EQ (times[0], readable ? 450 : 0) << what;
-        EXPECT_EQ (times[1], readable ? 800 : 0) << what;
+        EXPECT_EQ (times[11], readable ? 4567 : 0) << what;
         const auto rank = saved.loadRank();
         EXPECT_EQ (rank.ownName, readable ? "KAI" : "") << what;
         EXPECT_EQ (rank.bestTimeAttack, readable ? 9000 : 0) << what;
         EXPECT_EQ (saved.loadVolume().music, readable ? 4 : 10) << what;
     }
 
-    /** Each damaged file lies beside the new one as it was; a whole one was simply replaced. */
+    /** Each damaged file lies in the copies as it was; a whole one was simply replaced. */
     void expectSetAside (Damage damage, bool setAside, const std::map<juce::String, std::string>& onDisk, const char* what) const
     {
         for (const auto& [name, text] : earnedFiles())
         {
             const auto file = folder.getChildFile (name);
-            const auto aside = file.getSiblingFile (name + GameSaveFiles::asideSuffix);
+            const auto copy = copiesIn (folder).getCopy (name, 1);
             EXPECT_TRUE (file.existsAsFile()) << what << " " << name;
-            EXPECT_EQ (aside.exists(), setAside) << what << " " << name;
+            EXPECT_EQ (copy.exists(), setAside) << what << " " << name;
+            EXPECT_FALSE (copiesIn (folder).getCopy (name, 2).exists()) << what << " " << name;
             if (! setAside)
                 continue;
             if (damage == Damage::folderInItsPlace)
             {
-                EXPECT_TRUE (aside.getChildFile ("inside.txt").existsAsFile()) << what << " " << name;
+                EXPECT_TRUE (copy.getChildFile ("inside.txt").existsAsFile()) << what << " " << name;
                 continue;
             }
-            ::chmod (aside.getFullPathName().toRawUTF8(), 0644);
-            juce::MemoryBlock kept;
-            ASSERT_TRUE (aside.loadFileAsData (kept)) << what << " " << name;
-            const auto& bytes = onDisk.at (name);
-            EXPECT_TRUE (kept.getSize() == bytes.size() && std::memcmp (kept.getData(), bytes.data(), kept.getSize()) == 0)
-                << what << " " << name;
+            ::chmod (copy.getFullPathName().toRawUTF8(), 0644);
+            EXPECT_TRUE (contentOf (copy) == onDisk.at (name)) << what << " " << name;
         }
     }
 };
 } // namespace
 
-TEST_F (DamagedSaveFiles, ADamagedFileIsSetAsideAndTheGameKeepsWhatCouldBeRead)
+TEST_F (DamagedSaveFiles, AFileNotReadWholeIsSetAsideAndTheGameKeepsWhatCouldBeRead)
 {
     struct Case { const char* what; Damage damage; bool readable, setAside; };
     const Case cases[] {
         { "over 64 KiB, the records first", Damage::longerThanTheBound, true, true },
         { "10 MB, the records first", Damage::tenMegabytes, true, true },
         { "UTF-16 with its mark", Damage::utf16Text, false, true },
-        { "a NUL first", Damage::leadingNul, false, true },
         { "binary", Damage::binaryBytes, false, true },
         { "a folder in the file's place", Damage::folderInItsPlace, false, true },
         { "read-only", Damage::readOnly, true, false },
-        { "not to be opened", Damage::unopenable, false, true },
+        { "not to be opened", Damage::unopenable, false, true }, // last: it may have to skip
     };
 
     for (const auto& c : cases)
     {
-        if (c.damage == Damage::unopenable && ::geteuid() == 0)
-            continue; // root opens any file
-
         const auto onDisk = plant (c.damage);
-        startAndSave (c.readable, c.what);
+        {
+            std::optional<AsAnotherUserWhenRoot> otherUser;
+            if (c.damage == Damage::unopenable)
+            {
+                otherUser.emplace (folder);
+                if (juce::FileInputStream (folder.getChildFile (GameSaveFiles::timesFileName)).openedOk())
+                    GTEST_SKIP() << "no file can be made that this process cannot open (root without the right to change its file-system user)";
+            }
+            startAndSave (c.readable, c.what);
+        }
         expectSaved (c.readable, c.what);
         expectSetAside (c.damage, c.setAside, onDisk, c.what);
     }
 }
 
-TEST_F (SaveFiles, OneDamagedCopyIsKeptAndAWholeFileIsNeverSetAside)
+namespace
 {
-    const std::string first ("\0" "1", 2), second ("\0" "2", 2);
-    const auto file = folder.getChildFile (GameSaveFiles::hiScoreFileName);
-    const auto aside = file.getSiblingFile (juce::String (GameSaveFiles::hiScoreFileName) + GameSaveFiles::asideSuffix);
-
-    file.replaceWithData (first.data(), first.size());
-    ASSERT_TRUE (files().saveHiScore (5));
-    ASSERT_TRUE (files().saveHiScore (7)) << "the new file is whole: replaced, nothing more set aside";
-    EXPECT_EQ (aside.getSize(), 2);
-    EXPECT_EQ (bytes (GameSaveFiles::hiScoreFileName), "7");
-
-    file.replaceWithData (second.data(), second.size());
-    ASSERT_TRUE (files().saveHiScore (3));
-    juce::MemoryBlock kept;
-    ASSERT_TRUE (aside.loadFileAsData (kept));
-    EXPECT_EQ (std::string ((const char*) kept.getData(), kept.getSize()), second) << "the latest damaged file takes the place";
-    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2);
-
-    // Where the damaged file cannot be moved, nothing is written over it.
-    file.replaceWithData (first.data(), first.size());
-    ::chmod (folder.getFullPathName().toRawUTF8(), 0555);
-    if (::geteuid() != 0)
+/** What the game holds of one file's records, in a line. */
+juce::String whatTheGameHolds (const morva::BimsyOverlay& game, const juce::String& file)
+{
+    const auto& p = game.getProgress();
+    juce::StringArray held;
+    if (file == GameSaveFiles::hiScoreFileName)
+        held.add ("best " + juce::String (p.hiScore));
+    if (file == GameSaveFiles::volumeFileName)
+        held.add ("music " + juce::String (game.getSound().getMusicLevel()) + " effects " + juce::String (game.getSound().getEffectsLevel()));
+    if (file == GameSaveFiles::starsFileName || file == GameSaveFiles::stars2FileName)
     {
-        EXPECT_FALSE (files().saveHiScore (9));
-        juce::MemoryBlock still;
-        file.loadFileAsData (still);
-        EXPECT_EQ (std::string ((const char*) still.getData(), still.getSize()), first);
+        const int first = file == GameSaveFiles::starsFileName ? 0 : 256;
+        for (int i = first; i < first + 256; ++i)
+            if (p.stageStars[(size_t) i] > 0)
+                held.add (juce::String (i + 1) + ":" + juce::String ((int) p.stageStars[(size_t) i]));
     }
-    ::chmod (folder.getFullPathName().toRawUTF8(), 0755);
+    if (file == GameSaveFiles::crownFileName)
+        held.add (p.crownEarned ? "crown" : "no crown");
+    if (file == GameSaveFiles::storyFileName)
+    {
+        for (const auto& id : game.getStory().getSeenScenes())
+            held.add ("seen " + id);
+        for (const int stage : game.getStory().getUnlockedStages())
+            held.add ("unlock " + juce::String (stage));
+        held.add ("last " + game.getStory().getLastPooledScene());
+        held.add ("run " + juce::String (p.resumeStage));
+    }
+    if (file == GameSaveFiles::rescueFileName)
+        for (size_t k = 0; k < p.rescueTallies.size(); ++k)
+            held.add (juce::String (castIds[k]) + " " + juce::String (p.rescueTallies[k]));
+    if (file == GameSaveFiles::timesFileName)
+        for (size_t i = 0; i < p.bestTimes.size(); ++i)
+            if (p.bestTimes[i] > 0)
+                held.add (juce::String ((int) i + 1) + ":" + juce::String (p.bestTimes[i]));
+    if (file == GameSaveFiles::rankFileName)
+        held.add ("name " + juce::String (p.ownName) + ", ta " + juce::String (p.bestTimeAttack) + ", opened " + juce::String ((int) p.rankingOpened));
+    return held.joinIntoString (", ");
+}
+} // namespace
+
+TEST_F (DamagedSaveFiles, WhatTheGameTakesFromADamagedFileWhatItWritesAndTheCopiesItKeeps)
+{
+    const auto& earned = earnedFiles();
+    const auto earnedBytes = [&] (const char* name) { return earned.at (name); };
+    const std::string rescueWithABadLine ("rumbo 11\r\npidge 22\r\nmossa 33\r\ntesk 44\r\n\x80vonny 55\r\nquib 66\r\nzarra 77\r\nkelp 88\r\n");
+    const std::string rescueAfterIt ("rumbo 11\r\npidge 22\r\nmossa 33\r\ntesk 44\r\nvonny 0\r\nquib 66\r\nzarra 77\r\nkelp 88\r\n");
+
+    struct Case
+    {
+        const char* what;
+        const char* file;
+        std::string damaged; ///< what the file holds when the game starts
+        juce::String loads;  ///< what the game takes from it
+        std::string after;   ///< the file after the game saved
+        bool blocked = false; ///< something stands where the copies go
+    };
+    const Case cases[] {
+        { "one byte flipped in the middle: best score", GameSaveFiles::hiScoreFileName, flipMiddleByte (earnedBytes (GameSaveFiles::hiScoreFileName)),
+          "best 0", "0" },
+        { "one byte flipped in the middle: volume", GameSaveFiles::volumeFileName, flipMiddleByte (earnedBytes (GameSaveFiles::volumeFileName)),
+          "music 10 effects 10", "bgm 10 1\r\nse 10 1\r\n" }, // the middle byte is a line end: two lines become one
+        { "one byte flipped in the middle: stars of lap 1", GameSaveFiles::starsFileName, flipMiddleByte (earnedBytes (GameSaveFiles::starsFileName)),
+          "1:3, 2:2, 3:2, 128:1, 130:3, 256:3", (stars ("322", 127, "103") + stars ("", 125, "3M")).toStdString() },
+        { "one byte flipped in the middle: stars of lap 2", GameSaveFiles::stars2FileName, flipMiddleByte (earnedBytes (GameSaveFiles::stars2FileName)),
+          "257:1, 258:2, 259:3, 384:3, 386:1, 512:2", (stars ("123", 127, "301") + stars ("", 125, "2M")).toStdString() },
+        { "one byte flipped in the middle: crown (only its presence counts)", GameSaveFiles::crownFileName, flipMiddleByte ("1"),
+          "crown", "\xb1" },
+        { "one byte flipped in the middle: story", GameSaveFiles::storyFileName, flipMiddleByte (earnedBytes (GameSaveFiles::storyFileName)),
+          "seen story10, seen tip_stack, last lore1, run 12", "seen story10\r\nseen tip_stack\r\nlast lore1\r\nrun 12\r\n" },
+        { "one byte flipped in the middle (a line end): friends saved", GameSaveFiles::rescueFileName, flipMiddleByte (earnedBytes (GameSaveFiles::rescueFileName)),
+          "rumbo 11, pidge 22, mossa 33, tesk 0, vonny 0, quib 66, zarra 77, kelp 88",
+          "rumbo 11\r\npidge 22\r\nmossa 33\r\ntesk 0\r\nvonny 0\r\nquib 66\r\nzarra 77\r\nkelp 88\r\n" },
+        { "one byte flipped in the middle: best times", GameSaveFiles::timesFileName, flipMiddleByte (earnedBytes (GameSaveFiles::timesFileName)),
+          "1:450, 12:4567", "1 450\r\n12 4567\r\n" },
+        { "one byte flipped in the middle: ranking", GameSaveFiles::rankFileName, flipMiddleByte (earnedBytes (GameSaveFiles::rankFileName)),
+          "name KAI, ta 0, opened 1", "name KAI\r\nta 0\r\nopened 1\r\n" },
+        { "a line that is no text between good ones", GameSaveFiles::rescueFileName, rescueWithABadLine,
+          "rumbo 11, pidge 22, mossa 33, tesk 44, vonny 0, quib 66, zarra 77, kelp 88", rescueAfterIt },
+        { "a line that does not parse between good ones", GameSaveFiles::timesFileName, "1 450\r\n2 8#0\r\n12 4567\r\n",
+          "1:450, 12:4567", "1 450\r\n12 4567\r\n" },
+        { "the last line cut short: 12 456 is not 4.56 s", GameSaveFiles::timesFileName, "1 450\r\n2 800\r\n12 456",
+          "1:450, 2:800", "1 450\r\n2 800\r\n" },
+        { "the last line cut short: ta 900 is not 9.00 s", GameSaveFiles::rankFileName, "name KAI\r\nopened 1\r\nta 900",
+          "name KAI, ta 0, opened 1", "name KAI\r\nta 0\r\nopened 1\r\n" },
+        { "a bad line, and the copy cannot be made while writing works", GameSaveFiles::rescueFileName, rescueWithABadLine,
+          "rumbo 11, pidge 22, mossa 33, tesk 44, vonny 0, quib 66, zarra 77, kelp 88", rescueWithABadLine, true },
+    };
+
+    const auto playAndSave = [this] (const char* file)
+    {
+        auto game = pluginGame();
+        const auto held = whatTheGameHolds (*game, file);
+        saveAsPlayDoes (*game);
+        return held;
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        folder.deleteRecursively();
+        ASSERT_TRUE (folder.createDirectory());
+        for (const auto& [name, bytes] : earned)
+            putBytes (folder.getChildFile (name), bytes);
+        const auto file = folder.getChildFile (c.file);
+        putBytes (file, c.damaged);
+        const auto copies = copiesIn (folder);
+        const auto copiesFolder = folder.getChildFile (morva::game::DamagedCopies::folderName);
+        if (c.blocked)
+        {
+            ASSERT_TRUE (copiesFolder.replaceWithText ("a file where the copies' folder would go"));
+        }
+
+        EXPECT_EQ (playAndSave (c.file), c.loads);
+        EXPECT_EQ (contentOf (file), c.after);
+
+        if (c.blocked)
+        {
+            EXPECT_FALSE (copies.getCopy (c.file, 1).exists()) << "nothing set aside";
+            // The save that could not set the file aside wrote nothing over it; every other
+            // file is written as ever.
+            BestTimes faster {};
+            faster[0] = 300;
+            EXPECT_FALSE (files().saveRescue ({ 99, 99, 99, 99, 99, 99, 99, 99 }));
+            EXPECT_TRUE (files().saveBestTimes (faster));
+            EXPECT_EQ (contentOf (file), c.damaged);
+            EXPECT_EQ (contentOf (folder.getChildFile (GameSaveFiles::timesFileName)), "1 300\r\n2 800\r\n12 4567\r\n");
+            continue;
+        }
+        if (juce::String (c.file) == GameSaveFiles::crownFileName)
+        {
+            EXPECT_FALSE (copiesFolder.exists()) << "nothing of it was read, nothing written";
+            continue;
+        }
+
+        // Damaged a second time: both damaged files are kept, the newest first.
+        EXPECT_EQ (contentOf (copies.getCopy (c.file, 1)), c.damaged);
+        EXPECT_FALSE (copies.getCopy (c.file, 2).exists());
+        const auto second = flipMiddleByte (c.after);
+        putBytes (file, second);
+        playAndSave (c.file);
+        EXPECT_EQ (contentOf (copies.getCopy (c.file, 1)), second);
+        EXPECT_EQ (contentOf (copies.getCopy (c.file, 2)), c.damaged);
+        for (const auto& [name, bytes] : earned)
+        {
+            if (name != c.file)
+            {
+                EXPECT_FALSE (copies.getCopy (name, 1).exists()) << name << ": a whole file is never set aside";
+            }
+        }
+    }
+}
+
+TEST_F (SaveFiles, AGameThatReadADamagedFileNeverLowersARecordOnDisk)
+{
+    // One game read the files whole; then they were damaged and a second game read what was left.
+    const auto whole = files();
+    put (GameSaveFiles::timesFileName, "1 450\r\n12 4567\r\n");
+    put (GameSaveFiles::rankFileName, "name KAI\r\nopened 1\r\nta 9000\r\n");
+    put (GameSaveFiles::rescueFileName, "rumbo 11\r\nvonny 55\r\n");
+    const auto timesA = whole.loadBestTimes();
+    const auto rankA = whole.loadRank();
+    const auto talliesA = *whole.loadRescue();
+
+    put (GameSaveFiles::timesFileName, "1 450\r\n12 456");
+    put (GameSaveFiles::rankFileName, "name KAI\r\nopened 1\r\nta 900");
+    put (GameSaveFiles::rescueFileName, "rumbo 11\r\n\x80vonny 55\r\n");
+    const auto damagedRead = files();
+    auto timesB = damagedRead.loadBestTimes();
+    auto rankB = damagedRead.loadRank();
+    auto talliesB = *damagedRead.loadRescue();
+    EXPECT_EQ (timesB[11], 0) << "the cut line is not taken for 4.56 s";
+    EXPECT_EQ (rankB.bestTimeAttack, 0) << "nor ta 900 for 9.00 s";
+    EXPECT_EQ (talliesB[4], 0);
+
+    // The second game earns something and saves first, then the first game saves, then the
+    // second again: the records the first game holds are back and stay.
+    timesB[1] = 700;
+    talliesB[0] = 12;
+    ASSERT_TRUE (damagedRead.saveBestTimes (timesB));
+    ASSERT_TRUE (damagedRead.saveRank (rankB));
+    ASSERT_TRUE (damagedRead.saveRescue (talliesB));
+    ASSERT_TRUE (whole.saveBestTimes (timesA));
+    ASSERT_TRUE (whole.saveRank (rankA));
+    ASSERT_TRUE (whole.saveRescue (talliesA));
+    ASSERT_TRUE (damagedRead.saveBestTimes (timesB));
+    ASSERT_TRUE (damagedRead.saveRank (rankB));
+    ASSERT_TRUE (damagedRead.saveRescue (talliesB));
+
+    EXPECT_EQ (bytes (GameSaveFiles::timesFileName), "1 450\r\n2 700\r\n12 4567\r\n");
+    EXPECT_EQ (bytes (GameSaveFiles::rankFileName), "name KAI\r\nta 9000\r\nopened 1\r\n");
+    EXPECT_EQ (bytes (GameSaveFiles::rescueFileName), "rumbo 12\r\npidge 0\r\nmossa 0\r\ntesk 0\r\nvonny 55\r\nquib 0\r\nzarra 0\r\nkelp 0\r\n");
+}
+
+TEST_F (SaveFiles, CopiesAreNumberedNewestFirstAndTheOldestIsDropped)
+{
+    const auto file = folder.getChildFile (GameSaveFiles::hiScoreFileName);
+    const auto copies = copiesIn (folder);
+    // What a build before the numbered copies set aside stays where it is.
+    const auto olderCopy = file.getSiblingFile (juce::String (GameSaveFiles::hiScoreFileName) + ".damaged");
+    ASSERT_TRUE (olderCopy.replaceWithText ("kept by an older build"));
+
+    std::vector<std::string> damages;
+    for (int i = 1; i <= 5; ++i)
+    {
+        damages.push_back (std::string ("\0", 1) + std::to_string (i));
+        putBytes (file, damages.back());
+        ASSERT_TRUE (files().saveHiScore (i));
+        ASSERT_TRUE (files().saveHiScore (i + 1)) << "the new file is whole: replaced, nothing more set aside";
+    }
+    EXPECT_EQ (bytes (GameSaveFiles::hiScoreFileName), "6");
+    for (int n = 1; n <= morva::game::DamagedCopies::copiesKept; ++n)
+        EXPECT_EQ (contentOf (copies.getCopy (GameSaveFiles::hiScoreFileName, n)), damages[damages.size() - (size_t) n]) << n;
+    EXPECT_FALSE (copies.getCopy (GameSaveFiles::hiScoreFileName, morva::game::DamagedCopies::copiesKept + 1).exists());
+    EXPECT_EQ (folder.getChildFile (morva::game::DamagedCopies::folderName).getNumberOfChildFiles (juce::File::findFilesAndDirectories),
+               morva::game::DamagedCopies::copiesKept);
+    EXPECT_EQ (olderCopy.loadFileAsString(), "kept by an older build");
 }
