@@ -31,7 +31,33 @@ def write_if_changed(path, text):
         f.write(text)
 
 
-def run_generator(name, description, read, write_cpp, errors):
+class TableError(Exception):
+    """A table file the build cannot take; the message names the line."""
+
+
+def read_numbered_rows(path, row_count):
+    """The cells after the row number of each data line of a tab-separated table whose rows are
+    numbered 0..row_count-1 in order; lines starting with "#" and empty lines are skipped, and a
+    text holding a control character is refused."""
+    rows = []
+    with open(path, encoding="utf-8", newline="") as f:
+        text = f.read()
+    for number, line in enumerate(text.split("\n"), start=1):
+        line = line.rstrip("\r")
+        if not line or line.startswith("#"):
+            continue
+        cells = line.split("\t")
+        if cells[0] != str(len(rows)):
+            raise TableError("line %d: row %r where row %d is due" % (number, cells[0], len(rows)))
+        if any(ord(c) < 0x20 or ord(c) == 0x7f for cell in cells[1:] for c in cell):
+            raise TableError("line %d: a control character in a text" % number)
+        rows.append((number, cells[1:]))
+    if len(rows) != row_count:
+        raise TableError("%d rows, %d expected" % (len(rows), row_count))
+    return rows
+
+
+def run_generator(name, description, read, write_cpp, errors=()):
     """The command line of a generator that reads one text file (--strings) and writes one C++
     source (--out); a file it cannot read is reported with its path, and the exit status is 1."""
     parser = argparse.ArgumentParser(description=description)
@@ -40,7 +66,7 @@ def run_generator(name, description, read, write_cpp, errors):
     args = parser.parse_args()
     try:
         write_cpp(read(args.strings), args.out)
-    except errors + (UnicodeDecodeError,) as error:
+    except errors + (TableError, UnicodeDecodeError) as error:
         print("%s: %s: %s" % (name, args.strings, error), file=sys.stderr)
         return 1
     return 0

@@ -10,34 +10,18 @@ malformed file stops the build with the line named.
 
 import sys
 
-from cpp_source import cpp_literal, run_generator, write_if_changed
+from cpp_source import TableError, cpp_literal, read_numbered_rows, run_generator, write_if_changed
 
 ROWS = 5
-
-
-class TableError(Exception):
-    pass
 
 
 def read_lines(path):
     """The texts by row, checked."""
     rows = []
-    with open(path, encoding="utf-8", newline="") as f:
-        text = f.read()
-    for number, line in enumerate(text.split("\n"), start=1):
-        line = line.rstrip("\r")
-        if not line or line.startswith("#"):
-            continue
-        cells = line.split("\t")
-        if len(cells) != 2 or not cells[1]:
+    for number, cells in read_numbered_rows(path, ROWS):
+        if len(cells) != 1 or not cells[0]:
             raise TableError("line %d: a row number and one text expected" % number)
-        if cells[0] != str(len(rows)):
-            raise TableError("line %d: row %r where row %d is due" % (number, cells[0], len(rows)))
-        if any(ord(c) < 0x20 or ord(c) == 0x7f for c in cells[1]):
-            raise TableError("line %d: a control character in the text" % number)
-        rows.append(cells[1])
-    if len(rows) != ROWS:
-        raise TableError("%d rows, %d expected" % (len(rows), ROWS))
+        rows.append(cells[0])
     return rows
 
 
@@ -57,7 +41,7 @@ def write_cpp(rows, out_path):
 
 
 def main():
-    return run_generator("make_heroine_lines", __doc__.splitlines()[0], read_lines, write_cpp, (TableError,))
+    return run_generator("make_heroine_lines", __doc__.splitlines()[0], read_lines, write_cpp)
 
 
 if __name__ == "__main__":

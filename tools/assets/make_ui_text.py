@@ -11,37 +11,19 @@ starting with "#" and empty lines are skipped; missing trailing cells are empty 
 
 import sys
 
-from cpp_source import cpp_literal, run_generator, write_if_changed
+from cpp_source import TableError, cpp_literal, read_numbered_rows, run_generator, write_if_changed
 
 ROWS = 52
 LANGUAGES = 5
 
 
-class TableError(Exception):
-    pass
-
-
 def read_table(path):
     """[row][language] -> text, checked."""
     rows = []
-    with open(path, encoding="utf-8", newline="") as f:
-        text = f.read()
-    for number, line in enumerate(text.split("\n"), start=1):
-        line = line.rstrip("\r")
-        if not line or line.startswith("#"):
-            continue
-        cells = line.split("\t")
-        if len(cells) > LANGUAGES + 1:
-            raise TableError("line %d: %d cells, at most %d" % (number, len(cells), LANGUAGES + 1))
-        if cells[0] != str(len(rows)):
-            raise TableError("line %d: row %r where row %d is due" % (number, cells[0], len(rows)))
-        texts = cells[1:] + [""] * (LANGUAGES + 1 - len(cells))
-        for text in texts:
-            if any(ord(c) < 0x20 or ord(c) == 0x7f for c in text):
-                raise TableError("line %d: a control character in a text" % number)
-        rows.append(texts)
-    if len(rows) != ROWS:
-        raise TableError("%d rows, %d expected" % (len(rows), ROWS))
+    for number, cells in read_numbered_rows(path, ROWS):
+        if len(cells) > LANGUAGES:
+            raise TableError("line %d: %d cells, at most %d" % (number, len(cells) + 1, LANGUAGES + 1))
+        rows.append(cells + [""] * (LANGUAGES - len(cells)))
     return rows
 
 
@@ -61,7 +43,7 @@ def write_cpp(rows, out_path):
 
 
 def main():
-    return run_generator("make_ui_text", __doc__.splitlines()[0], read_table, write_cpp, (TableError,))
+    return run_generator("make_ui_text", __doc__.splitlines()[0], read_table, write_cpp)
 
 
 if __name__ == "__main__":
