@@ -107,6 +107,16 @@ juce::Slider::SliderLayout LookAndFeelRack::getSliderLayout (juce::Slider& slide
     return layout;
 }
 
+float LookAndFeelRack::faderCapVisibility (const juce::Slider& slider)
+{
+    const auto range = slider.getRange();
+    const double proportion = range.getLength() > 0.0 ? (slider.getValue() - range.getStart()) / range.getLength() : 0.0;
+    // The cap fades out as the value rises from 35 % to 90 % of the range; the last hundredth
+    // of it would not show, so from there on none is drawn.
+    const float visibility = 1.0f - juce::jlimit (0.0f, 1.0f, (float) ((proportion - 0.35) / 0.55));
+    return visibility > 0.01f ? visibility : 0.0f;
+}
+
 void LookAndFeelRack::drawLinearSlider (juce::Graphics& g, int, int, int, int,
                                         float sliderPos, float, float, juce::Slider::SliderStyle,
                                         juce::Slider& slider)
@@ -138,12 +148,8 @@ void LookAndFeelRack::drawLinearSlider (juce::Graphics& g, int, int, int, int,
     const float tx = sliderPos < (float) x + 10.0f ? (float) x + 10.0f
                                                     : juce::jmin (sliderPos, (float) (x + width) - 10.0f);
 
-    const auto range = slider.getRange();
-    const double proportion = range.getLength() > 0.0 ? (slider.getValue() - range.getStart()) / range.getLength() : 0.0;
-    const float visibility = 1.0f - juce::jlimit (0.0f, 1.0f, (float) ((proportion - 0.35) / 0.55));
-
-    // The cap fades out as the value rises from 35 % to 90 % of the range.
-    if (visibility <= 0.01f)
+    const float visibility = faderCapVisibility (slider);
+    if (visibility <= 0.0f)
         return;
 
     const juce::Rectangle<float> cap (tx - faderCapWidth / 2.0f, base - 13.0f, faderCapWidth, 26.0f);

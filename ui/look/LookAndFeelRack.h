@@ -38,6 +38,10 @@ public:
     /** The fader's cap is this wide, centred on the slider's position of its value. */
     static constexpr float faderCapWidth = 20.0f;
 
+    /** How opaque the fader's cap is drawn at the slider's value: fully up to 35 % of the range,
+        fading out towards 90 %; 0 where no cap is drawn at all. */
+    static float faderCapVisibility (const juce::Slider&);
+
     juce::Slider::SliderLayout getSliderLayout (juce::Slider&) override;
     void drawLinearSlider (juce::Graphics&, int x, int y, int width, int height,
                            float sliderPos, float minSliderPos, float maxSliderPos,
