@@ -11,7 +11,10 @@
 
     A horizontal fader's values run along its drawn scale, not along its whole box: the
     slider's position of a value, where it takes a press and where the cap is drawn, is that
-    value's mark on the scale.
+    value's mark on the scale. What a press does there is the slider's: RackFader, which every
+    fader of the editor is, holds its cap when the press is on the drawn cap and takes the value
+    under the pointer anywhere else; a plain juce::Slider drawn by this look jumps to the
+    pointer wherever it is pressed.
 */
 class LookAndFeelRack : public juce::LookAndFeel_V4
 {
