@@ -4,7 +4,9 @@
 // (linking them as well would put a second copy of the script engine into the process).
 #include <webkit2/webkit2.h>
 
+#include <cstdio>
 #include <dlfcn.h>
+#include <iterator>
 #include <string_view>
 
 namespace morva
@@ -12,9 +14,15 @@ namespace morva
 namespace
 {
 /** WebKit's identifiers of the features that reach other hosts ahead of any request: the
-    connection opened on activating a link and by <link rel=preconnect>, <link rel=prefetch>,
-    and the host look-ups of <link rel=dns-prefetch>. */
-constexpr std::string_view featuresTurnedOff[] = { "LinkPreconnect", "LinkPrefetch", "LinkDNSPrefetch" };
+    connection opened on activating a link and by <link rel=preconnect>, and <link rel=prefetch>. */
+constexpr std::string_view featuresTurnedOff[] = { "LinkPreconnect", "LinkPrefetch" };
+
+/** The child's standard error is the only place a failure here can show: the page still
+    loads, but a link clicked in it would connect ahead again. */
+void report (const char* what)
+{
+    std::fprintf (stderr, "web child: %s; links may connect ahead of the browser's refusal\n", what);
+}
 
 /** A library the framework has loaded already, by the name it loaded it by; nullptr if not. */
 void* loadedLibrary (std::initializer_list<const char*> names)
@@ -62,19 +70,25 @@ public:
         return found;
     }
 
-    void turnOffFeatures (WebKitWebView* view) const
+    /** How many of featuresTurnedOff this engine has, each now turned off. */
+    size_t turnOffFeatures (WebKitWebView* view) const
     {
         auto* settings = viewSettings (view);
         auto* features = allFeatures();
+        size_t turnedOff = 0;
         for (gsize i = 0; i < featureCount (features); ++i)
         {
             auto* feature = featureAt (features, i);
             const std::string_view name (featureName (feature));
             for (const auto off : featuresTurnedOff)
                 if (name == off)
+                {
                     setFeature (settings, feature, FALSE);
+                    ++turnedOff;
+                }
         }
         releaseFeatures (features);
+        return turnedOff;
     }
 
 private:
@@ -119,9 +133,12 @@ private:
 gboolean onFirstPass (gpointer)
 {
     Engine engine;
-    if (engine.load())
-        if (auto* view = engine.findWebView())
-            engine.turnOffFeatures (view);
+    if (! engine.load())
+        report ("the web engine's functions were not found");
+    else if (auto* view = engine.findWebView(); view == nullptr)
+        report ("no web view was found");
+    else if (engine.turnOffFeatures (view) != std::size (featuresTurnedOff))
+        report ("the engine lacks a feature to turn off");
     return G_SOURCE_REMOVE;
 }
 } // namespace

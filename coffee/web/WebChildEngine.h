@@ -20,8 +20,8 @@
 namespace morva
 {
 /** In the web view's child, before the engine starts: once the child's main loop runs, the web
-    view's link preconnection, link prefetching and DNS prefetching are turned off. Uses the
-    engine's libraries through the names the framework loads them by; does nothing where they
-    or these features are missing. */
+    view's link preconnection and link prefetching are turned off. Uses the engine's libraries
+    through the names the framework loads them by; where they, the view or these features are
+    missing it changes nothing and says so on standard error. */
 void turnOffEngineConnectionsAhead();
 } // namespace morva

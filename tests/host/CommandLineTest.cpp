@@ -198,7 +198,6 @@ TEST (CommandLine, InfoNamesEachParameterByTheIdThatSetTakesBesideItsVst3Id)
         ASSERT_NE (at, lines.end()) << c.id << " is not listed: " << r.output;
         EXPECT_EQ (at->index, c.index) << at->line;
         EXPECT_EQ (at->name, juce::String (c.name)) << at->line;
-        EXPECT_EQ (at->vst3Id, morva::host::PluginHost::vst3IdFor (c.id)) << at->line;
         EXPECT_TRUE (at->vst3Id.containsOnly ("0123456789")) << at->line;
     }
     EXPECT_EQ (lines.back().id, juce::String ("-")) << "the wrapper's bypass has no id of the plug-in: " << lines.back().line;

@@ -1,6 +1,8 @@
 #include "DrawnFader.h"
 #include "WidgetStrip.h"
 
+#include "ui/look/RackFader.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -91,7 +93,7 @@ TEST_F (LookAndFeelRackTest, EveryFaderItDrawsPlacesItsValuesOnTheDrawnScale)
 {
     // The scale and the cap found by their pixels; the slider's own position of each value (where
     // it puts a press, a drag and the value under the pointer) on the value's mark of the scale.
-    // Over the plate the rack puts its fader on.
+    // The rack's fader in boxes of a few sizes and both linear styles, over the plate the rack puts it on.
     const auto ground = ThemePalette::plateFace;
     struct Case
     {
@@ -108,7 +110,8 @@ TEST_F (LookAndFeelRackTest, EveryFaderItDrawsPlacesItsValuesOnTheDrawnScale)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (std::string (c.name) + " " + std::to_string (c.width) + " x " + std::to_string (c.height));
-        juce::Slider fader (c.style, juce::Slider::NoTextBox);
+        RackFader fader;
+        fader.setSliderStyle (c.style);
         fader.setLookAndFeel (&look);
         fader.setRange (0.0, 100.0, 0.1);
         fader.setBounds (0, 0, c.width, c.height);

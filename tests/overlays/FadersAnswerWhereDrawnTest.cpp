@@ -2,13 +2,15 @@
 // the editor by their pixels; at each value the cap sits on its value's mark, a press on the cap
 // (on its centre or beside it) leaves the value and tells the host nothing, a small drag moves
 // the value by what the drawn scale says those pixels are, from where the cap is shown, and a
-// press on the scale beside the cap sets the value the scale shows under the pointer.
+// press on the scale beside the cap sets the value the scale shows under the pointer. High in
+// the range, where the cap has faded out, a press just beside the value's mark does too.
 
 #include "OverlayFixture.h"
 
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 using morva::test::DrawnScale;
 using morva::test::OverlayTest;
@@ -98,7 +100,7 @@ TEST_F (FaderTest, EveryFaderAnswersWhereItsCapIsDrawnAtEachValue)
         ASSERT_TRUE (lowest.has_value()) << "no cap found at the bottom of the range";
         const float capY = lowest->middleY();
 
-        for (const int percent : { 0, 25, 50, 75, 100 })
+        for (const int percent : { 0, 25, 50, 75, 95, 100 })
         {
             SCOPED_TRACE (name + " at " + std::to_string (percent) + " %");
             const double p = percent / 100.0;
@@ -145,12 +147,17 @@ TEST_F (FaderTest, EveryFaderAnswersWhereItsCapIsDrawnAtEachValue)
                 << "a 5 px drag moved by " << (proportionOf (*fader) - p) * scale->length() << " px of the scale";
             show (*fader, p);
 
-            // A press on the scale 30 px beside the cap takes the value the scale shows there.
-            const float beside = x + 30.0f * inward;
-            press (beside, capY);
-            EXPECT_NEAR (proportionOf (*fader), scale->proportionAt (beside), near (*scale))
-                << "a press beside the cap set " << proportionOf (*fader) * 100.0 << " % of the range";
-            show (*fader, p);
+            // A press on the scale beside the cap takes the value the scale shows there; where
+            // no cap is drawn, so does a press right beside the value's mark.
+            const auto besides = cap.has_value() ? std::vector<float> { 30.0f } : std::vector<float> { 7.0f, 30.0f };
+            for (const float by : besides)
+            {
+                const float beside = x + by * inward;
+                press (beside, capY);
+                EXPECT_NEAR (proportionOf (*fader), scale->proportionAt (beside), near (*scale))
+                    << "a press " << by << " px beside the value set " << proportionOf (*fader) * 100.0 << " % of the range";
+                show (*fader, p);
+            }
         }
     }
 }

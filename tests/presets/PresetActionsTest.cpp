@@ -108,7 +108,7 @@ TEST_F (PresetActionsTest, EachKindOfItemDoesItsOwnWork)
         { "the folder command with a name the menu does not list shows that name", 901, 0, nullptr, nullptr, nullptr, false, 0, { "Before" }, 1 },
         { "the full reset", 1, 1, "MORVA Full Reset", nullptr, "", true },
         { "the folder command after the reset rests on the reset", 901, 0, nullptr, nullptr, nullptr, false, 0, { "#1" }, 1, "MORVA Full Reset" },
-        { "the folder command with no name in the state rests on the program's item", 901, 0, nullptr, nullptr, nullptr, false, 0, { "#1" }, 1, "" },
+        { "the folder command with no name in the state leaves the box blank", 901, 0, nullptr, nullptr, nullptr, false, 0, { "#0" }, 1, "" },
         { "no item", 0, 0, nullptr, nullptr, nullptr, false },
         { "an id between the ranges", 950, 0, nullptr, nullptr, nullptr, false },
         { "a negative id", -1, 0, nullptr, nullptr, nullptr, false },

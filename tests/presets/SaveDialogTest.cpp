@@ -279,6 +279,35 @@ TEST_F (SaveDialogTest, AfterAReopenedProjectTheBoxGoesOnNamingItsPresetWhenASav
     EXPECT_EQ (opener.waitForCall(), "1|" + dataFolder().getFullPathName()) << "the folder command opened the folder";
 }
 
+TEST_F (SaveDialogTest, AReopenedProjectThatNamesNoPresetLeavesTheBoxBlankThroughACancelledSave)
+{
+    // A project whose state names no preset (saved before the state kept one, or its name lost):
+    // the box claims no preset, not the full reset whose values the project may not hold.
+    juce::MemoryBlock project;
+    processor->getStateInformation (project);
+    auto xml = juce::AudioProcessor::getXmlFromBinary (project.getData(), (int) project.getSize());
+    ASSERT_NE (xml, nullptr);
+    ASSERT_TRUE (xml->hasAttribute ("presetName"));
+    xml->removeAttribute ("presetName");
+    juce::AudioProcessor::copyXmlToBinary (*xml, project);
+
+    closeEditor();
+    processor = std::make_unique<MORVAProcessor>();
+    processor->setStateInformation (project.getData(), (int) project.getSize());
+    ASSERT_EQ (stateProperty ("presetName"), juce::String());
+    openEditor();
+    tick();
+    EXPECT_EQ (box().getText(), juce::String());
+    EXPECT_EQ (box().getSelectedId(), 0);
+
+    auto* dialog = openDialogAndType ("Never");
+    ASSERT_NE (dialog, nullptr);
+    press (*dialog, juce::KeyPress::escapeKey);
+    tick();
+    EXPECT_EQ (box().getText(), juce::String());
+    EXPECT_EQ (box().getSelectedId(), 0);
+}
+
 TEST_F (SaveDialogTest, ClosingTheEditorUnderTheDialogOrTheQuestionSavesNothing)
 {
     write (userFolder().getChildFile ("Kept.morvapreset"), "old");

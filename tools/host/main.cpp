@@ -2,11 +2,13 @@
 
 #include "AudioFiles.h"
 #include "LoudnessReport.h"
-#include "OwnParameterIds.h"
 #include "PluginHost.h"
 #include "Vst3ClassList.h"
 
+#include "../../engine/ParameterIds.h"
+
 #include <iostream>
+#include <map>
 
 namespace
 {
@@ -119,6 +121,20 @@ void applySets (PluginHost& host, const Options& o)
 
 juce::String yesNo (bool b) { return b ? "yes" : "no"; }
 
+/** The plug-in's own id of each parameter the host holds, found as --set finds it: a VST3 host
+    sees only the number the wrapper makes of the id. The wrapper's bypass has none. */
+std::map<const juce::AudioProcessorParameter*, juce::String> ownIdsOf (const PluginHost& host)
+{
+    std::map<const juce::AudioProcessorParameter*, juce::String> ids;
+    for (const auto id : morva::parameterIds)
+    {
+        const juce::String own (id.data(), id.size());
+        if (const auto* p = host.findParameter (own))
+            ids.emplace (p, own);
+    }
+    return ids;
+}
+
 int runInfo (const Options& o)
 {
     morva::host::Vst3FactoryInfo factory;
@@ -149,12 +165,13 @@ int runInfo (const Options& o)
 
     // The plug-in's own id first: it is what --set takes; a host stores the VST3 id.
     const auto params = p.getParameters();
+    const auto ownIds = ownIdsOf (*host);
     std::cout << "parameters: " << params.size() << " (index, id for --set, VST3 id, name, default, unit, automation)\n";
     for (auto* param : params)
     {
         auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (param);
-        const auto ownId = morva::host::ownParameterId (*param);
-        std::cout << "  " << param->getParameterIndex() << "\t" << (ownId.isNotEmpty() ? ownId : juce::String ("-"))
+        const auto own = ownIds.find (param);
+        std::cout << "  " << param->getParameterIndex() << "\t" << (own != ownIds.end() ? own->second : juce::String ("-"))
                   << "\t" << (hosted != nullptr ? hosted->getParameterID() : juce::String())
                   << "\t" << param->getName (128) << "\t" << param->getText (param->getDefaultValue(), 128)
                   << "\t" << param->getLabel()

@@ -52,7 +52,7 @@ void PresetSelector::addBox()
     // name; the arrows select with notification.
     box.onPopupChoice = [this] (int id) { actions.choose (id); };
     box.onChange = [this] { actions.choose (box.getSelectedId()); };
-    box.setSelectedId (processor.getCurrentProgram() + 1, juce::dontSendNotification);
+    actions.showLoadedPreset();
     editor.addAndMakeVisible (box);
 }
 

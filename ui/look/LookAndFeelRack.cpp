@@ -21,8 +21,13 @@ bool hasId (const juce::Component& c, const char* id)
     return c.getComponentID() == id;
 }
 
-// The fader's scale leaves half a cap of its box free at either end.
-constexpr int scaleInset = (int) (LookAndFeelRack::faderCapWidth / 2.0f);
+// The fader's scale leaves half a cap of its box free at either end (less in a box too narrow
+// for that). Where the values run, where the marks are drawn and where the cap stops.
+juce::Rectangle<int> faderScaleIn (juce::Rectangle<int> box)
+{
+    constexpr int scaleInset = (int) (LookAndFeelRack::faderCapWidth / 2.0f);
+    return box.reduced (juce::jlimit (0, scaleInset, (box.getWidth() - 1) / 2), 0);
+}
 } // namespace
 
 LookAndFeelRack::LookAndFeelRack()
@@ -103,8 +108,18 @@ juce::Slider::SliderLayout LookAndFeelRack::getSliderLayout (juce::Slider& slide
     // The slider places its values, takes its presses and says where its cap is over this span:
     // for a horizontal fader, the scale drawn below, so that all of them agree with the picture.
     if (slider.isHorizontal())
-        layout.sliderBounds.reduce (juce::jlimit (0, scaleInset, (layout.sliderBounds.getWidth() - 1) / 2), 0);
+        layout.sliderBounds = faderScaleIn (layout.sliderBounds);
     return layout;
+}
+
+float LookAndFeelRack::faderCapVisibility (const juce::Slider& slider)
+{
+    const auto range = slider.getRange();
+    const double proportion = range.getLength() > 0.0 ? (slider.getValue() - range.getStart()) / range.getLength() : 0.0;
+    // The cap fades out as the value rises from 35 % to 90 % of the range; the last hundredth
+    // of it would not show, so from there on none is drawn.
+    const float visibility = 1.0f - juce::jlimit (0.0f, 1.0f, (float) ((proportion - 0.35) / 0.55));
+    return visibility > 0.01f ? visibility : 0.0f;
 }
 
 void LookAndFeelRack::drawLinearSlider (juce::Graphics& g, int, int, int, int,
@@ -116,6 +131,7 @@ void LookAndFeelRack::drawLinearSlider (juce::Graphics& g, int, int, int, int,
     const auto box = LookAndFeel_V4::getSliderLayout (slider).sliderBounds;
     const int x = box.getX(), y = box.getY(), width = box.getWidth(), height = box.getHeight();
     const float base = (float) (y + height - 16);
+    const auto scale = faderScaleIn (box).toFloat();
 
     g.setFont (sansFont (7.5f));
     const auto scaleInk = ThemePalette::plateInk.withAlpha ((juce::uint8) 230);
@@ -123,7 +139,7 @@ void LookAndFeelRack::drawLinearSlider (juce::Graphics& g, int, int, int, int,
 
     for (int i = 0; i <= 10; ++i)
     {
-        const float xi = (float) x + 10.0f + (float) (width - 20) * (float) i / 10.0f;
+        const float xi = scale.getX() + scale.getWidth() * (float) i / 10.0f;
         g.drawLine (xi, base - 19.0f, xi, base - 12.0f, 1.0f);
         g.drawText (juce::String (i * 10), juce::Rectangle<int> ((int) xi - 11, (int) (base - 30.0f), 22, 10),
                     juce::Justification::centred, true);
@@ -135,15 +151,10 @@ void LookAndFeelRack::drawLinearSlider (juce::Graphics& g, int, int, int, int,
     g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 0x88));
     g.drawRoundedRectangle (track, 2.0f, 1.0f);
 
-    const float tx = sliderPos < (float) x + 10.0f ? (float) x + 10.0f
-                                                    : juce::jmin (sliderPos, (float) (x + width) - 10.0f);
+    const float tx = juce::jlimit (scale.getX(), scale.getRight(), sliderPos);
 
-    const auto range = slider.getRange();
-    const double proportion = range.getLength() > 0.0 ? (slider.getValue() - range.getStart()) / range.getLength() : 0.0;
-    const float visibility = 1.0f - juce::jlimit (0.0f, 1.0f, (float) ((proportion - 0.35) / 0.55));
-
-    // The cap fades out as the value rises from 35 % to 90 % of the range.
-    if (visibility <= 0.01f)
+    const float visibility = faderCapVisibility (slider);
+    if (visibility <= 0.0f)
         return;
 
     const juce::Rectangle<float> cap (tx - faderCapWidth / 2.0f, base - 13.0f, faderCapWidth, 26.0f);

@@ -11,7 +11,10 @@
 
     A horizontal fader's values run along its drawn scale, not along its whole box: the
     slider's position of a value, where it takes a press and where the cap is drawn, is that
-    value's mark on the scale.
+    value's mark on the scale. What a press does there is the slider's: RackFader, which every
+    fader of the editor is, holds its cap when the press is on the drawn cap and takes the value
+    under the pointer anywhere else; a plain juce::Slider drawn by this look jumps to the
+    pointer wherever it is pressed.
 */
 class LookAndFeelRack : public juce::LookAndFeel_V4
 {
@@ -37,6 +40,10 @@ public:
 
     /** The fader's cap is this wide, centred on the slider's position of its value. */
     static constexpr float faderCapWidth = 20.0f;
+
+    /** How opaque the fader's cap is drawn at the slider's value: fully up to 35 % of the range,
+        fading out towards 90 %; 0 where no cap is drawn at all. */
+    static float faderCapVisibility (const juce::Slider&);
 
     juce::Slider::SliderLayout getSliderLayout (juce::Slider&) override;
     void drawLinearSlider (juce::Graphics&, int x, int y, int width, int height,

@@ -40,10 +40,11 @@ void PresetActions::refreshMenu()
 void PresetActions::showLoadedPreset()
 {
     // The state's name, not a flag of this session: a project reopened with a preset in it
-    // goes on naming that preset.
+    // goes on naming that preset, and a state that names none leaves the box blank rather
+    // than claiming the full reset it may not hold.
     const auto name = processor.parameters.state.getProperty ("presetName").toString();
     if (name.isEmpty())
-        showItem (processor.getCurrentProgram() + 1);
+        showItem (0);
     else if (const int id = menu.idForPresetName (name); id != 0)
         showItem (id);
     else if (onShowName)
