@@ -149,7 +149,7 @@ TEST_F (SaveFiles, Stars)
         { "256 digits, no mark: the old scale", stars ("32", 255, "3"), StarsForm::legacy, 2, 1, 2 },
         { "cut short: read as it stands", stars ("32", 100), StarsForm::other, 3, 2, 0 },
         { "a letter in the mark's place", stars ("32", 256, "X"), StarsForm::other, 3, 2, 0 },
-        { "7 and a letter are 3, a blank is 0", stars ("7a ", 256, "M"), StarsForm::current, 3, 3, 0 },
+        { "7 and a letter are no count: none, and the places after them are read", stars ("7a ", 255, "2M"), StarsForm::current, 0, 0, 2 },
         { "CR LF after the mark", stars ("2", 256, "M\r\n"), StarsForm::current, 2, 0, 0 },
     };
     for (const auto& c : cases)
@@ -446,12 +446,18 @@ void putBytes (const juce::File& file, const std::string& bytes)
         file.replaceWithData (bytes.data(), bytes.size());
 }
 
-/** One byte in the middle with its top bit flipped: where it was ASCII it is no text any more. */
-std::string flipMiddleByte (std::string bytes)
+/** The bits of mask flipped in the byte at. */
+std::string flipBits (std::string bytes, size_t at, unsigned char mask)
 {
-    auto& b = bytes[bytes.size() / 2];
-    b = (char) ((unsigned char) b ^ 0x80);
+    auto& b = bytes[at];
+    b = (char) ((unsigned char) b ^ mask);
     return bytes;
+}
+
+/** One byte in the middle with its top bit flipped: where it was ASCII it is no text any more. */
+std::string flipMiddleByte (const std::string& bytes)
+{
+    return flipBits (bytes, bytes.size() / 2, 0x80);
 }
 
 morva::game::DamagedCopies copiesIn (const juce::File& folder)
@@ -795,6 +801,12 @@ TEST_F (DamagedSaveFiles, WhatTheGameTakesFromADamagedFileWhatItWritesAndTheCopi
           "1:3, 2:2, 3:2, 128:1, 130:3, 256:3", (stars ("322", 127, "103") + stars ("", 125, "3M")).toStdString() },
         { "one byte flipped in the middle: stars of lap 2", GameSaveFiles::stars2FileName, flipMiddleByte (earnedBytes (GameSaveFiles::stars2FileName)),
           "257:1, 258:2, 259:3, 384:3, 386:1, 512:2", (stars ("123", 127, "301") + stars ("", 125, "2M")).toStdString() },
+        { "a low bit flipped in the middle: a star place 2 that reads r is no 3", GameSaveFiles::starsFileName,
+          flipBits (earnedBytes (GameSaveFiles::starsFileName), 128, 0x40),
+          "1:3, 2:2, 3:2, 128:1, 130:3, 256:3", (stars ("322", 127, "103") + stars ("", 125, "3M")).toStdString() },
+        { "a low bit flipped: a star place 1 that reads 9 is no 3", GameSaveFiles::stars2FileName,
+          flipBits (earnedBytes (GameSaveFiles::stars2FileName), 129, 0x08),
+          "257:1, 258:2, 259:3, 384:3, 385:2, 512:2", (stars ("123", 127, "320") + stars ("", 125, "2M")).toStdString() },
         { "one byte flipped in the middle: crown (only its presence counts)", GameSaveFiles::crownFileName, flipMiddleByte ("1"),
           "crown", "\xb1" },
         { "one byte flipped in the middle: story", GameSaveFiles::storyFileName, flipMiddleByte (earnedBytes (GameSaveFiles::storyFileName)),
