@@ -118,7 +118,9 @@ private:
     };
 
     /** A line file's lines; with nothing there no lines and intact. */
-    OnDisk<savefile::FileLines> readLines (const char* name, bool lastLineNeedsEnd) const;
+    static OnDisk<savefile::FileLines> readLines (const juce::File& path, bool lastLineNeedsEnd);
+    /** The best score in a hi-score file wherever it lies: the one reader of that file. */
+    static OnDisk<std::int64_t> hiScoreIn (const juce::File& path);
     OnDisk<std::int64_t> hiScoreOnDisk() const;
     OnDisk<savefile::RankRecord> rankOnDisk() const;
     OnDisk<savefile::StoryProgress> storyProgressOnDisk() const;
