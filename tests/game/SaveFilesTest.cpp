@@ -576,7 +576,11 @@ std::string damaged (Damage damage, const std::string& text)
 /** File permissions as a user without root's rights sees them, on this thread while it lives:
     root opens any file whatever its mode, so a file that cannot be opened needs another user.
     Only the thread's file-system user changes (setfsuid); the folder is opened to it so that
-    the game can still write there. Nothing changes for a user who is not root. */
+    the game can still write there. Nothing changes for a user who is not root.
+
+    That user reaches the folder only through its parents: where one of them shuts it out
+    (a temporary folder under root's home), every file there fails to open, not only the one
+    meant to, and the user is given up again. */
 class AsAnotherUserWhenRoot
 {
 public:
@@ -585,8 +589,17 @@ public:
         if (::geteuid() != 0)
             return;
         ::chmod (folder.getFullPathName().toRawUTF8(), 0777);
+        const auto probe = folder.getChildFile ("other_user_probe.txt");
+        reached = probe.replaceWithText ("probe") && ::chmod (probe.getFullPathName().toRawUTF8(), 0644) == 0;
         ::syscall (SYS_setfsuid, nobody);
         changed = ::syscall (SYS_setfsuid, -1) == nobody; // -1 changes nothing and tells the current one
+        reached = reached && juce::FileInputStream (probe).openedOk();
+        if (changed && ! reached)
+        {
+            ::syscall (SYS_setfsuid, 0);
+            changed = false;
+        }
+        probe.deleteFile();
     }
     ~AsAnotherUserWhenRoot()
     {
@@ -594,9 +607,13 @@ public:
             ::syscall (SYS_setfsuid, 0);
     }
 
-private:
+    /** False when root and the other user could not open a fresh 0644 file in the folder. */
+    bool reachesFolder() const noexcept { return reached; }
+
     static constexpr long nobody = 65534;
-    bool changed = false;
+
+private:
+    bool changed = false, reached = true;
 };
 
 class DamagedSaveFiles : public SaveFiles
@@ -724,6 +741,9 @@ TEST_F (DamagedSaveFiles, AFileNotReadWholeIsSetAsideAndTheGameKeepsWhatCouldBeR
             if (c.damage == Damage::unopenable)
             {
                 otherUser.emplace (folder);
+                if (! otherUser->reachesFolder())
+                    GTEST_SKIP() << "user " << AsAnotherUserWhenRoot::nobody << " cannot open a fresh 0644 file in " << folder.getFullPathName()
+                                 << " (most likely a parent folder it may not pass through): set TMPDIR to a folder it can reach";
                 if (juce::FileInputStream (folder.getChildFile (GameSaveFiles::timesFileName)).openedOk())
                     GTEST_SKIP() << "no file can be made that this process cannot open (root without the right to change its file-system user)";
             }
