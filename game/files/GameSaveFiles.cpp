@@ -47,9 +47,9 @@ GameSaveFiles::FileText GameSaveFiles::readFile (const juce::File& file)
 }
 
 //==============================================================================
-GameSaveFiles::OnDisk<FileLines> GameSaveFiles::readLines (const char* name, bool lastLineNeedsEnd) const
+GameSaveFiles::OnDisk<FileLines> GameSaveFiles::readLines (const juce::File& path, bool lastLineNeedsEnd)
 {
-    const auto file = readFile (getFile (name));
+    const auto file = readFile (path);
     // Where the bound cut the file, its last line read is cut too, even in a file of one value.
     const bool cut = file.state == FileText::State::partial;
     auto lines = splitFileLines (file.bytes.getData(), file.bytes.getSize(), lastLineNeedsEnd || cut);
@@ -67,24 +67,29 @@ bool noneSkipped (const Read<Record>& read, bool readWhole)
 }
 } // namespace
 
-GameSaveFiles::OnDisk<std::int64_t> GameSaveFiles::hiScoreOnDisk() const
+GameSaveFiles::OnDisk<std::int64_t> GameSaveFiles::hiScoreIn (const juce::File& path)
 {
     // One value without a line end: a last line without one is whole here.
-    const auto file = readLines (hiScoreFileName, false);
+    const auto file = readLines (path, false);
     const auto read = parseHiScore (file.record);
     return { read.record, noneSkipped (read, file.intact) };
 }
 
+GameSaveFiles::OnDisk<std::int64_t> GameSaveFiles::hiScoreOnDisk() const
+{
+    return hiScoreIn (getFile (hiScoreFileName));
+}
+
 GameSaveFiles::OnDisk<RankRecord> GameSaveFiles::rankOnDisk() const
 {
-    const auto file = readLines (rankFileName, true);
+    const auto file = readLines (getFile (rankFileName), true);
     auto read = parseRank (file.record);
     return { std::move (read.record), noneSkipped (read, file.intact) };
 }
 
 GameSaveFiles::OnDisk<StoryProgress> GameSaveFiles::storyProgressOnDisk() const
 {
-    const auto file = readLines (storyFileName, true);
+    const auto file = readLines (getFile (storyFileName), true);
     auto read = parseStoryProgress (file.record);
     return { std::move (read.record), noneSkipped (read, file.intact) };
 }
@@ -102,14 +107,14 @@ GameSaveFiles::OnDisk<StarsText> GameSaveFiles::starsOnDisk (int lap) const
 
 GameSaveFiles::OnDisk<BestTimes> GameSaveFiles::bestTimesOnDisk() const
 {
-    const auto file = readLines (timesFileName, true);
+    const auto file = readLines (getFile (timesFileName), true);
     const auto read = parseBestTimes (file.record);
     return { read.record, noneSkipped (read, file.intact) };
 }
 
 GameSaveFiles::OnDisk<VolumeLevels> GameSaveFiles::volumeOnDisk() const
 {
-    const auto file = readLines (volumeFileName, true);
+    const auto file = readLines (getFile (volumeFileName), true);
     const auto read = parseVolume (file.record);
     return { read.record, noneSkipped (read, file.intact) };
 }
@@ -124,7 +129,7 @@ GameSaveFiles::OnDisk<std::optional<Tallies>> GameSaveFiles::rescueOnDisk() cons
         const bool nothingThere = path == juce::File() || ! path.exists();
         return { std::nullopt, nothingThere };
     }
-    const auto file = readLines (rescueFileName, true);
+    const auto file = readLines (path, true);
     const auto read = parseRescue (file.record);
     return { read.record, noneSkipped (read, file.intact) };
 }
@@ -144,9 +149,7 @@ bool GameSaveFiles::write (const char* name, const juce::String& text, bool inta
 //==============================================================================
 std::int64_t GameSaveFiles::readHiScore (const juce::File& file)
 {
-    const auto read = readFile (file);
-    const bool cut = read.state == FileText::State::partial;
-    return parseHiScore (splitFileLines (read.bytes.getData(), read.bytes.getSize(), cut)).record;
+    return hiScoreIn (file).record;
 }
 
 std::int64_t GameSaveFiles::loadHiScore() const

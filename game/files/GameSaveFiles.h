@@ -15,7 +15,8 @@ namespace morva::game
     its first maxFileBytes, and line by line (SaveFileFormats.h): a line that is not text or
     not understood is skipped and the rest is still read; a last line without the line end the
     game writes was cut short and is not taken. The one-value files (best score, stars, crown)
-    have no line end and are read whole as before.
+    are written without a line end, so their value is taken without one (unless the bound cut
+    the file).
 
     A file from which anything was skipped, or that was not read whole (longer than the bound,
     a folder or other entry in its place, one that cannot be opened), may hold progress the
@@ -118,7 +119,9 @@ private:
     };
 
     /** A line file's lines; with nothing there no lines and intact. */
-    OnDisk<savefile::FileLines> readLines (const char* name, bool lastLineNeedsEnd) const;
+    static OnDisk<savefile::FileLines> readLines (const juce::File& path, bool lastLineNeedsEnd);
+    /** The best score in a hi-score file wherever it lies: the one reader of that file. */
+    static OnDisk<std::int64_t> hiScoreIn (const juce::File& path);
     OnDisk<std::int64_t> hiScoreOnDisk() const;
     OnDisk<savefile::RankRecord> rankOnDisk() const;
     OnDisk<savefile::StoryProgress> storyProgressOnDisk() const;

@@ -217,10 +217,12 @@ StarsText parseStars (const juce::String& text, bool migrateLegacy)
             result.skipped += std::min (starsPerFile, length) - i;
             break;
         }
-        if (c < '0' || c > '3')
+        // Anything else is no count the game wrote: a bit flipped in a "1" gives a "9", in a
+        // "2" an "r", and taking them for 3 would give stars never earned, which merging keeps.
+        if (c >= '0' && c <= '3')
+            result.stars[(size_t) i] = (std::int8_t) (c - '0');
+        else
             ++result.skipped;
-        if (c != unreadable)
-            result.stars[(size_t) i] = (std::int8_t) std::clamp ((int) c - (int) '0', 0, 3);
     }
 
     const bool allDigits = length == starsPerFile && text.containsOnly ("0123456789");

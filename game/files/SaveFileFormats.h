@@ -94,11 +94,12 @@ struct StarsText
     int skipped = 0;
 };
 
-/** The first 256 characters, each minus "0" and clamped to 0..3. A legacy file (exactly 256
-    digits, no mark) is on the old scale: 2 becomes 1 and 3 becomes 2. The second lap's file
-    is never legacy (migrateLegacy false). A place that could not be read (U+FFFD, see
-    decodeFileText) counts as 0; the places after it are read only when the mark stands where
-    the game writes it, which shows that each place still belongs to its stage. */
+/** The first 256 characters, each a digit 0..3 that is the stage's stars; any other character
+    is skipped and its stage has none. A legacy file (exactly 256 digits, no mark) is on the old
+    scale: 2 becomes 1 and 3 becomes 2. The second lap's file is never legacy (migrateLegacy
+    false). After a place that could not be read (U+FFFD, see decodeFileText) the places are
+    read only when the mark stands where the game writes it, which shows that each place still
+    belongs to its stage. */
 StarsText parseStars (const juce::String& text, bool migrateLegacy);
 /** 256 digits and "M", no line end. */
 juce::String formatStars (const LapStars& stars);

@@ -172,6 +172,7 @@ TEST (BimsyRender, TheCommandLineRefusesWhatCannotBeRendered)
         { { "--out", "a", "--phase", "4", "--popup", "" }, "--popup takes a text to show" },
         { { "--out", "a", "--popup", "GREAT!!" }, "give --phase 3..7" },
         { { "--out", "a", "--phase", "0", "--popup", "GREAT!!" }, "give --phase 3..7" },
+        { { "--out", "a", "--stage", "3", "--popup", "GREAT!!" }, "--stage starts at the stage intro; give --phase 3..7 instead" },
         { { "--out", "a", "--phase", "4", "--popup", "GREAT!!", "--at", "2" }, "a popup lives 1.6 s" },
         { { "--out", "a", "--pause-at", "2", "--at", "1" }, "the pause menu opens within the frames" },
         { { "--out", "a", "--tap", "1", "--at", "1,0.5" }, "taps come within the frames" },

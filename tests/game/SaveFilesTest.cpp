@@ -149,7 +149,7 @@ TEST_F (SaveFiles, Stars)
         { "256 digits, no mark: the old scale", stars ("32", 255, "3"), StarsForm::legacy, 2, 1, 2 },
         { "cut short: read as it stands", stars ("32", 100), StarsForm::other, 3, 2, 0 },
         { "a letter in the mark's place", stars ("32", 256, "X"), StarsForm::other, 3, 2, 0 },
-        { "7 and a letter are 3, a blank is 0", stars ("7a ", 256, "M"), StarsForm::current, 3, 3, 0 },
+        { "7 and a letter are no count: none, and the places after them are read", stars ("7a ", 255, "2M"), StarsForm::current, 0, 0, 2 },
         { "CR LF after the mark", stars ("2", 256, "M\r\n"), StarsForm::current, 2, 0, 0 },
     };
     for (const auto& c : cases)
@@ -446,12 +446,18 @@ void putBytes (const juce::File& file, const std::string& bytes)
         file.replaceWithData (bytes.data(), bytes.size());
 }
 
-/** One byte in the middle with its top bit flipped: where it was ASCII it is no text any more. */
-std::string flipMiddleByte (std::string bytes)
+/** The bits of mask flipped in the byte at. */
+std::string flipBits (std::string bytes, size_t at, unsigned char mask)
 {
-    auto& b = bytes[bytes.size() / 2];
-    b = (char) ((unsigned char) b ^ 0x80);
+    auto& b = bytes[at];
+    b = (char) ((unsigned char) b ^ mask);
     return bytes;
+}
+
+/** One byte in the middle with its top bit flipped: where it was ASCII it is no text any more. */
+std::string flipMiddleByte (const std::string& bytes)
+{
+    return flipBits (bytes, bytes.size() / 2, 0x80);
 }
 
 morva::game::DamagedCopies copiesIn (const juce::File& folder)
@@ -570,7 +576,11 @@ std::string damaged (Damage damage, const std::string& text)
 /** File permissions as a user without root's rights sees them, on this thread while it lives:
     root opens any file whatever its mode, so a file that cannot be opened needs another user.
     Only the thread's file-system user changes (setfsuid); the folder is opened to it so that
-    the game can still write there. Nothing changes for a user who is not root. */
+    the game can still write there. Nothing changes for a user who is not root.
+
+    That user reaches the folder only through its parents: where one of them shuts it out
+    (a temporary folder under root's home), every file there fails to open, not only the one
+    meant to, and the user is given up again. */
 class AsAnotherUserWhenRoot
 {
 public:
@@ -579,8 +589,17 @@ public:
         if (::geteuid() != 0)
             return;
         ::chmod (folder.getFullPathName().toRawUTF8(), 0777);
+        const auto probe = folder.getChildFile ("other_user_probe.txt");
+        reached = probe.replaceWithText ("probe") && ::chmod (probe.getFullPathName().toRawUTF8(), 0644) == 0;
         ::syscall (SYS_setfsuid, nobody);
         changed = ::syscall (SYS_setfsuid, -1) == nobody; // -1 changes nothing and tells the current one
+        reached = reached && juce::FileInputStream (probe).openedOk();
+        if (changed && ! reached)
+        {
+            ::syscall (SYS_setfsuid, 0);
+            changed = false;
+        }
+        probe.deleteFile();
     }
     ~AsAnotherUserWhenRoot()
     {
@@ -588,9 +607,13 @@ public:
             ::syscall (SYS_setfsuid, 0);
     }
 
-private:
+    /** False when root and the other user could not open a fresh 0644 file in the folder. */
+    bool reachesFolder() const noexcept { return reached; }
+
     static constexpr long nobody = 65534;
-    bool changed = false;
+
+private:
+    bool changed = false, reached = true;
 };
 
 class DamagedSaveFiles : public SaveFiles
@@ -718,6 +741,9 @@ TEST_F (DamagedSaveFiles, AFileNotReadWholeIsSetAsideAndTheGameKeepsWhatCouldBeR
             if (c.damage == Damage::unopenable)
             {
                 otherUser.emplace (folder);
+                if (! otherUser->reachesFolder())
+                    GTEST_SKIP() << "user " << AsAnotherUserWhenRoot::nobody << " cannot open a fresh 0644 file in " << folder.getFullPathName()
+                                 << " (most likely a parent folder it may not pass through): set TMPDIR to a folder it can reach";
                 if (juce::FileInputStream (folder.getChildFile (GameSaveFiles::timesFileName)).openedOk())
                     GTEST_SKIP() << "no file can be made that this process cannot open (root without the right to change its file-system user)";
             }
@@ -795,6 +821,12 @@ TEST_F (DamagedSaveFiles, WhatTheGameTakesFromADamagedFileWhatItWritesAndTheCopi
           "1:3, 2:2, 3:2, 128:1, 130:3, 256:3", (stars ("322", 127, "103") + stars ("", 125, "3M")).toStdString() },
         { "one byte flipped in the middle: stars of lap 2", GameSaveFiles::stars2FileName, flipMiddleByte (earnedBytes (GameSaveFiles::stars2FileName)),
           "257:1, 258:2, 259:3, 384:3, 386:1, 512:2", (stars ("123", 127, "301") + stars ("", 125, "2M")).toStdString() },
+        { "a low bit flipped in the middle: a star place 2 that reads r is no 3", GameSaveFiles::starsFileName,
+          flipBits (earnedBytes (GameSaveFiles::starsFileName), 128, 0x40),
+          "1:3, 2:2, 3:2, 128:1, 130:3, 256:3", (stars ("322", 127, "103") + stars ("", 125, "3M")).toStdString() },
+        { "a low bit flipped: a star place 1 that reads 9 is no 3", GameSaveFiles::stars2FileName,
+          flipBits (earnedBytes (GameSaveFiles::stars2FileName), 129, 0x08),
+          "257:1, 258:2, 259:3, 384:3, 385:2, 512:2", (stars ("123", 127, "320") + stars ("", 125, "2M")).toStdString() },
         { "one byte flipped in the middle: crown (only its presence counts)", GameSaveFiles::crownFileName, flipMiddleByte ("1"),
           "crown", "\xb1" },
         { "one byte flipped in the middle: story", GameSaveFiles::storyFileName, flipMiddleByte (earnedBytes (GameSaveFiles::storyFileName)),

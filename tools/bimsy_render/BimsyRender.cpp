@@ -33,10 +33,14 @@ double lastPlayedMs (const std::vector<double>& times)
     return elapsedMs;
 }
 
-void validate (const RenderRequest& request)
+double lastTimeOf (const RenderRequest& request)
 {
-    check (game::languageIndexFromCode (request.language) < game::uiTextLanguages,
-           "the game speaks ja, en, zh, ko and es, not \"" + request.language + "\"");
+    return request.times.empty() ? 0.0 : *std::max_element (request.times.begin(), request.times.end());
+}
+
+/** The frame times: each within bounds and in a file of its own. */
+void validateTimes (const RenderRequest& request)
+{
     check (! request.times.empty() && request.times.size() <= RenderRequest::mostFrames,
            "between 1 and " + juce::String (RenderRequest::mostFrames) + " times");
     std::set<juce::String> fileNames;
@@ -46,6 +50,11 @@ void validate (const RenderRequest& request)
                "times lie in 0.." + juce::String (RenderRequest::longestTime) + " s");
         check (fileNames.insert (frameFileName (t)).second, "two frames at " + juce::String (t) + " s would share one file");
     }
+}
+
+/** Where the game starts: each start within its range, and one start at most. */
+void validateStart (const RenderRequest& request)
+{
     check (! request.phase || (*request.phase >= 0 && *request.phase <= 7), "phases are 0..7");
     check (! request.stage || (*request.stage >= 1 && *request.stage <= 512), "stages are 1..512");
     check (! request.lesson || (*request.lesson >= 0 && *request.lesson <= 4), "lessons are 0..4");
@@ -54,9 +63,13 @@ void validate (const RenderRequest& request)
     const int starts = (request.phase ? 1 : 0) + (request.stage ? 1 : 0) + (request.lesson ? 1 : 0) + (request.scene.isNotEmpty() ? 1 : 0)
                        + (request.ending ? 1 : 0);
     check (starts <= 1, "--phase, --stage, --lesson, --scene and --ending each start the game somewhere: give one of them");
+}
 
+/** The pause, the sound, the window and the taps: all played before the last frame. */
+void validateControls (const RenderRequest& request)
+{
     const double lastMs = lastPlayedMs (request.times);
-    const auto lastTime = juce::String (request.times.empty() ? 0.0 : *std::max_element (request.times.begin(), request.times.end()));
+    const auto lastTime = juce::String (lastTimeOf (request));
     check (! request.pauseAt || (std::isfinite (*request.pauseAt) && *request.pauseAt >= 0.0 && *request.pauseAt * 1000.0 <= lastMs),
            "the pause menu opens within the frames asked for, before " + lastTime + " s");
     check (request.musicLevel >= 0 && request.musicLevel <= 15 && request.effectsLevel >= 0 && request.effectsLevel <= 15,
@@ -73,6 +86,28 @@ void validate (const RenderRequest& request)
         check (std::isfinite (tap.x) && std::isfinite (tap.y) && tap.x >= 0.0f && tap.x < 320.0f && tap.y >= 0.0f && tap.y < 480.0f,
                "taps land on the 320 x 480 screen");
     }
+}
+
+/** Why the popups added at time 0 would not be drawn where the game starts; empty when they are.
+    The game draws its effects over the deal, play, clear, time-up and results screens only. */
+juce::String whyPopupsAreNotDrawn (const RenderRequest& request)
+{
+    const juce::String drawnOver = "popups are drawn over the deal, play, clear, time-up and results screens: ";
+    // Played from its quick start, a stage still opens on its intro, which draws no effects.
+    if (request.stage)
+        return drawnOver + "--stage starts at the stage intro; give --phase 3..7 instead";
+    if (! request.phase || *request.phase < (int) game::BimsyPhase::deal)
+        return drawnOver + "give --phase 3..7";
+    return {};
+}
+
+/** Each popup: a text to show, drawn where the game starts, and alive at the first frame. */
+void validatePopups (const RenderRequest& request)
+{
+    if (request.popups.empty())
+        return;
+    const auto notDrawn = whyPopupsAreNotDrawn (request);
+    check (notDrawn.isEmpty(), notDrawn);
     const int language = game::languageIndexFromCode (request.language);
     const double firstTime = request.times.empty() ? 0.0 : *std::min_element (request.times.begin(), request.times.end());
     for (const auto& p : request.popups)
@@ -88,11 +123,18 @@ void validate (const RenderRequest& request)
         {
             check (p.text.isNotEmpty(), "--popup takes a text to show");
         }
-        // The game draws its effects over the play field only, and a popup for its life.
-        check (request.phase && *request.phase >= (int) game::BimsyPhase::deal,
-               "popups are drawn over the deal, play, clear, time-up and results screens: give --phase 3..7");
         check (firstTime < (double) p.life, "a popup lives " + juce::String (p.life) + " s: ask for a frame before then");
     }
+}
+
+void validate (const RenderRequest& request)
+{
+    check (game::languageIndexFromCode (request.language) < game::uiTextLanguages,
+           "the game speaks ja, en, zh, ko and es, not \"" + request.language + "\"");
+    validateTimes (request);
+    validateStart (request);
+    validateControls (request);
+    validatePopups (request);
 }
 
 /** Every character of a popup must have a glyph in the game's font: one without is left out of
