@@ -22,20 +22,20 @@ void check (bool ok, const juce::String& message)
         throw std::invalid_argument (message.toStdString());
 }
 
+double lastTimeOf (const RenderRequest& request)
+{
+    return request.times.empty() ? 0.0 : *std::max_element (request.times.begin(), request.times.end());
+}
+
 /** The game time of the last step before the last frame, or -1 when the frames need no step:
     a tap or the pause comes with a step and is never played after the last one. */
-double lastPlayedMs (const std::vector<double>& times)
+double lastPlayedMs (const RenderRequest& request)
 {
-    const double last = times.empty() ? 0.0 : *std::max_element (times.begin(), times.end());
+    const double last = lastTimeOf (request);
     double elapsedMs = -1.0;
     for (double stepMs = frameMs; stepMs - frameMs / 2.0 < last * 1000.0; stepMs += frameMs)
         elapsedMs = stepMs;
     return elapsedMs;
-}
-
-double lastTimeOf (const RenderRequest& request)
-{
-    return request.times.empty() ? 0.0 : *std::max_element (request.times.begin(), request.times.end());
 }
 
 /** The frame times: each within bounds and in a file of its own. */
@@ -68,7 +68,7 @@ void validateStart (const RenderRequest& request)
 /** The pause, the sound, the window and the taps: all played before the last frame. */
 void validateControls (const RenderRequest& request)
 {
-    const double lastMs = lastPlayedMs (request.times);
+    const double lastMs = lastPlayedMs (request);
     const auto lastTime = juce::String (lastTimeOf (request));
     check (! request.pauseAt || (std::isfinite (*request.pauseAt) && *request.pauseAt >= 0.0 && *request.pauseAt * 1000.0 <= lastMs),
            "the pause menu opens within the frames asked for, before " + lastTime + " s");
