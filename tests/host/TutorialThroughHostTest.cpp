@@ -126,17 +126,23 @@ protected:
         then the walk, until the tour's buttons show. */
     void passMissionAndWalk()
     {
-        // The pointer enters the window first: a press that arrives with the entry is lost.
-        morva::test::moveOnDesktop (onScreen (faderStart));
-        letThePlugInRun (100);
-        morva::test::pressOnDesktop (onScreen (faderStart));
-        for (int x = faderStart.x; x <= faderStart.x + 40; x += 8)
+        // The pointer enters the window first: a press that arrives with the entry is lost. The
+        // X server can still lose the first press to a window that has only just appeared; a
+        // drag whose press never reached the fader leaves it where it was, and is made again.
+        const auto faderFollowed = [this] (int limitMs) { return settleUntil ([this] { return host->getNormalised ("depth") > 0.95f; }, limitMs); };
+        for (int attempt = 0; attempt < 3 && ! faderFollowed (attempt == 0 ? 0 : 10000); ++attempt)
         {
-            morva::test::moveOnDesktop (onScreen ({ x, faderStart.y }));
-            letThePlugInRun (30);
+            morva::test::moveOnDesktop (onScreen (faderStart));
+            letThePlugInRun (100);
+            morva::test::pressOnDesktop (onScreen (faderStart));
+            for (int x = faderStart.x; x <= faderStart.x + 40; x += 8)
+            {
+                morva::test::moveOnDesktop (onScreen ({ x, faderStart.y }));
+                letThePlugInRun (30);
+            }
+            morva::test::releaseOnDesktop();
         }
-        morva::test::releaseOnDesktop();
-        ASSERT_TRUE (settleUntil ([this] { return host->getNormalised ("depth") > 0.95f; })) << "the DUZUR! fader did not follow the pointer";
+        ASSERT_TRUE (faderFollowed (30000)) << "the DUZUR! fader did not follow the pointer";
         ASSERT_TRUE (settleUntil ([this] { return brightnessOf (nextButtonIcon) > 0.12f; })) << "the tour's buttons did not show";
     }
 
