@@ -60,6 +60,10 @@ BimsyGame::BimsyGame (juce::Component& faceComponent, game::GameEnvironment envi
 
     story.setScriptText (game::readStoredText (game::storedScriptName (game::japanese)).value_or (juce::String()));
     loadScenes();
+    // The story file names only this story's scenes and markers; without scenes nothing tells.
+    if (! story.getScenes().empty())
+        files.setStoryNames ({ [this] (const juce::String& key) { return game::isSeenKeyOf (story.getScenes(), key); },
+                               [this] (const juce::String& id) { return game::hasSceneWithId (story.getScenes(), id); } });
     loadSavedGame();
 }
 

@@ -69,7 +69,7 @@ void BimsyGame::EndingLink::recordEndingSeen (int variant)
 {
     if (overlay.suspended)
         return;
-    overlay.story.markSeen (variant == 2 ? "ending2" : "ending");
+    overlay.story.markSeen (variant == 2 ? game::seenMarkers::ending2 : "ending");
     if (variant != 2 && overlay.rules.progress().resumeStage <= lapLength)
         overlay.rules.controls().progress.setResumeStage (lapLength + 1);
     overlay.saveStoryProgress();

@@ -39,7 +39,7 @@ game::RouletteGroups BimsyGame::makeRouletteGroups() const
 
 bool BimsyGame::isPageEndingSeen (int page) const
 {
-    return story.hasSeen (page == 1 ? "ending2" : "ending");
+    return story.hasSeen (page == 1 ? game::seenMarkers::ending2 : "ending");
 }
 
 int BimsyGame::getNextStageOnMapPage() const
@@ -67,12 +67,12 @@ bool BimsyGame::isRouletteStageAhead (int stage) const
 
 void BimsyGame::openMap()
 {
-    const bool secondPage = isEndingReached() && story.hasSeen ("map_page2") && getFirstUnclearedStage() > lapLength;
+    const bool secondPage = isEndingReached() && story.hasSeen (game::seenMarkers::mapPage2) && getFirstUnclearedStage() > lapLength;
     stageMap.open (secondPage ? 1 : 0);
     sound.playCue (game::GameCue::tap);
     dismissShareCard();
 
-    if (! isStoryStarted() || story.hasSeen ("map_roulette") || isEndingReached())
+    if (! isStoryStarted() || story.hasSeen (game::seenMarkers::mapRoulette) || isEndingReached())
         return;
     // The first opening after the story began spins towards stage 241 while it is closed.
     const auto& stars = rules.progress().stageStars;
@@ -89,7 +89,7 @@ void BimsyGame::openMap()
         roulette.delayStart (0.45f); // "map_roulette" is marked when it settles
         return;
     }
-    if (story.markSeen ("map_roulette"))
+    if (story.markSeen (game::seenMarkers::mapRoulette))
         saveStoryProgress();
 }
 
@@ -114,7 +114,7 @@ std::vector<int> BimsyGame::getAllRouletteCandidates() const
 
 int BimsyGame::pickRouletteStage (bool preferFirst, bool allGroups)
 {
-    return game::pickRouletteStage (makeRouletteGroups(), preferFirst, allGroups, story.hasSeen ("map_roulette"),
+    return game::pickRouletteStage (makeRouletteGroups(), preferFirst, allGroups, story.hasSeen (game::seenMarkers::mapRoulette),
                                     story.sceneRandom());
 }
 
@@ -160,7 +160,7 @@ void BimsyGame::settleRoulette()
         if (r.fromScene && scene.active)
             if (const auto* playing = story.findScene (scene.sceneIndex))
                 story.markSeen (game::getSceneSeenKey (*playing, scene.sceneStage));
-        story.markSeen ("map_roulette");
+        story.markSeen (game::seenMarkers::mapRoulette);
         saveStoryProgress();
     }
     if (isSoundAllowed())
@@ -198,7 +198,7 @@ void BimsyGame::setMapPage (int page)
     stageMap.turnPage (page, rules.play().gameClock);
     previewOverlay.reset();
     playPageFlipSe();
-    if (page == 1 && story.markSeen ("map_page2") && ! suspended)
+    if (page == 1 && story.markSeen (game::seenMarkers::mapPage2) && ! suspended)
         saveStoryProgress();
 }
 

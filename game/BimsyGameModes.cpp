@@ -325,7 +325,7 @@ bool BimsyGame::pressTitleMenu (float x, float y)
         {
             rules.setPracticeMenuOpen (true);
             sound.playCue (game::GameCue::tap);
-            if (story.markSeen ("practice_opened"))
+            if (story.markSeen (game::seenMarkers::practiceOpened))
                 saveStoryProgress();
             return true;
         }

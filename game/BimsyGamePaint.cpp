@@ -22,7 +22,7 @@ game::ScreenFacts BimsyGame::makeScreenFacts() const
 
     facts.hasProgress = hasProgress();
     facts.hasMemories = hasMemories();
-    facts.practiceOpened = story.hasSeen ("practice_opened");
+    facts.practiceOpened = story.hasSeen (game::seenMarkers::practiceOpened);
     facts.clearedTenStages = hasClearedTenStages();
     facts.timeAttackOpened = progress.rankingOpened;
     facts.titleStartButtonY = getTitleStartButtonY();

@@ -174,7 +174,7 @@ void BimsyGame::leaveResultsForTitle()
             startScene (scene, hasProgress() ? 5 : 1, stage, false, false, false);
             return;
         }
-        if (lapEnd && ! story.hasSeen (stage == lapLength ? "ending" : "ending2"))
+        if (lapEnd && ! story.hasSeen (stage == lapLength ? "ending" : game::seenMarkers::ending2))
         {
             startEnding (stage == lapLength ? 1 : 2, false);
             return;

@@ -10,8 +10,8 @@ namespace morva::game
 {
 using namespace savefile;
 
-GameSaveFiles::GameSaveFiles (juce::File dataFolder, bool allowWrites)
-    : folder (std::move (dataFolder)), writesAllowed (allowWrites)
+GameSaveFiles::GameSaveFiles (juce::File dataFolder, bool allowWrites, StoryNames names)
+    : folder (std::move (dataFolder)), writesAllowed (allowWrites), storyNames (std::move (names))
 {
 }
 
@@ -90,7 +90,7 @@ GameSaveFiles::OnDisk<RankRecord> GameSaveFiles::rankOnDisk() const
 GameSaveFiles::OnDisk<StoryProgress> GameSaveFiles::storyProgressOnDisk() const
 {
     const auto file = readLines (getFile (storyFileName), true);
-    auto read = parseStoryProgress (file.record);
+    auto read = parseStoryProgress (file.record, storyNames);
     return { std::move (read.record), noneSkipped (read, file.intact) };
 }
 

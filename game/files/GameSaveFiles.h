@@ -13,8 +13,9 @@ namespace morva::game
 /** The game's files in its data folder: where each lives, reading them and writing them back.
     A reader that finds nothing usable gives the default. Every file is read bounded, at most
     its first maxFileBytes, and line by line (SaveFileFormats.h): a line that is not text or
-    not understood is skipped and the rest is still read; a last line without the line end the
-    game writes was cut short and is not taken. The one-value files (best score, stars, crown)
+    not understood is skipped and the rest is still read, and so is a line the game never writes
+    so (a repeated key, a field too many, a flag other than 0 or 1, a scene the story does not
+    hold); a last line without the line end the game writes was cut short and is not taken. The one-value files (best score, stars, crown)
     are written without a line end, so their value is taken without one (unless the bound cut
     the file).
 
@@ -65,13 +66,17 @@ public:
         State state = State::missing;
     };
 
-    GameSaveFiles (juce::File folder, bool writesAllowed);
+    /** storyNames tell the seen keys and scenes of the game's story; a story line naming
+        another is no line the game wrote. Without them every name is taken. */
+    GameSaveFiles (juce::File folder, bool writesAllowed, savefile::StoryNames storyNames = {});
 
     const juce::File& getFolder() const noexcept { return folder; }
     /** The file of that name in the folder; an empty File without a folder. */
     juce::File getFile (const char* name) const;
 
     void setWritesAllowed (bool allowed) noexcept { writesAllowed = allowed; }
+    /** Once the game's scenes are loaded. */
+    void setStoryNames (savefile::StoryNames names) { storyNames = std::move (names); }
     bool areWritesAllowed() const noexcept { return writesAllowed; }
 
     /** A file's first maxFileBytes. Only a regular file is opened (a pipe in the file's place
@@ -137,6 +142,7 @@ private:
 
     juce::File folder;
     bool writesAllowed;
+    savefile::StoryNames storyNames;
 };
 
 } // namespace morva::game

@@ -5,6 +5,7 @@
 #include "core/Rankings.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cstring>
 #include <limits>
 
@@ -66,6 +67,12 @@ size_t textStart (const std::uint8_t* p, size_t size) noexcept
 int parseClamped (std::int64_t value, int lo, int hi)
 {
     return (int) std::clamp<std::int64_t> (value, lo, hi);
+}
+
+/** A flag as the game writes it. */
+bool isFlag (const juce::String& field)
+{
+    return field == "0" || field == "1";
 }
 } // namespace
 
@@ -180,16 +187,27 @@ juce::String formatHiScore (std::int64_t hiScore)
 Read<VolumeLevels> parseVolume (const FileLines& file)
 {
     Read<VolumeLevels> read { {}, file.skipped };
+    bool musicRead = false, effectsRead = false;
     for (const auto& line : file.lines)
     {
         const auto fields = splitFields (line.trim());
-        const auto level = fields.size() >= 2 ? parseWholeNumber (fields[1]) : std::nullopt;
-        if (level && fields[0] == "bgm")
+        // "bgm 10 1": the off flag may be missing, but is a flag when it is there.
+        const bool shaped = fields.size() == 2 || (fields.size() == 3 && isFlag (fields[2]));
+        const auto level = shaped ? parseWholeNumber (fields[1]) : std::nullopt;
+        if (level && fields[0] == "bgm" && ! musicRead)
+        {
             read.record.music = parseClamped (*level, 1, 15);
-        else if (level && fields[0] == "se")
+            musicRead = true;
+        }
+        else if (level && fields[0] == "se" && ! effectsRead)
+        {
             read.record.effects = parseClamped (*level, 1, 15);
+            effectsRead = true;
+        }
         else
+        {
             ++read.skipped;
+        }
     }
     return read;
 }
@@ -207,6 +225,16 @@ StarsText parseStars (const juce::String& text, bool migrateLegacy)
     StarsText result;
     const int length = text.length();
     const bool marked = length > starsPerFile && text[starsPerFile] == 'M';
+    if (! marked && text.containsChar ('M'))
+    {
+        // The mark away from its place: a byte was lost or added before it, and each place
+        // after that one holds the next stage's stars or the last one's. Which place it was
+        // cannot be told, so none is taken: moved stars would give stages stars never earned,
+        // which merging would keep.
+        result.form = StarsForm::shifted;
+        result.skipped = std::min (starsPerFile, length) + 1;
+        return result;
+    }
     for (int i = 0; i < std::min (starsPerFile, length); ++i)
     {
         const auto c = text[i];
@@ -259,35 +287,51 @@ LapStars mergeStars (const LapStars& ours, const LapStars& theirs)
 }
 
 //==============================================================================
-Read<StoryProgress> parseStoryProgress (const FileLines& file)
+Read<StoryProgress> parseStoryProgress (const FileLines& file, const StoryNames& names)
 {
+    const auto known = [] (const std::function<bool (const juce::String&)>& isKnown, const juce::String& name)
+    { return ! isKnown || isKnown (name); };
+
     Read<StoryProgress> read { {}, file.skipped };
     auto& progress = read.record;
+    bool lastRead = false, runRead = false;
     for (const auto& untrimmed : file.lines)
     {
         const auto line = untrimmed.trim();
-        if (line.startsWith ("seen ") && progress.seen.size() < StoryProgress::mostSeen)
+        // Each line the game writes once: a second one is no record of the game's, and a
+        // name the story does not hold is none either (a flipped byte in "story10").
+        bool taken = false;
+        if (line.startsWith ("seen "))
         {
-            progress.seen.addIfNotAlreadyThere (line.substring (5).trim());
+            const auto key = line.substring (5).trim();
+            taken = progress.seen.size() < StoryProgress::mostSeen && known (names.isSeenKey, key) && ! progress.seen.contains (key);
+            if (taken)
+                progress.seen.add (key);
         }
         else if (line.startsWith ("last "))
         {
-            progress.lastPooled = line.substring (5).trim();
+            const auto id = line.substring (5).trim();
+            taken = ! lastRead && known (names.isScene, id);
+            if (taken)
+                progress.lastPooled = id;
+            lastRead = lastRead || taken;
         }
         else if (const auto run = line.startsWith ("run ") ? parseWholeNumber (line.substring (4).trim()) : std::nullopt)
         {
-            progress.resumeStage = parseClamped (*run, 0, 2 * ProgressRecords::stagesPerLap);
+            taken = ! runRead;
+            if (taken)
+                progress.resumeStage = parseClamped (*run, 0, 2 * ProgressRecords::stagesPerLap);
+            runRead = true;
         }
         else if (const auto stage = line.startsWith ("unlock ") ? parseWholeNumber (line.substring (7).trim()) : std::nullopt;
                  stage && *stage >= 1 && *stage <= ProgressRecords::stagesPerLap)
         {
-            if (std::find (progress.unlocked.begin(), progress.unlocked.end(), (int) *stage) == progress.unlocked.end())
+            taken = std::find (progress.unlocked.begin(), progress.unlocked.end(), (int) *stage) == progress.unlocked.end();
+            if (taken)
                 progress.unlocked.push_back ((int) *stage);
         }
-        else
-        {
+        if (! taken)
             ++read.skipped;
-        }
     }
     return read;
 }
@@ -324,6 +368,7 @@ StoryProgress mergeStoryProgress (const StoryProgress& ours, const StoryProgress
 Read<Tallies> parseRescue (const FileLines& file)
 {
     Read<Tallies> read { {}, file.skipped };
+    std::bitset<ProgressRecords::castKinds> kindsRead;
     for (const auto& line : file.lines)
     {
         const int blank = line.indexOfChar (' ');
@@ -335,7 +380,17 @@ Read<Tallies> parseRescue (const FileLines& file)
             ++read.skipped;
             continue;
         }
-        read.record[(size_t) (kind - castIds.begin())] = std::max<std::int64_t> (0, *value);
+        const auto k = (size_t) (kind - castIds.begin());
+        const auto tally = std::max<std::int64_t> (0, *value);
+        if (kindsRead[k])
+        {
+            // A kind written twice: the larger tally stands, as a merge would keep it.
+            ++read.skipped;
+            read.record[k] = std::max (read.record[k], tally);
+            continue;
+        }
+        kindsRead.set (k);
+        read.record[k] = tally;
     }
     return read;
 }
@@ -360,17 +415,29 @@ Tallies mergeTallies (const Tallies& ours, const Tallies& theirs)
 Read<BestTimes> parseBestTimes (const FileLines& file)
 {
     Read<BestTimes> read { {}, file.skipped };
+    std::bitset<stagesWithTimes> stagesRead;
     for (const auto& line : file.lines)
     {
+        // Two fields exactly: "2 8 0" is a blank flipped into "2 800", not 0.08 s.
         const auto fields = splitFields (line.trim());
-        const auto stage = parseWholeNumber (fields[0]);
-        const auto time = fields.size() >= 2 ? parseWholeNumber (fields[1]) : std::nullopt;
+        const auto stage = fields.size() == 2 ? parseWholeNumber (fields[0]) : std::nullopt;
+        const auto time = fields.size() == 2 ? parseWholeNumber (fields[1]) : std::nullopt;
         if (! stage || ! time || *stage < 1 || *stage > stagesWithTimes || *time <= 0)
         {
             ++read.skipped;
             continue;
         }
-        read.record[(size_t) *stage - 1] = (int) std::min<std::int64_t> (*time, slowestTime);
+        const auto i = (size_t) *stage - 1;
+        const int hundredths = (int) std::min<std::int64_t> (*time, slowestTime);
+        if (stagesRead[i])
+        {
+            // "12 4567" flipped to "02 4567" lands on stage 2: the faster time stands.
+            ++read.skipped;
+            read.record[i] = std::min (read.record[i], hundredths);
+            continue;
+        }
+        stagesRead.set (i);
+        read.record[i] = hundredths;
     }
     return read;
 }
@@ -419,13 +486,22 @@ std::optional<std::array<std::int64_t, count>> numbersAt (const juce::StringArra
     return numbers;
 }
 
-/** "wrtotal b total received hasSelf selfRank selfValue"; false when it is not one. */
-bool readBoardTotals (RankRecord& record, const juce::StringArray& f)
+/** The keys of the rank file read so far: the game writes each once, a board's totals once. */
+struct RankKeysRead
+{
+    bool name = false, timeAttack = false, opened = false;
+    std::array<bool, 2> totals {};
+};
+
+/** "wrtotal b total received hasSelf selfRank selfValue"; false when it is not one, or the
+    board's totals were read already. */
+bool readBoardTotals (RankRecord& record, RankKeysRead& keys, const juce::StringArray& f)
 {
     const int b = boardOf (f[1]);
     const auto n = numbersAt<4> (f, { 2, 3, 5, 6 });
-    if (b < 0 || ! n)
+    if (b < 0 || ! n || f.size() != 7 || ! isFlag (f[4]) || keys.totals[(size_t) b])
         return false;
+    keys.totals[(size_t) b] = true;
     auto& cache = record.boards[(size_t) b];
     cache.totalPlayers = parseClamped ((*n)[0], 0, intMax);
     cache.entriesReceived = parseClamped ((*n)[1], 0, intMax);
@@ -441,7 +517,7 @@ bool readBoardEntry (RankRecord& record, const juce::StringArray& f)
 {
     const int b = boardOf (f[1]);
     const auto n = numbersAt<3> (f, { 2, 3, 4 });
-    if (b < 0 || ! n)
+    if (b < 0 || ! n || f.size() != 5)
         return false;
     auto& entries = record.boards[(size_t) b].entries;
     if ((int) entries.size() >= WorldBoardCache::maxEntries)
@@ -450,23 +526,52 @@ bool readBoardEntry (RankRecord& record, const juce::StringArray& f)
     return true;
 }
 
-/** One line of the rank file into the record; false when it is none the file holds. */
-bool readRankLine (RankRecord& record, const juce::StringArray& f)
+/** One line of the rank file into the record; false when it is none the file holds as the game
+    writes it. A repeated time attack or opened line still gives the better of the two. */
+bool readRankLine (RankRecord& record, RankKeysRead& keys, const juce::StringArray& f)
 {
     if (f.size() < 2)
         return false;
-    if (f[0] == "name")
-        record.ownName = sanitizeRankName (f[1].toStdString());
-    else if (const auto ta = f[0] == "ta" ? parseWholeNumber (f[1]) : std::nullopt)
-        record.bestTimeAttack = std::max<std::int64_t> (0, *ta);
-    else if (f[0] == "opened")
-        record.opened = f[1] == "1";
-    else if (f[0] == "wrtotal")
-        return readBoardTotals (record, f);
-    else if (f[0] == "wr")
+    if (f[0] == "wrtotal")
+        return readBoardTotals (record, keys, f);
+    if (f[0] == "wr")
         return readBoardEntry (record, f);
-    else
+    if (f.size() != 2)
         return false;
+    if (f[0] == "name")
+    {
+        if (keys.name)
+            return false;
+        record.ownName = sanitizeRankName (f[1].toStdString());
+        keys.name = true;
+    }
+    else if (const auto ta = f[0] == "ta" ? parseWholeNumber (f[1]) : std::nullopt)
+    {
+        const auto time = std::max<std::int64_t> (0, *ta);
+        if (keys.timeAttack)
+        {
+            // The faster stands; a time beats none.
+            if (time > 0 && (record.bestTimeAttack <= 0 || time < record.bestTimeAttack))
+                record.bestTimeAttack = time;
+            return false;
+        }
+        record.bestTimeAttack = time;
+        keys.timeAttack = true;
+    }
+    else if (f[0] == "opened" && isFlag (f[1]))
+    {
+        if (keys.opened)
+        {
+            record.opened = record.opened || f[1] == "1";
+            return false;
+        }
+        record.opened = f[1] == "1";
+        keys.opened = true;
+    }
+    else
+    {
+        return false;
+    }
     return true;
 }
 } // namespace
@@ -474,8 +579,9 @@ bool readRankLine (RankRecord& record, const juce::StringArray& f)
 Read<RankRecord> parseRank (const FileLines& file)
 {
     Read<RankRecord> read { {}, file.skipped };
+    RankKeysRead keys;
     for (const auto& line : file.lines)
-        if (! readRankLine (read.record, splitFields (line.trim())))
+        if (! readRankLine (read.record, keys, splitFields (line.trim())))
             ++read.skipped;
     return read;
 }

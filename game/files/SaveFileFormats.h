@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 /*  The game files' texts: each file's content read into a record and written back, and how a
@@ -15,10 +16,15 @@
     Reading is bounded and goes line by line: a line that is not UTF-8 text, or that the file's
     reader does not understand, is skipped and the lines after it are still read; a line is
     taken whole or not at all, so a number cut short or hit by a stray byte is never taken for
-    another. Each reader counts what it skipped: a file from which something was skipped may
-    hold records the game could not read, and is kept before it is written over. Lines are
-    trimmed; numbers are 64-bit decimals that saturate and are then clamped to their field.
-    Writing gives CR LF line ends and plain ASCII. */
+    another. A line that parses is still skipped when the game never writes it so: its key
+    repeats an earlier line's (then the better of the two records stands: a flipped digit may
+    have moved a record onto another's key), it carries more fields than its format has (a
+    blank flipped into a number splits it), or its value is none the game writes (a flag
+    other than 0 or 1, a scene the story does not hold). Each reader counts what it skipped: a
+    file from which something was skipped may hold records the game could not read, and is
+    kept before it is written over. Lines are trimmed; numbers are 64-bit decimals that
+    saturate and are then clamped to their field. Writing gives CR LF line ends and plain
+    ASCII. */
 
 namespace morva::game::savefile
 {
@@ -63,7 +69,8 @@ Read<std::int64_t> parseHiScore (const FileLines& file);
 juce::String formatHiScore (std::int64_t hiScore);
 
 //==============================================================================
-/** bimsy_volume.txt: "bgm L off" and "se L off"; levels 1..15. */
+/** bimsy_volume.txt: "bgm L off" and "se L off"; levels 1..15. The off flag (0 or 1) is never
+    read back, and a line without it is taken; where a key repeats, the first line stands. */
 struct VolumeLevels
 {
     int music = 10, effects = 10;
@@ -81,7 +88,8 @@ enum class StarsForm
     missing, ///< no file, or none that could be read
     current, ///< 256 digits and the mark "M"
     legacy,  ///< exactly 256 digits without the mark: the old scale, migrated here
-    other    ///< anything else (cut short, edited by hand): read as it stands
+    other,   ///< anything else (cut short, edited by hand): read as it stands
+    shifted  ///< a mark away from its place: bytes lost or added before it, nothing taken
 };
 
 struct StarsText
@@ -99,7 +107,8 @@ struct StarsText
     scale: 2 becomes 1 and 3 becomes 2. The second lap's file is never legacy (migrateLegacy
     false). After a place that could not be read (U+FFFD, see decodeFileText) the places are
     read only when the mark stands where the game writes it, which shows that each place still
-    belongs to its stage. */
+    belongs to its stage. A mark elsewhere shows that bytes were lost or added before it: no
+    place is known to be its stage's any more, and nothing is taken. */
 StarsText parseStars (const juce::String& text, bool migrateLegacy);
 /** 256 digits and "M", no line end. */
 juce::String formatStars (const LapStars& stars);
@@ -119,7 +128,14 @@ struct StoryProgress
 
     bool operator== (const StoryProgress&) const = default;
 };
-Read<StoryProgress> parseStoryProgress (const FileLines& file);
+/** The names the story file may hold: the keys the game puts in its seen list and the ids of
+    its scenes (the last pooled scene). One left empty takes every name. */
+struct StoryNames
+{
+    std::function<bool (const juce::String&)> isSeenKey, isScene;
+};
+/** Each seen key and unlocked stage once; where "last" or "run" repeats, the first stands. */
+Read<StoryProgress> parseStoryProgress (const FileLines& file, const StoryNames& names);
 juce::String formatStoryProgress (const StoryProgress& progress);
 /** Ours, with every seen scene and unlocked stage of theirs that ours lacks added after ours;
     the last pooled scene and the resume stage stay ours (the last pooled scene is theirs when
@@ -132,7 +148,8 @@ using Tallies = std::array<std::int64_t, ProgressRecords::castKinds>;
 /** The cast ids, in kind order: the rescue file's keys. */
 extern const std::array<const char*, ProgressRecords::castKinds> castIds;
 
-/** bimsy_rescue.txt: "id tally" per kind; negative tallies count as 0. */
+/** bimsy_rescue.txt: "id tally" per kind; negative tallies count as 0; where a kind repeats,
+    the larger tally stands. */
 Read<Tallies> parseRescue (const FileLines& file);
 juce::String formatRescue (const Tallies& tallies);
 Tallies mergeTallies (const Tallies& ours, const Tallies& theirs);
@@ -142,7 +159,8 @@ inline constexpr int stagesWithTimes = 2 * ProgressRecords::stagesPerLap;
 inline constexpr int slowestTime = 99999;
 using BestTimes = std::array<int, stagesWithTimes>;
 
-/** bimsy_times.txt: "stage hundredths" for stages 1..512 with a time, capped at 99999. */
+/** bimsy_times.txt: "stage hundredths" for stages 1..512 with a time, capped at 99999; where a
+    stage repeats, the faster time stands. */
 Read<BestTimes> parseBestTimes (const FileLines& file);
 juce::String formatBestTimes (const BestTimes& times);
 /** The faster of each stage's two times (a time beats none). */
@@ -158,6 +176,8 @@ struct RankRecord
     bool opened = false;
     std::array<WorldBoardCache, 2> boards;
 };
+/** Where a key repeats, the faster time attack and opened stand, and the first name and board
+    totals; the "wr" lines are a board's entries and follow one another. */
 Read<RankRecord> parseRank (const FileLines& file);
 juce::String formatRank (const RankRecord& record);
 /** Ours, with the faster time attack of the two, opened when either was, and their name and

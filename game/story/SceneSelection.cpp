@@ -4,6 +4,7 @@
 #include "core/CastNames.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace morva::game
 {
@@ -159,6 +160,31 @@ juce::String getPoolSeenKey (int stage)
     return "pool@" + juce::String (stage);
 }
 
+bool hasSceneWithId (const std::vector<StoryScene>& scenes, const juce::String& id)
+{
+    return std::any_of (scenes.begin(), scenes.end(), [&id] (const StoryScene& s) { return s.id == id; });
+}
+
+bool isSeenKeyOf (const std::vector<StoryScene>& scenes, const juce::String& key)
+{
+    if (std::any_of (seenMarkers::all.begin(), seenMarkers::all.end(), [&key] (const char* m) { return key == m; }))
+        return true;
+    // A number as juce::String (int) writes one: no sign, no leading zero, within int.
+    const auto isNumber = [] (const juce::String& text, int highest)
+    {
+        return text.isNotEmpty() && text.length() <= 9 && text.containsOnly ("0123456789") && text[0] != '0'
+               && text.getIntValue() <= highest;
+    };
+    if (const int at = key.indexOfChar ('@'); at >= 0)
+    {
+        const auto head = key.substring (0, at);
+        return (head == "pool" || hasSceneWithId (scenes, head)) && isNumber (key.substring (at + 1), 2 * lapLength);
+    }
+    if (const int hash = key.indexOfChar ('#'); hash >= 0)
+        return hasSceneWithId (scenes, key.substring (0, hash)) && isNumber (key.substring (hash + 1), std::numeric_limits<int>::max());
+    return hasSceneWithId (scenes, key);
+}
+
 int lapOfStage (int stage) noexcept
 {
     return stage <= lapLength ? 1 : 2;
@@ -293,7 +319,7 @@ int getPendingEnding (std::int8_t lastStageOfLap1, std::int8_t lastStageOfLap2, 
 {
     if (lastStageOfLap1 > 0 && ! seen.contains ("ending"))
         return 1;
-    if (lastStageOfLap2 > 0 && ! seen.contains ("ending2"))
+    if (lastStageOfLap2 > 0 && ! seen.contains (seenMarkers::ending2))
         return 2;
     return 0;
 }

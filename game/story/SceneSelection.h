@@ -2,6 +2,7 @@
 
 #include "StoryRecords.h"
 
+#include <array>
 #include <vector>
 
 /*  Which scene of the story is due before or after a stage, the keys a played scene leaves
@@ -10,11 +11,21 @@
 
     Seen keys: a scene's id; id + "@" + stage for a repeating scene (every= > 0);
     "pool@" + stage for a stage whose random slot was used; id + "#" + threshold for a rescue
-    threshold that was shown. Other parts add markers of their own ("map_roulette" ...).
+    threshold that was shown. Other parts add the markers below.
 */
 
 namespace morva::game
 {
+
+/** The seen list's markers that are no scene of the story. */
+namespace seenMarkers
+{
+inline constexpr const char* mapRoulette = "map_roulette";       ///< the map's roulette was offered
+inline constexpr const char* mapPage2 = "map_page2";             ///< the second map page was shown
+inline constexpr const char* practiceOpened = "practice_opened"; ///< the PRACTICE list was opened
+inline constexpr const char* ending2 = "ending2";                 ///< the second lap's ending was seen
+inline constexpr std::array<const char*, 4> all { mapRoulette, mapPage2, practiceOpened, ending2 };
+} // namespace seenMarkers
 
 /** What the choice of a scene reads of the game. */
 struct SelectionFacts
@@ -36,6 +47,13 @@ struct SeenRecords
 juce::String getSceneSeenKey (const StoryScene& scene, int stage);
 juce::String getRescueSeenKey (const StoryScene& scene, int threshold);
 juce::String getPoolSeenKey (int stage);
+/** Whether the seen list of a game with these scenes can hold the key: a marker, a scene's id,
+    or one of the keys above made of a scene's id (or "pool") and a number as the game writes
+    it (digits without a leading zero; a stage 1..512). Any scene of the list counts, whatever
+    it repeats or counts, so a key that a script which changed since left behind still reads. */
+bool isSeenKeyOf (const std::vector<StoryScene>& scenes, const juce::String& key);
+/** Whether one of the scenes has this id. */
+bool hasSceneWithId (const std::vector<StoryScene>& scenes, const juce::String& id);
 
 /** 1 for stages up to 256, 2 beyond. */
 int lapOfStage (int stage) noexcept;

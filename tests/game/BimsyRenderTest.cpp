@@ -148,6 +148,10 @@ TEST (BimsyRender, TheCommandLineRefusesWhatCannotBeRendered)
         { { "--out", "a", "--out", "b" }, "--out is given twice" },
         { { "--out", "a", "--frobnicate" }, "unknown option --frobnicate" },
         { { "--out", "a", "--lang", "xx" }, "the game speaks ja, en, zh, ko and es" },
+        { { "--out", "a", "--lang", "jazz" }, "the game speaks ja, en, zh, ko and es, not \"jazz\"" },
+        { { "--out", "a", "--lang", "ja-" }, "the game speaks ja, en, zh, ko and es" },
+        { { "--out", "a", "--lang", "en\nko" }, "not \"en\\nko\"" },
+        { { "--out", "a", "--at", "1\r\n2" }, "--at takes a number, not \"1\\r\\n2\"" },
         { { "--out", "a", "--seed", "1e30" }, "--seed takes a whole number" },
         { { "--out", "a", "--seed", "99999999999999999999" }, "--seed takes a whole number" },
         { { "--out", "a", "--seed", "1.5" }, "--seed takes a whole number" },
@@ -198,6 +202,7 @@ TEST (BimsyRender, TheCommandLineRefusesWhatCannotBeRendered)
         catch (const std::invalid_argument& e)
         {
             EXPECT_TRUE (juce::String (e.what()).contains (reason)) << args.joinIntoString (" ") << ": " << e.what();
+            EXPECT_FALSE (juce::String (e.what()).containsAnyOf ("\r\n")) << args.joinIntoString (" ") << ": one line";
         }
     }
 
@@ -243,7 +248,8 @@ TEST (BimsyRender, TheToolRefusesWithOneLineAndExitCodeTwo)
     // whole number, no folder) and once the story is read (a scene MEMORIES does not list):
     // one line on stderr, exit code 2, no frame written.
     const juce::StringArray refused[] { { "--popup-row", "999999" }, { "--scene", "" }, { "--seed", "1e30" },
-                                        { "--scene", "learn" }, { "--at", "1", "--lang", "xx" } };
+                                        { "--scene", "learn" }, { "--at", "1", "--lang", "xx" }, { "--lang", "jazz" },
+                                        { "--scene", "story10\nseen" }, { "--at", "x\ny" } };
     for (const auto& args : refused)
     {
         SCOPED_TRACE (args.joinIntoString (" "));
@@ -268,6 +274,16 @@ TEST (BimsyRender, TheToolRefusesWithOneLineAndExitCodeTwo)
     ASSERT_TRUE (noFolder.waitForProcessToFinish (30000));
     EXPECT_EQ (noFolder.getExitCode(), 2u);
     EXPECT_TRUE (message.contains ("--out")) << message;
+
+    // A folder that cannot be made, named with a line break: still one line.
+    juce::ChildProcess badFolder;
+    ASSERT_TRUE (badFolder.start (juce::StringArray { juce::String (morva::test::pathFromEnvironment ("MORVA_BIMSY_RENDER")), "--out",
+                                                      "/proc/bimsy\nrefused" },
+                                  juce::ChildProcess::wantStdErr));
+    const auto folderMessage = badFolder.readAllProcessOutput();
+    ASSERT_TRUE (badFolder.waitForProcessToFinish (30000));
+    EXPECT_EQ (badFolder.getExitCode(), 2u);
+    EXPECT_EQ (folderMessage, "bimsy_render: cannot make the folder /proc/bimsy\\nrefused\n");
 }
 
 TEST (BimsyRender, TheToursFramesForAnotherSeed)

@@ -7,6 +7,9 @@
 #include "game/files/GameDataFolder.h"
 #include "game/files/DamagedCopies.h"
 #include "game/files/GameSaveFiles.h"
+#include "game/story/SceneScript.h"
+#include "game/story/SceneSelection.h"
+#include "game/story/StoredScripts.h"
 #include "PreferenceFiles.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +31,15 @@ using namespace morva::game::savefile;
 namespace
 {
 constexpr const char* past64Bits = "99999999999999999999999999";
+
+/** The names of the story that the plug-in's game loads, as its game tells them. */
+StoryNames namesOfTheStoredStory()
+{
+    static const auto scenes = morva::game::parseSceneScript (
+        morva::game::readStoredText (morva::game::storedScriptName (0)).value_or (juce::String()));
+    return { [] (const juce::String& key) { return morva::game::isSeenKeyOf (scenes, key); },
+             [] (const juce::String& id) { return morva::game::hasSceneWithId (scenes, id); } };
+}
 
 class SaveFiles : public ::testing::Test
 {
@@ -52,7 +64,8 @@ protected:
     }
     juce::String bytes (const char* name) const { return folder.getChildFile (name).loadFileAsString(); }
 
-    GameSaveFiles files() const { return GameSaveFiles (folder, true); }
+    /** Another game of this build on the folder. */
+    GameSaveFiles files() const { return GameSaveFiles (folder, true, namesOfTheStoredStory()); }
 
     /** The plug-in's own game on this folder (it writes), without its timer. */
     std::unique_ptr<morva::BimsyOverlay> pluginGame() const
@@ -119,6 +132,8 @@ TEST_F (SaveFiles, Volume)
         { "a line without its level", "bgm\nse 2\n", 10, 2 },
         { "a level with more after it", "bgm 6x\nse 2\n", 10, 2 },
         { "a last line cut short: se 1 may have been se 12", "bgm 6 1\r\nse 1", 6, 10 },
+        { "a flag other than 0 or 1 and a field too many are skipped; a key repeated, the first stands",
+          "bgm 6 2\nse 3 0 0\nse 12 0\nbgm 9 1\nbgm 4 1\n", 9, 12 },
         { "garbage", "\xff\xfe nonsense", 10, 10 },
     };
     for (const auto& c : cases)
@@ -151,6 +166,8 @@ TEST_F (SaveFiles, Stars)
         { "a letter in the mark's place", stars ("32", 256, "X"), StarsForm::other, 3, 2, 0 },
         { "7 and a letter are no count: none, and the places after them are read", stars ("7a ", 255, "2M"), StarsForm::current, 0, 0, 2 },
         { "CR LF after the mark", stars ("2", 256, "M\r\n"), StarsForm::current, 2, 0, 0 },
+        { "a byte lost before the mark: no place is its stage's, none taken", stars ("32", 254, "1M"), StarsForm::shifted, 0, 0, 0 },
+        { "a byte added before the mark: none taken", stars ("32", 256, "1M"), StarsForm::shifted, 0, 0, 0 },
     };
     for (const auto& c : cases)
     {
@@ -209,11 +226,16 @@ TEST_F (SaveFiles, StoryProgress)
     struct Case { const char* what; const char* content; StoryProgress expected; };
     const Case cases[] {
         { "missing", nullptr, {} },
-        { "every line", "seen story10\r\nunlock 241\r\nlast uwasa3\r\nrun 17\r\n", { { "story10" }, { 241 }, "uwasa3", 17 } },
+        { "every line", "seen story10\r\nunlock 241\r\nlast uwasa_hikari\r\nrun 17\r\n", { { "story10" }, { 241 }, "uwasa_hikari", 17 } },
+        { "the seen list's markers and keys", "seen map_page2\nseen roulette@70\nseen minna_mile#1000\nseen pool@12\n",
+          { { "map_page2", "roulette@70", "minna_mile#1000", "pool@12" }, {}, "", 0 } },
+        { "scenes the story does not hold: none", "seen story1O\nseen tip_stack@0\nseen pool@012\nseen mossa#5\nlast lore3O\n",
+          { {}, {}, "", 0 } },
+        { "a last or run line repeated: the first stands", "last lore30\nrun 5\nlast lore60\nrun 9\n", { {}, {}, "lore30", 5 } },
         { "unlocks outside 1..256 and repeats", "unlock 0\nunlock 300\nunlock 5\nunlock 5\n", { {}, { 5 }, "", 0 } },
         { "run clamped", "run 900\n", { {}, {}, "", 512 } },
         { "run past 64 bits", "run -99999999999999999999999\n", { {}, {}, "", 0 } },
-        { "a scene seen twice, and blanks", "  seen story10  \nseen story10\nseenx\nSEEN lore1\n", { { "story10" }, {}, "", 0 } },
+        { "a scene seen twice, and blanks", "  seen story10  \nseen story10\nseenx\nSEEN lore30\n", { { "story10" }, {}, "", 0 } },
         { "a last line cut short: seen tip_s may have been seen tip_stack", "seen story10\r\nseen tip_s", { { "story10" }, {}, "", 0 } },
     };
     for (const auto& c : cases)
@@ -232,9 +254,9 @@ TEST_F (SaveFiles, StoryProgress)
     }
     EXPECT_FALSE (folder.getChildFile (GameSaveFiles::storyFileName).exists());
 
-    ASSERT_TRUE (files().saveStoryProgress ({ { "story10", "practice_opened" }, { 7, 12 }, "lore2", 33 }));
+    ASSERT_TRUE (files().saveStoryProgress ({ { "story10", "practice_opened" }, { 7, 12 }, "lore60", 33 }));
     EXPECT_EQ (bytes (GameSaveFiles::storyFileName),
-               "seen story10\r\nseen practice_opened\r\nunlock 7\r\nunlock 12\r\nlast lore2\r\nrun 33\r\n");
+               "seen story10\r\nseen practice_opened\r\nunlock 7\r\nunlock 12\r\nlast lore60\r\nrun 33\r\n");
 }
 
 TEST_F (SaveFiles, RescueTallies)
@@ -245,6 +267,7 @@ TEST_F (SaveFiles, RescueTallies)
         { "unknown keys, negatives, spaces", "nobody 5\nkelp   -9\n rumbo 4\npidge  8 \n", { 0, 8, 0, 0, 0, 0, 0, 0 } },
         { "a tally with more after it", "pidge 8 extra\nquib 5\n", { 0, 0, 0, 0, 0, 5, 0, 0 } },
         { "past 64 bits", "zarra 99999999999999999999999\n", { 0, 0, 0, 0, 0, 0, INT64_MAX, 0 } },
+        { "a kind repeated: the larger tally stands", "pidge 8\npidge 20\npidge 3\n", { 0, 20, 0, 0, 0, 0, 0, 0 } },
         { "empty", "", {} },
     };
     for (const auto& c : cases)
@@ -278,6 +301,9 @@ TEST_F (SaveFiles, BestTimes)
         { "capped", "5 123456\r\n", 5, 99999 },
         { "past 64 bits", "7 99999999999999999999999\r\n", 7, 99999 },
         { "one field", "8\r\n", 8, 0 },
+        { "a field too many: 2 8 0 is a blank flipped into 2 800, not 0.08 s", "2 8 0\r\n", 2, 0 },
+        { "a stage repeated: the faster time stands", "2 800\r\n2 4567\r\n", 2, 800 },
+        { "a stage repeated, the faster second", "2 4567\r\n2 800\r\n", 2, 800 },
     };
     for (const auto& c : cases)
     {
@@ -305,6 +331,10 @@ TEST_F (SaveFiles, RankFile)
         { "no name", "name -\nta 99999999999999999999\n", "", INT64_MAX, false, 0 },
         { "a board that is no board", "wrtotal 5 1 1 0 0 0\nwr 5 1 1 1\n", "", 0, false, 0 },
         { "a last line cut short: ta 900 may have been ta 9000", "name KAI\r\nopened 1\r\nta 900", "KAI", 0, true, 0 },
+        { "opened is a flag: 3 is none", "opened 3\n", "", 0, false, 0 },
+        { "a field too many", "name KAI X\nta 9000 1\nopened 1 1\n", "", 0, false, 0 },
+        { "keys repeated: the faster time attack, opened, the first name",
+          "name KAI\nta 9000\nopened 0\nname BOB\nta 0\nta 7000\nopened 1\n", "KAI", 7000, true, 0 },
     };
     for (const auto& c : cases)
     {
@@ -340,7 +370,7 @@ TEST_F (SaveFiles, TwoGamesSavingIntoOneFolderKeepBothGamesProgress)
     EXPECT_EQ (files().loadStars (1).stars[1], 2);
 
     ASSERT_TRUE (a.saveStoryProgress ({ { "story10" }, { 20 }, "", 11 }));
-    ASSERT_TRUE (b.saveStoryProgress ({ { "story20" }, { 30 }, "lore1", 21 }));
+    ASSERT_TRUE (b.saveStoryProgress ({ { "story20" }, { 30 }, "lore30", 21 }));
     const auto story = files().loadStoryProgress();
     EXPECT_EQ (story.seen, (juce::StringArray { "story20", "story10" }));
     EXPECT_EQ (story.unlocked, (std::vector<int> { 30, 20 }));
@@ -529,7 +559,7 @@ const std::map<juce::String, std::string>& earnedFiles()
         { GameSaveFiles::hiScoreFileName, "123456" },
         { GameSaveFiles::starsFileName, earnedStars1.toStdString() },
         { GameSaveFiles::stars2FileName, earnedStars2.toStdString() },
-        { GameSaveFiles::storyFileName, "seen story10\r\nseen tip_stack\r\nunlock 30\r\nlast lore1\r\nrun 12\r\n" },
+        { GameSaveFiles::storyFileName, "seen story10\r\nseen tip_stack\r\nunlock 30\r\nlast lore30\r\nrun 12\r\n" },
         { GameSaveFiles::rescueFileName, "rumbo 11\r\npidge 22\r\nmossa 33\r\ntesk 44\r\nvonny 55\r\nquib 66\r\nzarra 77\r\nkelp 88\r\n" },
         { GameSaveFiles::timesFileName, "1 450\r\n2 800\r\n12 4567\r\n" },
         { GameSaveFiles::rankFileName, "name KAI\r\nta 9000\r\nopened 1\r\n" },
@@ -683,7 +713,7 @@ protected:
         EXPECT_EQ (lap1.form, StarsForm::current) << what << ": written anew";
         EXPECT_EQ (lap1.stars, readable ? parseStars (earnedStars1, true).stars : LapStars {}) << what;
         EXPECT_EQ (lap2.stars, readable ? parseStars (earnedStars2, false).stars : LapStars {}) << what;
-        const StoryProgress earnedStory { { "story10", "tip_stack" }, { 30 }, "lore1", 12 };
+        const StoryProgress earnedStory { { "story10", "tip_stack" }, { 30 }, "lore30", 12 };
         EXPECT_EQ (saved.loadStoryProgress(), readable ? earnedStory : StoryProgress {}) << what;
         const Tallies earnedTallies { 11, 22, 33, 44, 55, 66, 77, 88 };
         EXPECT_EQ (saved.loadRescue(), std::optional<Tallies> (readable ? earnedTallies : Tallies {})) << what;
@@ -830,7 +860,7 @@ TEST_F (DamagedSaveFiles, WhatTheGameTakesFromADamagedFileWhatItWritesAndTheCopi
         { "one byte flipped in the middle: crown (only its presence counts)", GameSaveFiles::crownFileName, flipMiddleByte ("1"),
           "crown", "\xb1" },
         { "one byte flipped in the middle: story", GameSaveFiles::storyFileName, flipMiddleByte (earnedBytes (GameSaveFiles::storyFileName)),
-          "seen story10, seen tip_stack, last lore1, run 12", "seen story10\r\nseen tip_stack\r\nlast lore1\r\nrun 12\r\n" },
+          "seen story10, seen tip_stack, last lore30, run 12", "seen story10\r\nseen tip_stack\r\nlast lore30\r\nrun 12\r\n" },
         { "one byte flipped in the middle (a line end): friends saved", GameSaveFiles::rescueFileName, flipMiddleByte (earnedBytes (GameSaveFiles::rescueFileName)),
           "rumbo 11, pidge 22, mossa 33, tesk 0, vonny 0, quib 66, zarra 77, kelp 88",
           "rumbo 11\r\npidge 22\r\nmossa 33\r\ntesk 0\r\nvonny 0\r\nquib 66\r\nzarra 77\r\nkelp 88\r\n" },
@@ -846,6 +876,18 @@ TEST_F (DamagedSaveFiles, WhatTheGameTakesFromADamagedFileWhatItWritesAndTheCopi
           "1:450, 2:800", "1 450\r\n2 800\r\n" },
         { "the last line cut short: ta 900 is not 9.00 s", GameSaveFiles::rankFileName, "name KAI\r\nopened 1\r\nta 900",
           "name KAI, ta 0, opened 1", "name KAI\r\nta 0\r\nopened 1\r\n" },
+        // Lines that parse but that the game never writes so.
+        { "a stage number flipped onto another's: 12 4567 to 02 4567, the faster time stands", GameSaveFiles::timesFileName,
+          flipBits (earnedBytes (GameSaveFiles::timesFileName), 14, 0x01), "1:450, 2:800", "1 450\r\n2 800\r\n" },
+        { "a blank flipped into a number: 2 800 to 2 8 0 is a field too many, not 0.08 s", GameSaveFiles::timesFileName,
+          flipBits (earnedBytes (GameSaveFiles::timesFileName), 10, 0x10), "1:450, 12:4567", "1 450\r\n12 4567\r\n" },
+        { "a flag other than 0 or 1: opened 3 is no flag", GameSaveFiles::rankFileName,
+          flipBits (earnedBytes (GameSaveFiles::rankFileName), 26, 0x02), "name KAI, ta 9000, opened 0", "name KAI\r\nta 9000\r\nopened 0\r\n" },
+        { "a scene the story does not hold: tip_stack to tip_stacj", GameSaveFiles::storyFileName,
+          flipBits (earnedBytes (GameSaveFiles::storyFileName), 27, 0x01), "seen story10, unlock 30, last lore30, run 12",
+          "seen story10\r\nunlock 30\r\nlast lore30\r\nrun 12\r\n" },
+        { "a stars file cut by one byte: no star moves to another stage", GameSaveFiles::starsFileName,
+          earnedBytes (GameSaveFiles::starsFileName).erase (100, 1), "", stars ("", 256, "M").toStdString() },
         { "a bad line, and the copy cannot be made while writing works", GameSaveFiles::rescueFileName, rescueWithABadLine,
           "rumbo 11, pidge 22, mossa 33, tesk 44, vonny 0, quib 66, zarra 77, kelp 88", rescueWithABadLine, true },
     };

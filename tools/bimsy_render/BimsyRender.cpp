@@ -1,6 +1,7 @@
 #include "BimsyRender.h"
 
 #include "game/BimsyOverlayViews.h"
+#include "game/story/SceneScript.h"
 #include "game/text/UiText.h"
 
 #include <algorithm>
@@ -16,10 +17,23 @@ namespace
 {
 constexpr double frameMs = 16.0;
 
+/** Refuses with a message of one line, whatever value it quotes. */
 void check (bool ok, const juce::String& message)
 {
     if (! ok)
-        throw std::invalid_argument (message.toStdString());
+        throw std::invalid_argument (toOneLine (message).toStdString());
+}
+
+/** Whether the game speaks a language: one of its codes whole, alone or with a region as a
+    locale gives it (ja-JP, en_GB). Only the code decides, so "jazz" is no Japanese. */
+bool isGameLanguage (const juce::String& code)
+{
+    const int cut = code.indexOfAnyOf ("-_");
+    const auto language = (cut < 0 ? code : code.substring (0, cut)).toLowerCase();
+    const auto region = cut < 0 ? juce::String() : code.substring (cut + 1);
+    const bool known = std::any_of (game::languageCodes.begin(), game::languageCodes.end(),
+                                    [&] (const char* c) { return language == c; });
+    return known && (cut < 0 || (region.isNotEmpty() && region.containsOnly ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789")));
 }
 
 double lastTimeOf (const RenderRequest& request)
@@ -129,7 +143,7 @@ void validatePopups (const RenderRequest& request)
 
 void validate (const RenderRequest& request)
 {
-    check (game::languageIndexFromCode (request.language) < game::uiTextLanguages,
+    check (isGameLanguage (request.language),
            "the game speaks ja, en, zh, ko and es, not \"" + request.language + "\"");
     validateTimes (request);
     validateStart (request);
@@ -156,7 +170,8 @@ int findScene (const BimsyOverlay& overlay, const juce::String& id)
             check (game::isMemoryScene (scenes[i]), "MEMORIES does not replay \"" + id + "\" (the lessons show its captions)");
             return (int) i;
         }
-    throw std::invalid_argument (("no scene \"" + id + "\" in the story").toStdString());
+    check (false, "no scene \"" + id + "\" in the story");
+    return -1;
 }
 
 /** The text of a number without its surrounding blanks and a leading plus sign. */
@@ -354,6 +369,26 @@ RenderRequest parseCommandLine (const juce::StringArray& args, juce::File& outFo
             check (tourOptions.contains (option), "--tour plays its own game: it takes --out, --lang and --seed only, not " + option);
     validate (request);
     return request;
+}
+
+juce::String toOneLine (const juce::String& text)
+{
+    juce::String line;
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+    {
+        const auto c = *p;
+        if (c == '\n')
+            line << "\\n";
+        else if (c == '\r')
+            line << "\\r";
+        else if (c == '\t')
+            line << "\\t";
+        else if (c < 0x20 || (c >= 0x7f && c < 0xa0) || c == 0x2028 || c == 0x2029)
+            line << "\\u" << juce::String::toHexString ((int) c).toUpperCase().paddedLeft ('0', 4);
+        else
+            line << juce::String::charToString (c);
+    }
+    return line;
 }
 
 juce::String frameFileName (double time)

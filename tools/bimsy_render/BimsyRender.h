@@ -69,6 +69,10 @@ std::vector<RenderedFrame> renderFrames (const RenderRequest& request);
     through outFolder. */
 RenderRequest parseCommandLine (const juce::StringArray& args, juce::File& outFolder);
 
+/** The text with each control character or line separator written as an escape (\n, \r,
+    \t, \u001B): a message that quotes a value stays one line whatever the value holds. */
+juce::String toOneLine (const juce::String& text);
+
 /** The file name of a frame: "frame_" and the time in milliseconds, five digits. */
 juce::String frameFileName (double time);
 

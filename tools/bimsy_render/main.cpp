@@ -65,7 +65,8 @@ int main (int argc, char** argv)
     }
     catch (const std::exception& e)
     {
-        std::cerr << "bimsy_render: " << e.what() << "\n";
+        // One line whatever it quotes: a folder or a value may hold a line break.
+        std::cerr << "bimsy_render: " << morva::tools::toOneLine (juce::String::fromUTF8 (e.what())) << "\n";
         return 2;
     }
     return 0;

@@ -294,6 +294,30 @@ TEST_F (SceneSelection, AReplayRecordsNothing)
     EXPECT_EQ (lastPool, "lore40");
 }
 
+TEST_F (SceneSelection, EveryKeyAPlayedSceneLeavesIsOneTheSeenListHoldsAndNoOther)
+{
+    // The keys as play leaves them: a scene, a repeating one by its stage, a pool slot, rescue
+    // thresholds; and the markers other parts of the game add.
+    play ("story10", 10);
+    play ("roulette", 25);
+    play ("lore40", 40);
+    play ("milestone", 32, 2500);
+    play ("lap2_pool", 511);
+    for (const auto* marker : seenMarkers::all)
+        seen.add (marker);
+    for (const auto* kind : { "story10", "roulette@25", "milestone#2000", "pool@32" })
+        ASSERT_TRUE (seen.contains (kind)) << kind << " not in " << seen.joinIntoString (", ");
+    for (const auto& key : seen)
+        EXPECT_TRUE (isSeenKeyOf (scenes, key)) << key;
+
+    // What a flipped byte or a hand leaves: no scene of the story, or a number the game never
+    // writes.
+    for (const auto* key : { "story1O", "Story10", "story10 ", "", "roulette@0", "roulette@513", "roulette@07", "roulette@+5",
+                             "roulette@", "pool@", "pool", "nosuch@25", "milestone#", "milestone#-500", "milestone#0500",
+                             "nosuch#500", "@25", "#500", "map_page3" })
+        EXPECT_FALSE (isSeenKeyOf (scenes, key)) << "\"" << key << "\"";
+}
+
 TEST_F (SceneSelection, MemoriesListSeenScenesByStageBeforeScenesFirstEndingsAt256)
 {
     see ({ "ending", "chara_kelp", "roulette@25", "roulette@35", "tip_b", "color256", "story10", "lap2_pool", "pool@33" });
