@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <dlfcn.h>
 #include <iterator>
+#include <string>
 #include <string_view>
 
 namespace morva
@@ -19,9 +20,9 @@ constexpr std::string_view featuresTurnedOff[] = { "LinkPreconnect", "LinkPrefet
 
 /** The child's standard error is the only place a failure here can show: the page still
     loads, but a link clicked in it would connect ahead again. */
-void report (const char* what)
+void report (const std::string& what)
 {
-    std::fprintf (stderr, "web child: %s; links may connect ahead of the browser's refusal\n", what);
+    std::fprintf (stderr, "web child: %s; links may connect ahead of the browser's refusal\n", what.c_str());
 }
 
 /** A library the framework has loaded already, by the name it loaded it by; nullptr if not. */
@@ -146,9 +147,25 @@ gboolean onFirstPass (gpointer)
 void turnOffEngineConnectionsAhead()
 {
     // The framework loads the toolkit later by this name; loading it now gives the same library.
-    void* glib = ::dlopen ("libglib-2.0.so", RTLD_NOW | RTLD_LOCAL);
+    turnOffEngineConnectionsAhead ("libglib-2.0.so");
+}
+
+void turnOffEngineConnectionsAhead (const char* mainLoopLibrary)
+{
+    void* glib = ::dlopen (mainLoopLibrary, RTLD_NOW | RTLD_LOCAL);
+    if (glib == nullptr)
+    {
+        report (std::string (mainLoopLibrary) + " could not be loaded");
+        return;
+    }
     decltype (g_idle_add_full)* addIdle = nullptr;
-    if (find (glib, addIdle, "g_idle_add_full"))
-        addIdle (G_PRIORITY_HIGH, onFirstPass, nullptr, nullptr);
+    if (! find (glib, addIdle, "g_idle_add_full"))
+    {
+        report (std::string ("g_idle_add_full was not found in ") + mainLoopLibrary);
+        ::dlclose (glib);
+        return;
+    }
+    // The library stays loaded: the first pass runs from it later.
+    addIdle (G_PRIORITY_HIGH, onFirstPass, nullptr, nullptr);
 }
 } // namespace morva

@@ -24,4 +24,9 @@ namespace morva
     through the names the framework loads them by; where they, the view or these features are
     missing it changes nothing and says so on standard error. */
 void turnOffEngineConnectionsAhead();
+
+/** The same, with the library that holds the toolkit's main loop named (the form above names it
+    as the framework does). Where it cannot be loaded, or lacks the main loop's idle call, nothing
+    changes and that too is said on standard error. */
+void turnOffEngineConnectionsAhead (const char* mainLoopLibrary);
 } // namespace morva

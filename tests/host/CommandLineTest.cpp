@@ -1,7 +1,9 @@
+#include "AudioFiles.h"
 #include "HostFixture.h"
 #include "TestPaths.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace
@@ -27,15 +29,71 @@ Outcome runTool (const juce::StringArray& args)
 }
 
 juce::String bundleArg() { return morva::test::bundleUnderTest().getFullPathName(); }
+
+using morva::host::PluginHost;
 } // namespace
 
-TEST (CommandLine, RendersAFileThroughThePlugin)
+namespace
+{
+/** The "set id (name): value unit" lines a command printed, by the plug-in's own id. */
+std::map<juce::String, juce::String> printedSets (const juce::String& output)
+{
+    std::map<juce::String, juce::String> sets;
+    for (const auto& line : juce::StringArray::fromLines (output))
+        if (line.startsWith ("set ") && line.contains ("): "))
+            sets[line.fromFirstOccurrenceOf ("set ", false, false).upToFirstOccurrenceOf (" ", false, false)]
+                = line.fromFirstOccurrenceOf ("): ", false, false);
+    return sets;
+}
+
+/** The highest sample of a file, in dB of full scale, read here rather than taken from the
+    tool's own report. */
+float peakDecibelsOf (const juce::File& file)
+{
+    morva::host::LoadedAudio audio;
+    juce::String error;
+    if (! morva::host::readAudioFile (file, audio, error))
+        return -1000.0f;
+    float peak = 0.0f;
+    for (int ch = 0; ch < audio.samples.getNumChannels(); ++ch)
+        peak = std::max (peak, audio.samples.getMagnitude (ch, 0, audio.samples.getNumSamples()));
+    return juce::Decibels::gainToDecibels (peak, -1000.0f);
+}
+} // namespace
+
+// Each render's settings are heard in the file it writes, measured on the file: a raised trim
+// held under the ceiling where the ceiling is set, and let through whole with the limiter
+// switched off. The parameters are named in each of the three ways --set takes them.
+TEST (CommandLine, RenderAppliesEachSetAndPrintsWhatThePlugInThenHolds)
 {
     juce::TemporaryFile out (".wav");
-    const auto r = runTool ({ "--plugin", bundleArg(), "render", "--demo", out.getFile().getFullPathName(), "--set", "trim_gain=-3" });
-    ASSERT_EQ (r.exitCode, 0) << r.output;
-    EXPECT_TRUE (r.output.contains ("input:") && r.output.contains ("output:")) << r.output;
-    EXPECT_GT (out.getFile().getSize(), 100000);
+    struct Case
+    {
+        juce::StringArray sets;
+        std::map<juce::String, juce::String> printed;
+        float lowestPeak, highestPeak; ///< dBFS
+    };
+    const Case cases[] = {
+        { {}, {}, -8.0f, -1.0f }, // the demo as it comes, under the default ceiling of -0.1 dB
+        { { "trim_gain=12 dB" }, { { "trim_gain", "12.0 dB" } }, -0.4f, -0.1f },
+        { { PluginHost::vst3IdFor ("lim_ceil") + "=-12", "trim_gain=12" }, { { "lim_ceil", "-12.0 dB" }, { "trim_gain", "12.0 dB" } }, -12.4f, -12.0f },
+        { { "lim_mode=SOFT", "lim_ceil=-20 dB", "TRIM=12" },
+          { { "lim_mode", "SOFT" }, { "lim_ceil", "-20.0 dB" }, { "trim_gain", "12.0 dB" } }, -20.4f, -20.0f },
+        { { "Limiter On=off", "trim_gain=12 dB" }, { { "lim_on", "Off" }, { "trim_gain", "12.0 dB" } }, 7.0f, 9.5f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.sets.joinIntoString (" "));
+        juce::StringArray args { "--plugin", bundleArg(), "render", "--demo", out.getFile().getFullPathName() };
+        for (const auto& s : c.sets)
+            args.addArray ({ "--set", s });
+        const auto r = runTool (args);
+        ASSERT_EQ (r.exitCode, 0) << r.output;
+        EXPECT_EQ (printedSets (r.output), c.printed) << r.output;
+        const float peak = peakDecibelsOf (out.getFile());
+        EXPECT_GE (peak, c.lowestPeak);
+        EXPECT_LE (peak, c.highestPeak);
+    }
 }
 
 TEST (CommandLine, StateCommandRestoresEverything)
@@ -202,13 +260,29 @@ TEST (CommandLine, InfoNamesEachParameterByTheIdThatSetTakesBesideItsVst3Id)
     }
     EXPECT_EQ (lines.back().id, juce::String ("-")) << "the wrapper's bypass has no id of the plug-in: " << lines.back().line;
 
-    // Every id listed is taken by --set, with the default text listed beside it (and its unit):
-    // what info shows is what a user can type.
+    // Every parameter listed is taken by --set in the forms info shows (its own id, its VST3 id,
+    // its name, in turns) with a value other than its default, typed as the plug-in writes it
+    // with the unit info lists; the state command prints what each then holds and restores it.
+    juce::String error;
+    const auto plugIn = PluginHost::load (morva::test::bundleUnderTest(), error);
+    ASSERT_NE (plugIn, nullptr) << error;
     juce::StringArray args { "--plugin", bundleArg(), "state" };
+    std::map<juce::String, juce::String> wanted;
     for (const auto& l : lines)
-        if (l.id != "-")
-            args.addArray ({ "--set", l.id + "=" + (l.label.isEmpty() ? l.text : l.text + " " + l.label) });
+    {
+        if (l.id == "-")
+            continue;
+        const auto* p = plugIn->findParameter (l.id);
+        ASSERT_NE (p, nullptr) << l.line;
+        const auto text = p->getText (p->getDefaultValue() < 0.5f ? 0.8f : 0.2f, 128);
+        ASSERT_NE (text, l.text) << "a value other than the default: " << l.line;
+        const auto withUnit = l.label.isEmpty() ? text : text + " " + l.label;
+        const juce::String forms[] { l.id, l.vst3Id, l.name };
+        args.addArray ({ "--set", forms[l.index % 3] + "=" + withUnit });
+        wanted[l.id] = withUnit;
+    }
     const auto set = runTool (args);
     EXPECT_EQ (set.exitCode, 0) << set.output;
+    EXPECT_EQ (printedSets (set.output), wanted) << set.output;
     EXPECT_TRUE (set.output.contains ("56 of 56 parameters restored")) << set.output;
 }

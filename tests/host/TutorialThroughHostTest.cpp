@@ -13,7 +13,11 @@
 #include "ScreenGrab.h"
 #include "XDesktop.h"
 
+#include <juce_gui_extra/juce_gui_extra.h>
+
+#include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <map>
 #include <set>
 
@@ -119,46 +123,69 @@ protected:
         window = EditorWindow::open (host->instance());
         ASSERT_NE (window, nullptr);
         editorArea = window->getEditor()->getScreenBounds();
+        for (auto* child : window->getEditor()->getChildren())
+            if (auto* embedding = dynamic_cast<juce::XEmbedComponent*> (child))
+                embeddingWindow = embedding->getHostWindowID();
+        ASSERT_NE (embeddingWindow, 0u) << "the host holds the plug-in's window in an embedding window";
         ASSERT_TRUE (settleUntil ([this] { return brightnessOf (trimPlate) < 0.3f; })) << "the tour did not open by itself";
     }
 
+    /** True when the X server has the pointer over the plug-in's own window, the one it put
+        into the host's embedding window: a press made now is delivered to the plug-in. */
+    bool pointerIsOverThePlugIn() const
+    {
+        const auto under = morva::test::windowsUnderPointer();
+        const auto at = std::find (under.begin(), under.end(), embeddingWindow);
+        return at != under.end() && std::next (at) != under.end();
+    }
+
+    /** Moves the pointer to a point of the editor and waits until the X server has it over the
+        plug-in's window, and then a moment for the plug-in to take the entry: a press that
+        arrives with the pointer's entry, or before the window is under the pointer, is lost.
+        A wait for the window is reported, as the sign of a window not yet ready for a press. */
+    bool moveOntoThePlugIn (juce::Point<int> designPoint)
+    {
+        morva::test::moveOnDesktop (onScreen (designPoint));
+        if (! pointerIsOverThePlugIn())
+        {
+            const auto start = juce::Time::getMillisecondCounter();
+            if (! settleUntil ([this] { return pointerIsOverThePlugIn(); }))
+                return false;
+            std::cerr << "the pointer was over the plug-in's window " << juce::Time::getMillisecondCounter() - start
+                      << " ms after it moved to " << designPoint.toString() << "\n";
+        }
+        letThePlugInRun (100);
+        return true;
+    }
+
     /** The mission: the DUZUR! fader dragged all the way to the right with the real pointer;
-        then the walk, until the tour's buttons show. */
+        then the walk, until the tour's buttons show. The press is made once, when it is sure to
+        reach the plug-in: a fader that does not follow it is the plug-in's fault. */
     void passMissionAndWalk()
     {
-        // The pointer enters the window first: a press that arrives with the entry is lost. The
-        // X server can still lose the first press to a window that has only just appeared; a
-        // drag whose press never reached the fader leaves it where it was, and is made again.
-        const auto faderFollowed = [this] (int limitMs) { return settleUntil ([this] { return host->getNormalised ("depth") > 0.95f; }, limitMs); };
-        for (int attempt = 0; attempt < 3 && ! faderFollowed (attempt == 0 ? 0 : 10000); ++attempt)
+        ASSERT_TRUE (moveOntoThePlugIn (faderStart)) << "the pointer never was over the plug-in's window";
+        morva::test::pressOnDesktop (onScreen (faderStart));
+        for (int x = faderStart.x; x <= faderStart.x + 40; x += 8)
         {
-            morva::test::moveOnDesktop (onScreen (faderStart));
-            letThePlugInRun (100);
-            morva::test::pressOnDesktop (onScreen (faderStart));
-            for (int x = faderStart.x; x <= faderStart.x + 40; x += 8)
-            {
-                morva::test::moveOnDesktop (onScreen ({ x, faderStart.y }));
-                letThePlugInRun (30);
-            }
-            morva::test::releaseOnDesktop();
+            morva::test::moveOnDesktop (onScreen ({ x, faderStart.y }));
+            letThePlugInRun (30);
         }
-        ASSERT_TRUE (faderFollowed (30000)) << "the DUZUR! fader did not follow the pointer";
+        morva::test::releaseOnDesktop();
+        ASSERT_TRUE (settleUntil ([this] { return host->getNormalised ("depth") > 0.95f; })) << "the DUZUR! fader did not follow the pointer";
         ASSERT_TRUE (settleUntil ([this] { return brightnessOf (nextButtonIcon) > 0.12f; })) << "the tour's buttons did not show";
     }
 
-    /** The pointer reaches the button before it presses: a press that arrives with the
-        pointer's entry is lost (as the first click after the fader's drag was, under load). */
+    /** The pointer reaches the button, over the plug-in's window, before it presses. */
     void clickNext()
     {
-        const auto button = onScreen (nextButtonIcon.getCentre());
-        morva::test::moveOnDesktop (button);
-        letThePlugInRun (100);
-        morva::test::clickOnDesktop (button);
+        ASSERT_TRUE (moveOntoThePlugIn (nextButtonIcon.getCentre())) << "the pointer never was over the plug-in's window";
+        morva::test::clickOnDesktop (onScreen (nextButtonIcon.getCentre()));
     }
 
     morva::test::ScopedSettingsFolder settingsFolder;
     std::unique_ptr<EditorWindow> window;
     juce::Rectangle<int> editorArea;
+    unsigned long embeddingWindow = 0;
     std::vector<ParameterEvent> events;
 
     const juce::Rectangle<int> trimPlate { 780, 90, 150, 60 };

@@ -229,32 +229,38 @@ TEST_F (OverlayTest, TheFireGlyphIsAShapeThatGrowsWithTheDepth)
 
     // On the fader: none below 18 % of the range, transparent at 18 %, growing from 35 %, and
     // over the cap where the fader draws it (found by its pixels, against the top of the range
-    // where no cap is drawn).
+    // where no cap is drawn: the top itself has no cap to find).
     auto& depthFader = editor->getCompressorRow().getDepthFader();
     depthFader.setValue (100.0, juce::dontSendNotification);
     const auto noCap = renderWithoutFlames();
-    struct Case { double depth; bool visible; };
-    const Case cases[] { { 17.9, false }, { 18.0, false }, { 30.0, true }, { 60.0, true }, { 100.0, true } };
+    struct Case { double depth; bool visible; bool capDrawn; };
+    const Case cases[] { { 17.9, false, true }, { 18.0, false, true }, { 30.0, true, true }, { 60.0, true, true }, { 100.0, true, false } };
     int lastInk = 0;
     for (const auto& c : cases)
     {
+        SCOPED_TRACE (juce::String (c.depth) + " %");
         depthFader.setValue (c.depth, juce::dontSendNotification);
         const auto over = renderOverlay (*editor);
         const auto fader = depthFader.getBounds();
         const juce::Rectangle<int> above { fader.getX(), fader.getY() - 80, fader.getWidth() + 20, 80 + fader.getHeight() };
         const int ink = countPixels (over, above, isFlameColour);
-        EXPECT_EQ (ink > 0, c.visible) << c.depth;
-        if (const auto cap = morva::test::findDrawnCap (renderWithoutFlames(), noCap, fader); cap.has_value() && ink > 0)
+        EXPECT_EQ (ink > 0, c.visible);
+        if (c.capDrawn)
         {
-            double sum = 0.0;
-            for (int y = above.getY(); y < above.getBottom(); ++y)
-                for (int x = above.getX(); x < above.getRight(); ++x)
-                    sum += isFlameColour (over.getPixelAt (x, y)) ? x + 0.5 : 0.0;
-            EXPECT_NEAR (sum / ink, cap->centreX, 2.0) << "the fire beside the cap at " << c.depth << " %";
+            const auto cap = morva::test::findDrawnCap (renderWithoutFlames(), noCap, fader);
+            ASSERT_TRUE (cap.has_value()) << "no cap found on the fader";
+            if (c.visible)
+            {
+                double sum = 0.0;
+                for (int y = above.getY(); y < above.getBottom(); ++y)
+                    for (int x = above.getX(); x < above.getRight(); ++x)
+                        sum += isFlameColour (over.getPixelAt (x, y)) ? x + 0.5 : 0.0;
+                EXPECT_NEAR (sum / juce::jmax (1, ink), cap->centreX, 2.0) << "the fire beside the cap";
+            }
         }
         if (c.depth >= 60.0)
         {
-            EXPECT_GT (ink, lastInk) << c.depth;
+            EXPECT_GT (ink, lastInk);
         }
         lastInk = ink;
     }

@@ -72,6 +72,29 @@ void releaseOnDesktop()
         XTestFakeButtonEvent (c.display, 1, False, CurrentTime);
 }
 
+std::vector<unsigned long> windowsUnderPointer()
+{
+    std::vector<unsigned long> windows;
+    Connection c;
+    if (c.display == nullptr)
+        return windows;
+
+    // Each window's child that holds the pointer, until a window holds it with no child: a
+    // window tree is shallow, and the bound keeps a window that goes meanwhile from looping.
+    Window at = DefaultRootWindow (c.display);
+    for (int depth = 0; depth < 64; ++depth)
+    {
+        Window root = 0, child = 0;
+        int rootX = 0, rootY = 0, x = 0, y = 0;
+        unsigned int buttons = 0;
+        if (XQueryPointer (c.display, at, &root, &child, &rootX, &rootY, &x, &y, &buttons) == False || child == None)
+            break;
+        windows.push_back (child);
+        at = child;
+    }
+    return windows;
+}
+
 std::vector<DesktopWindow> listTopLevelWindows()
 {
     std::vector<DesktopWindow> windows;

@@ -25,6 +25,10 @@ void pressOnDesktop (juce::Point<int> point);
 void moveOnDesktop (juce::Point<int> point);
 void releaseOnDesktop();
 
+/** The windows the X server has under the pointer now, from the root window's child down to the
+    deepest: a button pressed now is delivered to the deepest (or to a window holding a grab). */
+std::vector<unsigned long> windowsUnderPointer();
+
 /** The mapped windows directly on the root window, bottom to top (a window that goes while
     they are read is left out). */
 std::vector<DesktopWindow> listTopLevelWindows();

@@ -21,8 +21,9 @@ const char* usage =
     "  render IN.wav|--demo OUT.wav [--set id=value]... [--block N] [--sr HZ]\n"
     "         [--layout mono|stereo|mono-stereo] [--realtime] [--keep-latency]\n"
     "  state [--set id=value]...         save, change every parameter, restore and compare\n"
-    "BUNDLE defaults to ~/.vst3/MORVA ENCORE.vst3; ids are the plug-in's parameter ids\n"
-    "(trim_gain, lim_ceil ...), as info lists them.\n";
+    "BUNDLE defaults to ~/.vst3/MORVA ENCORE.vst3. A --set names a parameter by its own id\n"
+    "(trim_gain, lim_ceil ...), its VST3 id or its name, as info lists them; each --set is\n"
+    "printed as the plug-in then holds it, in its units.\n";
 
 struct Failure
 {
@@ -109,18 +110,6 @@ std::unique_ptr<PluginHost> loadPlugin (const Options& o)
     return host;
 }
 
-/** Every --set is checked before any is applied, and all of them before anything renders. */
-void applySets (PluginHost& host, const Options& o)
-{
-    for (const auto& id : o.setOrder)
-        if (const auto problem = host.problemWithText (id, o.sets[id]); problem.isNotEmpty())
-            refuse ("--set " + id + "=" + o.sets[id] + ": " + problem);
-    for (const auto& id : o.setOrder)
-        host.setFromText (id, o.sets[id]);
-}
-
-juce::String yesNo (bool b) { return b ? "yes" : "no"; }
-
 /** The plug-in's own id of each parameter the host holds, found as --set finds it: a VST3 host
     sees only the number the wrapper makes of the id. The wrapper's bypass has none. */
 std::map<const juce::AudioProcessorParameter*, juce::String> ownIdsOf (const PluginHost& host)
@@ -134,6 +123,31 @@ std::map<const juce::AudioProcessorParameter*, juce::String> ownIdsOf (const Plu
     }
     return ids;
 }
+
+/** Every --set is checked before any is applied, and all of them before anything renders. Then
+    each is printed as the plug-in reads it back, in its own units: a setting that did not take
+    shows the value the parameter still holds, not the one typed. */
+void applySets (PluginHost& host, const Options& o)
+{
+    for (const auto& id : o.setOrder)
+        if (const auto problem = host.problemWithText (id, o.sets[id]); problem.isNotEmpty())
+            refuse ("--set " + id + "=" + o.sets[id] + ": " + problem);
+    for (const auto& id : o.setOrder)
+        host.setFromText (id, o.sets[id]);
+
+    // A parameter may be named by its own id, its VST3 id or its name: the line gives its own id.
+    const auto ownIds = ownIdsOf (host);
+    for (const auto& typed : o.setOrder)
+    {
+        const auto* p = host.findParameter (typed);
+        const auto own = ownIds.find (p);
+        const auto label = p->getLabel().trim();
+        std::cout << "set " << (own != ownIds.end() ? own->second : typed) << " (" << p->getName (128)
+                  << "): " << p->getCurrentValueAsText() << (label.isNotEmpty() ? " " + label : juce::String()) << "\n";
+    }
+}
+
+juce::String yesNo (bool b) { return b ? "yes" : "no"; }
 
 int runInfo (const Options& o)
 {
