@@ -32,7 +32,9 @@ foreach(_target IN LISTS _notice_targets)
     add_custom_command(TARGET ${_target} POST_BUILD
         COMMAND "${MORVA_ASSET_PYTHON}" "${CMAKE_SOURCE_DIR}/tools/notices/ship_notices.py" ${_ship_args}
         VERBATIM)
-    # A changed notice or notice tool relinks, so that the copies never fall behind.
+    # A changed notice or notice tool relinks, so that the copies never fall behind; and so does a
+    # changed build graph (build.ninja is only rewritten when it changes), which is where a new
+    # input of a generated file, a new glyph source say, first shows.
     set_property(TARGET ${_target} APPEND PROPERTY LINK_DEPENDS
-        "${CMAKE_SOURCE_DIR}/assets/font/NOTICE.txt" ${_notice_tools})
+        "${CMAKE_SOURCE_DIR}/assets/font/NOTICE.txt" ${_notice_tools} "${CMAKE_BINARY_DIR}/build.ninja")
 endforeach()

@@ -66,8 +66,8 @@ class TheBuiltBinaries(unittest.TestCase):
                     with open(notice.source, "rb") as f:
                         text = f.read(MAX_SHIPPED_BYTES + 1)
                     self.assertTrue(text.strip(), "%s is empty" % notice.source)
-                    self.assertIn(text, shipped, "%s holds no copy of %s, the notice of %s%s" % (
-                        where, notice.source, callers[0],
+                    self.assertTrue(text in shipped, "%s holds no copy of %s (%s), the notice of %s%s" % (
+                        where, notice.source, notice.name, callers[0],
                         " and %d more files" % (len(callers) - 1) if len(callers) > 1 else ""))
 
     def test_the_records_reach_what_they_are_made_of(self):

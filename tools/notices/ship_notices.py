@@ -12,6 +12,7 @@ build: nothing would say under which terms it ships.
 """
 
 import argparse
+import hashlib
 import os
 import sys
 import tempfile
@@ -57,10 +58,27 @@ def main():
     for own in args.own:
         source, _, name = own.partition("=")
         shipped.append((source, name))
+    records = os.path.join(args.build_dir, "notices")
+    os.makedirs(records, exist_ok=True)
     for folder in args.into:
         os.makedirs(folder, exist_ok=True)
         for source, name in shipped:
             copy(source, folder, name)
+        # A notice shipped before and no longer called for goes, so that the folder tells what
+        # the binaries are made of now; the list of what was shipped is kept in the build folder.
+        manifest = os.path.join(records, "shipped-%s.txt" % hashlib.sha1(os.path.realpath(folder).encode()).hexdigest()[:16])
+        names = sorted({name for _, name in shipped})
+        try:
+            before = notice_sources.read_bounded(manifest, 1024 * 1024).decode("utf-8").splitlines()
+        except OSError:
+            before = []
+        for name in set(before) - set(names):
+            if os.path.basename(name) == name and os.path.isfile(os.path.join(folder, name)):
+                os.remove(os.path.join(folder, name))
+        fd, temporary = tempfile.mkstemp(prefix=".shipped-", dir=records)
+        with os.fdopen(fd, "w", encoding="utf-8") as f:
+            f.write("".join(n + "\n" for n in names))
+        os.replace(temporary, manifest)
 
 
 if __name__ == "__main__":
