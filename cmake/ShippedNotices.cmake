@@ -2,14 +2,13 @@
 # the Standalone app, after every link of either: our font notice, which lists the glyph sources,
 # and the notices of everything of others that the binaries are made of, found from what the build
 # read (tools/notices/: the linker's record of each binary, ninja's graph and deps log) and taken
-# from the installed packages and unpacked trees, never from the checkout. Nothing of others ships
+# from the installed packages and unpacked trees, never committed. Nothing of others ships
 # without a notice: a file with none stops the build. Included where the plug-in's targets are
 # made, after ui/look.
 if(NOT CMAKE_GENERATOR MATCHES "Ninja")
     message(FATAL_ERROR "The shipped notices are found from ninja's records: configure with -G Ninja")
 endif()
 set(_notice_dir "${CMAKE_BINARY_DIR}/notices")
-file(MAKE_DIRECTORY "${_notice_dir}")
 set(_notice_targets MORVAEncore_VST3 MORVAEncore_Standalone)
 set(_notice_folders "$<TARGET_FILE_DIR:MORVAEncore_VST3>/../Resources" "$<TARGET_FILE_DIR:MORVAEncore_Standalone>")
 set(MORVA_LINKER_RECORDS)
@@ -29,6 +28,8 @@ foreach(_folder IN LISTS _notice_folders)
 endforeach()
 file(GLOB _notice_tools CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tools/notices/*.py")
 foreach(_target IN LISTS _notice_targets)
+    # The linker writes its record but makes no folder for it.
+    add_custom_command(TARGET ${_target} PRE_LINK COMMAND "${CMAKE_COMMAND}" -E make_directory "${_notice_dir}" VERBATIM)
     add_custom_command(TARGET ${_target} POST_BUILD
         COMMAND "${MORVA_ASSET_PYTHON}" "${CMAKE_SOURCE_DIR}/tools/notices/ship_notices.py" ${_ship_args}
         VERBATIM)

@@ -19,7 +19,9 @@ A file of others for which none of these is found is an error: nothing would say
 it ships.
 """
 
+import collections
 import gzip
+import io
 import os
 import re
 import struct
@@ -128,7 +130,17 @@ def ninja_edge_inputs(ninja, build_dir, paths):
     paths = list(paths)
     for start in range(0, len(paths), 200):
         batch = paths[start:start + 200]
-        text = _run([ninja, "-C", build_dir, "-t", "query"] + batch, None)
+        try:
+            text = _run([ninja, "-C", build_dir, "-t", "query"] + batch, None)
+        except NoticeError:
+            # A path the graph does not know (a file a former build left): asked one by one, so
+            # that the others still answer; an unknown one has no edge.
+            text = ""
+            for path in batch:
+                try:
+                    text += _run([ninja, "-C", build_dir, "-t", "query", path], None)
+                except NoticeError:
+                    pass
         current, section = None, None
         for line in text.splitlines():
             if not line.startswith(" "):
@@ -190,20 +202,8 @@ def licence_files(folder):
             and os.path.isfile(os.path.join(folder, n))]
 
 
-class Notice:
-    """One text to ship: where it comes from and the name it ships under."""
-
-    def __init__(self, source, name):
-        self.source, self.name = source, name
-
-    def __eq__(self, other):
-        return (self.source, self.name) == (other.source, other.name)
-
-    def __hash__(self):
-        return hash((self.source, self.name))
-
-    def __repr__(self):
-        return "Notice(%r, %r)" % (self.source, self.name)
+# One text to ship: where it comes from and the name it ships under.
+Notice = collections.namedtuple("Notice", "source name")
 
 
 class Resolver:
@@ -260,7 +260,7 @@ class Resolver:
                 continue
             data = read_bounded(path, MAX_NOTICE_BYTES)
             if readme.endswith(".gz"):
-                with gzip.GzipFile(fileobj=__import__("io").BytesIO(data)) as z:
+                with gzip.GzipFile(fileobj=io.BytesIO(data)) as z:
                     data = z.read(MAX_NOTICE_BYTES + 1)
             text = data.decode("latin-1")
             for name in sorted(set(README_POINTER.findall(text))):
@@ -273,12 +273,12 @@ class Resolver:
     def _nearest_licence(folder, stop):
         """The licence files of the nearest folder from `folder` up to (not including) `stop` that
         has any, each named after the folders from the outermost licensed one above it."""
-        while folder != stop and is_under(folder, stop if stop != "/" else "/") and folder != "/":
+        while folder not in (stop, "/", "") and is_under(folder, stop):
             found = licence_files(folder)
             if found:
                 names = [os.path.basename(folder)]
                 parent = os.path.dirname(folder)
-                while parent != stop and parent != "/" and licence_files(parent):
+                while parent not in (stop, "/", "") and licence_files(parent):
                     names.insert(0, os.path.basename(parent))
                     parent = os.path.dirname(parent)
                 prefix = "-".join(names)

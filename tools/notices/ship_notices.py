@@ -12,6 +12,7 @@ build: nothing would say under which terms it ships.
 """
 
 import argparse
+import fcntl
 import hashlib
 import os
 import sys
@@ -29,7 +30,7 @@ def copy(source, folder, name):
                 return
     except OSError:
         pass
-    # Written whole under another name first: the two binaries' links may ship at once.
+    # Written whole under another name first, so that no one ever reads half a notice.
     fd, temporary = tempfile.mkstemp(prefix=".notice-", dir=folder)
     with os.fdopen(fd, "wb") as f:
         f.write(data)
@@ -48,7 +49,20 @@ def main():
     parser.add_argument("--into", action="append", required=True)
     args = parser.parse_args()
 
-    records = [r for r in args.linker_record if os.path.isfile(r)]
+    lists = os.path.join(args.build_dir, "notices")
+    os.makedirs(lists, exist_ok=True)
+    # The two binaries' links may end at once: one shipping at a time, so that the last to ship
+    # reads both linker records whole and its notices are the ones left.
+    with open(os.path.join(lists, ".lock"), "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        ship(args, lists)
+
+
+def ship(args, lists):
+    # A binary not linked since the build graph last changed has a record of a former graph: its
+    # own link, which a changed graph brings about, ships what it is made of now.
+    graph = os.path.getmtime(os.path.join(args.build_dir, "build.ninja"))
+    records = [r for r in args.linker_record if os.path.isfile(r) and os.path.getmtime(r) >= graph]
     try:
         reads = notice_sources.files_read(args.build_dir, args.ninja, records)
         notices = notice_sources.required_notices(notice_sources.Resolver(args.own_folder + [args.build_dir], args.others_folder), reads)
@@ -58,15 +72,13 @@ def main():
     for own in args.own:
         source, _, name = own.partition("=")
         shipped.append((source, name))
-    records = os.path.join(args.build_dir, "notices")
-    os.makedirs(records, exist_ok=True)
     for folder in args.into:
         os.makedirs(folder, exist_ok=True)
         for source, name in shipped:
             copy(source, folder, name)
         # A notice shipped before and no longer called for goes, so that the folder tells what
         # the binaries are made of now; the list of what was shipped is kept in the build folder.
-        manifest = os.path.join(records, "shipped-%s.txt" % hashlib.sha1(os.path.realpath(folder).encode()).hexdigest()[:16])
+        manifest = os.path.join(lists, "shipped-%s.txt" % hashlib.sha1(os.path.realpath(folder).encode()).hexdigest()[:16])
         names = sorted({name for _, name in shipped})
         try:
             before = notice_sources.read_bounded(manifest, 1024 * 1024).decode("utf-8").splitlines()
@@ -75,7 +87,7 @@ def main():
         for name in set(before) - set(names):
             if os.path.basename(name) == name and os.path.isfile(os.path.join(folder, name)):
                 os.remove(os.path.join(folder, name))
-        fd, temporary = tempfile.mkstemp(prefix=".shipped-", dir=records)
+        fd, temporary = tempfile.mkstemp(prefix=".shipped-", dir=lists)
         with os.fdopen(fd, "w", encoding="utf-8") as f:
             f.write("".join(n + "\n" for n in names))
         os.replace(temporary, manifest)
