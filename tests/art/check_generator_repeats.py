@@ -10,7 +10,7 @@ import sys
 import tempfile
 
 (root, mplus, galmuri, efont_ideographs, efont_full, efont_half,
- galmuri_licence, mplus_copyright, efont_copyright) = sys.argv[1:10]
+ galmuri_licence, mplus_copyright, efont_copyright, efont_baekmuk) = sys.argv[1:11]
 
 
 def run(folder):
@@ -26,7 +26,7 @@ def run(folder):
                     "--mplus", mplus, "--galmuri", galmuri, "--efont-ideographs", efont_ideographs,
                     "--efont-full", efont_full, "--efont-half", efont_half,
                     "--galmuri-licence", galmuri_licence, "--mplus-copyright", mplus_copyright,
-                    "--efont-copyright", efont_copyright,
+                    "--efont-copyright", efont_copyright, "--efont-baekmuk", efont_baekmuk,
                     "--sheets", os.path.join(folder, "sheets"), "--story-sheets", os.path.join(folder, "story_sheets")],
                    check=True)
 

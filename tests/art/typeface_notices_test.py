@@ -2,7 +2,7 @@
 """The notices the BestTenDOT typeface carries in its name table, and the reading of the glyph
 sources' licence files they come from.
 
-    typeface_notices_test.py TOOLS_DIR TYPEFACE GALMURI_LICENCE MPLUS_COPYRIGHT EFONT_COPYRIGHT
+    typeface_notices_test.py TOOLS_DIR TYPEFACE GALMURI_LICENCE MPLUS_COPYRIGHT EFONT_COPYRIGHT EFONT_BAEKMUK
 """
 
 import os
@@ -10,8 +10,8 @@ import sys
 import tempfile
 import unittest
 
-TOOLS, TYPEFACE, GALMURI, MPLUS, EFONT = sys.argv[1:6]
-del sys.argv[1:6]
+TOOLS, TYPEFACE, GALMURI, MPLUS, EFONT, BAEKMUK = sys.argv[1:7]
+del sys.argv[1:7]
 sys.path.insert(0, TOOLS)
 import font_notices  # noqa: E402
 
@@ -34,12 +34,15 @@ class TheTypeface(unittest.TestCase):
         self.assertIn("SIL Open Font License, Version 1.1", licence)
         self.assertIn("Unlimited permission is granted to use, copy, and distribute it", licence)  # M+
         self.assertIn("Redistributions in binary form must reproduce the above copyright", licence)  # efont
+        # Hwan Design's notice, intact, with its trademarks: /efont/'s 12-pixel ideographs hold Baekmuk Gulim's.
+        with open(BAEKMUK, encoding="utf-8") as f:
+            self.assertIn(f.read().strip(), licence)
         self.assertEqual(self.names.get(14), "https://openfontlicense.org")
 
     def test_its_copyright_names_every_source(self):
         copyright_text = self.names.get(0, "")
         for holder in (font_notices.galmuri_copyright(GALMURI), "M+ BITMAP FONTS", "/efont/ The Electronic Font Open Laboratory",
-                       "DRAVIK"):
+                       "Hwan Design Inc.", "DRAVIK"):
             with self.subTest(holder=holder):
                 self.assertIn(holder, copyright_text)
 

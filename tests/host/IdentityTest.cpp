@@ -70,16 +70,21 @@ TEST_F (HostTest, AcceptsMonoStereoAndMonoIntoStereoButNotStereoIntoMono)
 
 TEST (Identity, TheBundleAndTheStandaloneCarryTheFontNotices)
 {
-    // The game's pixel font is under the SIL Open Font License and holds glyphs of three fonts:
-    // our notice and each source's licence go wherever the plug-in goes.
+    // The game's pixel font is under the SIL Open Font License and holds glyphs of three fonts,
+    // one of them made from several (Baekmuk Gulim's notice must stay on every copy): our notice
+    // and each source's licence go wherever the plug-in goes. (The notices of everything else the
+    // binaries are made of: tests/host/shipped_notices_test.py.)
     struct Notice { const char* file; std::vector<const char*> says; };
     const Notice notices[] {
-        { "FONT-NOTICE.txt", { "SIL Open Font License, Version 1.1", "Galmuri-LICENSE.txt", "mplus-bitmap-fonts-copyright.txt",
-                               "efont-unicode-copyright.txt" } },
-        { "Galmuri-LICENSE.txt", { "Lee Minseo", "SIL OPEN FONT LICENSE Version 1.1" } },
-        { "mplus-bitmap-fonts-copyright.txt", { "M+ BITMAP FONTS", "Unlimited permission is granted" } },
-        { "efont-unicode-copyright.txt", { "/efont/ The Electronic Font Open Laboratory",
-                                           "Redistributions in binary form must reproduce the above copyright" } },
+        { "FONT-NOTICE.txt", { "SIL Open Font License, Version 1.1", "galmuri-2.40.3-LICENSE.txt", "xfonts-mplus-copyright.txt",
+                               "xfonts-efont-unicode-copyright.txt", "xfonts-efont-unicode-README.baekmuk.txt",
+                               "BAEKMUK GULIM is a registered trademark of Hwan Design Inc." } },
+        { "galmuri-2.40.3-LICENSE.txt", { "Lee Minseo", "SIL OPEN FONT LICENSE Version 1.1" } },
+        { "xfonts-mplus-copyright.txt", { "M+ BITMAP FONTS", "Unlimited permission is granted" } },
+        { "xfonts-efont-unicode-copyright.txt", { "/efont/ The Electronic Font Open Laboratory",
+                                                  "Redistributions in binary form must reproduce the above copyright" } },
+        { "xfonts-efont-unicode-README.baekmuk.txt", { "Hwan Design Inc.", "provided, that this notice is left intact",
+                                                       "BAEKMUK GULIM is a registered trademark of Hwan Design Inc." } },
     };
     const juce::File standalone (morva::test::pathFromEnvironment ("MORVA_TEST_STANDALONE"));
     const std::pair<const char*, juce::File> folders[] {

@@ -69,20 +69,33 @@ def galmuri_copyright(path):
     return first
 
 
-def typeface_fields(galmuri_licence, mplus_copyright, efont_copyright):
+def baekmuk_notice(path):
+    """Hwan Design's notice for the Baekmuk fonts, whole: the /efont/ 12-pixel font holds glyphs of
+    Baekmuk Gulim, and the notice is to be left intact on every copy, its trademarks acknowledged."""
+    text = _read(path).strip()
+    first = text.splitlines()[0] if text else ""
+    if "Hwan Design" not in first or "BAEKMUK GULIM" not in text:
+        raise NoticeError("%s is not Hwan Design's notice for the Baekmuk fonts" % path)
+    return first.strip(), text
+
+
+def typeface_fields(galmuri_licence, mplus_copyright, efont_copyright, efont_baekmuk):
     """(copyright, licence description) of the typeface's name table."""
     galmuri = galmuri_copyright(galmuri_licence)
     mplus = debian_font_notice(mplus_copyright)
     efont = debian_font_notice(efont_copyright)
+    baekmuk = baekmuk_notice(efont_baekmuk)
     copyright_text = "\n".join([
         "Galmuri: " + galmuri,
         "M+ BITMAP FONTS: Copyright " + mplus[0].replace("\n", ", "),
         "/efont/ Unicode fonts: Copyright " + efont[0].replace("\n", ", "),
+        "Baekmuk Gulim (in /efont/'s 12-pixel font): " + baekmuk[0],
         OWN_GLYPHS,
     ])
     licence = "\n\n".join([
         FONT_LICENCE,
         "It holds glyphs of M+ BITMAP FONTS, under their licence:\n" + mplus[2],
         "and glyphs of the /efont/ Unicode fonts (%s), under their licence:\n%s" % (efont[1], efont[2]),
+        "Among the /efont/ glyphs are glyphs of Baekmuk Gulim, under Hwan Design's notice:\n" + baekmuk[1],
     ])
     return copyright_text, licence

@@ -6,6 +6,7 @@ tables, reproducibly: the same inputs always give the same bytes.
                    --glyph-header H --glyph-source CPP --mplus PCF --galmuri BDF
                    --efont-ideographs PCF --efont-full PCF --efont-half PCF
                    --galmuri-licence LICENSE.txt --mplus-copyright FILE --efont-copyright FILE
+                   --efont-baekmuk README.baekmuk
                    [--sheets DIR] [--story-sheets DIR]
 
 Pictures are drawn in code (sprites.py, pictures.py) or from the pattern files of assets/art/;
@@ -138,7 +139,7 @@ def glyph_source(args):
 
 # The CFF table's notice is plain ASCII; the name table carries the full copyright and licence.
 TYPEFACE_NOTICE = ("BestTenDOT for DRAVIK MORVA ENCORE, under the SIL Open Font License 1.1: glyphs of Galmuri, "
-                   "M+ BITMAP FONTS and the /efont/ Unicode fonts, and glyphs drawn for it. "
+                   "M+ BITMAP FONTS and the /efont/ Unicode fonts (with Baekmuk Gulim by Hwan Design Inc.), and glyphs drawn for it. "
                    "The copyright and licence fields of its name table hold every notice.")
 
 
@@ -159,7 +160,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     for option in ("--out", "--list", "--story", "--strings", "--glyph-header", "--glyph-source", "--mplus",
                    "--galmuri", "--efont-ideographs", "--efont-full", "--efont-half", "--galmuri-licence",
-                   "--mplus-copyright", "--efont-copyright"):
+                   "--mplus-copyright", "--efont-copyright", "--efont-baekmuk"):
         parser.add_argument(option, required=True)
     parser.add_argument("--sheets")
     parser.add_argument("--story-sheets")
@@ -182,7 +183,7 @@ def main():
         path = os.path.join(args.out, name)
         if name.endswith(".otf"):
             copyright_text, licence = font_notices.typeface_fields(args.galmuri_licence, args.mplus_copyright,
-                                                                   args.efont_copyright)
+                                                                   args.efont_copyright, args.efont_baekmuk)
             pixel_type.build_typeface(fallback, path, TYPEFACE_NOTICE, copyright_text, licence, font_notices.OFL_URL)
         elif not name.endswith(".txt"):
             img, kind = picture_for(name)

@@ -1,0 +1,237 @@
+#!/usr/bin/env python3
+"""The notices that go with the plug-in: whatever of others the built VST3 and Standalone are made
+of, found from the build's own records, has its notices in the bundle's Contents/Resources and
+beside the Standalone; and the way those records are read and a file's notices found.
+
+    shipped_notices_test.py --tools DIR --build-dir DIR --ninja NINJA --source-dir DIR
+                            --resources DIR --standalone-dir DIR --linker-record FILE...
+                            --glyph-tables FILE --glyph-source FILE... --linked-archive FILE
+"""
+
+import argparse
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+
+parser = argparse.ArgumentParser()
+for option in ("--tools", "--build-dir", "--ninja", "--source-dir", "--resources", "--standalone-dir",
+               "--glyph-tables", "--linked-archive"):
+    parser.add_argument(option, required=True)
+parser.add_argument("--linker-record", action="append", required=True)
+parser.add_argument("--glyph-source", action="append", required=True)
+ARGS, rest = parser.parse_known_args()
+sys.argv[1:] = rest
+sys.path.insert(0, ARGS.tools)
+import notice_sources  # noqa: E402
+
+MAX_SHIPPED_BYTES = notice_sources.MAX_NOTICE_BYTES
+
+
+def shipped_texts(folder):
+    """{bytes: file name} of the files in a folder."""
+    out = {}
+    for name in sorted(os.listdir(folder)):
+        path = os.path.join(folder, name)
+        if os.path.isfile(path) and os.path.getsize(path) <= MAX_SHIPPED_BYTES:
+            with open(path, "rb") as f:
+                out.setdefault(f.read(MAX_SHIPPED_BYTES + 1), name)
+    return out
+
+
+def resolver():
+    return notice_sources.Resolver([ARGS.source_dir, ARGS.build_dir], [os.path.join(ARGS.source_dir, ".deps")])
+
+
+class TheBuiltBinaries(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.reads = notice_sources.files_read(ARGS.build_dir, ARGS.ninja, ARGS.linker_record)
+        cls.real_reads = {os.path.realpath(p): how for p, how in cls.reads.items()}
+        try:
+            cls.notices, cls.error = notice_sources.required_notices(resolver(), cls.reads), None
+        except notice_sources.NoticeError as e:
+            cls.notices, cls.error = {}, str(e)
+
+    def test_every_file_of_others_they_are_made_of_has_its_notices_in_both_places(self):
+        self.assertIsNone(self.error)
+        for where, folder in (("the VST3 bundle's Contents/Resources", ARGS.resources),
+                              ("the Standalone's folder", ARGS.standalone_dir)):
+            shipped = shipped_texts(folder)
+            for notice, callers in sorted(self.notices.items(), key=lambda item: item[0].name):
+                with self.subTest(where=where, notice=notice.name):
+                    with open(notice.source, "rb") as f:
+                        text = f.read(MAX_SHIPPED_BYTES + 1)
+                    self.assertTrue(text.strip(), "%s is empty" % notice.source)
+                    self.assertTrue(text in shipped, "%s holds no copy of %s (%s), the notice of %s%s" % (
+                        where, notice.source, notice.name, callers[0],
+                        " and %d more files" % (len(callers) - 1) if len(callers) > 1 else ""))
+
+    def test_the_records_reach_what_they_are_made_of(self):
+        # So that the check above cannot pass on records that found nothing: the glyph sources the
+        # font generator reads, the framework the compiles read and the archive of others linked
+        # in are all among the files found, each the way it went in.
+        modules = os.path.realpath(os.path.join(ARGS.source_dir, ".deps", "juce8", "usr", "share", "juce", "modules"))
+        expected = [(os.path.realpath(p), "made from") for p in ARGS.glyph_source]
+        expected.append((os.path.realpath(ARGS.linked_archive), "linked"))
+        for path, how in expected:
+            with self.subTest(path=path):
+                self.assertEqual(self.real_reads.get(path), how)
+        compiled_framework = [p for p, how in self.real_reads.items() if how == "compiled" and notice_sources.is_under(p, modules)]
+        self.assertGreater(len(compiled_framework), 100)
+
+    def test_our_font_notice_names_each_glyph_sources_notice(self):
+        with open(os.path.join(ARGS.source_dir, "assets", "font", "NOTICE.txt"), encoding="utf-8") as f:
+            font_notice = f.read()
+        glyph_reads = notice_sources.files_read(ARGS.build_dir, ARGS.ninja, [(ARGS.glyph_tables, "made")])
+        real = {os.path.realpath(p) for p in glyph_reads}
+        for path in ARGS.glyph_source:
+            with self.subTest(glyph_source=path):
+                self.assertIn(os.path.realpath(path), real)
+        for notice in notice_sources.required_notices(resolver(), glyph_reads):
+            with self.subTest(notice=notice.name):
+                self.assertIn("-> " + notice.name, font_notice)
+
+
+def elf_header(e_type):
+    return b"\x7fELF\x02\x01\x01" + b"\0" * 9 + struct.pack("<H", e_type) + b"\0" * 46
+
+
+class FindingAFilesNotices(unittest.TestCase):
+    """A small world of files: ours, an unpacked package tree with a bundled library, installed
+    packages (a library with a shared object, a header-only one, a font whose README points at a
+    licence), and strays."""
+
+    def setUp(self):
+        self.root = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.root)
+        files = {
+            "project/src/a.cpp": "ours",
+            "project/.deps/tree/usr/share/doc/fw-src/copyright": "framework terms",
+            "project/.deps/tree/usr/share/doc/fw-data/copyright": "framework terms",
+            "project/.deps/tree/usr/share/fw/core/core.h": "framework",
+            "project/.deps/tree/usr/share/fw/sdk/LICENSE.txt": "sdk terms",
+            "project/.deps/tree/usr/share/fw/sdk/base/LICENSE": "sdk base terms",
+            "project/.deps/tree/usr/share/fw/sdk/base/thing.cpp": "sdk",
+            "project/.deps/font/LICENSE.txt": "font terms",
+            "project/.deps/font/font.bdf": "glyphs",
+            "system/include/shared/api.h": "an interface",
+            "system/include/headeronly/all.h": "all of it",
+            "system/lib/libshared.so.1": elf_header(3),
+            "system/lib/libstatic.a": "!<arch>\n",
+            "system/lib/tool": elf_header(2),
+            "system/fonts/f12.pcf": "glyphs",
+            "system/doc/libshared-dev/copyright": "shared terms",
+            "system/doc/libheaderonly-dev/copyright": "header-only terms",
+            "system/doc/libstatic-dev/copyright": "static terms",
+            "system/doc/xfonts-x/copyright": "font package terms",
+            "system/doc/xfonts-x/README": "gulim12.bdf\nLicense: see 'README.baekmuk'\nnaga10: License: see 'README.naga10'\n",
+            "system/doc/xfonts-x/README.baekmuk": "keep this notice",
+            "stray/include/new.h": "from nowhere",
+        }
+        for name, body in files.items():
+            path = os.path.join(self.root, name)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "wb") as f:
+                f.write(body if isinstance(body, bytes) else body.encode())
+        os.chmod(os.path.join(self.root, "system/lib/tool"), 0o755)
+        packages = {
+            "libshared-dev": ["system/include/shared/api.h", "system/lib/libshared.so.1"],
+            "libheaderonly-dev": ["system/include/headeronly/all.h"],
+            "libstatic-dev": ["system/lib/libstatic.a"],
+            "xfonts-x": ["system/fonts/f12.pcf"],
+        }
+        info = os.path.join(self.root, "dpkg")
+        os.makedirs(info)
+        for package, owned in packages.items():
+            with open(os.path.join(info, package + ":amd64.list"), "w") as f:
+                f.write("".join(os.path.join(self.root, p) + "\n" for p in owned))
+        self.resolver = notice_sources.Resolver([os.path.join(self.root, "project")], [os.path.join(self.root, "project/.deps")],
+                                                dpkg_info=info, doc_root=os.path.join(self.root, "system/doc"))
+
+    def named(self, path, how):
+        return sorted((os.path.relpath(n.source, self.root), n.name)
+                      for n in self.resolver.notices_for(os.path.join(self.root, path), how))
+
+    def test_the_notices_of_each_kind_of_file(self):
+        tree_terms = ("project/.deps/tree/usr/share/doc/fw-data/copyright", "fw-data-copyright.txt")
+        cases = (
+            ("our own source", "project/src/a.cpp", "compiled", []),
+            ("a framework file: the packages' terms, told once for equal texts", "project/.deps/tree/usr/share/fw/core/core.h",
+             "compiled", [tree_terms]),
+            ("a bundled library's file: its own licence, named after the folders, and the packages' terms",
+             "project/.deps/tree/usr/share/fw/sdk/base/thing.cpp", "compiled",
+             [tree_terms, ("project/.deps/tree/usr/share/fw/sdk/base/LICENSE", "sdk-base-LICENSE.txt")]),
+            ("a font unpacked beside its licence", "project/.deps/font/font.bdf", "made from",
+             [("project/.deps/font/LICENSE.txt", "font-LICENSE.txt")]),
+            ("the header of a shared library of the system", "system/include/shared/api.h", "compiled", []),
+            ("a shared library the linker read", "system/lib/libshared.so.1", "linked", []),
+            ("a tool the build ran", "system/lib/tool", "made from", []),
+            ("a header-only library of the system", "system/include/headeronly/all.h", "compiled",
+             [("system/doc/libheaderonly-dev/copyright", "libheaderonly-dev-copyright.txt")]),
+            ("a static archive linked in", "system/lib/libstatic.a", "linked",
+             [("system/doc/libstatic-dev/copyright", "libstatic-dev-copyright.txt")]),
+            ("a font of a package whose README points at a licence it holds", "system/fonts/f12.pcf", "made from",
+             [("system/doc/xfonts-x/README.baekmuk", "xfonts-x-README.baekmuk.txt"),
+              ("system/doc/xfonts-x/copyright", "xfonts-x-copyright.txt")]),
+        )
+        for what, path, how, expected in cases:
+            with self.subTest(what):
+                self.assertEqual(self.named(path, how), sorted(expected))
+
+    def test_a_file_of_others_with_no_notice_is_refused(self):
+        with self.assertRaises(notice_sources.NoticeError) as caught:
+            self.resolver.notices_for(os.path.join(self.root, "stray/include/new.h"), "compiled")
+        self.assertIn("stray/include/new.h", str(caught.exception))
+
+
+class ReadingTheBuildsRecords(unittest.TestCase):
+    """A real ninja build of a small shared library, compiled and linked as the plug-in is, with
+    the linker's record: what it is made of is found, and a header of others with no notice stops
+    the walk."""
+
+    def build(self, headers):
+        root = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, root)
+        os.makedirs(os.path.join(root, "vendor", "lib1"))
+        os.makedirs(os.path.join(root, "vendor", "lib2"))
+        os.makedirs(os.path.join(root, "project", "build"))
+        with open(os.path.join(root, "vendor", "lib1", "LICENSE"), "w") as f:
+            f.write("lib1 terms")
+        for lib in ("lib1", "lib2"):
+            with open(os.path.join(root, "vendor", lib, lib + ".h"), "w") as f:
+                f.write("static inline int %s(void) { return 1; }\n" % lib)
+        with open(os.path.join(root, "project", "a.c"), "w") as f:
+            f.write("".join('#include "%s.h"\n' % h for h in headers) + "int a(void) { return 0; }\n")
+        build = os.path.join(root, "project", "build")
+        includes = " ".join("-I../../vendor/%s" % h for h in headers)
+        with open(os.path.join(build, "build.ninja"), "w") as f:
+            f.write("rule cc\n  command = cc -fPIC -nostdinc %s -MD -MF $out.d -c $in -o $out\n  deps = gcc\n  depfile = $out.d\n"
+                    "rule ar\n  command = ar rcs $out $in\n"
+                    "rule link\n  command = cc -shared -nostdlib -o $out $in -Wl,--dependency-file=link.d\n"
+                    "build a.o: cc ../a.c\nbuild liba.a: ar a.o\nbuild a.so: link liba.a\n" % includes)
+        subprocess.run([ARGS.ninja, "-C", build], check=True, stdout=subprocess.DEVNULL)
+        reads = notice_sources.files_read(build, ARGS.ninja, [os.path.join(build, "link.d")])
+        return root, reads, notice_sources.Resolver([os.path.join(root, "project")])
+
+    def test_a_compiled_header_of_others_brings_its_licence(self):
+        root, reads, resolver = self.build(["lib1"])
+        self.assertEqual(reads, {os.path.join(root, "vendor", "lib1", "lib1.h"): "compiled",
+                                 os.path.join(root, "project", "a.c"): "made from"})
+        notices = notice_sources.required_notices(resolver, reads)
+        self.assertEqual([(n.source, n.name) for n in notices],
+                         [(os.path.join(root, "vendor", "lib1", "LICENSE"), "lib1-LICENSE.txt")])
+
+    def test_a_new_source_without_a_notice_cannot_ship(self):
+        root, reads, resolver = self.build(["lib1", "lib2"])
+        self.assertEqual(reads.get(os.path.join(root, "vendor", "lib2", "lib2.h")), "compiled")
+        with self.assertRaises(notice_sources.NoticeError) as caught:
+            notice_sources.required_notices(resolver, reads)
+        self.assertIn("lib2.h", str(caught.exception))
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

@@ -1,0 +1,396 @@
+"""What the plug-in's binaries are made of, found from the build's own records, and which texts of
+others must therefore go with them.
+
+The records: the linker's dependency file of each binary (every object, archive and shared
+library it read), ninja's build graph (which objects an archive of ours holds, which inputs a
+generated file was made from) and ninja's deps log (every header and source a compile read).
+From the binary back to the files of others it was made of:
+
+  - our own files (the checkout, the build folder) need no notice;
+  - a shared library of the system is not shipped, and neither are the headers of its interface;
+  - a tool the build runs (an executable) is not shipped either;
+  - anything else of others is shipped inside the binary, and its notices go with it: for a file
+    of an unpacked package tree (JUCE, .deps/juce8) the packages' copyright files and the licence
+    file of the nearest folder above it that has one (a bundled SDK or library keeps its own);
+    for a file of an installed Debian package its copyright file and the licence files its README
+    points to; for any other file the licence file of the nearest folder above it.
+
+A file of others for which none of these is found is an error: nothing would say under which terms
+it ships.
+"""
+
+import collections
+import gzip
+import io
+import os
+import re
+import struct
+import subprocess
+
+# Bounds on what is read from outside.
+MAX_NOTICE_BYTES = 512 * 1024
+MAX_DEPS_LOG_BYTES = 512 * 1024 * 1024
+MAX_DEPFILE_BYTES = 16 * 1024 * 1024
+MAX_TOOL_OUTPUT_BYTES = 64 * 1024 * 1024
+MAX_LIST_BYTES = 16 * 1024 * 1024
+
+LICENCE_FILE = re.compile(r"^(LICEN[CS]E|COPYING|COPYRIGHT)([._-][A-Za-z0-9._-]*)?$", re.IGNORECASE)
+LICENCE_SUFFIXES = ("", ".txt", ".md")
+SHARED_LIBRARY = re.compile(r"/lib(64)?/.*\.so(\.[0-9.]+)?$")
+README_POINTER = re.compile(r"\bLicen[cs]e:\s*see\s+'?(README\.[A-Za-z0-9_.-]+?)'?(?=[\s.,;)]|$)", re.IGNORECASE)
+
+
+class NoticeError(Exception):
+    pass
+
+
+def read_bounded(path, limit):
+    with open(path, "rb") as f:
+        data = f.read(limit + 1)
+    if len(data) > limit:
+        raise NoticeError("%s is larger than %d bytes" % (path, limit))
+    return data
+
+
+def read_deps_log(path):
+    """{output: [inputs]} of ninja's deps log (format version 4), the latest record of each output.
+    A record cut short at the end (ninja writing while this reads) is left out."""
+    data = read_bounded(path, MAX_DEPS_LOG_BYTES)
+    magic = b"# ninjadeps\n"
+    if not data.startswith(magic) or len(data) < len(magic) + 4:
+        raise NoticeError("%s is not a ninja deps log" % path)
+    version = struct.unpack_from("<i", data, len(magic))[0]
+    if version != 4:
+        raise NoticeError("%s: deps log version %d, expected 4" % (path, version))
+    pos = len(magic) + 4
+    paths, deps = [], {}
+    while pos + 4 <= len(data):
+        head = struct.unpack_from("<I", data, pos)[0]
+        size = head & 0x7FFFFFFF
+        body = pos + 4
+        if size % 4 or body + size > len(data):
+            break
+        if head & 0x80000000:
+            if size < 12:
+                raise NoticeError("%s: a deps record of %d bytes" % (path, size))
+            ids = struct.unpack_from("<%di" % (size // 4), data, body)
+            out, inputs = ids[0], ids[3:]
+            if out >= len(paths) or any(i >= len(paths) or i < 0 for i in inputs):
+                raise NoticeError("%s: a deps record names an unknown path" % path)
+            deps[paths[out]] = [paths[i] for i in inputs]
+        else:
+            if size < 4:
+                raise NoticeError("%s: a path record of %d bytes" % (path, size))
+            name = data[body:body + size - 4].rstrip(b"\0").decode("utf-8", "surrogateescape")
+            checksum = struct.unpack_from("<I", data, body + size - 4)[0]
+            if checksum != (~len(paths)) & 0xFFFFFFFF:
+                raise NoticeError("%s: path record %d is damaged" % (path, len(paths)))
+            paths.append(name)
+        pos = body + size
+    return deps
+
+
+def read_depfile(path):
+    """The prerequisites of the first rule of a make-style dependency file as the linker writes
+    it: one to a line, a line ending in a backslash when another follows, spaces in a name left as
+    they are (or escaped by a backslash)."""
+    text = read_bounded(path, MAX_DEPFILE_BYTES).decode("utf-8", "surrogateescape")
+    lines = text.split("\n")
+    head = lines[0].rstrip()
+    if ":" not in head:
+        raise NoticeError("%s does not open with a rule" % path)
+    rest = head.split(":", 1)[1].strip()
+    more = rest.endswith("\\")
+    rest = rest[:-1].strip() if more else rest
+    words = [rest.replace("\\ ", " ")] if rest else []
+    for line in lines[1:]:
+        if not more:
+            break
+        body = line.strip()
+        more = body.endswith("\\")
+        body = body[:-1].rstrip() if more else body
+        if body:
+            words.append(body.replace("\\ ", " "))
+    return words
+
+
+def _run(command, cwd):
+    result = subprocess.run(command, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=False)
+    if result.returncode != 0:
+        raise NoticeError("%s failed: %s" % (" ".join(command), result.stderr.decode("utf-8", "replace").strip()))
+    if len(result.stdout) > MAX_TOOL_OUTPUT_BYTES:
+        raise NoticeError("%s said more than %d bytes" % (" ".join(command), MAX_TOOL_OUTPUT_BYTES))
+    return result.stdout.decode("utf-8", "surrogateescape")
+
+
+def ninja_edge_inputs(ninja, build_dir, paths):
+    """{path: [explicit and implicit inputs]} of the ninja edges that make the paths (order-only
+    inputs left out: they are made before, not made into); a path no edge makes is absent."""
+    out = {}
+    paths = list(paths)
+    for start in range(0, len(paths), 200):
+        batch = paths[start:start + 200]
+        try:
+            text = _run([ninja, "-C", build_dir, "-t", "query"] + batch, None)
+        except NoticeError:
+            # A path the graph does not know (a file a former build left): asked one by one, so
+            # that the others still answer; an unknown one has no edge.
+            text = ""
+            for path in batch:
+                try:
+                    text += _run([ninja, "-C", build_dir, "-t", "query", path], None)
+                except NoticeError:
+                    pass
+        current, section = None, None
+        for line in text.splitlines():
+            if not line.startswith(" "):
+                current, section = line[:-1] if line.endswith(":") else line, None
+            elif line.startswith("  input:"):
+                section = "input"
+                if line.split(":", 1)[1].strip() == "phony":
+                    section = "phony"
+                out.setdefault(current, [])
+            elif line.startswith("  outputs:"):
+                section = "outputs"
+            elif section == "input" and line.startswith("    "):
+                item = line[4:]
+                if item.startswith("|| "):
+                    continue
+                if item.startswith("| "):
+                    item = item[2:]
+                out[current].append(item)
+    return out
+
+
+def is_under(path, folder):
+    return path == folder or path.startswith(folder.rstrip("/") + "/")
+
+
+def is_elf(path):
+    try:
+        with open(path, "rb") as f:
+            head = f.read(20)
+    except OSError:
+        return None
+    if head[:4] != b"\x7fELF":
+        return None
+    return struct.unpack_from("<H", head, 16)[0]  # e_type: 1 relocatable, 2 executable, 3 shared
+
+
+def is_shared_library(path):
+    if is_elf(path) == 3:
+        return True
+    # libc.so and its kind: a linker script that points at the shared library.
+    try:
+        with open(path, "rb") as f:
+            return f.read(64).lstrip().startswith(b"/* GNU ld script")
+    except OSError:
+        return False
+
+
+def is_tool(path):
+    return is_elf(path) == 2 or (is_elf(path) == 3 and os.access(path, os.X_OK) and ".so" not in os.path.basename(path))
+
+
+def licence_files(folder):
+    try:
+        names = sorted(os.listdir(folder))
+    except OSError:
+        return []
+    return [os.path.join(folder, n) for n in names
+            if LICENCE_FILE.match(n) and os.path.splitext(n)[1].lower() in LICENCE_SUFFIXES
+            and os.path.isfile(os.path.join(folder, n))]
+
+
+# One text to ship: where it comes from and the name it ships under.
+Notice = collections.namedtuple("Notice", "source name")
+
+
+class Resolver:
+    """Which notices a file of the build calls for."""
+
+    def __init__(self, own_folders, others_folders=(), dpkg_info="/var/lib/dpkg/info", doc_root="/usr/share/doc"):
+        self.own = [os.path.realpath(f) for f in own_folders]
+        # Folders of others inside ours: the unpacked frameworks and fonts in the checkout's .deps.
+        self.others = [os.path.realpath(f) for f in others_folders]
+        self.dpkg_info, self.doc_root = dpkg_info, doc_root
+        self._owners = None
+        self._package_files = {}
+        self._shared = {}
+
+    def _load_owners(self):
+        self._owners = {}
+        try:
+            lists = sorted(n for n in os.listdir(self.dpkg_info) if n.endswith(".list"))
+        except OSError:
+            lists = []
+        for name in lists:
+            package = name[:-5].split(":")[0]
+            text = read_bounded(os.path.join(self.dpkg_info, name), MAX_LIST_BYTES).decode("utf-8", "surrogateescape")
+            files = text.splitlines()
+            self._package_files[package] = files
+            for f in files:
+                self._owners.setdefault(f, package)
+
+    def owner(self, path):
+        if self._owners is None:
+            self._load_owners()
+        for candidate in (path, os.path.realpath(path)):
+            # With /lib a link to /usr/lib, a package may list either spelling.
+            for spelling in (candidate, re.sub(r"^/usr/(lib|lib64|bin|sbin)/", r"/\1/", candidate),
+                             re.sub(r"^/(lib|lib64|bin|sbin)/", r"/usr/\1/", candidate)):
+                if spelling in self._owners:
+                    return self._owners[spelling]
+        return None
+
+    def ships_shared_library(self, package):
+        if package not in self._shared:
+            self._shared[package] = any(SHARED_LIBRARY.search(f) for f in self._package_files.get(package, []))
+        return self._shared[package]
+
+    def package_notices(self, package):
+        doc = os.path.join(self.doc_root, package)
+        copyright_file = os.path.join(doc, "copyright")
+        if not os.path.isfile(copyright_file):
+            raise NoticeError("package %s has no copyright file at %s" % (package, copyright_file))
+        notices = [Notice(copyright_file, "%s-copyright.txt" % package)]
+        for readme in ("README", "README.gz"):
+            path = os.path.join(doc, readme)
+            if not os.path.isfile(path):
+                continue
+            data = read_bounded(path, MAX_NOTICE_BYTES)
+            if readme.endswith(".gz"):
+                with gzip.GzipFile(fileobj=io.BytesIO(data)) as z:
+                    data = z.read(MAX_NOTICE_BYTES + 1)
+            text = data.decode("latin-1")
+            for name in sorted(set(README_POINTER.findall(text))):
+                pointed = os.path.join(doc, name)
+                if os.path.isfile(pointed):
+                    notices.append(Notice(pointed, "%s-%s.txt" % (package, name)))
+        return notices
+
+    @staticmethod
+    def _nearest_licence(folder, stop):
+        """The licence files of the nearest folder from `folder` up to (not including) `stop` that
+        has any, each named after the folders from the outermost licensed one above it."""
+        while folder not in (stop, "/", "") and is_under(folder, stop):
+            found = licence_files(folder)
+            if found:
+                names = [os.path.basename(folder)]
+                parent = os.path.dirname(folder)
+                while parent not in (stop, "/", "") and licence_files(parent):
+                    names.insert(0, os.path.basename(parent))
+                    parent = os.path.dirname(parent)
+                prefix = "-".join(names)
+                return [Notice(f, "%s-%s%s" % (prefix, os.path.basename(f),
+                                               "" if os.path.splitext(f)[1] else ".txt")) for f in found]
+            folder = os.path.dirname(folder)
+        return []
+
+    @staticmethod
+    def _package_tree(path):
+        folder = os.path.dirname(path)
+        while folder not in ("/", ""):
+            doc = os.path.join(folder, "usr", "share", "doc")
+            if os.path.isdir(doc):
+                return folder
+            folder = os.path.dirname(folder)
+        return None
+
+    def notices_for(self, path, how):
+        """The notices that `path` calls for ([] for none); `how` is "compiled" (a source or
+        header that a compile read), "linked" (a file the linker read) or "made from" (an input
+        of a generated file)."""
+        real = os.path.realpath(path)
+        if any(is_under(real, own) for own in self.own) and not any(is_under(real, o) for o in self.others):
+            return []
+        if how != "compiled" and (is_shared_library(real) or is_tool(real)):
+            return []
+        tree = self._package_tree(real)
+        if tree is not None:
+            doc = os.path.join(tree, "usr", "share", "doc")
+            notices, seen = [], set()
+            for package in sorted(os.listdir(doc)):
+                copyright_file = os.path.join(doc, package, "copyright")
+                if os.path.isfile(copyright_file):
+                    content = read_bounded(copyright_file, MAX_NOTICE_BYTES)
+                    if content not in seen:
+                        seen.add(content)
+                        notices.append(Notice(copyright_file, "%s-copyright.txt" % package))
+            if not notices:
+                raise NoticeError("the package tree %s holds no copyright file (for %s)" % (tree, path))
+            return notices + self._nearest_licence(os.path.dirname(real), tree)
+        package = self.owner(path)
+        if package is not None:
+            if how == "compiled" and self.ships_shared_library(package):
+                return []  # the interface of a shared library of the system
+            return self.package_notices(package)
+        found = self._nearest_licence(os.path.dirname(real), "/")
+        if not found:
+            raise NoticeError("nothing says under which terms %s ships: no licence file beside it or in a "
+                              "folder above it, and no package owns it" % path)
+        return found
+
+
+def files_read(build_dir, ninja, linker_depfiles, deps_log=None):
+    """{absolute path: how} of every file outside the build folder that went into the binaries
+    whose linker dependency files are given: what the linker read, what each compile of ours read,
+    and what each generated file was made from."""
+    build_dir = os.path.realpath(build_dir)
+    deps = read_deps_log(deps_log or os.path.join(build_dir, ".ninja_deps"))
+
+    def absolute(p):
+        return os.path.normpath(p if os.path.isabs(p) else os.path.join(build_dir, p))
+
+    inside = {}
+
+    def in_build(p):
+        if p not in inside:
+            inside[p] = is_under(p, build_dir) or is_under(os.path.realpath(p), build_dir)
+        return inside[p]
+
+    def ninja_name(p):
+        return os.path.relpath(p, build_dir) if is_under(p, build_dir) else p
+
+    reads, seen = {}, set()
+    frontier = []
+    for depfile in linker_depfiles:
+        if isinstance(depfile, tuple):  # (build folder path, "linked"): an edge's own inputs
+            frontier.append((absolute(depfile[0]), "linked"))
+            continue
+        for p in read_depfile(depfile):
+            frontier.append((absolute(p), "linked"))
+    while frontier:
+        todo = []
+        for p, how in frontier:
+            if in_build(p):
+                if p not in seen:
+                    seen.add(p)
+                    todo.append(p)
+            elif p not in reads or reads[p] == "compiled":
+                # A file of outside: the first way it was reached stands, but "compiled" (a
+                # header) never hides that it was also linked or made from.
+                reads[p] = how
+        frontier = []
+        names = {ninja_name(p): p for p in todo}
+        edges = ninja_edge_inputs(ninja, build_dir, names.keys()) if names else {}
+        for name in names:
+            for inp in edges.get(name, []):
+                frontier.append((absolute(inp), "made from"))
+            for inp in deps.get(name, []):
+                frontier.append((absolute(inp), "compiled"))
+    return reads
+
+
+def required_notices(resolver, reads):
+    """{Notice: [paths that call for it]} for the files read; a NoticeError names the first file
+    with no notice."""
+    out = {}
+    for path in sorted(reads):
+        for notice in resolver.notices_for(path, reads[path]):
+            out.setdefault(notice, []).append(path)
+    names = {}
+    for notice in out:
+        if names.setdefault(notice.name, notice.source) != notice.source:
+            raise NoticeError("two notices would ship as %s: %s and %s" % (notice.name, names[notice.name], notice.source))
+    return out

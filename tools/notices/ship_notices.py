@@ -1,0 +1,97 @@
+#!/usr/bin/env python3
+"""Puts beside a built binary every notice that what it is made of asks to go with it, found from
+the build's own records (notice_sources.py), and our own notices named on the command line.
+
+    ship_notices.py --build-dir DIR --ninja NINJA --own-folder DIR... [--others-folder DIR...]
+                    --linker-record FILE...
+                    --own FILE=NAME... --into DIR...
+
+Each --into folder gets every notice of every binary whose linker record exists (a binary not
+linked yet has none; its own link comes back here). A file of others with no notice stops the
+build: nothing would say under which terms it ships.
+"""
+
+import argparse
+import fcntl
+import hashlib
+import os
+import sys
+import tempfile
+
+import notice_sources
+
+
+def copy(source, folder, name):
+    data = notice_sources.read_bounded(source, notice_sources.MAX_NOTICE_BYTES)
+    target = os.path.join(folder, name)
+    try:
+        with open(target, "rb") as f:
+            if f.read(len(data) + 1) == data:
+                return
+    except OSError:
+        pass
+    # Written whole under another name first, so that no one ever reads half a notice.
+    fd, temporary = tempfile.mkstemp(prefix=".notice-", dir=folder)
+    with os.fdopen(fd, "wb") as f:
+        f.write(data)
+    os.chmod(temporary, 0o644)
+    os.replace(temporary, target)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--build-dir", required=True)
+    parser.add_argument("--ninja", required=True)
+    parser.add_argument("--own-folder", action="append", default=[])
+    parser.add_argument("--others-folder", action="append", default=[])
+    parser.add_argument("--linker-record", action="append", default=[])
+    parser.add_argument("--own", action="append", default=[])
+    parser.add_argument("--into", action="append", required=True)
+    args = parser.parse_args()
+
+    lists = os.path.join(args.build_dir, "notices")
+    os.makedirs(lists, exist_ok=True)
+    # The two binaries' links may end at once: one shipping at a time, so that the last to ship
+    # reads both linker records whole and its notices are the ones left.
+    with open(os.path.join(lists, ".lock"), "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        ship(args, lists)
+
+
+def ship(args, lists):
+    # A binary not linked since the build graph last changed has a record of a former graph: its
+    # own link, which a changed graph brings about, ships what it is made of now.
+    graph = os.path.getmtime(os.path.join(args.build_dir, "build.ninja"))
+    records = [r for r in args.linker_record if os.path.isfile(r) and os.path.getmtime(r) >= graph]
+    try:
+        reads = notice_sources.files_read(args.build_dir, args.ninja, records)
+        notices = notice_sources.required_notices(notice_sources.Resolver(args.own_folder + [args.build_dir], args.others_folder), reads)
+    except notice_sources.NoticeError as e:
+        sys.exit("ship_notices: %s" % e)
+    shipped = [(n.source, n.name) for n in notices]
+    for own in args.own:
+        source, _, name = own.partition("=")
+        shipped.append((source, name))
+    for folder in args.into:
+        os.makedirs(folder, exist_ok=True)
+        for source, name in shipped:
+            copy(source, folder, name)
+        # A notice shipped before and no longer called for goes, so that the folder tells what
+        # the binaries are made of now; the list of what was shipped is kept in the build folder.
+        manifest = os.path.join(lists, "shipped-%s.txt" % hashlib.sha1(os.path.realpath(folder).encode()).hexdigest()[:16])
+        names = sorted({name for _, name in shipped})
+        try:
+            before = notice_sources.read_bounded(manifest, 1024 * 1024).decode("utf-8").splitlines()
+        except OSError:
+            before = []
+        for name in set(before) - set(names):
+            if os.path.basename(name) == name and os.path.isfile(os.path.join(folder, name)):
+                os.remove(os.path.join(folder, name))
+        fd, temporary = tempfile.mkstemp(prefix=".shipped-", dir=lists)
+        with os.fdopen(fd, "w", encoding="utf-8") as f:
+            f.write("".join(n + "\n" for n in names))
+        os.replace(temporary, manifest)
+
+
+if __name__ == "__main__":
+    main()
