@@ -165,30 +165,37 @@ int RemoteConnections::strangersFrom (std::uint32_t peer) const
 
 bool RemoteConnections::wasPushedOut (std::uint32_t peer, Clock::time_point now) const
 {
-    return std::any_of (pushedOut.begin(), pushedOut.end(), [peer, now] (const PushedOut& p) { return p.peer == peer && now < p.until; });
+    return std::any_of (pushedOut.begin(), pushedOut.end(), [this, peer, now] (const PushedOut& p)
+    {
+        return p.peer == peer && now < after (p.at, limits.firstRequestMs);
+    });
 }
 
 void RemoteConnections::rememberPushedOut (std::uint32_t peer, Clock::time_point now)
 {
     if (limits.pushedOutRemembered <= 0)
         return;
-    const auto until = after (now, limits.firstRequestMs);
     const auto same = std::find_if (pushedOut.begin(), pushedOut.end(), [peer] (const PushedOut& p) { return p.peer == peer; });
     if (same != pushedOut.end())
-        same->until = until;
+        same->at = now;
     else if ((int) pushedOut.size() < limits.pushedOutRemembered)
-        pushedOut.push_back ({ peer, until });
-    else // full: the entry nearest its end (or past it) makes way
-        *std::min_element (pushedOut.begin(), pushedOut.end(), [] (const PushedOut& a, const PushedOut& b) { return a.until < b.until; })
-            = { peer, until };
+        pushedOut.push_back ({ peer, now });
+    else // full: the one heard from longest ago is forgotten
+        *std::min_element (pushedOut.begin(), pushedOut.end(), [] (const PushedOut& x, const PushedOut& y) { return x.at < y.at; })
+            = { peer, now };
 }
 
 bool RemoteConnections::makeRoomFor (std::uint32_t peer, Clock::time_point now)
 {
-    // A host at its share, or one just pushed out, makes room only with its own: its flood
-    // cannot reach anyone else's place, nor, for one pushed out, a place just left free.
+    // A host at its share makes room only with its own: its flood cannot reach anyone else's
+    // place. So does a host pushed out for another's newcomer, until it has left the port alone
+    // for a stranger's deadline: else hosts holding a place each, more of them than there are
+    // places, would push each other out, and a phone among them, round and round.
     const int holds = strangersFrom (peer);
-    const bool ownOnly = holds >= limits.strangersPerAddress || wasPushedOut (peer, now);
+    const bool pushedOutLately = wasPushedOut (peer, now);
+    if (pushedOutLately)
+        rememberPushedOut (peer, now);
+    const bool ownOnly = holds >= limits.strangersPerAddress || pushedOutLately;
     if (! ownOnly && size() < limits.maxConnections)
         return true;
 
@@ -198,8 +205,7 @@ bool RemoteConnections::makeRoomFor (std::uint32_t peer, Clock::time_point now)
     // than itself. A stranger of this very serve() has had no turn to be read yet: only an
     // address holding at least two more than the newcomer's gives one up.
     auto chosen = connections.end();
-    int chosenWeight = 0;
-    bool chosenIsOwn = false, chosenIsEarlier = false;
+    auto chosenRank = std::make_tuple (0, false, false);
     for (auto it = connections.begin(); it != connections.end(); ++it)
     {
         if (it->phone)
@@ -213,18 +219,15 @@ bool RemoteConnections::makeRoomFor (std::uint32_t peer, Clock::time_point now)
         // The address holding the most; on a tie its own (no place changes hands), then one
         // that has had its turn, then the oldest.
         const auto rank = std::make_tuple (weight, own, earlier);
-        const auto chosenRank = std::make_tuple (chosenWeight, chosenIsOwn, chosenIsEarlier);
         if (chosen == connections.end() || rank > chosenRank || (rank == chosenRank && it->arrived < chosen->arrived))
         {
             chosen = it;
-            chosenWeight = weight;
-            chosenIsOwn = own;
-            chosenIsEarlier = earlier;
+            chosenRank = rank;
         }
     }
     if (chosen == connections.end())
         return false; // the newcomer is the surplus
-    if (! chosenIsOwn)
+    if (! std::get<1> (chosenRank))
         rememberPushedOut (chosen->peer, now);
     reset (*chosen);
     connections.erase (chosen);

@@ -28,10 +28,11 @@ namespace morva::remote
     gives a place to one that would then hold more than itself, and on a tie the newcomer's own
     host gives it up. When no host may, the newcomer is the surplus and is closed (so it is when
     every place holds a phone). A host whose stranger was pushed out for another's newcomer is
-    remembered for firstRequestMs (at most pushedOutRemembered hosts, the one nearest its end
-    forgotten first): meanwhile its newcomers may take a free place or one of its own, no one
-    else's, so that hosts holding one place each cannot push each other, and a phone, round
-    and round. A stranger has at least one serve() to have its request read before it must make
+    remembered until it has left the port alone for firstRequestMs (at most pushedOutRemembered
+    hosts, the one heard from longest ago forgotten first): meanwhile its newcomers may take
+    only the place of one of its own, not even a free one, so that more hosts holding a place
+    each than there are places cannot push each other out, and a phone among them, round and
+    round. A stranger has at least one serve() to have its request read before it must make
     room for an equal: a newcomer could only push out arrivals of the same serve() from a host
     holding two more than its own. So a newcomer from a host that holds few places keeps its
     place until its first-request deadline. Each serve() accepts up to acceptsPerRound arrivals
@@ -116,11 +117,12 @@ private:
     std::vector<Connection> connections;
     std::uint64_t round = 0;
 
-    /** An address whose stranger was pushed out for another's newcomer, and until when. */
+    /** An address whose stranger was pushed out for another's newcomer, and when it last
+        arrived since (or was pushed out). */
     struct PushedOut
     {
         std::uint32_t peer;
-        Clock::time_point until;
+        Clock::time_point at;
     };
     std::vector<PushedOut> pushedOut; ///< at most limits.pushedOutRemembered
 };

@@ -354,7 +354,7 @@ TEST (RemoteConnections, AFullRoomRefilledWithinOneTurnKeepsAHostHoldingFewAndLe
     EXPECT_EQ (h.pool->phoneCount(), 2);
 }
 
-TEST (RemoteConnections, AHostPushedOutTakesNoOtherPlaceUntilAStrangersDeadlineHasPassed)
+TEST (RemoteConnections, AHostPushedOutTakesNoOtherPlaceUntilItHasLeftThePortAloneForAStrangersDeadline)
 {
     // Two phones and one place for a stranger, wanted by hosts holding one each.
     Harness h ({ 3, 2, 2000, 15000, 8, 256 });
@@ -365,32 +365,35 @@ TEST (RemoteConnections, AHostPushedOutTakesNoOtherPlaceUntilAStrangersDeadlineH
         ASSERT_TRUE (phones.back()->send (request ("/secret/")));
         ASSERT_TRUE (h.serveUntil ([&] { return h.pool->phoneCount() == (int) phones.size(); }));
     }
-    auto first = h.connect ("127.0.0.10");
-    ASSERT_TRUE (h.serveUntil ([&] { return h.pool->size() == 3; }));
-    h.advance (10);
-
-    // A host holding none takes the place of one holding one...
-    const auto pushedAt = h.now;
-    auto second = h.connect ("127.0.0.13");
-    ASSERT_TRUE (h.serveUntil ([&] { return first->closesWithin (1); }));
-
-    // ...which may not take it back, nor anyone's, for as long as a stranger's deadline.
+    const auto start = h.now;
     const auto arriveAt = [&] (int ms, const char* from)
     {
-        h.advance ((int) (ms - std::chrono::duration_cast<std::chrono::milliseconds> (h.now - pushedAt).count()));
+        h.advance ((int) (ms - std::chrono::duration_cast<std::chrono::milliseconds> (h.now - start).count()));
+        h.settle();
         return h.connect (from);
     };
-    auto back = arriveAt (10, "127.0.0.10");
-    EXPECT_TRUE (h.serveUntil ([&] { return back->closesWithin (1); }));
-    auto third = arriveAt (1000, "127.0.0.14");
-    EXPECT_TRUE (h.serveUntil ([&] { return second->closesWithin (1); }));
-    auto backLater = arriveAt (1999, "127.0.0.10");
-    EXPECT_TRUE (h.serveUntil ([&] { return backLater->closesWithin (1); }));
-    h.settle();
-    EXPECT_FALSE (third->closesWithin (1));
+    auto first = arriveAt (0, "127.0.0.10");
+    ASSERT_TRUE (h.serveUntil ([&] { return h.pool->size() == 3; }));
 
-    // Then it is a host like any other.
-    auto backAfter = arriveAt (2000, "127.0.0.10");
+    // A host holding none takes the place of one holding one...
+    auto second = arriveAt (10, "127.0.0.13");
+    ASSERT_TRUE (h.serveUntil ([&] { return first->closesWithin (1); }));
+
+    // ...which may not take it back, nor anyone's, while it keeps knocking: not even a place
+    // left free when the newcomer's deadline has passed.
+    auto back = arriveAt (1000, "127.0.0.10");
+    EXPECT_TRUE (h.serveUntil ([&] { return back->closesWithin (1); }));
+    EXPECT_FALSE (second->closesWithin (1));
+    auto backAgain = arriveAt (2500, "127.0.0.10");
+    EXPECT_TRUE (second->closesWithin (1)) << "the newcomer outlived its deadline";
+    EXPECT_TRUE (h.serveUntil ([&] { return backAgain->closesWithin (1); })) << "took a free place, pushed out 2490 ms before";
+    h.settle();
+    EXPECT_EQ (h.pool->size(), 2);
+
+    // Once it has left the port alone for 2 s it is a host like any other.
+    auto third = arriveAt (3000, "127.0.0.14");
+    ASSERT_TRUE (h.serveUntil ([&] { return h.pool->size() == 3; }));
+    auto backAfter = arriveAt (4500, "127.0.0.10");
     EXPECT_TRUE (h.serveUntil ([&] { return third->closesWithin (1); }));
     h.settle();
     EXPECT_FALSE (backAfter->closesWithin (1));
