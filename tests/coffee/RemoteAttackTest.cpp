@@ -159,16 +159,17 @@ private:
 TEST (RemoteAttack, StrangersFloodingFromOneOrManyAddressesCannotKeepOutAPhoneThatWaitsBeforeAsking)
 {
     // Slow strangers, each reconnecting the moment it is dropped, from one address or spread over
-    // several (as many as fill every place, and twice that); the phone comes from 127.0.0.2, lets
-    // 50 ms pass between connecting and asking, as a busy phone or a resent packet does, and asks
-    // only once the strangers have arrived more often than there are places. Its page, a frame
-    // and two touches then come within a bound meant for a loaded machine.
+    // several (as many as fill every place, twice that, and more addresses than places with one
+    // connection each); the phone comes from 127.0.0.2, lets 50 ms pass between connecting and
+    // asking, as a busy phone or a resent packet does, and asks only once the strangers have
+    // arrived more often than there are places. Its page, a frame and two touches then come
+    // within a bound meant for a loaded machine.
     constexpr double servedWithinMs = 2000;
     struct Flood
     {
         int addresses, perAddress;
     };
-    for (const Flood flood : { Flood { 1, 150 }, Flood { 1, 600 }, Flood { 8, 75 }, Flood { 16, 38 } })
+    for (const Flood flood : { Flood { 1, 150 }, Flood { 1, 600 }, Flood { 8, 75 }, Flood { 16, 38 }, Flood { 80, 1 } })
     {
         const int strangerCount = flood.addresses * flood.perAddress;
         const auto description = std::to_string (flood.addresses) + " address(es) x " + std::to_string (flood.perAddress);
