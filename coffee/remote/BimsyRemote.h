@@ -30,8 +30,9 @@ namespace morva
     Host; only phones count as connected, get frames encoded and keep their connection. A
     connection that has made no such request within firstRequestMs of arriving is closed. Room
     is shared by address: a host holding maxStrangersPerAddress such strangers makes room for
-    its newcomer with its own oldest, so that one host connecting and reconnecting cannot push
-    out, nor keep out, a phone from another address (RemoteConnections.h).
+    its newcomer with its own oldest, and no host gives up a place to one holding more, so that
+    hosts connecting and reconnecting, from one address or many, cannot push out, nor keep out,
+    a phone from another address (RemoteConnections.h).
 
     Two threads: the network thread serves every connection (at most eight phones and
     maxConnections in all; idle phones time out) and calls onTouch; the encoder thread turns a

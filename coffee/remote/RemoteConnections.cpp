@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <tuple>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -144,7 +145,7 @@ void RemoteConnections::accept (Clock::time_point now)
         c.peer = from.sin_family == AF_INET ? ntohl (from.sin_addr.s_addr) : 0;
         c.acceptedIn = round;
         c.arrived = c.lastActivity = c.headStarted = now;
-        if (! makeRoomFor (c.peer))
+        if (! makeRoomFor (c.peer, now))
         {
             reset (c);
             continue;
@@ -162,40 +163,72 @@ int RemoteConnections::strangersFrom (std::uint32_t peer) const
     return (int) std::count_if (connections.begin(), connections.end(), [peer] (const Connection& c) { return ! c.phone && c.peer == peer; });
 }
 
-bool RemoteConnections::makeRoomFor (std::uint32_t peer)
+bool RemoteConnections::wasPushedOut (std::uint32_t peer, Clock::time_point now) const
 {
-    // Who may be pushed out: a stranger of an earlier serve(), whose request had its chance to
-    // be read; the counts come from the connections themselves, so no table outgrows them.
-    const auto mayGo = [this] (const Connection& c) { return ! c.phone && c.acceptedIn != round; };
-    auto chosen = connections.end();
+    return std::any_of (pushedOut.begin(), pushedOut.end(), [this, peer, now] (const PushedOut& p)
+    {
+        return p.peer == peer && now < after (p.at, limits.firstRequestMs);
+    });
+}
 
-    if (strangersFrom (peer) >= limits.strangersPerAddress)
+void RemoteConnections::rememberPushedOut (std::uint32_t peer, Clock::time_point now)
+{
+    if (limits.pushedOutRemembered <= 0)
+        return;
+    const auto same = std::find_if (pushedOut.begin(), pushedOut.end(), [peer] (const PushedOut& p) { return p.peer == peer; });
+    if (same != pushedOut.end())
+        same->at = now;
+    else if ((int) pushedOut.size() < limits.pushedOutRemembered)
+        pushedOut.push_back ({ peer, now });
+    else // full: the one heard from longest ago is forgotten
+        *std::min_element (pushedOut.begin(), pushedOut.end(), [] (const PushedOut& x, const PushedOut& y) { return x.at < y.at; })
+            = { peer, now };
+}
+
+bool RemoteConnections::makeRoomFor (std::uint32_t peer, Clock::time_point now)
+{
+    // A host at its share makes room only with its own: its flood cannot reach anyone else's
+    // place. So does a host pushed out for another's newcomer, until it has left the port alone
+    // for a stranger's deadline: else hosts holding a place each, more of them than there are
+    // places, would push each other out, and a phone among them, round and round.
+    const int holds = strangersFrom (peer);
+    const bool pushedOutLately = wasPushedOut (peer, now);
+    if (pushedOutLately)
+        rememberPushedOut (peer, now);
+    const bool ownOnly = holds >= limits.strangersPerAddress || pushedOutLately;
+    if (! ownOnly && size() < limits.maxConnections)
+        return true;
+
+    // Who may be pushed out, weighed by the places its address holds (the newcomer's own counted
+    // as they would be with the newcomer in): the counts come from the connections themselves,
+    // so no table outgrows them. No address gives a place to one that would then hold more
+    // than itself. A stranger of this very serve() has had no turn to be read yet: only an
+    // address holding at least two more than the newcomer's gives one up.
+    auto chosen = connections.end();
+    auto chosenRank = std::make_tuple (0, false, false);
+    for (auto it = connections.begin(); it != connections.end(); ++it)
     {
-        // A host at its share makes room itself: its flood cannot reach anyone else's place.
-        for (auto it = connections.begin(); it != connections.end(); ++it)
-            if (mayGo (*it) && it->peer == peer && (chosen == connections.end() || it->arrived < chosen->arrived))
-                chosen = it;
-    }
-    else
-    {
-        if (size() < limits.maxConnections)
-            return true;
-        // Every place taken: the host holding the most strangers gives up its oldest.
-        int chosenHolds = 0;
-        for (auto it = connections.begin(); it != connections.end(); ++it)
+        if (it->phone)
+            continue;
+        const bool own = it->peer == peer, earlier = it->acceptedIn != round;
+        if (own ? ! earlier : ownOnly)
+            continue;
+        const int weight = own ? holds + 1 : strangersFrom (it->peer);
+        if (! own && (weight <= holds || (weight == holds + 1 && ! earlier)))
+            continue;
+        // The address holding the most; on a tie its own (no place changes hands), then one
+        // that has had its turn, then the oldest.
+        const auto rank = std::make_tuple (weight, own, earlier);
+        if (chosen == connections.end() || rank > chosenRank || (rank == chosenRank && it->arrived < chosen->arrived))
         {
-            if (! mayGo (*it))
-                continue;
-            const int holds = strangersFrom (it->peer);
-            if (holds > chosenHolds || (holds == chosenHolds && it->arrived < chosen->arrived))
-            {
-                chosen = it;
-                chosenHolds = holds;
-            }
+            chosen = it;
+            chosenRank = rank;
         }
     }
     if (chosen == connections.end())
         return false; // the newcomer is the surplus
+    if (! std::get<1> (chosenRank))
+        rememberPushedOut (chosen->peer, now);
     reset (*chosen);
     connections.erase (chosen);
     return true;

@@ -21,17 +21,25 @@ namespace morva::remote
     named the secret). Only phones count (phoneCount), only phones may stay open once their
     first request is answered, and at most maxPhones of them at once.
 
-    Room is shared by address, so that one host flooding the port cannot keep another's phone
-    out. A host that holds strangersPerAddress strangers makes room for its newcomer with its own
+    Room is shared by address, so that hosts flooding the port cannot keep another's phone out.
+    A host that holds strangersPerAddress strangers makes room for its newcomer with its own
     oldest stranger. When all maxConnections places are taken, the host that holds the most
-    strangers gives up its oldest (or the newcomer is closed when every place holds a phone).
-    A stranger who has to make room has had at least one serve() to have its request read: a
-    newcomer that could only push out arrivals of the same serve() is closed at once instead. So
-    a newcomer from a host that holds few places keeps its place until its first-request
-    deadline. Each serve() accepts up to acceptsPerRound arrivals (at least the listener's queue
-    length), so that a flood is taken off the queue, and its surplus closed, as fast as it comes
-    and a phone's arrival still finds room in the queue. Strangers closed to make room are reset,
-    leaving nothing behind on either side. Peers are told apart by their IPv4 address alone.
+    strangers gives up its oldest, the newcomer's own host counted with the newcomer in: no host
+    gives a place to one that would then hold more than itself, and on a tie the newcomer's own
+    host gives it up. When no host may, the newcomer is the surplus and is closed (so it is when
+    every place holds a phone). A host whose stranger was pushed out for another's newcomer is
+    remembered until it has left the port alone for firstRequestMs (at most pushedOutRemembered
+    hosts, the one heard from longest ago forgotten first): meanwhile its newcomers may take
+    only the place of one of its own, not even a free one, so that more hosts holding a place
+    each than there are places cannot push each other out, and a phone among them, round and
+    round. A stranger has at least one serve() to have its request read before it must make
+    room for an equal: a newcomer could only push out arrivals of the same serve() from a host
+    holding two more than its own. So a newcomer from a host that holds few places keeps its
+    place until its first-request deadline. Each serve() accepts up to acceptsPerRound arrivals
+    (at least the listener's queue length), so that a flood is taken off the queue, and its
+    surplus closed, as fast as it comes and a phone's arrival still finds room in the queue.
+    Strangers closed to make room are reset, leaving nothing behind on either side. Peers are
+    told apart by their IPv4 address alone.
 
     Other bounds: a stranger is closed, without an answer, firstRequestMs after it arrived,
     whatever it sent meanwhile; a newcomer is read as it is accepted; a phone is closed after
@@ -52,8 +60,9 @@ public:
         int maxPhones = 8;
         int firstRequestMs = 2000;
         int idleMs = 15000;
-        int strangersPerAddress = 8; ///< places one address may hold with strangers
-        int acceptsPerRound = 256;   ///< at least the listener's queue length
+        int strangersPerAddress = 8;   ///< places one address may hold with strangers
+        int acceptsPerRound = 256;     ///< at least the listener's queue length
+        int pushedOutRemembered = 256; ///< hosts remembered as just pushed out
     };
 
     /** An answer's bytes, whether the connection stays open after it, and whether the request
@@ -89,8 +98,10 @@ private:
     struct Connection;
 
     void accept (Clock::time_point now);
-    bool makeRoomFor (std::uint32_t peer);
+    bool makeRoomFor (std::uint32_t peer, Clock::time_point now);
     int strangersFrom (std::uint32_t peer) const;
+    bool wasPushedOut (std::uint32_t peer, Clock::time_point now) const;
+    void rememberPushedOut (std::uint32_t peer, Clock::time_point now);
     void read (Connection& c, Clock::time_point now);
     void write (Connection& c, Clock::time_point now);
     void serveInput (Connection& c);
@@ -105,5 +116,14 @@ private:
     Responder responder;
     std::vector<Connection> connections;
     std::uint64_t round = 0;
+
+    /** An address whose stranger was pushed out for another's newcomer, and when it last
+        arrived since (or was pushed out). */
+    struct PushedOut
+    {
+        std::uint32_t peer;
+        Clock::time_point at;
+    };
+    std::vector<PushedOut> pushedOut; ///< at most limits.pushedOutRemembered
 };
 } // namespace morva::remote

@@ -1,7 +1,7 @@
 // The phone remote's server as a stranger on the same network tries it, with raw sockets against
 // the real server (on the loopback address, ports of the test's own): what each attack gets,
-// that strangers who keep reconnecting from one address cannot keep a phone from another address
-// out or pose as it, and what a busy port range does to a start.
+// that strangers who keep reconnecting from one address or several cannot keep a phone from
+// another address out or pose as it, and what a busy port range does to a start.
 
 #include "BimsyRemote.h"
 #include "RawHttpClient.h"
@@ -54,12 +54,16 @@ struct TestServer
     std::atomic<int> touches { 0 };
 };
 
-/** Strangers that keep `count` connections open: each sends a byte of a request head that never
-    ends every 200 ms, and connects again at once when the server drops it. */
+/** Strangers that keep `count` connections open, spread over the given source addresses (or
+    127.0.0.1): each sends a byte of a request head that never ends every 200 ms, and connects
+    again at once when the server drops it. */
 class SlowStrangers
 {
 public:
-    SlowStrangers (int port, int count) : thread ([this, port, count] { run (port, count); }) {}
+    SlowStrangers (int port, int count, std::vector<std::string> from = { "127.0.0.1" })
+        : sources (std::move (from)), thread ([this, port, count] { run (port, count); })
+    {
+    }
 
     ~SlowStrangers()
     {
@@ -70,10 +74,25 @@ public:
     int reconnects() const { return reconnected.load(); }
     int answersReceived() const { return answered.load(); }
 
+    /** Source addresses 127.0.0.first .. 127.0.0.(first + count - 1). */
+    static std::vector<std::string> addresses (int first, int count)
+    {
+        std::vector<std::string> list;
+        for (int i = 0; i < count; ++i)
+            list.push_back ("127.0.0." + std::to_string (first + i));
+        return list;
+    }
+
 private:
-    static int open (int port)
+    int open (int port, std::size_t index) const
     {
         const int fd = ::socket (AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        sockaddr_in source {};
+        source.sin_family = AF_INET;
+        ::inet_pton (AF_INET, sources[index % sources.size()].c_str(), &source.sin_addr);
+        const int late = 1; // the port is chosen at connect(), by the whole address pair
+        ::setsockopt (fd, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &late, sizeof (late));
+        ::bind (fd, reinterpret_cast<const sockaddr*> (&source), sizeof (source));
         sockaddr_in where {};
         where.sin_family = AF_INET;
         where.sin_port = htons ((std::uint16_t) port);
@@ -88,7 +107,7 @@ private:
         std::vector<int> fds;
         std::vector<std::size_t> sent ((std::size_t) count, 0);
         for (int i = 0; i < count; ++i)
-            fds.push_back (open (port));
+            fds.push_back (open (port, (std::size_t) i));
         auto nextByte = std::chrono::steady_clock::now();
 
         while (! stop.load())
@@ -111,7 +130,7 @@ private:
                 if (n < 0 && (errno == EAGAIN || errno == EINPROGRESS))
                     continue;
                 ::close (fds[i]);
-                fds[i] = open (port);
+                fds[i] = open (port, i);
                 sent[i] = 0;
                 ++reconnected;
             }
@@ -130,20 +149,31 @@ private:
             ::close (fd);
     }
 
+    const std::vector<std::string> sources;
     std::atomic<bool> stop { false };
     std::atomic<int> reconnected { 0 }, answered { 0 };
     std::thread thread;
 };
 } // namespace
 
-TEST (RemoteAttack, StrangersFloodingFromOneAddressCannotKeepOutAPhoneThatWaitsBeforeAsking)
+TEST (RemoteAttack, StrangersFloodingFromOneOrManyAddressesCannotKeepOutAPhoneThatWaitsBeforeAsking)
 {
-    // Slow strangers from 127.0.0.1, each reconnecting the moment it is dropped; the phone comes
-    // from 127.0.0.2, lets 50 ms pass between connecting and asking, as a busy phone or a resent
-    // packet does, and asks only once the strangers have arrived more often than there are places.
-    for (const int strangerCount : { 150, 600 })
+    // Slow strangers, each reconnecting the moment it is dropped, from one address or spread over
+    // several (as many as fill every place, twice that, and more addresses than places with one
+    // connection each); the phone comes from 127.0.0.2, lets 50 ms pass between connecting and
+    // asking, as a busy phone or a resent packet does, and asks only once the strangers have
+    // arrived more often than there are places. Its page, a frame and two touches then come
+    // within a bound meant for a loaded machine.
+    constexpr double servedWithinMs = 2000;
+    struct Flood
     {
-        SCOPED_TRACE (strangerCount);
+        int addresses, perAddress;
+    };
+    for (const Flood flood : { Flood { 1, 150 }, Flood { 1, 600 }, Flood { 8, 75 }, Flood { 16, 38 }, Flood { 80, 1 } })
+    {
+        const int strangerCount = flood.addresses * flood.perAddress;
+        const auto description = std::to_string (flood.addresses) + " address(es) x " + std::to_string (flood.perAddress);
+        SCOPED_TRACE (description);
         TestServer t (testSettings());
         ASSERT_TRUE (t.started) << t.server.getStartError();
         juce::Image frame (juce::Image::ARGB, 320, 480, true);
@@ -166,7 +196,8 @@ TEST (RemoteAttack, StrangersFloodingFromOneAddressCannotKeepOutAPhoneThatWaitsB
 
         const auto attackStart = std::chrono::steady_clock::now();
         const auto processorStart = std::clock();
-        SlowStrangers strangers (t.server.port(), strangerCount);
+        SlowStrangers strangers (t.server.port(), strangerCount,
+                                 flood.addresses == 1 ? SlowStrangers::addresses (1, 1) : SlowStrangers::addresses (10, flood.addresses));
         ASSERT_TRUE (waitUntil ([&] { return strangers.reconnects() >= strangerCount; })) << strangers.reconnects();
         EXPECT_EQ (t.server.connectionCount(), 0);
         EXPECT_EQ (t.server.getEncodedFrameCount(), 0) << "frames encoded for strangers";
@@ -192,10 +223,11 @@ TEST (RemoteAttack, StrangersFloodingFromOneAddressCannotKeepOutAPhoneThatWaitsB
             ASSERT_FALSE (closed) << "the phone was closed before it asked, " << msSince (connected) << " ms after connecting";
 
             const auto asked = std::chrono::steady_clock::now();
+            const auto left = [&] { return std::max (1, (int) (servedWithinMs - msSince (asked))); };
             phoneAsked = true;
             ASSERT_TRUE (phone->send (t.get ("")));
-            const auto page = phone->read();
-            ASSERT_TRUE (page.has_value());
+            const auto page = phone->read (left());
+            ASSERT_TRUE (page.has_value()) << "no page within " << servedWithinMs << " ms";
             EXPECT_EQ (page->status, 200);
             EXPECT_NE (page->body.find ("<canvas"), std::string::npos);
 
@@ -204,21 +236,22 @@ TEST (RemoteAttack, StrangersFloodingFromOneAddressCannotKeepOutAPhoneThatWaitsB
             ASSERT_TRUE (waitUntil ([&]
             {
                 phone->send (t.get ("frame?" + std::to_string (visit)));
-                png = phone->read();
+                png = phone->read (left());
                 return png.has_value() && ! png->body.empty();
-            }));
+            }, left())) << "no frame within " << servedWithinMs << " ms";
             EXPECT_EQ (juce::ImageFileFormat::loadFrom (png->body.data(), png->body.size()).getPixelAt (3, 4), juce::Colours::orange);
 
             const int touchesBefore = t.touches.load();
             ASSERT_TRUE (phone->send (t.get ("t?e=d&x=10&y=20") + t.get ("t?e=u&x=10&y=20")));
             for (int touch = 0; touch < 2; ++touch)
             {
-                const auto answer = phone->read();
-                ASSERT_TRUE (answer.has_value());
+                const auto answer = phone->read (left());
+                ASSERT_TRUE (answer.has_value()) << "no answer to a touch within " << servedWithinMs << " ms";
                 ASSERT_EQ (answer->status, 204);
             }
             ASSERT_EQ (t.touches.load(), touchesBefore + 2);
             answering.push_back (msSince (asked));
+            EXPECT_LE (answering.back(), servedWithinMs);
 
             EXPECT_EQ (t.server.connectionCount(), 1);
             phone.reset();
@@ -231,12 +264,12 @@ TEST (RemoteAttack, StrangersFloodingFromOneAddressCannotKeepOutAPhoneThatWaitsB
         const double processorShare = (double) (std::clock() - processorStart) / CLOCKS_PER_SEC / seconds;
         std::sort (connecting.begin(), connecting.end());
         std::sort (answering.begin(), answering.end());
-        std::cout << "[ figures  ] " << strangerCount << " strangers from one address: the phone from another connected in "
-                  << connecting.front() << ".." << connecting.back() << " ms, page + frame + two touches took "
-                  << answering.front() << ".." << answering.back() << " ms after asking; strangers reconnected "
-                  << strangers.reconnects() << " times (" << (int) std::lround (strangers.reconnects() / seconds)
-                  << "/s); this process (server, strangers and watcher) used " << (int) std::lround (100.0 * processorShare)
-                  << " % of a core; load "
+        std::cout << "[ figures  ] " << strangerCount << " strangers from " << flood.addresses
+                  << " address(es): the phone from another connected in " << connecting.front() << ".." << connecting.back()
+                  << " ms, page + frame + two touches took " << answering.front() << ".." << answering.back()
+                  << " ms after asking; strangers reconnected " << strangers.reconnects() << " times ("
+                  << (int) std::lround (strangers.reconnects() / seconds) << "/s); this process (server, strangers and watcher) used "
+                  << (int) std::lround (100.0 * processorShare) << " % of a core; load "
                   << juce::File ("/proc/loadavg").loadFileAsString().upToFirstOccurrenceOf (" ", false, false) << std::endl;
     }
 }

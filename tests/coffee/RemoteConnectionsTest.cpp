@@ -286,3 +286,117 @@ TEST (RemoteConnections, APeerThatShutsItsSendingSideGetsEveryAnswerItAskedFor)
     h.settle();
     EXPECT_EQ (h.pool->size(), 0);
 }
+
+TEST (RemoteConnections, ATurnTakesUpToItsAcceptRateAndItsFirstArrivalsStayUntilTheNextTurnHasReadThem)
+{
+    // Forty arrivals from one host that may hold four, all waiting before a single turn.
+    for (const int acceptsPerRound : { 256, 16 })
+    {
+        SCOPED_TRACE (acceptsPerRound);
+        Harness h ({ 8, 8, 2000, 15000, 4, acceptsPerRound });
+        std::vector<std::unique_ptr<RawHttpClient>> arrivals;
+        for (int i = 0; i < 40; ++i)
+            arrivals.push_back (h.connect());
+        h.round (5000); // the listener is readable already
+
+        // The turn took its share of the queue: the first four stay, as the next turn has not
+        // read them yet; the later ones it took are the surplus; the rest wait in the queue.
+        const int taken = std::min (acceptsPerRound, 40);
+        EXPECT_EQ (h.pool->size(), 4);
+        for (int i = 0; i < 40; ++i)
+            EXPECT_EQ (arrivals[(std::size_t) i]->closesWithin (1), i >= 4 && i < taken) << "arrival " << i;
+
+        // The first arrival asks only now, and is served.
+        ASSERT_TRUE (arrivals[0]->send (request ("/secret/")));
+        std::optional<morva::test::HttpAnswer> answer;
+        ASSERT_TRUE (h.serveUntil ([&] { return (answer = arrivals[0]->read (1)).has_value(); }));
+        EXPECT_EQ (answer->status, 200);
+    }
+}
+
+TEST (RemoteConnections, AFullRoomRefilledWithinOneTurnKeepsAHostHoldingFewAndLetsANewHostIn)
+{
+    Harness h ({ 6, 2, 2000, 15000, 3, 256 });
+    auto guest = h.connect ("127.0.0.2");
+    ASSERT_TRUE (h.serveUntil ([&] { return h.pool->size() == 1; }));
+    h.advance (10);
+    std::vector<std::unique_ptr<RawHttpClient>> earlier;
+    for (const char* from : { "127.0.0.3", "127.0.0.3", "127.0.0.3", "127.0.0.4", "127.0.0.4" })
+        earlier.push_back (h.connect (from));
+    ASSERT_TRUE (h.serveUntil ([&] { return h.pool->size() == 6; }));
+    h.advance (10);
+
+    // Within one turn: .3 (at its share) and .4 replace every place they held with newcomers,
+    // and .4 arrives once more; then a host of its own, then .3 again.
+    std::vector<std::unique_ptr<RawHttpClient>> turn;
+    for (const char* from : { "127.0.0.3", "127.0.0.3", "127.0.0.3", "127.0.0.4", "127.0.0.4", "127.0.0.4", "127.0.0.5", "127.0.0.3" })
+        turn.push_back (h.connect (from));
+    h.round (5000);
+    EXPECT_EQ (h.pool->size(), 6);
+
+    for (std::size_t i = 0; i < earlier.size(); ++i)
+        EXPECT_TRUE (earlier[i]->closesWithin (1)) << "earlier " << i << " kept its place";
+    // .4's third would hold three, where the guest's host holds one: it is the surplus. The
+    // newcomer of a host holding none takes the place of .3's first, new as it is, as .3 holds
+    // three; .3, just pushed out, makes no more room for itself this turn.
+    const std::vector<bool> closed { true, false, false, false, false, true, false, true };
+    for (std::size_t i = 0; i < turn.size(); ++i)
+        EXPECT_EQ (turn[i]->closesWithin (1), closed[i]) << "arrival " << i << " of the turn";
+    EXPECT_FALSE (guest->closesWithin (1)) << "the guest's place was given to a host holding more";
+
+    for (auto* phone : { guest.get(), turn[6].get() })
+    {
+        ASSERT_TRUE (phone->send (request ("/secret/")));
+        std::optional<morva::test::HttpAnswer> answer;
+        ASSERT_TRUE (h.serveUntil ([&] { return (answer = phone->read (1)).has_value(); }));
+        EXPECT_EQ (answer->status, 200);
+    }
+    EXPECT_EQ (h.pool->phoneCount(), 2);
+}
+
+TEST (RemoteConnections, AHostPushedOutTakesNoOtherPlaceUntilItHasLeftThePortAloneForAStrangersDeadline)
+{
+    // Two phones and one place for a stranger, wanted by hosts holding one each.
+    Harness h ({ 3, 2, 2000, 15000, 8, 256 });
+    std::vector<std::unique_ptr<RawHttpClient>> phones;
+    for (const char* from : { "127.0.0.11", "127.0.0.12" })
+    {
+        phones.push_back (h.connect (from));
+        ASSERT_TRUE (phones.back()->send (request ("/secret/")));
+        ASSERT_TRUE (h.serveUntil ([&] { return h.pool->phoneCount() == (int) phones.size(); }));
+    }
+    const auto start = h.now;
+    const auto arriveAt = [&] (int ms, const char* from)
+    {
+        h.advance ((int) (ms - std::chrono::duration_cast<std::chrono::milliseconds> (h.now - start).count()));
+        h.settle();
+        return h.connect (from);
+    };
+    auto first = arriveAt (0, "127.0.0.10");
+    ASSERT_TRUE (h.serveUntil ([&] { return h.pool->size() == 3; }));
+
+    // A host holding none takes the place of one holding one...
+    auto second = arriveAt (10, "127.0.0.13");
+    ASSERT_TRUE (h.serveUntil ([&] { return first->closesWithin (1); }));
+
+    // ...which may not take it back, nor anyone's, while it keeps knocking: not even a place
+    // left free when the newcomer's deadline has passed.
+    auto back = arriveAt (1000, "127.0.0.10");
+    EXPECT_TRUE (h.serveUntil ([&] { return back->closesWithin (1); }));
+    EXPECT_FALSE (second->closesWithin (1));
+    auto backAgain = arriveAt (2500, "127.0.0.10");
+    EXPECT_TRUE (second->closesWithin (1)) << "the newcomer outlived its deadline";
+    EXPECT_TRUE (h.serveUntil ([&] { return backAgain->closesWithin (1); })) << "took a free place, pushed out 2490 ms before";
+    h.settle();
+    EXPECT_EQ (h.pool->size(), 2);
+
+    // Once it has left the port alone for 2 s it is a host like any other.
+    auto third = arriveAt (3000, "127.0.0.14");
+    ASSERT_TRUE (h.serveUntil ([&] { return h.pool->size() == 3; }));
+    auto backAfter = arriveAt (4500, "127.0.0.10");
+    EXPECT_TRUE (h.serveUntil ([&] { return third->closesWithin (1); }));
+    h.settle();
+    EXPECT_FALSE (backAfter->closesWithin (1));
+    EXPECT_EQ (h.pool->size(), 3);
+    EXPECT_EQ (h.pool->phoneCount(), 2);
+}
