@@ -136,6 +136,19 @@ TEST (BimsyRender, CommandLine)
     const auto tour = morva::tools::parseCommandLine ({ "--tour", "--out", "a", "--seed", "-5", "--lang", "ja-JP" }, out);
     EXPECT_TRUE (tour.tour);
     EXPECT_EQ (tour.seed, -5);
+
+    // A language code whole, alone or with what a locale adds after it: script, region, encoding.
+    for (const char* code : { "ES", "en_GB", "zh-Hant-TW", "ja_JP.UTF-8", "ko_KR@euro" })
+    {
+        try
+        {
+            EXPECT_EQ (morva::tools::parseCommandLine ({ "--out", "a", "--lang", code }, out).language, code);
+        }
+        catch (const std::invalid_argument& e)
+        {
+            ADD_FAILURE() << code << ": " << e.what();
+        }
+    }
 }
 
 TEST (BimsyRender, TheCommandLineRefusesWhatCannotBeRendered)
@@ -150,7 +163,10 @@ TEST (BimsyRender, TheCommandLineRefusesWhatCannotBeRendered)
         { { "--out", "a", "--lang", "xx" }, "the game speaks ja, en, zh, ko and es" },
         { { "--out", "a", "--lang", "jazz" }, "the game speaks ja, en, zh, ko and es, not \"jazz\"" },
         { { "--out", "a", "--lang", "ja-" }, "the game speaks ja, en, zh, ko and es" },
+        { { "--out", "a", "--lang", "zh_" }, "the game speaks ja, en, zh, ko and es" },
         { { "--out", "a", "--lang", "en\nko" }, "not \"en\\nko\"" },
+        { { "--out", "a", "--lang", "ja-JP\x1b[2J" }, "not \"ja-JP\\u001B[2J\"" },
+        { { "--out", "a", "--lang", "zh-Hant\tTW" }, "not \"zh-Hant\\tTW\"" },
         { { "--out", "a", "--at", "1\r\n2" }, "--at takes a number, not \"1\\r\\n2\"" },
         { { "--out", "a", "--seed", "1e30" }, "--seed takes a whole number" },
         { { "--out", "a", "--seed", "99999999999999999999" }, "--seed takes a whole number" },
