@@ -167,6 +167,7 @@ TEST (BimsyRender, TheCommandLineRefusesWhatCannotBeRendered)
         { { "--out", "a", "--lang", "en\nko" }, "not \"en\\nko\"" },
         { { "--out", "a", "--lang", "ja-JP\x1b[2J" }, "not \"ja-JP\\u001B[2J\"" },
         { { "--out", "a", "--lang", "zh-Hant\tTW" }, "not \"zh-Hant\\tTW\"" },
+        { { "--out", "a", "--lang", "en\\nko" }, "not \"en\\\\nko\"" }, // a backslash and an n, not a line break
         { { "--out", "a", "--at", "1\r\n2" }, "--at takes a number, not \"1\\r\\n2\"" },
         { { "--out", "a", "--seed", "1e30" }, "--seed takes a whole number" },
         { { "--out", "a", "--seed", "99999999999999999999" }, "--seed takes a whole number" },
@@ -291,15 +292,25 @@ TEST (BimsyRender, TheToolRefusesWithOneLineAndExitCodeTwo)
     EXPECT_EQ (noFolder.getExitCode(), 2u);
     EXPECT_TRUE (message.contains ("--out")) << message;
 
-    // A folder that cannot be made, named with a line break: still one line.
-    juce::ChildProcess badFolder;
-    ASSERT_TRUE (badFolder.start (juce::StringArray { juce::String (morva::test::pathFromEnvironment ("MORVA_BIMSY_RENDER")), "--out",
-                                                      "/proc/bimsy\nrefused" },
-                                  juce::ChildProcess::wantStdErr));
-    const auto folderMessage = badFolder.readAllProcessOutput();
-    ASSERT_TRUE (badFolder.waitForProcessToFinish (30000));
-    EXPECT_EQ (badFolder.getExitCode(), 2u);
-    EXPECT_EQ (folderMessage, "bimsy_render: cannot make the folder /proc/bimsy\\nrefused\n");
+    // A folder that cannot be made and a value refused, each named with a line break or with a
+    // backslash and an n: still one line, each escaped once, the two told apart.
+    const std::pair<juce::StringArray, const char*> exactly[] {
+        { { "--out", "/proc/bimsy\nrefused" }, "bimsy_render: cannot make the folder /proc/bimsy\\nrefused\n" },
+        { { "--out", "/proc/bimsy\\nrefused" }, "bimsy_render: cannot make the folder /proc/bimsy\\\\nrefused\n" },
+        { { "--out", "a", "--lang", "en\nko" }, "bimsy_render: the game speaks ja, en, zh, ko and es, not \"en\\nko\"\n" },
+        { { "--out", "a", "--lang", "en\\nko" }, "bimsy_render: the game speaks ja, en, zh, ko and es, not \"en\\\\nko\"\n" },
+    };
+    for (const auto& [args, expected] : exactly)
+    {
+        juce::StringArray command { juce::String (morva::test::pathFromEnvironment ("MORVA_BIMSY_RENDER")) };
+        command.addArray (args);
+        juce::ChildProcess tool;
+        ASSERT_TRUE (tool.start (command, juce::ChildProcess::wantStdErr));
+        const auto said = tool.readAllProcessOutput();
+        ASSERT_TRUE (tool.waitForProcessToFinish (30000));
+        EXPECT_EQ (tool.getExitCode(), 2u) << args.joinIntoString (" ");
+        EXPECT_EQ (said, juce::String (expected)) << args.joinIntoString (" ");
+    }
 }
 
 TEST (BimsyRender, TheToursFramesForAnotherSeed)

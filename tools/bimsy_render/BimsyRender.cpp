@@ -21,7 +21,7 @@ constexpr double frameMs = 16.0;
 void check (bool ok, const juce::String& message)
 {
     if (! ok)
-        throw std::invalid_argument (toOneLine (message).toStdString());
+        throw RefusedRequest (toOneLine (message).toStdString());
 }
 
 /** A control character or a line or paragraph separator: what breaks or hides a line. */
@@ -386,7 +386,9 @@ juce::String toOneLine (const juce::String& text)
     for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
     {
         const auto c = *p;
-        if (c == '\n')
+        if (c == '\\')
+            line << "\\\\";
+        else if (c == '\n')
             line << "\\n";
         else if (c == '\r')
             line << "\\r";
