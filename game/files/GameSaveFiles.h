@@ -14,8 +14,8 @@ namespace morva::game
     A reader that finds nothing usable gives the default. Every file is read bounded, at most
     its first maxFileBytes, and line by line (SaveFileFormats.h): a line that is not text or
     not understood is skipped and the rest is still read, and so is a line the game never writes
-    so (a repeated key, a field too many, a flag other than 0 or 1, a scene the story does not
-    hold); a last line without the line end the game writes was cut short and is not taken. The one-value files (best score, stars, crown)
+    so (a repeated key, a field too many, a flag other than 0 or 1, a number with a leading
+    zero or a sign the game does not write, a scene the story does not hold); a last line without the line end the game writes was cut short and is not taken. The one-value files (best score, stars, crown)
     are written without a line end, so their value is taken without one (unless the bound cut
     the file).
 

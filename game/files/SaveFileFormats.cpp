@@ -151,6 +151,27 @@ std::optional<std::int64_t> parseWholeNumber (const juce::String& field)
     return prefs::parseLeadingInteger (field);
 }
 
+namespace
+{
+enum class Sign { never, mayBeNegative };
+
+/** A number field in the one form the game writes it (juce::String of an integer): "0", or
+    digits without a leading zero, after a minus only where the game may write a value below
+    zero. Any other number is none the game wrote: "02 4567" is "12 4567" with a bit flipped,
+    and taking it would put stage 12's time on stage 2. Beyond 64 bits it saturates. */
+std::optional<std::int64_t> parseWrittenNumber (const juce::String& field, Sign sign)
+{
+    auto digits = field.getCharPointer();
+    const bool negative = sign == Sign::mayBeNegative && *digits == '-';
+    if (negative)
+        ++digits;
+    const juce::String rest (digits);
+    if (rest.isEmpty() || ! rest.containsOnly ("0123456789") || (rest[0] == '0' && (rest.length() > 1 || negative)))
+        return std::nullopt;
+    return prefs::parseLeadingInteger (field);
+}
+} // namespace
+
 juce::String joinLines (const juce::StringArray& lines)
 {
     juce::String text;
@@ -316,14 +337,14 @@ Read<StoryProgress> parseStoryProgress (const FileLines& file, const StoryNames&
                 progress.lastPooled = id;
             lastRead = lastRead || taken;
         }
-        else if (const auto run = line.startsWith ("run ") ? parseWholeNumber (line.substring (4).trim()) : std::nullopt)
+        else if (const auto run = line.startsWith ("run ") ? parseWrittenNumber (line.substring (4).trim(), Sign::never) : std::nullopt)
         {
             taken = ! runRead;
             if (taken)
                 progress.resumeStage = parseClamped (*run, 0, 2 * ProgressRecords::stagesPerLap);
             runRead = true;
         }
-        else if (const auto stage = line.startsWith ("unlock ") ? parseWholeNumber (line.substring (7).trim()) : std::nullopt;
+        else if (const auto stage = line.startsWith ("unlock ") ? parseWrittenNumber (line.substring (7).trim(), Sign::never) : std::nullopt;
                  stage && *stage >= 1 && *stage <= ProgressRecords::stagesPerLap)
         {
             taken = std::find (progress.unlocked.begin(), progress.unlocked.end(), (int) *stage) == progress.unlocked.end();
@@ -373,7 +394,7 @@ Read<Tallies> parseRescue (const FileLines& file)
     {
         const int blank = line.indexOfChar (' ');
         const auto key = (blank < 0 ? line : line.substring (0, blank)).trim();
-        const auto value = blank < 0 ? std::nullopt : parseWholeNumber (line.substring (blank + 1).trim());
+        const auto value = blank < 0 ? std::nullopt : parseWrittenNumber (line.substring (blank + 1).trim(), Sign::never);
         const auto kind = std::find_if (castIds.begin(), castIds.end(), [&] (const char* id) { return key == id; });
         if (! value || kind == castIds.end())
         {
@@ -420,8 +441,8 @@ Read<BestTimes> parseBestTimes (const FileLines& file)
     {
         // Two fields exactly: "2 8 0" is a blank flipped into "2 800", not 0.08 s.
         const auto fields = splitFields (line.trim());
-        const auto stage = fields.size() == 2 ? parseWholeNumber (fields[0]) : std::nullopt;
-        const auto time = fields.size() == 2 ? parseWholeNumber (fields[1]) : std::nullopt;
+        const auto stage = fields.size() == 2 ? parseWrittenNumber (fields[0], Sign::never) : std::nullopt;
+        const auto time = fields.size() == 2 ? parseWrittenNumber (fields[1], Sign::never) : std::nullopt;
         if (! stage || ! time || *stage < 1 || *stage > stagesWithTimes || *time <= 0)
         {
             ++read.skipped;
@@ -431,7 +452,7 @@ Read<BestTimes> parseBestTimes (const FileLines& file)
         const int hundredths = (int) std::min<std::int64_t> (*time, slowestTime);
         if (stagesRead[i])
         {
-            // "12 4567" flipped to "02 4567" lands on stage 2: the faster time stands.
+            // A stage written twice (the game writes each once): the faster time stands.
             ++read.skipped;
             read.record[i] = std::min (read.record[i], hundredths);
             continue;
@@ -467,18 +488,25 @@ constexpr int intMax = std::numeric_limits<int>::max();
 /** The board a "wrtotal" or "wr" line names, or -1. */
 int boardOf (const juce::String& field)
 {
-    const auto b = parseWholeNumber (field);
+    const auto b = parseWrittenNumber (field, Sign::never);
     return b && (*b == 0 || *b == 1) ? (int) *b : -1;
 }
 
+/** A number field's place in its line, and whether the game may write a value below zero there. */
+struct NumberAt
+{
+    int place;
+    Sign sign = Sign::never;
+};
+
 /** The fields at these places as numbers; nothing when one is missing or is no number. */
 template <size_t count>
-std::optional<std::array<std::int64_t, count>> numbersAt (const juce::StringArray& f, const std::array<int, count>& places)
+std::optional<std::array<std::int64_t, count>> numbersAt (const juce::StringArray& f, const std::array<NumberAt, count>& places)
 {
     std::array<std::int64_t, count> numbers {};
     for (size_t i = 0; i < count; ++i)
     {
-        const auto n = places[i] < f.size() ? parseWholeNumber (f[places[i]]) : std::nullopt;
+        const auto n = places[i].place < f.size() ? parseWrittenNumber (f[places[i].place], places[i].sign) : std::nullopt;
         if (! n)
             return std::nullopt;
         numbers[i] = *n;
@@ -498,7 +526,8 @@ struct RankKeysRead
 bool readBoardTotals (RankRecord& record, RankKeysRead& keys, const juce::StringArray& f)
 {
     const int b = boardOf (f[1]);
-    const auto n = numbersAt<4> (f, { 2, 3, 5, 6 });
+    // The player's rank and value are written as the server sent them, whatever their sign.
+    const auto n = numbersAt<4> (f, { { { 2 }, { 3 }, { 5, Sign::mayBeNegative }, { 6, Sign::mayBeNegative } } });
     if (b < 0 || ! n || f.size() != 7 || ! isFlag (f[4]) || keys.totals[(size_t) b])
         return false;
     keys.totals[(size_t) b] = true;
@@ -516,7 +545,8 @@ bool readBoardTotals (RankRecord& record, RankKeysRead& keys, const juce::String
 bool readBoardEntry (RankRecord& record, const juce::StringArray& f)
 {
     const int b = boardOf (f[1]);
-    const auto n = numbersAt<3> (f, { 2, 3, 4 });
+    // An entry's rank and value are written as the server sent them, whatever their sign.
+    const auto n = numbersAt<3> (f, { { { 2, Sign::mayBeNegative }, { 3, Sign::mayBeNegative }, { 4 } } });
     if (b < 0 || ! n || f.size() != 5)
         return false;
     auto& entries = record.boards[(size_t) b].entries;
@@ -545,7 +575,7 @@ bool readRankLine (RankRecord& record, RankKeysRead& keys, const juce::StringArr
         record.ownName = sanitizeRankName (f[1].toStdString());
         keys.name = true;
     }
-    else if (const auto ta = f[0] == "ta" ? parseWholeNumber (f[1]) : std::nullopt)
+    else if (const auto ta = f[0] == "ta" ? parseWrittenNumber (f[1], Sign::never) : std::nullopt)
     {
         const auto time = std::max<std::int64_t> (0, *ta);
         if (keys.timeAttack)

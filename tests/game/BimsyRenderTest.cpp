@@ -136,6 +136,19 @@ TEST (BimsyRender, CommandLine)
     const auto tour = morva::tools::parseCommandLine ({ "--tour", "--out", "a", "--seed", "-5", "--lang", "ja-JP" }, out);
     EXPECT_TRUE (tour.tour);
     EXPECT_EQ (tour.seed, -5);
+
+    // A language code whole, alone or with what a locale adds after it: script, region, encoding.
+    for (const char* code : { "ES", "en_GB", "zh-Hant-TW", "ja_JP.UTF-8", "ko_KR@euro" })
+    {
+        try
+        {
+            EXPECT_EQ (morva::tools::parseCommandLine ({ "--out", "a", "--lang", code }, out).language, code);
+        }
+        catch (const std::invalid_argument& e)
+        {
+            ADD_FAILURE() << code << ": " << e.what();
+        }
+    }
 }
 
 TEST (BimsyRender, TheCommandLineRefusesWhatCannotBeRendered)
@@ -150,7 +163,11 @@ TEST (BimsyRender, TheCommandLineRefusesWhatCannotBeRendered)
         { { "--out", "a", "--lang", "xx" }, "the game speaks ja, en, zh, ko and es" },
         { { "--out", "a", "--lang", "jazz" }, "the game speaks ja, en, zh, ko and es, not \"jazz\"" },
         { { "--out", "a", "--lang", "ja-" }, "the game speaks ja, en, zh, ko and es" },
+        { { "--out", "a", "--lang", "zh_" }, "the game speaks ja, en, zh, ko and es" },
         { { "--out", "a", "--lang", "en\nko" }, "not \"en\\nko\"" },
+        { { "--out", "a", "--lang", "ja-JP\x1b[2J" }, "not \"ja-JP\\u001B[2J\"" },
+        { { "--out", "a", "--lang", "zh-Hant\tTW" }, "not \"zh-Hant\\tTW\"" },
+        { { "--out", "a", "--lang", "en\\nko" }, "not \"en\\\\nko\"" }, // a backslash and an n, not a line break
         { { "--out", "a", "--at", "1\r\n2" }, "--at takes a number, not \"1\\r\\n2\"" },
         { { "--out", "a", "--seed", "1e30" }, "--seed takes a whole number" },
         { { "--out", "a", "--seed", "99999999999999999999" }, "--seed takes a whole number" },
@@ -275,15 +292,25 @@ TEST (BimsyRender, TheToolRefusesWithOneLineAndExitCodeTwo)
     EXPECT_EQ (noFolder.getExitCode(), 2u);
     EXPECT_TRUE (message.contains ("--out")) << message;
 
-    // A folder that cannot be made, named with a line break: still one line.
-    juce::ChildProcess badFolder;
-    ASSERT_TRUE (badFolder.start (juce::StringArray { juce::String (morva::test::pathFromEnvironment ("MORVA_BIMSY_RENDER")), "--out",
-                                                      "/proc/bimsy\nrefused" },
-                                  juce::ChildProcess::wantStdErr));
-    const auto folderMessage = badFolder.readAllProcessOutput();
-    ASSERT_TRUE (badFolder.waitForProcessToFinish (30000));
-    EXPECT_EQ (badFolder.getExitCode(), 2u);
-    EXPECT_EQ (folderMessage, "bimsy_render: cannot make the folder /proc/bimsy\\nrefused\n");
+    // A folder that cannot be made and a value refused, each named with a line break or with a
+    // backslash and an n: still one line, each escaped once, the two told apart.
+    const std::pair<juce::StringArray, const char*> exactly[] {
+        { { "--out", "/proc/bimsy\nrefused" }, "bimsy_render: cannot make the folder /proc/bimsy\\nrefused\n" },
+        { { "--out", "/proc/bimsy\\nrefused" }, "bimsy_render: cannot make the folder /proc/bimsy\\\\nrefused\n" },
+        { { "--out", "a", "--lang", "en\nko" }, "bimsy_render: the game speaks ja, en, zh, ko and es, not \"en\\nko\"\n" },
+        { { "--out", "a", "--lang", "en\\nko" }, "bimsy_render: the game speaks ja, en, zh, ko and es, not \"en\\\\nko\"\n" },
+    };
+    for (const auto& [args, expected] : exactly)
+    {
+        juce::StringArray command { juce::String (morva::test::pathFromEnvironment ("MORVA_BIMSY_RENDER")) };
+        command.addArray (args);
+        juce::ChildProcess tool;
+        ASSERT_TRUE (tool.start (command, juce::ChildProcess::wantStdErr));
+        const auto said = tool.readAllProcessOutput();
+        ASSERT_TRUE (tool.waitForProcessToFinish (30000));
+        EXPECT_EQ (tool.getExitCode(), 2u) << args.joinIntoString (" ");
+        EXPECT_EQ (said, juce::String (expected)) << args.joinIntoString (" ");
+    }
 }
 
 TEST (BimsyRender, TheToursFramesForAnotherSeed)

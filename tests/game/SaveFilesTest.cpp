@@ -67,6 +67,19 @@ protected:
     /** Another game of this build on the folder. */
     GameSaveFiles files() const { return GameSaveFiles (folder, true, namesOfTheStoredStory()); }
 
+    /** Whether a save over the file set it aside first, as it does a damaged one; the copies
+        are cleared before and after. */
+    template <typename Save>
+    bool setAsideBySaving (const char* name, Save&& save) const
+    {
+        const auto copies = folder.getChildFile (morva::game::DamagedCopies::folderName);
+        copies.deleteRecursively();
+        EXPECT_TRUE (save (files())) << name;
+        const bool setAside = morva::game::DamagedCopies (folder).getCopy (name, 1).existsAsFile();
+        copies.deleteRecursively();
+        return setAside;
+    }
+
     /** The plug-in's own game on this folder (it writes), without its timer. */
     std::unique_ptr<morva::BimsyOverlay> pluginGame() const
     {
@@ -223,25 +236,36 @@ TEST_F (SaveFiles, StarsFromTheOldScaleAreMigratedOnceAndOthersLeftAlone)
 
 TEST_F (SaveFiles, StoryProgress)
 {
-    struct Case { const char* what; const char* content; StoryProgress expected; };
+    // damaged: a line was skipped, so the file is set aside before it is written over.
+    struct Case { const char* what; const char* content; StoryProgress expected; bool damaged; };
     const Case cases[] {
-        { "missing", nullptr, {} },
-        { "every line", "seen story10\r\nunlock 241\r\nlast uwasa_hikari\r\nrun 17\r\n", { { "story10" }, { 241 }, "uwasa_hikari", 17 } },
+        { "missing", nullptr, {}, false },
+        { "every line", "seen story10\r\nunlock 241\r\nlast uwasa_hikari\r\nrun 17\r\n", { { "story10" }, { 241 }, "uwasa_hikari", 17 }, false },
         { "the seen list's markers and keys", "seen map_page2\nseen roulette@70\nseen minna_mile#1000\nseen pool@12\n",
-          { { "map_page2", "roulette@70", "minna_mile#1000", "pool@12" }, {}, "", 0 } },
+          { { "map_page2", "roulette@70", "minna_mile#1000", "pool@12" }, {}, "", 0 }, false },
         { "scenes the story does not hold: none", "seen story1O\nseen tip_stack@0\nseen pool@012\nseen mossa#5\nlast lore3O\n",
-          { {}, {}, "", 0 } },
-        { "a last or run line repeated: the first stands", "last lore30\nrun 5\nlast lore60\nrun 9\n", { {}, {}, "lore30", 5 } },
-        { "unlocks outside 1..256 and repeats", "unlock 0\nunlock 300\nunlock 5\nunlock 5\n", { {}, { 5 }, "", 0 } },
-        { "run clamped", "run 900\n", { {}, {}, "", 512 } },
-        { "run past 64 bits", "run -99999999999999999999999\n", { {}, {}, "", 0 } },
-        { "a scene seen twice, and blanks", "  seen story10  \nseen story10\nseenx\nSEEN lore30\n", { { "story10" }, {}, "", 0 } },
-        { "a last line cut short: seen tip_s may have been seen tip_stack", "seen story10\r\nseen tip_s", { { "story10" }, {}, "", 0 } },
+          { {}, {}, "", 0 }, true },
+        { "a last line repeated: the first stands", "last lore30\nlast lore60\n", { {}, {}, "lore30", 0 }, true },
+        { "a run line repeated: the first stands", "run 5\nrun 9\n", { {}, {}, "", 5 }, true },
+        { "unlocks outside 1..256", "unlock 0\nunlock 300\nunlock 5\n", { {}, { 5 }, "", 0 }, true },
+        { "an unlock repeated", "unlock 5\nunlock 5\n", { {}, { 5 }, "", 0 }, true },
+        { "an unlock with a leading zero: 05 may be 25 with a bit flipped", "unlock 05\n", {}, true },
+        { "a run with a sign the game does not write", "run +5\n", {}, true },
+        { "run clamped", "run 900\n", { {}, {}, "", 512 }, false },
+        { "run past 64 bits", "run 99999999999999999999999\n", { {}, {}, "", 512 }, false },
+        { "run below zero, which the game does not write", "run -99999999999999999999999\n", { {}, {}, "", 0 }, true },
+        { "a scene seen twice", "seen story10\r\nseen story10\r\n", { { "story10" }, {}, "", 0 }, true },
+        { "blanks around a line", "  seen story10  \r\n", { { "story10" }, {}, "", 0 }, false },
+        { "keys the game does not write", "seenx\nSEEN lore30\n", {}, true },
+        { "a last line cut short: seen tip_s may have been seen tip_stack", "seen story10\r\nseen tip_s", { { "story10" }, {}, "", 0 }, true },
     };
     for (const auto& c : cases)
     {
         put (GameSaveFiles::storyFileName, c.content);
-        EXPECT_EQ (files().loadStoryProgress(), c.expected) << c.what;
+        const auto loaded = files().loadStoryProgress();
+        EXPECT_EQ (loaded, c.expected) << c.what;
+        EXPECT_EQ (setAsideBySaving (GameSaveFiles::storyFileName, [&] (const GameSaveFiles& f) { return f.saveStoryProgress (loaded); }), c.damaged)
+            << c.what;
     }
 
     // The older story file only marked the first scene; nothing is written for it.
@@ -261,19 +285,28 @@ TEST_F (SaveFiles, StoryProgress)
 
 TEST_F (SaveFiles, RescueTallies)
 {
-    struct Case { const char* what; const char* content; Tallies expected; };
+    // damaged: a line was skipped, so the file is set aside before it is written over.
+    struct Case { const char* what; const char* content; Tallies expected; bool damaged; };
     const Case cases[] {
-        { "every kind", "rumbo 120\r\npidge 1\r\nmossa 2\r\ntesk 3\r\nvonny 4\r\nquib 5\r\nzarra 6\r\nkelp 7\r\n", { 120, 1, 2, 3, 4, 5, 6, 7 } },
-        { "unknown keys, negatives, spaces", "nobody 5\nkelp   -9\n rumbo 4\npidge  8 \n", { 0, 8, 0, 0, 0, 0, 0, 0 } },
-        { "a tally with more after it", "pidge 8 extra\nquib 5\n", { 0, 0, 0, 0, 0, 5, 0, 0 } },
-        { "past 64 bits", "zarra 99999999999999999999999\n", { 0, 0, 0, 0, 0, 0, INT64_MAX, 0 } },
-        { "a kind repeated: the larger tally stands", "pidge 8\npidge 20\npidge 3\n", { 0, 20, 0, 0, 0, 0, 0, 0 } },
-        { "empty", "", {} },
+        { "every kind", "rumbo 120\r\npidge 1\r\nmossa 2\r\ntesk 3\r\nvonny 4\r\nquib 5\r\nzarra 6\r\nkelp 7\r\n", { 120, 1, 2, 3, 4, 5, 6, 7 }, false },
+        { "unknown keys, negatives, spaces", "nobody 5\nkelp   -9\n rumbo 4\npidge  8 \n", { 0, 8, 0, 0, 0, 0, 0, 0 }, true },
+        { "a tally with more after it", "pidge 8 extra\nquib 5\n", { 0, 0, 0, 0, 0, 5, 0, 0 }, true },
+        { "past 64 bits", "zarra 99999999999999999999999\n", { 0, 0, 0, 0, 0, 0, INT64_MAX, 0 }, false },
+        { "a kind repeated: the larger tally stands", "pidge 8\npidge 20\npidge 3\n", { 0, 20, 0, 0, 0, 0, 0, 0 }, true },
+        { "a tally of 0", "pidge 0\r\n", {}, false },
+        { "a tally with a leading zero: 08 may be 18 with a bit flipped", "pidge 08\r\n", {}, true },
+        { "a tally with a sign", "pidge +8\r\n", {}, true },
+        { "a tally below zero", "pidge -8\r\n", {}, true },
+        { "empty", "", {}, false },
     };
     for (const auto& c : cases)
     {
         put (GameSaveFiles::rescueFileName, c.content);
-        EXPECT_EQ (files().loadRescue(), std::optional<Tallies> (c.expected)) << c.what;
+        const auto loaded = files().loadRescue();
+        EXPECT_EQ (loaded, std::optional<Tallies> (c.expected)) << c.what;
+        EXPECT_EQ (setAsideBySaving (GameSaveFiles::rescueFileName, [&] (const GameSaveFiles& f) { return f.saveRescue (loaded.value_or (Tallies {})); }),
+                   c.damaged)
+            << c.what;
     }
 
     // Gone: rebuilt from the starred stages (goals 3, 5 and 8) and written at the next phase.
@@ -291,24 +324,32 @@ TEST_F (SaveFiles, RescueTallies)
 
 TEST_F (SaveFiles, BestTimes)
 {
-    struct Case { const char* what; const char* content; int stage, expected; };
+    // damaged: a line was skipped, so the file is set aside before it is written over.
+    struct Case { const char* what; const char* content; int stage, expected; bool damaged; };
     const Case cases[] {
-        { "a time", "12 4567\r\n", 12, 4567 },
-        { "a time with more after it: 45x7 may have been 4567", "9 45x7\r\n", 9, 0 },
-        { "a last line cut short: 12 456 may have been 12 4567", "3 99\r\n12 456", 12, 0 },
-        { "stage 600 is no stage", "600 100\r\n", 512, 0 },
-        { "time 0 is none", "3 0\r\n", 3, 0 },
-        { "capped", "5 123456\r\n", 5, 99999 },
-        { "past 64 bits", "7 99999999999999999999999\r\n", 7, 99999 },
-        { "one field", "8\r\n", 8, 0 },
-        { "a field too many: 2 8 0 is a blank flipped into 2 800, not 0.08 s", "2 8 0\r\n", 2, 0 },
-        { "a stage repeated: the faster time stands", "2 800\r\n2 4567\r\n", 2, 800 },
-        { "a stage repeated, the faster second", "2 4567\r\n2 800\r\n", 2, 800 },
+        { "a time", "12 4567\r\n", 12, 4567, false },
+        { "a time with more after it: 45x7 may have been 4567", "9 45x7\r\n", 9, 0, true },
+        { "a last line cut short: 12 456 may have been 12 4567", "3 99\r\n12 456", 12, 0, true },
+        { "stage 600 is no stage", "600 100\r\n", 512, 0, true },
+        { "time 0 is none", "3 0\r\n", 3, 0, true },
+        { "a stage with a leading zero: 02 may be 12 with a bit flipped", "02 4567\r\n", 2, 0, true },
+        { "a time with a leading zero", "2 0800\r\n", 2, 0, true },
+        { "a stage with a sign", "+2 800\r\n", 2, 0, true },
+        { "a time with a sign", "2 +800\r\n", 2, 0, true },
+        { "capped", "5 123456\r\n", 5, 99999, false },
+        { "past 64 bits", "7 99999999999999999999999\r\n", 7, 99999, false },
+        { "one field", "8\r\n", 8, 0, true },
+        { "a field too many: 2 8 0 is a blank flipped into 2 800, not 0.08 s", "2 8 0\r\n", 2, 0, true },
+        { "a stage repeated: the faster time stands", "2 800\r\n2 4567\r\n", 2, 800, true },
+        { "a stage repeated, the faster second", "2 4567\r\n2 800\r\n", 2, 800, true },
     };
     for (const auto& c : cases)
     {
         put (GameSaveFiles::timesFileName, c.content);
-        EXPECT_EQ (files().loadBestTimes()[(size_t) c.stage - 1], c.expected) << c.what;
+        const auto loaded = files().loadBestTimes();
+        EXPECT_EQ (loaded[(size_t) c.stage - 1], c.expected) << c.what;
+        EXPECT_EQ (setAsideBySaving (GameSaveFiles::timesFileName, [&] (const GameSaveFiles& f) { return f.saveBestTimes (loaded); }), c.damaged)
+            << c.what;
     }
 
     BestTimes times {};
@@ -324,17 +365,33 @@ TEST_F (SaveFiles, RankFile)
     for (int i = 1; i <= 60; ++i)
         sixty << "wr 0 " << i << " " << (100000 - i) << " " << (juce::int64) ((1ull << 56) | 1) << "\r\n";
 
-    struct Case { const char* what; juce::String content; std::string name; std::int64_t ta; bool opened; size_t board0; };
+    // damaged: a line was skipped, so the file is set aside before it is written over.
+    struct Case { const char* what; juce::String content; std::string name; std::int64_t ta; bool opened; size_t board0; bool damaged; };
     const Case cases[] {
-        { "sixty entries keep fifty", sixty, "AB", 7500, true, 50 },
-        { "four letters keep three", "name abcd\nta -4\nopened yes\n", "ABC", 0, false, 0 },
-        { "no name", "name -\nta 99999999999999999999\n", "", INT64_MAX, false, 0 },
-        { "a board that is no board", "wrtotal 5 1 1 0 0 0\nwr 5 1 1 1\n", "", 0, false, 0 },
-        { "a last line cut short: ta 900 may have been ta 9000", "name KAI\r\nopened 1\r\nta 900", "KAI", 0, true, 0 },
-        { "opened is a flag: 3 is none", "opened 3\n", "", 0, false, 0 },
-        { "a field too many", "name KAI X\nta 9000 1\nopened 1 1\n", "", 0, false, 0 },
-        { "keys repeated: the faster time attack, opened, the first name",
-          "name KAI\nta 9000\nopened 0\nname BOB\nta 0\nta 7000\nopened 1\n", "KAI", 7000, true, 0 },
+        { "sixty entries keep fifty", sixty, "AB", 7500, true, 50, true },
+        { "four letters keep three", "name abcd\nta -4\nopened yes\n", "ABC", 0, false, 0, true },
+        { "no name", "name -\nta 99999999999999999999\n", "", INT64_MAX, false, 0, false },
+        { "as a fresh game writes it", "name -\r\nta 0\r\nopened 0\r\n", "", 0, false, 0, false },
+        { "a time attack with a leading zero", "ta 07000\n", "", 0, false, 0, true },
+        { "a time attack with a sign", "ta +7000\n", "", 0, false, 0, true },
+        { "a time attack below zero, which the game does not write", "ta -7000\n", "", 0, false, 0, true },
+        { "a rank and value below zero, as the server sent them", "wrtotal 0 9 1 1 -2 -50\nwr 0 -1 -50 0\n", "", 0, false, 1, false },
+        { "a board with a leading zero", "wrtotal 00 9 1 0 0 0\n", "", 0, false, 0, true },
+        { "a board entry's number with a leading zero", "wr 0 01 50 0\n", "", 0, false, 0, true },
+        { "a board entry's rank -0, which no number is written as", "wr 0 -0 50 0\n", "", 0, false, 0, true },
+        { "a board entry's name with a sign", "wr 0 1 50 -5\n", "", 0, false, 0, true },
+        { "board totals below zero, which the game does not write", "wrtotal 0 -9 1 0 0 0\n", "", 0, false, 0, true },
+        { "a board that is no board", "wrtotal 5 1 1 0 0 0\nwr 5 1 1 1\n", "", 0, false, 0, true },
+        { "a last line cut short: ta 900 may have been ta 9000", "name KAI\r\nopened 1\r\nta 900", "KAI", 0, true, 0, true },
+        { "opened is a flag: 3 is none", "opened 3\n", "", 0, false, 0, true },
+        { "a field too many", "name KAI X\nta 9000 1\nopened 1 1\n", "", 0, false, 0, true },
+        // A key repeated: the first name stands and, whichever comes first, the faster time
+        // attack (a time beats none) and an opened ranking.
+        { "a name repeated", "name KAI\nname BOB\n", "KAI", 0, false, 0, true },
+        { "a time attack repeated, the faster first", "ta 7000\nta 0\nta 9000\n", "", 7000, false, 0, true },
+        { "a time attack repeated, the faster last", "ta 0\nta 9000\nta 7000\n", "", 7000, false, 0, true },
+        { "opened repeated, opened first", "opened 1\nopened 0\n", "", 0, true, 0, true },
+        { "opened repeated, opened last", "opened 0\nopened 1\n", "", 0, true, 0, true },
     };
     for (const auto& c : cases)
     {
@@ -344,6 +401,7 @@ TEST_F (SaveFiles, RankFile)
         EXPECT_EQ (r.bestTimeAttack, c.ta) << c.what;
         EXPECT_EQ (r.opened, c.opened) << c.what;
         EXPECT_EQ (r.boards[0].entries.size(), c.board0) << c.what;
+        EXPECT_EQ (setAsideBySaving (GameSaveFiles::rankFileName, [&] (const GameSaveFiles& f) { return f.saveRank (r); }), c.damaged) << c.what;
     }
 
     put (GameSaveFiles::rankFileName, sixty.toRawUTF8());
@@ -877,8 +935,10 @@ TEST_F (DamagedSaveFiles, WhatTheGameTakesFromADamagedFileWhatItWritesAndTheCopi
         { "the last line cut short: ta 900 is not 9.00 s", GameSaveFiles::rankFileName, "name KAI\r\nopened 1\r\nta 900",
           "name KAI, ta 0, opened 1", "name KAI\r\nta 0\r\nopened 1\r\n" },
         // Lines that parse but that the game never writes so.
-        { "a stage number flipped onto another's: 12 4567 to 02 4567, the faster time stands", GameSaveFiles::timesFileName,
-          flipBits (earnedBytes (GameSaveFiles::timesFileName), 14, 0x01), "1:450, 2:800", "1 450\r\n2 800\r\n" },
+        { "a stage number flipped: 12 4567 to 02 4567 is no stage 2", GameSaveFiles::timesFileName,
+          flipBits ("1 450\r\n12 4567\r\n", 7, 0x01), "1:450", "1 450\r\n" },
+        { "a stage written twice: the faster time stands", GameSaveFiles::timesFileName,
+          "1 450\r\n2 800\r\n2 4567\r\n", "1:450, 2:800", "1 450\r\n2 800\r\n" },
         { "a blank flipped into a number: 2 800 to 2 8 0 is a field too many, not 0.08 s", GameSaveFiles::timesFileName,
           flipBits (earnedBytes (GameSaveFiles::timesFileName), 10, 0x10), "1:450, 12:4567", "1 450\r\n12 4567\r\n" },
         { "a flag other than 0 or 1: opened 3 is no flag", GameSaveFiles::rankFileName,

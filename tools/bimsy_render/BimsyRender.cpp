@@ -21,19 +21,28 @@ constexpr double frameMs = 16.0;
 void check (bool ok, const juce::String& message)
 {
     if (! ok)
-        throw std::invalid_argument (toOneLine (message).toStdString());
+        throw RefusedRequest (toOneLine (message).toStdString());
 }
 
-/** Whether the game speaks a language: one of its codes whole, alone or with a region as a
-    locale gives it (ja-JP, en_GB). Only the code decides, so "jazz" is no Japanese. */
+/** A control character or a line or paragraph separator: what breaks or hides a line. */
+bool isControl (juce::juce_wchar c)
+{
+    return c < 0x20 || (c >= 0x7f && c < 0xa0) || c == 0x2028 || c == 0x2029;
+}
+
+/** Whether the game speaks a language: one of its codes whole, alone or followed by "-" or "_"
+    and whatever a locale adds (ja-JP, zh-Hant-TW, ja_JP.UTF-8), which the game reads by the
+    code alone. Only the code decides, so "jazz" is no Japanese; "ja-" is cut short. */
 bool isGameLanguage (const juce::String& code)
 {
     const int cut = code.indexOfAnyOf ("-_");
     const auto language = (cut < 0 ? code : code.substring (0, cut)).toLowerCase();
-    const auto region = cut < 0 ? juce::String() : code.substring (cut + 1);
     const bool known = std::any_of (game::languageCodes.begin(), game::languageCodes.end(),
                                     [&] (const char* c) { return language == c; });
-    return known && (cut < 0 || (region.isNotEmpty() && region.containsOnly ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789")));
+    bool printable = true;
+    for (auto p = code.getCharPointer(); ! p.isEmpty(); ++p)
+        printable = printable && ! isControl (*p);
+    return known && printable && (cut < 0 || cut + 1 < code.length());
 }
 
 double lastTimeOf (const RenderRequest& request)
@@ -377,13 +386,15 @@ juce::String toOneLine (const juce::String& text)
     for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
     {
         const auto c = *p;
-        if (c == '\n')
+        if (c == '\\')
+            line << "\\\\";
+        else if (c == '\n')
             line << "\\n";
         else if (c == '\r')
             line << "\\r";
         else if (c == '\t')
             line << "\\t";
-        else if (c < 0x20 || (c >= 0x7f && c < 0xa0) || c == 0x2028 || c == 0x2029)
+        else if (isControl (c))
             line << "\\u" << juce::String::toHexString ((int) c).toUpperCase().paddedLeft ('0', 4);
         else
             line << juce::String::charToString (c);

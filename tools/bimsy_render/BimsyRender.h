@@ -3,6 +3,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 namespace morva::tools
@@ -58,19 +59,27 @@ struct RenderedFrame
     juce::Image image;
 };
 
+/** A request refused, with the reason for the user in one line (the values it quotes written
+    with toOneLine). */
+struct RefusedRequest : std::invalid_argument
+{
+    using std::invalid_argument::invalid_argument;
+};
+
 /** Runs the game frame by frame (16 ms steps of a clock of its own) and captures the frame
     image at each requested time, in time order. Needs the framework's message thread. Throws
-    std::invalid_argument for a request outside the bounds above. */
+    RefusedRequest for a request outside the bounds above. */
 std::vector<RenderedFrame> renderFrames (const RenderRequest& request);
 
-/** The request a command line asks for; throws std::invalid_argument with a message for the
+/** The request a command line asks for; throws RefusedRequest with a message for the
     user on anything it does not understand or cannot render (a value out of range, an option
     given twice, two starts at once, a tap after the last frame). The output folder comes back
     through outFolder. */
 RenderRequest parseCommandLine (const juce::StringArray& args, juce::File& outFolder);
 
 /** The text with each control character or line separator written as an escape (\n, \r,
-    \t, \u001B): a message that quotes a value stays one line whatever the value holds. */
+    \t, \u001B), and a backslash as \\ so that no escape reads like a backslash the text held:
+    a message that quotes a value stays one line whatever the value holds. */
 juce::String toOneLine (const juce::String& text);
 
 /** The file name of a frame: "frame_" and the time in milliseconds, five digits. */

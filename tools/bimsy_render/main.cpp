@@ -63,9 +63,15 @@ int main (int argc, char** argv)
         for (const auto& frame : morva::tools::renderFrames (request))
             writePng (frame.image, out.getChildFile (morva::tools::frameFileName (frame.time)));
     }
+    catch (const morva::tools::RefusedRequest& e)
+    {
+        // One line already: escaped again, each backslash it quotes would double.
+        std::cerr << "bimsy_render: " << e.what() << "\n";
+        return 2;
+    }
     catch (const std::exception& e)
     {
-        // One line whatever it quotes: a folder or a value may hold a line break.
+        // One line whatever it quotes: a folder may hold a line break.
         std::cerr << "bimsy_render: " << morva::tools::toOneLine (juce::String::fromUTF8 (e.what())) << "\n";
         return 2;
     }
