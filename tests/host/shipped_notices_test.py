@@ -101,9 +101,10 @@ def elf_header(e_type):
 
 
 class FindingAFilesNotices(unittest.TestCase):
-    """A small world of files: ours, an unpacked package tree with a bundled library, installed
-    packages (a library with a shared object, a header-only one, a font whose README points at a
-    licence), and strays."""
+    """A small world of files: ours, an unpacked package tree with a bundled library (its licence
+    some folders above the file), installed packages (a library with a shared object, a
+    header-only one, a static one, one with both a shared object and an archive, a font whose
+    README points at a licence), and strays."""
 
     def setUp(self):
         self.root = tempfile.mkdtemp()
@@ -116,17 +117,22 @@ class FindingAFilesNotices(unittest.TestCase):
             "project/.deps/tree/usr/share/fw/sdk/LICENSE.txt": "sdk terms",
             "project/.deps/tree/usr/share/fw/sdk/base/LICENSE": "sdk base terms",
             "project/.deps/tree/usr/share/fw/sdk/base/thing.cpp": "sdk",
+            "project/.deps/tree/usr/share/fw/sdk/base/source/deep/inner.h": "sdk",
             "project/.deps/font/LICENSE.txt": "font terms",
             "project/.deps/font/font.bdf": "glyphs",
             "system/include/shared/api.h": "an interface",
             "system/include/headeronly/all.h": "all of it",
             "system/lib/libshared.so.1": elf_header(3),
             "system/lib/libstatic.a": "!<arch>\n",
+            "system/include/both/both.h": "an interface of both",
+            "system/lib/libboth.so": elf_header(3),
+            "system/lib/libboth.a": "!<arch>\n",
             "system/lib/tool": elf_header(2),
             "system/fonts/f12.pcf": "glyphs",
             "system/doc/libshared-dev/copyright": "shared terms",
             "system/doc/libheaderonly-dev/copyright": "header-only terms",
             "system/doc/libstatic-dev/copyright": "static terms",
+            "system/doc/libboth-dev/copyright": "both terms",
             "system/doc/xfonts-x/copyright": "font package terms",
             "system/doc/xfonts-x/README": "gulim12.bdf\nLicense: see 'README.baekmuk'\nnaga10: License: see 'README.naga10'\n",
             "system/doc/xfonts-x/README.baekmuk": "keep this notice",
@@ -142,6 +148,7 @@ class FindingAFilesNotices(unittest.TestCase):
             "libshared-dev": ["system/include/shared/api.h", "system/lib/libshared.so.1"],
             "libheaderonly-dev": ["system/include/headeronly/all.h"],
             "libstatic-dev": ["system/lib/libstatic.a"],
+            "libboth-dev": ["system/include/both/both.h", "system/lib/libboth.so", "system/lib/libboth.a"],
             "xfonts-x": ["system/fonts/f12.pcf"],
         }
         info = os.path.join(self.root, "dpkg")
@@ -165,6 +172,9 @@ class FindingAFilesNotices(unittest.TestCase):
             ("a bundled library's file: its own licence, named after the folders, and the packages' terms",
              "project/.deps/tree/usr/share/fw/sdk/base/thing.cpp", "compiled",
              [tree_terms, ("project/.deps/tree/usr/share/fw/sdk/base/LICENSE", "sdk-base-LICENSE.txt")]),
+            ("a bundled library's file in a subfolder: the licence of the nearest licensed folder above",
+             "project/.deps/tree/usr/share/fw/sdk/base/source/deep/inner.h", "compiled",
+             [tree_terms, ("project/.deps/tree/usr/share/fw/sdk/base/LICENSE", "sdk-base-LICENSE.txt")]),
             ("a font unpacked beside its licence", "project/.deps/font/font.bdf", "made from",
              [("project/.deps/font/LICENSE.txt", "font-LICENSE.txt")]),
             ("the header of a shared library of the system", "system/include/shared/api.h", "compiled", []),
@@ -174,6 +184,9 @@ class FindingAFilesNotices(unittest.TestCase):
              [("system/doc/libheaderonly-dev/copyright", "libheaderonly-dev-copyright.txt")]),
             ("a static archive linked in", "system/lib/libstatic.a", "linked",
              [("system/doc/libstatic-dev/copyright", "libstatic-dev-copyright.txt")]),
+            ("the archive of a package that also has a shared object", "system/lib/libboth.a", "linked",
+             [("system/doc/libboth-dev/copyright", "libboth-dev-copyright.txt")]),
+            ("the header of that package: the interface of its shared object", "system/include/both/both.h", "compiled", []),
             ("a font of a package whose README points at a licence it holds", "system/fonts/f12.pcf", "made from",
              [("system/doc/xfonts-x/README.baekmuk", "xfonts-x-README.baekmuk.txt"),
               ("system/doc/xfonts-x/copyright", "xfonts-x-copyright.txt")]),
