@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The notices that go with the plug-in: whatever of others the built VST3 and Standalone are made
 of, found from the build's own records, has its notices in the bundle's Contents/Resources and
-beside the Standalone; and the way those records are read and a file's notices found.
+beside the Standalone; and the way those records are read, a file's notices found and shipped.
 
     shipped_notices_test.py --tools DIR --build-dir DIR --ninja NINJA --source-dir DIR
                             --resources DIR --standalone-dir DIR --linker-record FILE...
@@ -244,6 +244,58 @@ class ReadingTheBuildsRecords(unittest.TestCase):
         with self.assertRaises(notice_sources.NoticeError) as caught:
             notice_sources.required_notices(resolver, reads)
         self.assertIn("lib2.h", str(caught.exception))
+
+
+class ShippingBesideTheBinaries(unittest.TestCase):
+    """The notices step on a real ninja build of two shared libraries, each with one header of
+    others and the linker's record: a binary whose record predates the build graph (not linked
+    again since the graph changed) keeps its notices, and a notice goes once no record read calls
+    for it."""
+
+    def setUp(self):
+        self.root = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.root)
+        for lib in ("lib1", "lib2"):
+            os.makedirs(os.path.join(self.root, "vendor", lib))
+            with open(os.path.join(self.root, "vendor", lib, "LICENSE"), "w") as f:
+                f.write("%s terms" % lib)
+            with open(os.path.join(self.root, "vendor", lib, lib + ".h"), "w") as f:
+                f.write("static inline int %s(void) { return 1; }\n" % lib)
+        self.build_dir = os.path.join(self.root, "project", "build")
+        os.makedirs(self.build_dir)
+        for name, lib in (("a", "lib1"), ("b", "lib2")):
+            with open(os.path.join(self.root, "project", name + ".c"), "w") as f:
+                f.write('#include "%s.h"\nint %s(void) { return %s(); }\n' % (lib, name, lib))
+        with open(os.path.join(self.build_dir, "build.ninja"), "w") as f:
+            f.write("rule cc\n  command = cc -fPIC -nostdinc -I../../vendor/$lib -MD -MF $out.d -c $in -o $out\n"
+                    "  deps = gcc\n  depfile = $out.d\n"
+                    "rule link\n  command = cc -shared -nostdlib -o $out $in -Wl,--dependency-file=$out.link.d\n"
+                    "build a.o: cc ../a.c\n  lib = lib1\nbuild b.o: cc ../b.c\n  lib = lib2\n"
+                    "build a.so: link a.o\nbuild b.so: link b.o\n")
+        subprocess.run([ARGS.ninja, "-C", self.build_dir], check=True, stdout=subprocess.DEVNULL)
+        self.records = [os.path.join(self.build_dir, n + ".so.link.d") for n in ("a", "b")]
+        self.folder = os.path.join(self.root, "shipped")
+
+    def ship(self):
+        command = [sys.executable, os.path.join(ARGS.tools, "ship_notices.py"), "--build-dir", self.build_dir,
+                   "--ninja", ARGS.ninja, "--own-folder", os.path.join(self.root, "project"), "--into", self.folder]
+        for record in self.records:
+            command += ["--linker-record", record]
+        result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, check=False)
+        self.assertEqual(result.returncode, 0, result.stdout.decode("utf-8", "replace"))
+        return sorted(os.listdir(self.folder))
+
+    def test_a_record_older_than_the_graph_keeps_its_notices_until_every_record_is_read(self):
+        both = ["lib1-LICENSE.txt", "lib2-LICENSE.txt"]
+        self.assertEqual(self.ship(), both)
+        graph = os.path.getmtime(os.path.join(self.build_dir, "build.ninja"))
+        os.utime(self.records[1], (graph - 60, graph - 60))
+        self.assertEqual(self.ship(), both, "the notices of b.so, linked before the graph changed, were taken away")
+        # b.so linked again, now made of a's object alone: every record read, lib2's notice goes.
+        with open(self.records[1], "w") as f:
+            f.write("b.so: \\\n  a.o\n")
+        os.utime(self.records[1], (graph + 60, graph + 60))
+        self.assertEqual(self.ship(), ["lib1-LICENSE.txt"])
 
 
 if __name__ == "__main__":
