@@ -137,6 +137,14 @@ class FindingAFilesNotices(unittest.TestCase):
             "system/doc/xfonts-x/README": "gulim12.bdf\nLicense: see 'README.baekmuk'\nnaga10: License: see 'README.naga10'\n",
             "system/doc/xfonts-x/README.baekmuk": "keep this notice",
             "stray/include/new.h": "from nowhere",
+            "system/fonts/thin.pcf": "glyphs",
+            "system/doc/xfonts-thin/copyright": "thin terms",
+            "system/fonts/lost.pcf": "glyphs",
+            "system/doc/xfonts-lost/copyright": "lost terms",
+            "system/doc/xfonts-lost/README": "License: see 'README.lost'\n",
+            "system/fonts/bad.pcf": "glyphs",
+            "system/doc/xfonts-bad/copyright": "bad terms",
+            "system/doc/xfonts-bad/README.gz": "not gzip",
         }
         for name, body in files.items():
             path = os.path.join(self.root, name)
@@ -150,6 +158,10 @@ class FindingAFilesNotices(unittest.TestCase):
             "libstatic-dev": ["system/lib/libstatic.a"],
             "libboth-dev": ["system/include/both/both.h", "system/lib/libboth.so", "system/lib/libboth.a"],
             "xfonts-x": ["system/fonts/f12.pcf"],
+            # Documentation the package installs, left out here as a thinned /usr/share/doc does.
+            "xfonts-thin": ["system/fonts/thin.pcf", "system/doc/xfonts-thin/README.gz"],
+            "xfonts-lost": ["system/fonts/lost.pcf", "system/doc/xfonts-lost/README", "system/doc/xfonts-lost/README.lost"],
+            "xfonts-bad": ["system/fonts/bad.pcf", "system/doc/xfonts-bad/README.gz"],
         }
         info = os.path.join(self.root, "dpkg")
         os.makedirs(info)
@@ -195,10 +207,19 @@ class FindingAFilesNotices(unittest.TestCase):
             with self.subTest(what):
                 self.assertEqual(self.named(path, how), sorted(expected))
 
-    def test_a_file_of_others_with_no_notice_is_refused(self):
-        with self.assertRaises(notice_sources.NoticeError) as caught:
-            self.resolver.notices_for(os.path.join(self.root, "stray/include/new.h"), "compiled")
-        self.assertIn("stray/include/new.h", str(caught.exception))
+    def test_a_file_whose_terms_cannot_be_told_is_refused(self):
+        cases = (
+            ("a file of others with no notice", "stray/include/new.h", "stray/include/new.h"),
+            ("a package's README it installs is not there", "system/fonts/thin.pcf", "xfonts-thin/README.gz is not there"),
+            ("a licence the README points at and the package installs is not there", "system/fonts/lost.pcf",
+             "xfonts-lost/README.lost is not there"),
+            ("a package's README cannot be unpacked", "system/fonts/bad.pcf", "xfonts-bad/README.gz cannot be read"),
+        )
+        for what, path, message in cases:
+            with self.subTest(what):
+                with self.assertRaises(notice_sources.NoticeError) as caught:
+                    self.resolver.notices_for(os.path.join(self.root, path), "made from")
+                self.assertIn(message, str(caught.exception))
 
 
 class ReadingTheBuildsRecords(unittest.TestCase):

@@ -269,11 +269,14 @@ class Resolver:
                 return self._owners[spelling]
         return None
 
+    def package_files(self, package):
+        """Every path the installed package lists."""
+        return [f for p, name in self._package_lists() if p == package
+                for f in read_bounded(name, MAX_LIST_BYTES).decode("utf-8", "surrogateescape").splitlines()]
+
     def ships_shared_library(self, package):
         if package not in self._shared:
-            self._shared[package] = any(
-                SHARED_LIBRARY.search(f) for p, name in self._package_lists() if p == package
-                for f in read_bounded(name, MAX_LIST_BYTES).decode("utf-8", "surrogateescape").splitlines())
+            self._shared[package] = any(SHARED_LIBRARY.search(f) for f in self.package_files(package))
         return self._shared[package]
 
     def package_notices(self, package):
@@ -282,19 +285,39 @@ class Resolver:
         if not os.path.isfile(copyright_file):
             raise NoticeError("package %s has no copyright file at %s" % (package, copyright_file))
         notices = [Notice(copyright_file, "%s-copyright.txt" % package)]
+        listed = set(self.package_files(package))
+
+        def missing(path):
+            # A file the package installs that is not there: its documentation was left out (a
+            # dpkg path-exclude keeping only the copyright files), and with it what the README
+            # says of the terms.
+            return NoticeError("%s is not there, though package %s installs it: it tells which further "
+                               "licences go with the package's files, so the package's documentation is "
+                               "needed (install %s with its /usr/share/doc kept)" % (path, package, package))
+
         for readme in ("README", "README.gz"):
             path = os.path.join(doc, readme)
             if not os.path.isfile(path):
+                if path in listed:
+                    raise missing(path)
                 continue
-            data = read_bounded(path, MAX_NOTICE_BYTES)
-            if readme.endswith(".gz"):
-                with gzip.GzipFile(fileobj=io.BytesIO(data)) as z:
-                    data = z.read(MAX_NOTICE_BYTES + 1)
+            try:
+                data = read_bounded(path, MAX_NOTICE_BYTES)
+                if readme.endswith(".gz"):
+                    with gzip.GzipFile(fileobj=io.BytesIO(data)) as z:
+                        data = z.read(MAX_NOTICE_BYTES + 1)
+            except (OSError, EOFError) as e:
+                raise NoticeError("%s cannot be read (%s): it tells which further licences go with "
+                                  "package %s's files" % (path, e, package))
+            if len(data) > MAX_NOTICE_BYTES:
+                raise NoticeError("%s unpacks to more than %d bytes" % (path, MAX_NOTICE_BYTES))
             text = data.decode("latin-1")
             for name in sorted(set(README_POINTER.findall(text))):
                 pointed = os.path.join(doc, name)
                 if os.path.isfile(pointed):
                     notices.append(Notice(pointed, "%s-%s.txt" % (package, name)))
+                elif pointed in listed:
+                    raise missing(pointed)
         return notices
 
     def _licence_files(self, folder):
