@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The notices that go with the plug-in: whatever of others the built VST3 and Standalone are made
 of, found from the build's own records, has its notices in the bundle's Contents/Resources and
-beside the Standalone; and the way those records are read and a file's notices found.
+beside the Standalone; and the way those records are read, a file's notices found and shipped.
 
     shipped_notices_test.py --tools DIR --build-dir DIR --ninja NINJA --source-dir DIR
                             --resources DIR --standalone-dir DIR --linker-record FILE...
@@ -101,9 +101,10 @@ def elf_header(e_type):
 
 
 class FindingAFilesNotices(unittest.TestCase):
-    """A small world of files: ours, an unpacked package tree with a bundled library, installed
-    packages (a library with a shared object, a header-only one, a font whose README points at a
-    licence), and strays."""
+    """A small world of files: ours, an unpacked package tree with a bundled library (its licence
+    some folders above the file), installed packages (a library with a shared object, a
+    header-only one, a static one, one with both a shared object and an archive, a font whose
+    README points at a licence), and strays."""
 
     def setUp(self):
         self.root = tempfile.mkdtemp()
@@ -116,21 +117,34 @@ class FindingAFilesNotices(unittest.TestCase):
             "project/.deps/tree/usr/share/fw/sdk/LICENSE.txt": "sdk terms",
             "project/.deps/tree/usr/share/fw/sdk/base/LICENSE": "sdk base terms",
             "project/.deps/tree/usr/share/fw/sdk/base/thing.cpp": "sdk",
+            "project/.deps/tree/usr/share/fw/sdk/base/source/deep/inner.h": "sdk",
             "project/.deps/font/LICENSE.txt": "font terms",
             "project/.deps/font/font.bdf": "glyphs",
             "system/include/shared/api.h": "an interface",
             "system/include/headeronly/all.h": "all of it",
             "system/lib/libshared.so.1": elf_header(3),
             "system/lib/libstatic.a": "!<arch>\n",
+            "system/include/both/both.h": "an interface of both",
+            "system/lib/libboth.so": elf_header(3),
+            "system/lib/libboth.a": "!<arch>\n",
             "system/lib/tool": elf_header(2),
             "system/fonts/f12.pcf": "glyphs",
             "system/doc/libshared-dev/copyright": "shared terms",
             "system/doc/libheaderonly-dev/copyright": "header-only terms",
             "system/doc/libstatic-dev/copyright": "static terms",
+            "system/doc/libboth-dev/copyright": "both terms",
             "system/doc/xfonts-x/copyright": "font package terms",
             "system/doc/xfonts-x/README": "gulim12.bdf\nLicense: see 'README.baekmuk'\nnaga10: License: see 'README.naga10'\n",
             "system/doc/xfonts-x/README.baekmuk": "keep this notice",
             "stray/include/new.h": "from nowhere",
+            "system/fonts/thin.pcf": "glyphs",
+            "system/doc/xfonts-thin/copyright": "thin terms",
+            "system/fonts/lost.pcf": "glyphs",
+            "system/doc/xfonts-lost/copyright": "lost terms",
+            "system/doc/xfonts-lost/README": "License: see 'README.lost'\n",
+            "system/fonts/bad.pcf": "glyphs",
+            "system/doc/xfonts-bad/copyright": "bad terms",
+            "system/doc/xfonts-bad/README.gz": "not gzip",
         }
         for name, body in files.items():
             path = os.path.join(self.root, name)
@@ -142,7 +156,12 @@ class FindingAFilesNotices(unittest.TestCase):
             "libshared-dev": ["system/include/shared/api.h", "system/lib/libshared.so.1"],
             "libheaderonly-dev": ["system/include/headeronly/all.h"],
             "libstatic-dev": ["system/lib/libstatic.a"],
+            "libboth-dev": ["system/include/both/both.h", "system/lib/libboth.so", "system/lib/libboth.a"],
             "xfonts-x": ["system/fonts/f12.pcf"],
+            # Documentation the package installs, left out here as a thinned /usr/share/doc does.
+            "xfonts-thin": ["system/fonts/thin.pcf", "system/doc/xfonts-thin/README.gz"],
+            "xfonts-lost": ["system/fonts/lost.pcf", "system/doc/xfonts-lost/README", "system/doc/xfonts-lost/README.lost"],
+            "xfonts-bad": ["system/fonts/bad.pcf", "system/doc/xfonts-bad/README.gz"],
         }
         info = os.path.join(self.root, "dpkg")
         os.makedirs(info)
@@ -165,6 +184,9 @@ class FindingAFilesNotices(unittest.TestCase):
             ("a bundled library's file: its own licence, named after the folders, and the packages' terms",
              "project/.deps/tree/usr/share/fw/sdk/base/thing.cpp", "compiled",
              [tree_terms, ("project/.deps/tree/usr/share/fw/sdk/base/LICENSE", "sdk-base-LICENSE.txt")]),
+            ("a bundled library's file in a subfolder: the licence of the nearest licensed folder above",
+             "project/.deps/tree/usr/share/fw/sdk/base/source/deep/inner.h", "compiled",
+             [tree_terms, ("project/.deps/tree/usr/share/fw/sdk/base/LICENSE", "sdk-base-LICENSE.txt")]),
             ("a font unpacked beside its licence", "project/.deps/font/font.bdf", "made from",
              [("project/.deps/font/LICENSE.txt", "font-LICENSE.txt")]),
             ("the header of a shared library of the system", "system/include/shared/api.h", "compiled", []),
@@ -174,6 +196,9 @@ class FindingAFilesNotices(unittest.TestCase):
              [("system/doc/libheaderonly-dev/copyright", "libheaderonly-dev-copyright.txt")]),
             ("a static archive linked in", "system/lib/libstatic.a", "linked",
              [("system/doc/libstatic-dev/copyright", "libstatic-dev-copyright.txt")]),
+            ("the archive of a package that also has a shared object", "system/lib/libboth.a", "linked",
+             [("system/doc/libboth-dev/copyright", "libboth-dev-copyright.txt")]),
+            ("the header of that package: the interface of its shared object", "system/include/both/both.h", "compiled", []),
             ("a font of a package whose README points at a licence it holds", "system/fonts/f12.pcf", "made from",
              [("system/doc/xfonts-x/README.baekmuk", "xfonts-x-README.baekmuk.txt"),
               ("system/doc/xfonts-x/copyright", "xfonts-x-copyright.txt")]),
@@ -182,10 +207,19 @@ class FindingAFilesNotices(unittest.TestCase):
             with self.subTest(what):
                 self.assertEqual(self.named(path, how), sorted(expected))
 
-    def test_a_file_of_others_with_no_notice_is_refused(self):
-        with self.assertRaises(notice_sources.NoticeError) as caught:
-            self.resolver.notices_for(os.path.join(self.root, "stray/include/new.h"), "compiled")
-        self.assertIn("stray/include/new.h", str(caught.exception))
+    def test_a_file_whose_terms_cannot_be_told_is_refused(self):
+        cases = (
+            ("a file of others with no notice", "stray/include/new.h", "stray/include/new.h"),
+            ("a package's README it installs is not there", "system/fonts/thin.pcf", "xfonts-thin/README.gz is not there"),
+            ("a licence the README points at and the package installs is not there", "system/fonts/lost.pcf",
+             "xfonts-lost/README.lost is not there"),
+            ("a package's README cannot be unpacked", "system/fonts/bad.pcf", "xfonts-bad/README.gz cannot be read"),
+        )
+        for what, path, message in cases:
+            with self.subTest(what):
+                with self.assertRaises(notice_sources.NoticeError) as caught:
+                    self.resolver.notices_for(os.path.join(self.root, path), "made from")
+                self.assertIn(message, str(caught.exception))
 
 
 class ReadingTheBuildsRecords(unittest.TestCase):
@@ -231,6 +265,58 @@ class ReadingTheBuildsRecords(unittest.TestCase):
         with self.assertRaises(notice_sources.NoticeError) as caught:
             notice_sources.required_notices(resolver, reads)
         self.assertIn("lib2.h", str(caught.exception))
+
+
+class ShippingBesideTheBinaries(unittest.TestCase):
+    """The notices step on a real ninja build of two shared libraries, each with one header of
+    others and the linker's record: a binary whose record predates the build graph (not linked
+    again since the graph changed) keeps its notices, and a notice goes once no record read calls
+    for it."""
+
+    def setUp(self):
+        self.root = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.root)
+        for lib in ("lib1", "lib2"):
+            os.makedirs(os.path.join(self.root, "vendor", lib))
+            with open(os.path.join(self.root, "vendor", lib, "LICENSE"), "w") as f:
+                f.write("%s terms" % lib)
+            with open(os.path.join(self.root, "vendor", lib, lib + ".h"), "w") as f:
+                f.write("static inline int %s(void) { return 1; }\n" % lib)
+        self.build_dir = os.path.join(self.root, "project", "build")
+        os.makedirs(self.build_dir)
+        for name, lib in (("a", "lib1"), ("b", "lib2")):
+            with open(os.path.join(self.root, "project", name + ".c"), "w") as f:
+                f.write('#include "%s.h"\nint %s(void) { return %s(); }\n' % (lib, name, lib))
+        with open(os.path.join(self.build_dir, "build.ninja"), "w") as f:
+            f.write("rule cc\n  command = cc -fPIC -nostdinc -I../../vendor/$lib -MD -MF $out.d -c $in -o $out\n"
+                    "  deps = gcc\n  depfile = $out.d\n"
+                    "rule link\n  command = cc -shared -nostdlib -o $out $in -Wl,--dependency-file=$out.link.d\n"
+                    "build a.o: cc ../a.c\n  lib = lib1\nbuild b.o: cc ../b.c\n  lib = lib2\n"
+                    "build a.so: link a.o\nbuild b.so: link b.o\n")
+        subprocess.run([ARGS.ninja, "-C", self.build_dir], check=True, stdout=subprocess.DEVNULL)
+        self.records = [os.path.join(self.build_dir, n + ".so.link.d") for n in ("a", "b")]
+        self.folder = os.path.join(self.root, "shipped")
+
+    def ship(self):
+        command = [sys.executable, os.path.join(ARGS.tools, "ship_notices.py"), "--build-dir", self.build_dir,
+                   "--ninja", ARGS.ninja, "--own-folder", os.path.join(self.root, "project"), "--into", self.folder]
+        for record in self.records:
+            command += ["--linker-record", record]
+        result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, check=False)
+        self.assertEqual(result.returncode, 0, result.stdout.decode("utf-8", "replace"))
+        return sorted(os.listdir(self.folder))
+
+    def test_a_record_older_than_the_graph_keeps_its_notices_until_every_record_is_read(self):
+        both = ["lib1-LICENSE.txt", "lib2-LICENSE.txt"]
+        self.assertEqual(self.ship(), both)
+        graph = os.path.getmtime(os.path.join(self.build_dir, "build.ninja"))
+        os.utime(self.records[1], (graph - 60, graph - 60))
+        self.assertEqual(self.ship(), both, "the notices of b.so, linked before the graph changed, were taken away")
+        # b.so linked again, now made of a's object alone: every record read, lib2's notice goes.
+        with open(self.records[1], "w") as f:
+            f.write("b.so: \\\n  a.o\n")
+        os.utime(self.records[1], (graph + 60, graph + 60))
+        self.assertEqual(self.ship(), ["lib1-LICENSE.txt"])
 
 
 if __name__ == "__main__":

@@ -46,7 +46,12 @@ class NoticeError(Exception):
 
 def read_bounded(path, limit):
     with open(path, "rb") as f:
-        data = f.read(limit + 1)
+        # Asked for no more than the file holds: a read of the whole bound would first take that
+        # much memory, for every one of a thousand small package lists.
+        size = os.fstat(f.fileno()).st_size
+        data = f.read(min(size, limit) + 1)
+        if size < len(data) <= limit:  # grown since: the rest, still within the bound
+            data += f.read(limit + 1 - len(data))
     if len(data) > limit:
         raise NoticeError("%s is larger than %d bytes" % (path, limit))
     return data
@@ -128,8 +133,9 @@ def ninja_edge_inputs(ninja, build_dir, paths):
     inputs left out: they are made before, not made into); a path no edge makes is absent."""
     out = {}
     paths = list(paths)
-    for start in range(0, len(paths), 200):
-        batch = paths[start:start + 200]
+    # In batches as large as a command line safely takes: each query loads the whole graph.
+    for start in range(0, len(paths), 1000):
+        batch = paths[start:start + 1000]
         try:
             text = _run([ninja, "-C", build_dir, "-t", "query"] + batch, None)
         except NoticeError:
@@ -214,38 +220,63 @@ class Resolver:
         # Folders of others inside ours: the unpacked frameworks and fonts in the checkout's .deps.
         self.others = [os.path.realpath(f) for f in others_folders]
         self.dpkg_info, self.doc_root = dpkg_info, doc_root
-        self._owners = None
-        self._package_files = {}
-        self._shared = {}
-
-    def _load_owners(self):
+        self._lists = None
         self._owners = {}
-        try:
-            lists = sorted(n for n in os.listdir(self.dpkg_info) if n.endswith(".list"))
-        except OSError:
-            lists = []
-        for name in lists:
-            package = name[:-5].split(":")[0]
-            text = read_bounded(os.path.join(self.dpkg_info, name), MAX_LIST_BYTES).decode("utf-8", "surrogateescape")
-            files = text.splitlines()
-            self._package_files[package] = files
-            for f in files:
-                self._owners.setdefault(f, package)
+        self._asked = set()
+        self._shared = {}
+        self._tree_notices = {}
+        self._realpaths = {}
+        self._licences = {}
+        self._trees = {}
+
+    def _real(self, path):
+        if path not in self._realpaths:
+            self._realpaths[path] = os.path.realpath(path)
+        return self._realpaths[path]
+
+    def _spellings(self, path):
+        for candidate in (path, self._real(path)):
+            # With /lib a link to /usr/lib, a package may list either spelling.
+            yield candidate
+            yield re.sub(r"^/usr/(lib|lib64|bin|sbin)/", r"/\1/", candidate)
+            yield re.sub(r"^/(lib|lib64|bin|sbin)/", r"/usr/\1/", candidate)
+
+    def _package_lists(self):
+        """[(package, list file)] of the installed packages, in the order their lists sort."""
+        if self._lists is None:
+            try:
+                names = sorted(n for n in os.listdir(self.dpkg_info) if n.endswith(".list"))
+            except OSError:
+                names = []
+            self._lists = [(n[:-5].split(":")[0], os.path.join(self.dpkg_info, n)) for n in names]
+        return self._lists
+
+    def find_owners(self, paths):
+        """Looks up the packages that own the paths, all in one reading of the packages' lists (the
+        first list in order that names a spelling of a path owns it)."""
+        wanted = {s.encode("utf-8", "surrogateescape") for p in paths for s in self._spellings(p)} - self._asked
+        if not wanted:
+            return
+        self._asked |= wanted
+        for package, name in self._package_lists():
+            for found in wanted.intersection(read_bounded(name, MAX_LIST_BYTES).split(b"\n")):
+                self._owners.setdefault(found.decode("utf-8", "surrogateescape"), package)
 
     def owner(self, path):
-        if self._owners is None:
-            self._load_owners()
-        for candidate in (path, os.path.realpath(path)):
-            # With /lib a link to /usr/lib, a package may list either spelling.
-            for spelling in (candidate, re.sub(r"^/usr/(lib|lib64|bin|sbin)/", r"/\1/", candidate),
-                             re.sub(r"^/(lib|lib64|bin|sbin)/", r"/usr/\1/", candidate)):
-                if spelling in self._owners:
-                    return self._owners[spelling]
+        self.find_owners([path])
+        for spelling in self._spellings(path):
+            if spelling in self._owners:
+                return self._owners[spelling]
         return None
+
+    def package_files(self, package):
+        """Every path the installed package lists."""
+        return [f for p, name in self._package_lists() if p == package
+                for f in read_bounded(name, MAX_LIST_BYTES).decode("utf-8", "surrogateescape").splitlines()]
 
     def ships_shared_library(self, package):
         if package not in self._shared:
-            self._shared[package] = any(SHARED_LIBRARY.search(f) for f in self._package_files.get(package, []))
+            self._shared[package] = any(SHARED_LIBRARY.search(f) for f in self.package_files(package))
         return self._shared[package]
 
     def package_notices(self, package):
@@ -254,31 +285,56 @@ class Resolver:
         if not os.path.isfile(copyright_file):
             raise NoticeError("package %s has no copyright file at %s" % (package, copyright_file))
         notices = [Notice(copyright_file, "%s-copyright.txt" % package)]
+        listed = set(self.package_files(package))
+
+        def missing(path):
+            # A file the package installs that is not there: its documentation was left out (a
+            # dpkg path-exclude keeping only the copyright files), and with it what the README
+            # says of the terms.
+            return NoticeError("%s is not there, though package %s installs it: it tells which further "
+                               "licences go with the package's files, so the package's documentation is "
+                               "needed (install %s with its /usr/share/doc kept)" % (path, package, package))
+
         for readme in ("README", "README.gz"):
             path = os.path.join(doc, readme)
             if not os.path.isfile(path):
+                if path in listed:
+                    raise missing(path)
                 continue
-            data = read_bounded(path, MAX_NOTICE_BYTES)
-            if readme.endswith(".gz"):
-                with gzip.GzipFile(fileobj=io.BytesIO(data)) as z:
-                    data = z.read(MAX_NOTICE_BYTES + 1)
+            try:
+                data = read_bounded(path, MAX_NOTICE_BYTES)
+                if readme.endswith(".gz"):
+                    with gzip.GzipFile(fileobj=io.BytesIO(data)) as z:
+                        data = z.read(MAX_NOTICE_BYTES + 1)
+            except (OSError, EOFError) as e:
+                raise NoticeError("%s cannot be read (%s): it tells which further licences go with "
+                                  "package %s's files" % (path, e, package))
+            if len(data) > MAX_NOTICE_BYTES:
+                raise NoticeError("%s unpacks to more than %d bytes" % (path, MAX_NOTICE_BYTES))
             text = data.decode("latin-1")
             for name in sorted(set(README_POINTER.findall(text))):
                 pointed = os.path.join(doc, name)
                 if os.path.isfile(pointed):
                     notices.append(Notice(pointed, "%s-%s.txt" % (package, name)))
+                elif pointed in listed:
+                    raise missing(pointed)
         return notices
 
-    @staticmethod
-    def _nearest_licence(folder, stop):
+    def _licence_files(self, folder):
+        # Every file of a folder asks about the same folders above it: each listed once.
+        if folder not in self._licences:
+            self._licences[folder] = licence_files(folder)
+        return self._licences[folder]
+
+    def _nearest_licence(self, folder, stop):
         """The licence files of the nearest folder from `folder` up to (not including) `stop` that
         has any, each named after the folders from the outermost licensed one above it."""
         while folder not in (stop, "/", "") and is_under(folder, stop):
-            found = licence_files(folder)
+            found = self._licence_files(folder)
             if found:
                 names = [os.path.basename(folder)]
                 parent = os.path.dirname(folder)
-                while parent not in (stop, "/", "") and licence_files(parent):
+                while parent not in (stop, "/", "") and self._licence_files(parent):
                     names.insert(0, os.path.basename(parent))
                     parent = os.path.dirname(parent)
                 prefix = "-".join(names)
@@ -287,27 +343,21 @@ class Resolver:
             folder = os.path.dirname(folder)
         return []
 
-    @staticmethod
-    def _package_tree(path):
-        folder = os.path.dirname(path)
-        while folder not in ("/", ""):
-            doc = os.path.join(folder, "usr", "share", "doc")
-            if os.path.isdir(doc):
-                return folder
-            folder = os.path.dirname(folder)
-        return None
+    def _package_tree(self, path):
+        return self._tree_of(os.path.dirname(path))
 
-    def notices_for(self, path, how):
-        """The notices that `path` calls for ([] for none); `how` is "compiled" (a source or
-        header that a compile read), "linked" (a file the linker read) or "made from" (an input
-        of a generated file)."""
-        real = os.path.realpath(path)
-        if any(is_under(real, own) for own in self.own) and not any(is_under(real, o) for o in self.others):
-            return []
-        if how != "compiled" and (is_shared_library(real) or is_tool(real)):
-            return []
-        tree = self._package_tree(real)
-        if tree is not None:
+    def _tree_of(self, folder):
+        """The unpacked package tree (a folder with usr/share/doc) that holds `folder`, or None."""
+        if folder in ("/", ""):
+            return None
+        if folder not in self._trees:
+            self._trees[folder] = folder if os.path.isdir(os.path.join(folder, "usr", "share", "doc")) \
+                else self._tree_of(os.path.dirname(folder))
+        return self._trees[folder]
+
+    def _package_tree_notices(self, tree, path):
+        """The copyright files of an unpacked package tree, each text once (read once a tree)."""
+        if tree not in self._tree_notices:
             doc = os.path.join(tree, "usr", "share", "doc")
             notices, seen = [], set()
             for package in sorted(os.listdir(doc)):
@@ -319,7 +369,21 @@ class Resolver:
                         notices.append(Notice(copyright_file, "%s-copyright.txt" % package))
             if not notices:
                 raise NoticeError("the package tree %s holds no copyright file (for %s)" % (tree, path))
-            return notices + self._nearest_licence(os.path.dirname(real), tree)
+            self._tree_notices[tree] = notices
+        return list(self._tree_notices[tree])
+
+    def notices_for(self, path, how):
+        """The notices that `path` calls for ([] for none); `how` is "compiled" (a source or
+        header that a compile read), "linked" (a file the linker read) or "made from" (an input
+        of a generated file)."""
+        real = self._real(path)
+        if any(is_under(real, own) for own in self.own) and not any(is_under(real, o) for o in self.others):
+            return []
+        if how != "compiled" and (is_shared_library(real) or is_tool(real)):
+            return []
+        tree = self._package_tree(real)
+        if tree is not None:
+            return self._package_tree_notices(tree, path) + self._nearest_licence(os.path.dirname(real), tree)
         package = self.owner(path)
         if package is not None:
             if how == "compiled" and self.ships_shared_library(package):
@@ -339,8 +403,13 @@ def files_read(build_dir, ninja, linker_depfiles, deps_log=None):
     build_dir = os.path.realpath(build_dir)
     deps = read_deps_log(deps_log or os.path.join(build_dir, ".ninja_deps"))
 
+    absolutes = {}
+
     def absolute(p):
-        return os.path.normpath(p if os.path.isabs(p) else os.path.join(build_dir, p))
+        # The same headers come back from every compile: each name made absolute once.
+        if p not in absolutes:
+            absolutes[p] = os.path.normpath(p if os.path.isabs(p) else os.path.join(build_dir, p))
+        return absolutes[p]
 
     inside = {}
 
@@ -386,6 +455,7 @@ def required_notices(resolver, reads):
     """{Notice: [paths that call for it]} for the files read; a NoticeError names the first file
     with no notice."""
     out = {}
+    resolver.find_owners(reads)
     for path in sorted(reads):
         for notice in resolver.notices_for(path, reads[path]):
             out.setdefault(notice, []).append(path)

@@ -7,8 +7,9 @@ the build's own records (notice_sources.py), and our own notices named on the co
                     --own FILE=NAME... --into DIR...
 
 Each --into folder gets every notice of every binary whose linker record exists (a binary not
-linked yet has none; its own link comes back here). A file of others with no notice stops the
-build: nothing would say under which terms it ships.
+linked yet has none; its own link comes back here). A notice no longer called for is taken away,
+but only when every record was read. A file of others with no notice stops the build: nothing
+would say under which terms it ships.
 """
 
 import argparse
@@ -62,7 +63,11 @@ def ship(args, lists):
     # A binary not linked since the build graph last changed has a record of a former graph: its
     # own link, which a changed graph brings about, ships what it is made of now.
     graph = os.path.getmtime(os.path.join(args.build_dir, "build.ninja"))
-    records = [r for r in args.linker_record if os.path.isfile(r) and os.path.getmtime(r) >= graph]
+    linked = [r for r in args.linker_record if os.path.isfile(r)]
+    records = [r for r in linked if os.path.getmtime(r) >= graph]
+    # But that binary is still there, made of what it was made of, until its own link: while a
+    # record is left unread, what it called for is not known, so nothing shipped before goes.
+    every_record_read = len(records) == len(linked)
     try:
         reads = notice_sources.files_read(args.build_dir, args.ninja, records)
         notices = notice_sources.required_notices(notice_sources.Resolver(args.own_folder + [args.build_dir], args.others_folder), reads)
@@ -79,14 +84,20 @@ def ship(args, lists):
         # A notice shipped before and no longer called for goes, so that the folder tells what
         # the binaries are made of now; the list of what was shipped is kept in the build folder.
         manifest = os.path.join(lists, "shipped-%s.txt" % hashlib.sha1(os.path.realpath(folder).encode()).hexdigest()[:16])
-        names = sorted({name for _, name in shipped})
+        names = {name for _, name in shipped}
         try:
-            before = notice_sources.read_bounded(manifest, 1024 * 1024).decode("utf-8").splitlines()
+            before = set(notice_sources.read_bounded(manifest, 1024 * 1024).decode("utf-8").splitlines())
         except OSError:
-            before = []
-        for name in set(before) - set(names):
-            if os.path.basename(name) == name and os.path.isfile(os.path.join(folder, name)):
-                os.remove(os.path.join(folder, name))
+            before = set()
+        if every_record_read:
+            for name in before - names:
+                if os.path.basename(name) == name and os.path.isfile(os.path.join(folder, name)):
+                    os.remove(os.path.join(folder, name))
+        else:
+            # Still listed, so that the link that reads every record again takes them away if
+            # they are no longer called for.
+            names |= before
+        names = sorted(names)
         fd, temporary = tempfile.mkstemp(prefix=".shipped-", dir=lists)
         with os.fdopen(fd, "w", encoding="utf-8") as f:
             f.write("".join(n + "\n" for n in names))
