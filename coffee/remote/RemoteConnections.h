@@ -100,6 +100,7 @@ private:
     void accept (Clock::time_point now);
     bool makeRoomFor (std::uint32_t peer, Clock::time_point now);
     int strangersFrom (std::uint32_t peer) const;
+    bool holdsPhone (std::uint32_t peer) const;
     bool wasPushedOut (std::uint32_t peer, Clock::time_point now) const;
     void rememberPushedOut (std::uint32_t peer, Clock::time_point now);
     void read (Connection& c, Clock::time_point now);
