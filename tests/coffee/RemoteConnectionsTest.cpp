@@ -380,13 +380,14 @@ TEST (RemoteConnections, AHostPushedOutTakesNoOtherPlaceUntilItHasLeftThePortAlo
     ASSERT_TRUE (h.serveUntil ([&] { return first->closesWithin (1); }));
 
     // ...which may not take it back, nor anyone's, while it keeps knocking: not even a place
-    // left free when the newcomer's deadline has passed.
+    // left free when the newcomer's deadline has passed, 2 s not having passed since it knocked
+    // at the full room.
     auto back = arriveAt (1000, "127.0.0.10");
     EXPECT_TRUE (h.serveUntil ([&] { return back->closesWithin (1); }));
     EXPECT_FALSE (second->closesWithin (1));
     auto backAgain = arriveAt (2500, "127.0.0.10");
     EXPECT_TRUE (second->closesWithin (1)) << "the newcomer outlived its deadline";
-    EXPECT_TRUE (h.serveUntil ([&] { return backAgain->closesWithin (1); })) << "took a free place, pushed out 2490 ms before";
+    EXPECT_TRUE (h.serveUntil ([&] { return backAgain->closesWithin (1); })) << "took a free place 1500 ms after knocking at the full room";
     h.settle();
     EXPECT_EQ (h.pool->size(), 2);
 
