@@ -185,18 +185,30 @@ void RemoteConnections::rememberPushedOut (std::uint32_t peer, Clock::time_point
             = { peer, now };
 }
 
+bool RemoteConnections::holdsPhone (std::uint32_t peer) const
+{
+    return std::any_of (connections.begin(), connections.end(), [peer] (const Connection& c)
+    {
+        return c.phone && c.peer == peer && c.state != Connection::State::closed;
+    });
+}
+
 bool RemoteConnections::makeRoomFor (std::uint32_t peer, Clock::time_point now)
 {
     // A host at its share makes room only with its own: its flood cannot reach anyone else's
     // place. So does a host pushed out for another's newcomer, until it has left the port alone
     // for a stranger's deadline: else hosts holding a place each, more of them than there are
-    // places, would push each other out, and a phone among them, round and round.
+    // places, would push each other out, and a phone among them, round and round. Only a full
+    // room renews that memory: once the storm is over it runs out however often the host keeps
+    // trying (a phone page retries every frame). A host holding a phone is never held back: it
+    // is the phone's own browser opening another connection.
+    const bool full = size() >= limits.maxConnections;
     const int holds = strangersFrom (peer);
-    const bool pushedOutLately = wasPushedOut (peer, now);
-    if (pushedOutLately)
+    const bool pushedOutLately = wasPushedOut (peer, now) && ! holdsPhone (peer);
+    if (pushedOutLately && full)
         rememberPushedOut (peer, now);
     const bool ownOnly = holds >= limits.strangersPerAddress || pushedOutLately;
-    if (! ownOnly && size() < limits.maxConnections)
+    if (! ownOnly && ! full)
         return true;
 
     // Who may be pushed out, weighed by the places its address holds (the newcomer's own counted
@@ -206,6 +218,7 @@ bool RemoteConnections::makeRoomFor (std::uint32_t peer, Clock::time_point now)
     // address holding at least two more than the newcomer's gives one up.
     auto chosen = connections.end();
     auto chosenRank = std::make_tuple (0, false, false);
+    bool chosenRemembered = false;
     for (auto it = connections.begin(); it != connections.end(); ++it)
     {
         if (it->phone)
@@ -217,17 +230,31 @@ bool RemoteConnections::makeRoomFor (std::uint32_t peer, Clock::time_point now)
         if (! own && (weight <= holds || (weight == holds + 1 && ! earlier)))
             continue;
         // The address holding the most; on a tie its own (no place changes hands), then one
-        // that has had its turn, then the oldest.
+        // that has had its turn, then one remembered as pushed out or churning its own places
+        // (hosts that each replace their one place every turn stay younger than a waiting
+        // phone), then the oldest.
         const auto rank = std::make_tuple (weight, own, earlier);
-        if (chosen == connections.end() || rank > chosenRank || (rank == chosenRank && it->arrived < chosen->arrived))
+        bool better = chosen == connections.end() || rank > chosenRank;
+        bool remembered = false;
+        if (! better && rank == chosenRank)
+        {
+            remembered = wasPushedOut (it->peer, now);
+            better = remembered != chosenRemembered ? remembered : it->arrived < chosen->arrived;
+        }
+        else if (better)
+            remembered = wasPushedOut (it->peer, now);
+        if (better)
         {
             chosen = it;
             chosenRank = rank;
+            chosenRemembered = remembered;
         }
     }
     if (chosen == connections.end())
         return false; // the newcomer is the surplus
-    if (! std::get<1> (chosenRank))
+    // In a full room the host that gives up a place is remembered: pushed out for another's
+    // newcomer, or replacing its own place while every place is taken (churning).
+    if (full)
         rememberPushedOut (chosen->peer, now);
     reset (*chosen);
     connections.erase (chosen);

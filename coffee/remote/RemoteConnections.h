@@ -21,25 +21,32 @@ namespace morva::remote
     named the secret). Only phones count (phoneCount), only phones may stay open once their
     first request is answered, and at most maxPhones of them at once.
 
-    Room is shared by address, so that hosts flooding the port cannot keep another's phone out.
-    A host that holds strangersPerAddress strangers makes room for its newcomer with its own
-    oldest stranger. When all maxConnections places are taken, the host that holds the most
-    strangers gives up its oldest, the newcomer's own host counted with the newcomer in: no host
-    gives a place to one that would then hold more than itself, and on a tie the newcomer's own
-    host gives it up. When no host may, the newcomer is the surplus and is closed (so it is when
-    every place holds a phone). A host whose stranger was pushed out for another's newcomer is
-    remembered until it has left the port alone for firstRequestMs (at most pushedOutRemembered
-    hosts, the one heard from longest ago forgotten first): meanwhile its newcomers may take
-    only the place of one of its own, not even a free one, so that more hosts holding a place
-    each than there are places cannot push each other out, and a phone among them, round and
-    round. A stranger has at least one serve() to have its request read before it must make
-    room for an equal: a newcomer could only push out arrivals of the same serve() from a host
-    holding two more than its own. So a newcomer from a host that holds few places keeps its
-    place until its first-request deadline. Each serve() accepts up to acceptsPerRound arrivals
-    (at least the listener's queue length), so that a flood is taken off the queue, and its
-    surplus closed, as fast as it comes and a phone's arrival still finds room in the queue.
-    Strangers closed to make room are reset, leaving nothing behind on either side. Peers are
-    told apart by their IPv4 address alone.
+    Room is shared by address, so that hosts flooding the port cannot keep another's phone out. A
+    host that holds strangersPerAddress strangers makes room for its newcomer with its own oldest
+    stranger. When all maxConnections places are taken, the host that holds the most strangers
+    gives up its oldest, the newcomer's own host counted with the newcomer in: no host gives a
+    place to one that would then hold more than itself, and on a tie the newcomer's own host gives
+    it up, then a remembered host (below) before one that is not, then the oldest. When no host
+    may, the newcomer is the surplus and is closed (so it is when every place holds a phone). A
+    host that gives up a place while every place is taken, pushed out for another's newcomer or
+    replacing its own (churning), is remembered until firstRequestMs have passed since it last did
+    so or arrived while every place was taken (at most pushedOutRemembered hosts, the one heard
+    from longest ago forgotten first): meanwhile its newcomers may take only the place of one of
+    its own, not even a free one, so that more hosts holding a place each than there are places
+    cannot push each other out, and a phone among them, round and round; and hosts replacing their
+    one place every turn, younger than a waiting phone, give way before it. A host holding a phone
+    is never held back (its browser opens another connection for a touch), and arrivals into a
+    room no longer full do not renew the memory, so a phone page retrying every frame gets in once
+    the storm is over.
+
+    A stranger has at least one serve() to have its request read before it must make room for an
+    equal: a newcomer could only push out arrivals of the same serve() from a host holding two
+    more than its own. So a newcomer from a host that holds few places keeps its place until its
+    first-request deadline. Each serve() accepts up to acceptsPerRound arrivals (at least the
+    listener's queue length), so that a flood is taken off the queue, and its surplus closed, as
+    fast as it comes and a phone's arrival still finds room in the queue. Strangers closed to make
+    room are reset, leaving nothing behind on either side. Peers are told apart by their IPv4
+    address alone.
 
     Other bounds: a stranger is closed, without an answer, firstRequestMs after it arrived,
     whatever it sent meanwhile; a newcomer is read as it is accepted; a phone is closed after
@@ -100,6 +107,7 @@ private:
     void accept (Clock::time_point now);
     bool makeRoomFor (std::uint32_t peer, Clock::time_point now);
     int strangersFrom (std::uint32_t peer) const;
+    bool holdsPhone (std::uint32_t peer) const;
     bool wasPushedOut (std::uint32_t peer, Clock::time_point now) const;
     void rememberPushedOut (std::uint32_t peer, Clock::time_point now);
     void read (Connection& c, Clock::time_point now);

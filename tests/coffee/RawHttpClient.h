@@ -4,7 +4,9 @@
 // bytes it is given and reads HTTP answers back one by one.
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <netinet/in.h>
 #include <optional>
 #include <poll.h>
@@ -30,6 +32,24 @@ struct HttpAnswer
     }
 };
 
+/** Makes `fd`'s connections come from the local address `from` (any of 127.0.0.0/8 is this
+    machine: a second host on one machine), its port chosen at connect() by the whole address
+    pair, so that many connections from one source do not run out of ports. Returns what failed,
+    or nothing. */
+inline std::string bindSource (int fd, const std::string& from)
+{
+    sockaddr_in source {};
+    source.sin_family = AF_INET;
+    if (::inet_pton (AF_INET, from.c_str(), &source.sin_addr) != 1)
+        return "not an IPv4 address: " + from;
+    const int late = 1;
+    if (::setsockopt (fd, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &late, sizeof (late)) != 0)
+        return "IP_BIND_ADDRESS_NO_PORT: " + std::string (std::strerror (errno));
+    if (::bind (fd, reinterpret_cast<const sockaddr*> (&source), sizeof (source)) != 0)
+        return "bind to " + from + ": " + std::string (std::strerror (errno));
+    return {};
+}
+
 class RawHttpClient
 {
 public:
@@ -38,14 +58,8 @@ public:
     RawHttpClient (const std::string& address, int port, const std::string& from = {})
     {
         fd = ::socket (AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (fd >= 0 && ! from.empty())
-        {
-            sockaddr_in source {};
-            source.sin_family = AF_INET;
-            if (::inet_pton (AF_INET, from.c_str(), &source.sin_addr) != 1
-                || ::bind (fd, reinterpret_cast<const sockaddr*> (&source), sizeof (source)) != 0)
-                return;
-        }
+        if (fd >= 0 && ! from.empty() && ! bindSource (fd, from).empty())
+            return;
         sockaddr_in where {};
         where.sin_family = AF_INET;
         where.sin_port = htons ((std::uint16_t) port);

@@ -13,7 +13,9 @@
 #include <juce_core/juce_core.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <atomic>
 #include <functional>
@@ -86,13 +88,20 @@ public:
 private:
     int open (int port, std::size_t index) const
     {
+        // A stranger that cannot take its own address would flood from another: the attack
+        // measured would not be the one named.
         const int fd = ::socket (AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-        sockaddr_in source {};
-        source.sin_family = AF_INET;
-        ::inet_pton (AF_INET, sources[index % sources.size()].c_str(), &source.sin_addr);
-        const int late = 1; // the port is chosen at connect(), by the whole address pair
-        ::setsockopt (fd, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &late, sizeof (late));
-        ::bind (fd, reinterpret_cast<const sockaddr*> (&source), sizeof (source));
+        if (fd < 0)
+        {
+            ADD_FAILURE() << "socket: " << std::strerror (errno);
+            return -1;
+        }
+        if (const auto failed = morva::test::bindSource (fd, sources[index % sources.size()]); ! failed.empty())
+        {
+            ADD_FAILURE() << failed;
+            ::close (fd);
+            return -1;
+        }
         sockaddr_in where {};
         where.sin_family = AF_INET;
         where.sin_port = htons ((std::uint16_t) port);

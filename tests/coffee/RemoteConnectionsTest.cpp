@@ -380,13 +380,14 @@ TEST (RemoteConnections, AHostPushedOutTakesNoOtherPlaceUntilItHasLeftThePortAlo
     ASSERT_TRUE (h.serveUntil ([&] { return first->closesWithin (1); }));
 
     // ...which may not take it back, nor anyone's, while it keeps knocking: not even a place
-    // left free when the newcomer's deadline has passed.
+    // left free when the newcomer's deadline has passed, 2 s not having passed since it knocked
+    // at the full room.
     auto back = arriveAt (1000, "127.0.0.10");
     EXPECT_TRUE (h.serveUntil ([&] { return back->closesWithin (1); }));
     EXPECT_FALSE (second->closesWithin (1));
     auto backAgain = arriveAt (2500, "127.0.0.10");
     EXPECT_TRUE (second->closesWithin (1)) << "the newcomer outlived its deadline";
-    EXPECT_TRUE (h.serveUntil ([&] { return backAgain->closesWithin (1); })) << "took a free place, pushed out 2490 ms before";
+    EXPECT_TRUE (h.serveUntil ([&] { return backAgain->closesWithin (1); })) << "took a free place 1500 ms after knocking at the full room";
     h.settle();
     EXPECT_EQ (h.pool->size(), 2);
 
@@ -399,4 +400,139 @@ TEST (RemoteConnections, AHostPushedOutTakesNoOtherPlaceUntilItHasLeftThePortAlo
     EXPECT_FALSE (backAfter->closesWithin (1));
     EXPECT_EQ (h.pool->size(), 3);
     EXPECT_EQ (h.pool->phoneCount(), 2);
+}
+
+TEST (RemoteConnections, AHostHoldingAPhoneIsNeverHeldBackAndAPushedOutHostRetryingGetsInOnceTheRoomIsNoLongerFull)
+{
+    {
+        SCOPED_TRACE ("a phone's browser opens a second connection");
+        Harness h ({ 3, 2, 2000, 15000, 8, 256 });
+        auto phone = h.connect ("127.0.0.41");
+        ASSERT_TRUE (phone->send (request ("/secret/")));
+        ASSERT_TRUE (h.serveUntil ([&] { return h.pool->phoneCount() == 1; }));
+        ASSERT_TRUE (phone->read().has_value());
+        h.advance (10);
+        auto waiting = h.connect ("127.0.0.41");
+        ASSERT_TRUE (h.serveUntil ([&] { return h.pool->size() == 2; }));
+        h.advance (10);
+        auto other = h.connect ("127.0.0.42");
+        ASSERT_TRUE (h.serveUntil ([&] { return h.pool->size() == 3; }));
+        h.advance (10);
+
+        // A newcomer pushes out the phone's host's waiting stranger, the oldest: that host is
+        // remembered as pushed out, yet its next connection, a touch, is the phone's own.
+        auto newcomer = h.connect ("127.0.0.43");
+        ASSERT_TRUE (h.serveUntil ([&] { return waiting->closesWithin (1); }));
+        h.advance (10);
+        auto touch = h.connect ("127.0.0.41");
+        ASSERT_TRUE (touch->send (request ("/secret/touch")));
+        std::optional<morva::test::HttpAnswer> answer;
+        ASSERT_TRUE (h.serveUntil ([&] { return (answer = touch->read (1)).has_value() || touch->closesWithin (1); }));
+        ASSERT_TRUE (answer.has_value()) << "the phone's second connection was refused";
+        EXPECT_EQ (answer->status, 200);
+        EXPECT_TRUE (other->closesWithin (1)) << "the oldest stranger of a host holding one made room";
+        EXPECT_FALSE (newcomer->closesWithin (1));
+        EXPECT_EQ (h.pool->phoneCount(), 2);
+    }
+    {
+        SCOPED_TRACE ("a pushed-out host retrying every 16 ms");
+        Harness h ({ 2, 2, 2000, 15000, 8, 256 });
+        const auto start = h.now;
+        const auto at = [&] { return (int) std::chrono::duration_cast<std::chrono::milliseconds> (h.now - start).count(); };
+        auto first = h.connect ("127.0.0.51");
+        ASSERT_TRUE (h.serveUntil ([&] { return h.pool->size() == 1; }));
+        h.advance (10);
+        auto second = h.connect ("127.0.0.52");
+        ASSERT_TRUE (h.serveUntil ([&] { return h.pool->size() == 2; }));
+        h.advance (10);
+        auto third = h.connect ("127.0.0.53");
+        ASSERT_TRUE (h.serveUntil ([&] { return first->closesWithin (1); }));
+
+        // The second's deadline, at 2010 ms, leaves a place free; by 2020 ms the room is empty.
+        // While the room is full the retries are refused; once it is not, they stop renewing the
+        // memory, which runs out 2 s after the last retry into a full room.
+        constexpr int noLongerFullAt = 2010;
+        int gotInAt = -1;
+        while (gotInAt < 0 && at() < noLongerFullAt + 3000)
+        {
+            h.advance (16);
+            auto retry = h.connect ("127.0.0.51");
+            ASSERT_TRUE (retry->send (request ("/secret/")));
+            std::optional<morva::test::HttpAnswer> answer;
+            ASSERT_TRUE (h.serveUntil ([&] { return (answer = retry->read (1)).has_value() || retry->closesWithin (1); }));
+            if (at() < noLongerFullAt)
+            {
+                ASSERT_FALSE (answer.has_value()) << "a host pushed out took a place in a full room at " << at() << " ms";
+            }
+            if (answer.has_value())
+                gotInAt = at();
+        }
+        ASSERT_GE (gotInAt, 0) << "the retries kept their host out " << at() - noLongerFullAt << " ms after the room was no longer full";
+        EXPECT_LE (gotInAt, noLongerFullAt + 2000 + 16);
+        EXPECT_EQ (h.pool->phoneCount(), 1);
+    }
+}
+
+TEST (RemoteConnections, HostsThatReplaceTheirOnePlaceEveryTurnGiveWayBeforeAQuietGuest)
+{
+    // Four places, held by four hosts holding one each.
+    Harness h ({ 4, 2, 2000, 15000, 8, 256 });
+    std::vector<std::string> churners { "127.0.0.21", "127.0.0.22", "127.0.0.23", "127.0.0.24" };
+    std::vector<std::unique_ptr<RawHttpClient>> held;
+    for (const auto& from : churners)
+    {
+        held.push_back (h.connect (from));
+        ASSERT_TRUE (h.serveUntil ([&] { return h.pool->size() == (int) held.size(); }));
+        h.advance (10);
+    }
+
+    // A guest from a quiet host takes the oldest's place...
+    auto guest = h.connect ("127.0.0.2");
+    ASSERT_TRUE (h.serveUntil ([&] { return held[0]->closesWithin (1); }));
+    h.advance (10);
+
+    // ...then the others replace their own place, each in a turn of its own, so that every place
+    // but the guest's is younger than the guest.
+    for (std::size_t i = 1; i < churners.size(); ++i)
+    {
+        auto again = h.connect (churners[i]);
+        ASSERT_TRUE (h.serveUntil ([&] { return held[i]->closesWithin (1); }));
+        held[i] = std::move (again);
+        h.advance (10);
+    }
+
+    // A newcomer from a host holding none: a churner gives way, not the guest.
+    auto newcomer = h.connect ("127.0.0.30");
+    ASSERT_TRUE (h.serveUntil ([&] { return std::any_of (held.begin() + 1, held.end(), [] (const auto& c) { return c->closesWithin (1); })
+                                             || guest->closesWithin (1); }));
+    h.settle();
+    EXPECT_FALSE (guest->closesWithin (1)) << "the guest, the oldest, made room though the others churn";
+    EXPECT_TRUE (held[1]->closesWithin (1)) << "the oldest churner kept its place";
+    EXPECT_FALSE (newcomer->closesWithin (1));
+    EXPECT_EQ (h.pool->size(), 4);
+}
+
+TEST (RemoteConnections, TheMemoryOfHostsPushedOutIsBoundedAndForgetsTheOneHeardFromLongestAgo)
+{
+    // One place, and room to remember two hosts: each arrival pushes out the one before.
+    Harness h ({ 1, 1, 2000, 15000, 8, 256, 2 });
+    std::vector<std::unique_ptr<RawHttpClient>> arrivals;
+    for (const char* from : { "127.0.0.31", "127.0.0.32", "127.0.0.33", "127.0.0.34" })
+    {
+        arrivals.push_back (h.connect (from));
+        const auto before = arrivals.size() >= 2 ? arrivals[arrivals.size() - 2].get() : nullptr;
+        ASSERT_TRUE (h.serveUntil ([&] { return before != nullptr ? before->closesWithin (1) : h.pool->size() == 1; })) << from;
+        h.advance (10);
+    }
+
+    // .31, .32 and .33 were pushed out in turn, two remembered: .31, heard from longest ago, is
+    // forgotten and may take the place again; .33 may not.
+    auto firstAgain = h.connect ("127.0.0.31");
+    ASSERT_TRUE (h.serveUntil ([&] { return arrivals[3]->closesWithin (1) || firstAgain->closesWithin (1); }));
+    EXPECT_FALSE (firstAgain->closesWithin (1)) << "the host heard from longest ago was still remembered";
+    EXPECT_TRUE (arrivals[3]->closesWithin (1));
+    h.advance (10);
+    auto thirdAgain = h.connect ("127.0.0.33");
+    EXPECT_TRUE (h.serveUntil ([&] { return thirdAgain->closesWithin (1); })) << "a host pushed out lately was forgotten";
+    EXPECT_FALSE (firstAgain->closesWithin (1));
 }
