@@ -14,11 +14,6 @@ namespace morva::game::savefile
 
 const std::array<const char*, ProgressRecords::castKinds> castIds = game::castIds;
 
-namespace
-{
-/** The length of the UTF-8 character at p (1..4 bytes), or 0 when the bytes there are no text:
-    a NUL, a stray or missing continuation byte, an over-long form, a surrogate or a value past
-    U+10FFFF, or a character cut by the end. */
 size_t characterLength (const std::uint8_t* p, size_t remaining) noexcept
 {
     const auto lead = p[0];
@@ -46,6 +41,8 @@ size_t characterLength (const std::uint8_t* p, size_t remaining) noexcept
     return extra + 1;
 }
 
+namespace
+{
 bool isText (const std::uint8_t* p, size_t size) noexcept
 {
     for (size_t i = 0; i < size;)

@@ -46,6 +46,10 @@ struct FileLines
     or other white space within it (a tab, a CR) is none the game wrote and is left out; a line
     of blanks alone holds nothing and is passed over. */
 FileLines splitFileLines (const void* bytes, size_t size, bool lastLineNeedsEnd);
+/** The length of the UTF-8 character at p (1..4 bytes), or 0 when the bytes there are no text:
+    a NUL, a stray or missing continuation byte, an over-long form, a surrogate or a value past
+    U+10FFFF, or a character cut by the end. */
+size_t characterLength (const std::uint8_t* p, size_t remaining) noexcept;
 /** The bytes as text, each byte that is not part of UTF-8 text (or is a NUL) standing as one
     U+FFFD, so that what follows keeps its place; a byte-order mark at the start is left out. */
 juce::String decodeFileText (const void* bytes, size_t size);
