@@ -14,8 +14,9 @@ namespace morva::game
     A reader that finds nothing usable gives the default. Every file is read bounded, at most
     its first maxFileBytes, and line by line (SaveFileFormats.h): a line that is not text or
     not understood is skipped and the rest is still read, and so is a line the game never writes
-    so (a repeated key, a field too many, a flag other than 0 or 1, a number with a leading
-    zero or a sign the game does not write, a scene the story does not hold); a last line without the line end the game writes was cut short and is not taken. The one-value files (best score, stars, crown)
+    so (a repeated key, a field too many, a blank at either end of a line or two together, a
+    flag other than 0 or 1, a number with a leading zero or a sign the game does not write, a
+    scene the story does not hold); a last line without the line end the game writes was cut short and is not taken. The one-value files (best score, stars, crown)
     are written without a line end, so their value is taken without one (unless the bound cut
     the file).
 
@@ -86,7 +87,7 @@ public:
     //==============================================================================
     // Reading, each file on its own.
 
-    /** The best score in a hi-score file: the trimmed text as a 64-bit decimal, negative values
+    /** The best score in a hi-score file: its text as a 64-bit decimal, negative values
         as 0; 0 when the file is missing or holds no number. */
     static std::int64_t readHiScore (const juce::File& file);
     std::int64_t loadHiScore() const;

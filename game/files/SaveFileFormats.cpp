@@ -14,11 +14,6 @@ namespace morva::game::savefile
 
 const std::array<const char*, ProgressRecords::castKinds> castIds = game::castIds;
 
-namespace
-{
-/** The length of the UTF-8 character at p (1..4 bytes), or 0 when the bytes there are no text:
-    a NUL, a stray or missing continuation byte, an over-long form, a surrogate or a value past
-    U+10FFFF, or a character cut by the end. */
 size_t characterLength (const std::uint8_t* p, size_t remaining) noexcept
 {
     const auto lead = p[0];
@@ -46,6 +41,8 @@ size_t characterLength (const std::uint8_t* p, size_t remaining) noexcept
     return extra + 1;
 }
 
+namespace
+{
 bool isText (const std::uint8_t* p, size_t size) noexcept
 {
     for (size_t i = 0; i < size;)
@@ -74,6 +71,21 @@ bool isFlag (const juce::String& field)
 {
     return field == "0" || field == "1";
 }
+
+/** Whether a line's blanks are the ones the game writes: one blank between two fields, none at
+    either end and none doubled, and no other white space (a tab, a CR within the line). "2 80 "
+    is "2 800" with a bit flipped; trimmed, it would read as a best time of 0.80 s. */
+bool hasWrittenBlanks (const std::uint8_t* line, size_t length) noexcept
+{
+    for (size_t i = 0; i < length; ++i)
+    {
+        const auto b = line[i];
+        const bool blank = b == ' ' || (b >= '\t' && b <= '\r');
+        if (blank && (b != ' ' || i == 0 || i + 1 == length || line[i - 1] == ' '))
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 FileLines splitFileLines (const void* data, size_t size, bool lastLineNeedsEnd)
@@ -96,7 +108,7 @@ FileLines splitFileLines (const void* data, size_t size, bool lastLineNeedsEnd)
         const bool blank = std::all_of (line, line + length, [] (std::uint8_t b) { return b == ' ' || b == '\t' || b == '\r'; });
         if (blank)
             continue;
-        if ((! ended && lastLineNeedsEnd) || ! isText (line, length))
+        if ((! ended && lastLineNeedsEnd) || ! isText (line, length) || ! hasWrittenBlanks (line, length))
             ++file.skipped;
         else
             file.lines.add (juce::String::fromUTF8 (reinterpret_cast<const char*> (line), (int) length));
@@ -187,7 +199,7 @@ Read<std::int64_t> parseHiScore (const FileLines& file)
     bool found = false;
     for (const auto& line : file.lines)
     {
-        const auto number = found ? std::nullopt : parseWholeNumber (line.trim());
+        const auto number = found ? std::nullopt : parseWholeNumber (line);
         if (! number)
         {
             ++read.skipped;
@@ -211,7 +223,7 @@ Read<VolumeLevels> parseVolume (const FileLines& file)
     bool musicRead = false, effectsRead = false;
     for (const auto& line : file.lines)
     {
-        const auto fields = splitFields (line.trim());
+        const auto fields = splitFields (line);
         // "bgm 10 1": the off flag may be missing, but is a flag when it is there.
         const bool shaped = fields.size() == 2 || (fields.size() == 3 && isFlag (fields[2]));
         const auto level = shaped ? parseWholeNumber (fields[1]) : std::nullopt;
@@ -281,7 +293,9 @@ StarsText parseStars (const juce::String& text, bool migrateLegacy)
         result.form = StarsForm::legacy;
     else
         result.form = StarsForm::other;
-    if (result.form != StarsForm::current || text.substring (starsPerFile + 1).trim().isNotEmpty())
+    // After the mark the game writes nothing; a line end there is still no damage (a file saved
+    // again elsewhere), a blank is.
+    if (result.form != StarsForm::current || ! text.substring (starsPerFile + 1).replace ("\r\n", "\n").containsOnly ("\n"))
         ++result.skipped;
 
     if (result.form == StarsForm::legacy)
@@ -316,35 +330,34 @@ Read<StoryProgress> parseStoryProgress (const FileLines& file, const StoryNames&
     Read<StoryProgress> read { {}, file.skipped };
     auto& progress = read.record;
     bool lastRead = false, runRead = false;
-    for (const auto& untrimmed : file.lines)
+    for (const auto& line : file.lines)
     {
-        const auto line = untrimmed.trim();
         // Each line the game writes once: a second one is no record of the game's, and a
         // name the story does not hold is none either (a flipped byte in "story10").
         bool taken = false;
         if (line.startsWith ("seen "))
         {
-            const auto key = line.substring (5).trim();
+            const auto key = line.substring (5);
             taken = progress.seen.size() < StoryProgress::mostSeen && known (names.isSeenKey, key) && ! progress.seen.contains (key);
             if (taken)
                 progress.seen.add (key);
         }
         else if (line.startsWith ("last "))
         {
-            const auto id = line.substring (5).trim();
+            const auto id = line.substring (5);
             taken = ! lastRead && known (names.isScene, id);
             if (taken)
                 progress.lastPooled = id;
             lastRead = lastRead || taken;
         }
-        else if (const auto run = line.startsWith ("run ") ? parseWrittenNumber (line.substring (4).trim(), Sign::never) : std::nullopt)
+        else if (const auto run = line.startsWith ("run ") ? parseWrittenNumber (line.substring (4), Sign::never) : std::nullopt)
         {
             taken = ! runRead;
             if (taken)
                 progress.resumeStage = parseClamped (*run, 0, 2 * ProgressRecords::stagesPerLap);
             runRead = true;
         }
-        else if (const auto stage = line.startsWith ("unlock ") ? parseWrittenNumber (line.substring (7).trim(), Sign::never) : std::nullopt;
+        else if (const auto stage = line.startsWith ("unlock ") ? parseWrittenNumber (line.substring (7), Sign::never) : std::nullopt;
                  stage && *stage >= 1 && *stage <= ProgressRecords::stagesPerLap)
         {
             taken = std::find (progress.unlocked.begin(), progress.unlocked.end(), (int) *stage) == progress.unlocked.end();
@@ -393,8 +406,8 @@ Read<Tallies> parseRescue (const FileLines& file)
     for (const auto& line : file.lines)
     {
         const int blank = line.indexOfChar (' ');
-        const auto key = (blank < 0 ? line : line.substring (0, blank)).trim();
-        const auto value = blank < 0 ? std::nullopt : parseWrittenNumber (line.substring (blank + 1).trim(), Sign::never);
+        const auto key = blank < 0 ? line : line.substring (0, blank);
+        const auto value = blank < 0 ? std::nullopt : parseWrittenNumber (line.substring (blank + 1), Sign::never);
         const auto kind = std::find_if (castIds.begin(), castIds.end(), [&] (const char* id) { return key == id; });
         if (! value || kind == castIds.end())
         {
@@ -440,7 +453,7 @@ Read<BestTimes> parseBestTimes (const FileLines& file)
     for (const auto& line : file.lines)
     {
         // Two fields exactly: "2 8 0" is a blank flipped into "2 800", not 0.08 s.
-        const auto fields = splitFields (line.trim());
+        const auto fields = splitFields (line);
         const auto stage = fields.size() == 2 ? parseWrittenNumber (fields[0], Sign::never) : std::nullopt;
         const auto time = fields.size() == 2 ? parseWrittenNumber (fields[1], Sign::never) : std::nullopt;
         if (! stage || ! time || *stage < 1 || *stage > stagesWithTimes || *time <= 0)
@@ -611,7 +624,7 @@ Read<RankRecord> parseRank (const FileLines& file)
     Read<RankRecord> read { {}, file.skipped };
     RankKeysRead keys;
     for (const auto& line : file.lines)
-        if (! readRankLine (read.record, keys, splitFields (line.trim())))
+        if (! readRankLine (read.record, keys, splitFields (line)))
             ++read.skipped;
     return read;
 }

@@ -22,8 +22,10 @@
     blank flipped into a number splits it), or its value is none the game writes (a flag
     other than 0 or 1, a scene the story does not hold). Each reader counts what it skipped: a
     file from which something was skipped may hold records the game could not read, and is
-    kept before it is written over. Lines are trimmed; numbers are 64-bit decimals that
-    saturate and are then clamped to their field. Writing gives CR LF line ends and plain
+    kept before it is written over. A line is taken only with its blanks as the game writes
+    them, one between two fields (a blank at either end or two together is a digit or a letter
+    flipped, or a line edited); numbers are 64-bit decimals that saturate and are then clamped
+    to their field. Writing gives CR LF line ends and plain
     ASCII. */
 
 namespace morva::game::savefile
@@ -32,16 +34,22 @@ namespace morva::game::savefile
 /** A file's lines as they can be read. */
 struct FileLines
 {
-    juce::StringArray lines; ///< every line that is whole text, without its line end, not trimmed
-    int skipped = 0;         ///< lines left out: not UTF-8 text (a NUL counts as none), or cut short
+    juce::StringArray lines; ///< every line that is whole text, without its line end
+    int skipped = 0;         ///< lines left out: not UTF-8 text (a NUL counts as none), cut short, or with blanks the game never writes
 };
 
 /** The lines of a file's bytes. LF ends a line (a CR before it is part of the end: the game
     writes CR LF, a file edited elsewhere may have LF alone); a UTF-8 byte-order mark at the
     start is left out. With lastLineNeedsEnd a non-blank last line without its line end was cut
     short (the game ends every line it writes) and is left out; the files of one value are
-    written without one and pass false. */
+    written without one and pass false. A line with a blank at either end, two blanks together
+    or other white space within it (a tab, a CR) is none the game wrote and is left out; a line
+    of blanks alone holds nothing and is passed over. */
 FileLines splitFileLines (const void* bytes, size_t size, bool lastLineNeedsEnd);
+/** The length of the UTF-8 character at p (1..4 bytes), or 0 when the bytes there are no text:
+    a NUL, a stray or missing continuation byte, an over-long form, a surrogate or a value past
+    U+10FFFF, or a character cut by the end. */
+size_t characterLength (const std::uint8_t* p, size_t remaining) noexcept;
 /** The bytes as text, each byte that is not part of UTF-8 text (or is a NUL) standing as one
     U+FFFD, so that what follows keeps its place; a byte-order mark at the start is left out. */
 juce::String decodeFileText (const void* bytes, size_t size);
@@ -97,7 +105,7 @@ struct StarsText
     LapStars stars {};
     StarsForm form = StarsForm::missing;
     /** Places that were not a digit 0..3, plus one when the file is not in the current form
-        or holds more than blanks after its mark. A legacy file counts too: a current file cut
+        or holds anything but line ends after its mark. A legacy file counts too: a current file cut
         just before its mark looks the same, and it is rewritten in the new scale at once. */
     int skipped = 0;
 };

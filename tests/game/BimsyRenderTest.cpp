@@ -5,6 +5,7 @@
 
 #include "BimsyRender.h"
 #include "TestPaths.h"
+#include "WatchedChild.h"
 
 #include "game/BimsyOverlayViews.h"
 #include "game/files/SaveFileFormats.h"
@@ -16,6 +17,7 @@
 
 using morva::test::diffBounds;
 using morva::tools::RenderRequest;
+using morva::tools::textOfBytes;
 
 namespace
 {
@@ -168,6 +170,14 @@ TEST (BimsyRender, TheCommandLineRefusesWhatCannotBeRendered)
         { { "--out", "a", "--lang", "ja-JP\x1b[2J" }, "not \"ja-JP\\u001B[2J\"" },
         { { "--out", "a", "--lang", "zh-Hant\tTW" }, "not \"zh-Hant\\tTW\"" },
         { { "--out", "a", "--lang", "en\\nko" }, "not \"en\\\\nko\"" }, // a backslash and an n, not a line break
+        // Bytes that are not UTF-8 (a stray byte, a character cut short, a surrogate, an
+        // over-long form), each written as the byte, and whatever follows it kept.
+        { { "--out", "a", "--lang", textOfBytes ("en\xffko") }, "not \"en\\xFFko\"" },
+        { { "--out", "a", "--lang", textOfBytes ("ja-\xe3\x81") }, "not \"ja-\\xE3\\x81\"" },
+        { { "--out", "a", "--lang", textOfBytes ("ja\xed\xa0\x80\\n") }, "not \"ja\\xED\\xA0\\x80\\\\n\"" },
+        { { "--out", "a", "--at", textOfBytes ("1\xc0\xb1" "2") }, "--at takes a number, not \"1\\xC0\\xB12\"" },
+        { { "--out", textOfBytes ("a\xff") }, "--out takes a folder named in UTF-8, not \"a\\xFF\"" },
+        { { "--out", "a", "--phase", "4", "--popup", textOfBytes ("GR\xc9" "AT") }, "--popup takes UTF-8 text, not \"GR\\xC9AT\"" },
         { { "--out", "a", "--at", "1\r\n2" }, "--at takes a number, not \"1\\r\\n2\"" },
         { { "--out", "a", "--seed", "1e30" }, "--seed takes a whole number" },
         { { "--out", "a", "--seed", "99999999999999999999" }, "--seed takes a whole number" },
@@ -223,7 +233,18 @@ TEST (BimsyRender, TheCommandLineRefusesWhatCannotBeRendered)
         }
     }
 
-    // Only the story can tell a scene MEMORIES does not replay.
+    // Only the story can tell a scene MEMORIES does not replay, or that it holds none of an id.
+    RenderRequest unknownScene;
+    unknownScene.scene = textOfBytes ("x\xffy");
+    try
+    {
+        morva::tools::renderFrames (unknownScene);
+        ADD_FAILURE() << "a scene x\\xFFy: accepted";
+    }
+    catch (const std::invalid_argument& e)
+    {
+        EXPECT_EQ (juce::String (e.what()), "no scene \"x\\xFFy\" in the story");
+    }
     RenderRequest lessonCaptions;
     lessonCaptions.scene = "learn";
     EXPECT_THROW (morva::tools::renderFrames (lessonCaptions), std::invalid_argument);
@@ -292,25 +313,39 @@ TEST (BimsyRender, TheToolRefusesWithOneLineAndExitCodeTwo)
     EXPECT_EQ (noFolder.getExitCode(), 2u);
     EXPECT_TRUE (message.contains ("--out")) << message;
 
-    // A folder that cannot be made and a value refused, each named with a line break or with a
-    // backslash and an n: still one line, each escaped once, the two told apart.
-    const std::pair<juce::StringArray, const char*> exactly[] {
+    // A folder that cannot be made and a value refused, each named with a line break, with a
+    // backslash and an n, or with bytes that are not UTF-8 (typed byte for byte): still one
+    // line, each escaped once, the three told apart, nothing after a byte lost; refused as the
+    // command line is read or once the story is (the scene).
+    const auto folder = juce::File::createTempFile ("bimsy_refused");
+    const auto out = folder.getFullPathName().toStdString();
+    const std::pair<std::vector<std::string>, const char*> exactly[] {
         { { "--out", "/proc/bimsy\nrefused" }, "bimsy_render: cannot make the folder /proc/bimsy\\nrefused\n" },
         { { "--out", "/proc/bimsy\\nrefused" }, "bimsy_render: cannot make the folder /proc/bimsy\\\\nrefused\n" },
+        { { "--out", "/proc/bimsy\xffrefused" }, "bimsy_render: --out takes a folder named in UTF-8, not \"/proc/bimsy\\xFFrefused\"\n" },
         { { "--out", "a", "--lang", "en\nko" }, "bimsy_render: the game speaks ja, en, zh, ko and es, not \"en\\nko\"\n" },
         { { "--out", "a", "--lang", "en\\nko" }, "bimsy_render: the game speaks ja, en, zh, ko and es, not \"en\\\\nko\"\n" },
+        { { "--out", "a", "--lang", "en\xff\\n\nko" }, "bimsy_render: the game speaks ja, en, zh, ko and es, not \"en\\xFF\\\\n\\nko\"\n" },
+        { { "--out", out, "--scene", "x\xffy" }, "bimsy_render: no scene \"x\\xFFy\" in the story\n" },
+        { { "--out", out, "--scene", "\xe3\x81\xbf\xe3\x81" }, "bimsy_render: no scene \"\xe3\x81\xbf\\xE3\\x81\" in the story\n" },
     };
     for (const auto& [args, expected] : exactly)
     {
-        juce::StringArray command { juce::String (morva::test::pathFromEnvironment ("MORVA_BIMSY_RENDER")) };
-        command.addArray (args);
-        juce::ChildProcess tool;
-        ASSERT_TRUE (tool.start (command, juce::ChildProcess::wantStdErr));
-        const auto said = tool.readAllProcessOutput();
-        ASSERT_TRUE (tool.waitForProcessToFinish (30000));
-        EXPECT_EQ (tool.getExitCode(), 2u) << args.joinIntoString (" ");
-        EXPECT_EQ (said, juce::String (expected)) << args.joinIntoString (" ");
+        std::vector<std::string> command { morva::test::pathFromEnvironment ("MORVA_BIMSY_RENDER") };
+        command.insert (command.end(), args.begin(), args.end());
+        juce::StringArray typed;
+        for (const auto& arg : args)
+            typed.add (morva::tools::toOneLine (textOfBytes (arg.c_str())));
+        morva::test::WatchedChild tool;
+        std::string error, line, said;
+        ASSERT_TRUE (tool.start (command, error, true)) << error;
+        while (tool.readLine (line, 30000) == morva::test::WatchedChild::Read::line)
+            said += line + "\n";
+        EXPECT_EQ (tool.howItEnded(), "exit code 2") << typed.joinIntoString (" ");
+        EXPECT_EQ (said, expected) << typed.joinIntoString (" ");
     }
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles, "*.png"), 0);
+    folder.deleteRecursively();
 }
 
 TEST (BimsyRender, TheToursFramesForAnotherSeed)

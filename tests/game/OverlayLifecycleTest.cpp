@@ -73,7 +73,7 @@ protected:
 
 TEST_F (OverlayLifecycle, AnIsolatedGameReadsItsFilesAndWritesNone)
 {
-    folder.getChildFile ("bimsy_hiscore.txt").replaceWithText ("  123456789012 ");
+    folder.getChildFile ("bimsy_hiscore.txt").replaceWithText ("123456789012");
     folder.getChildFile ("bimsy_crown.txt").replaceWithText ("1");
     const auto before = snapshot (folder);
     {

@@ -110,7 +110,9 @@ TEST_F (SaveFiles, BestScore)
         { "digits past the bound: a number cut there is none", pastTheBound.c_str(), 0 },
         { "empty", "", 0 },
         { "garbage", "lots", 0 },
-        { "blanks and a line end around it", "  123456789012 \r\n", 123456789012 },
+        { "a line end after it", "123456789012\r\n", 123456789012 },
+        { "a blank before it, which the game never writes", " 123456789012", 0 },
+        { "a blank after it: 12345 may have been 123450", "12345 ", 0 },
         { "a number with more after it is none: 77x9 may have been 7789", "77x9", 0 },
         { "the first line that is a number", "lots\r\n88\r\n99", 88 },
         { "past 64 bits: the largest", past64Bits, INT64_MAX },
@@ -147,6 +149,7 @@ TEST_F (SaveFiles, Volume)
         { "a last line cut short: se 1 may have been se 12", "bgm 6 1\r\nse 1", 6, 10 },
         { "a flag other than 0 or 1 and a field too many are skipped; a key repeated, the first stands",
           "bgm 6 2\nse 3 0 0\nse 12 0\nbgm 9 1\nbgm 4 1\n", 9, 12 },
+        { "blanks the game never writes", "bgm 6 \nse  12\n se 3\nbgm\t9\n", 10, 10 },
         { "garbage", "\xff\xfe nonsense", 10, 10 },
     };
     for (const auto& c : cases)
@@ -170,17 +173,20 @@ TEST_F (SaveFiles, Volume)
 
 TEST_F (SaveFiles, Stars)
 {
-    struct Case { const char* what; juce::String content; StarsForm form; int first, second, last; };
+    // damaged: something was skipped, so the file is set aside before it is written over.
+    struct Case { const char* what; juce::String content; StarsForm form; int first, second, last; bool damaged; };
     const Case cases[] {
-        { "missing", {}, StarsForm::missing, 0, 0, 0 },
-        { "with its mark", stars ("31", 256, "M") + "", StarsForm::current, 3, 1, 0 },
-        { "256 digits, no mark: the old scale", stars ("32", 255, "3"), StarsForm::legacy, 2, 1, 2 },
-        { "cut short: read as it stands", stars ("32", 100), StarsForm::other, 3, 2, 0 },
-        { "a letter in the mark's place", stars ("32", 256, "X"), StarsForm::other, 3, 2, 0 },
-        { "7 and a letter are no count: none, and the places after them are read", stars ("7a ", 255, "2M"), StarsForm::current, 0, 0, 2 },
-        { "CR LF after the mark", stars ("2", 256, "M\r\n"), StarsForm::current, 2, 0, 0 },
-        { "a byte lost before the mark: no place is its stage's, none taken", stars ("32", 254, "1M"), StarsForm::shifted, 0, 0, 0 },
-        { "a byte added before the mark: none taken", stars ("32", 256, "1M"), StarsForm::shifted, 0, 0, 0 },
+        { "missing", {}, StarsForm::missing, 0, 0, 0, false },
+        { "with its mark", stars ("31", 256, "M") + "", StarsForm::current, 3, 1, 0, false },
+        { "256 digits, no mark: the old scale", stars ("32", 255, "3"), StarsForm::legacy, 2, 1, 2, true },
+        { "cut short: read as it stands", stars ("32", 100), StarsForm::other, 3, 2, 0, true },
+        { "a letter in the mark's place", stars ("32", 256, "X"), StarsForm::other, 3, 2, 0, true },
+        { "7 and a letter are no count: none, and the places after them are read", stars ("7a ", 255, "2M"), StarsForm::current, 0, 0, 2, true },
+        { "CR LF after the mark", stars ("2", 256, "M\r\n"), StarsForm::current, 2, 0, 0, false },
+        { "LF after the mark", stars ("2", 256, "M\n"), StarsForm::current, 2, 0, 0, false },
+        { "a blank after the mark, which the game never writes", stars ("2", 256, "M "), StarsForm::current, 2, 0, 0, true },
+        { "a byte lost before the mark: no place is its stage's, none taken", stars ("32", 254, "1M"), StarsForm::shifted, 0, 0, 0, true },
+        { "a byte added before the mark: none taken", stars ("32", 256, "1M"), StarsForm::shifted, 0, 0, 0, true },
     };
     for (const auto& c : cases)
     {
@@ -190,8 +196,9 @@ TEST_F (SaveFiles, Stars)
         EXPECT_EQ (read.stars[0], c.first) << c.what;
         EXPECT_EQ (read.stars[1], c.second) << c.what;
         EXPECT_EQ (read.stars[255], c.last) << c.what;
+        EXPECT_EQ (setAsideBySaving (GameSaveFiles::starsFileName, [&] (const GameSaveFiles& f) { return f.saveStars (1, read.stars); }), c.damaged)
+            << c.what;
     }
-
     // The second lap's file is never taken for the old scale.
     put (GameSaveFiles::stars2FileName, stars ("3", 256).toRawUTF8());
     EXPECT_EQ (files().loadStars (2).stars[0], 3);
@@ -255,7 +262,9 @@ TEST_F (SaveFiles, StoryProgress)
         { "run past 64 bits", "run 99999999999999999999999\n", { {}, {}, "", 512 }, false },
         { "run below zero, which the game does not write", "run -99999999999999999999999\n", { {}, {}, "", 0 }, true },
         { "a scene seen twice", "seen story10\r\nseen story10\r\n", { { "story10" }, {}, "", 0 }, true },
-        { "blanks around a line", "  seen story10  \r\n", { { "story10" }, {}, "", 0 }, false },
+        { "blanks around a line, which the game never writes", "  seen story10  \r\n", {}, true },
+        { "a blank after an unlock: unlock 3 may have been unlock 30", "unlock 3 \r\nunlock 5\r\n", { {}, { 5 }, "", 0 }, true },
+        { "two blanks after a key", "seen  story10\n", {}, true },
         { "keys the game does not write", "seenx\nSEEN lore30\n", {}, true },
         { "a last line cut short: seen tip_s may have been seen tip_stack", "seen story10\r\nseen tip_s", { { "story10" }, {}, "", 0 }, true },
     };
@@ -289,7 +298,7 @@ TEST_F (SaveFiles, RescueTallies)
     struct Case { const char* what; const char* content; Tallies expected; bool damaged; };
     const Case cases[] {
         { "every kind", "rumbo 120\r\npidge 1\r\nmossa 2\r\ntesk 3\r\nvonny 4\r\nquib 5\r\nzarra 6\r\nkelp 7\r\n", { 120, 1, 2, 3, 4, 5, 6, 7 }, false },
-        { "unknown keys, negatives, spaces", "nobody 5\nkelp   -9\n rumbo 4\npidge  8 \n", { 0, 8, 0, 0, 0, 0, 0, 0 }, true },
+        { "unknown keys, negatives, blanks the game never writes", "nobody 5\nkelp   -9\n rumbo 4\npidge  8 \nmossa 3 \n", {}, true },
         { "a tally with more after it", "pidge 8 extra\nquib 5\n", { 0, 0, 0, 0, 0, 5, 0, 0 }, true },
         { "past 64 bits", "zarra 99999999999999999999999\n", { 0, 0, 0, 0, 0, 0, INT64_MAX, 0 }, false },
         { "a kind repeated: the larger tally stands", "pidge 8\npidge 20\npidge 3\n", { 0, 20, 0, 0, 0, 0, 0, 0 }, true },
@@ -340,6 +349,10 @@ TEST_F (SaveFiles, BestTimes)
         { "past 64 bits", "7 99999999999999999999999\r\n", 7, 99999, false },
         { "one field", "8\r\n", 8, 0, true },
         { "a field too many: 2 8 0 is a blank flipped into 2 800, not 0.08 s", "2 8 0\r\n", 2, 0, true },
+        { "a blank after the time: 2 80  is 2 800 with a 0 flipped, not 0.80 s", "2 80 \r\n", 2, 0, true },
+        { "a blank before the stage", " 2 800\r\n", 2, 0, true },
+        { "two blanks between the fields", "2  800\r\n", 2, 0, true },
+        { "a tab after the time: a CR flipped", "2 800\t\n", 2, 0, true },
         { "a stage repeated: the faster time stands", "2 800\r\n2 4567\r\n", 2, 800, true },
         { "a stage repeated, the faster second", "2 4567\r\n2 800\r\n", 2, 800, true },
     };
@@ -385,6 +398,7 @@ TEST_F (SaveFiles, RankFile)
         { "a last line cut short: ta 900 may have been ta 9000", "name KAI\r\nopened 1\r\nta 900", "KAI", 0, true, 0, true },
         { "opened is a flag: 3 is none", "opened 3\n", "", 0, false, 0, true },
         { "a field too many", "name KAI X\nta 9000 1\nopened 1 1\n", "", 0, false, 0, true },
+        { "blanks the game never writes: ta 900  may have been ta 9000", "name  KAI\nta 900 \n opened 1\n", "", 0, false, 0, true },
         // A key repeated: the first name stands and, whichever comes first, the faster time
         // attack (a time beats none) and an opened ranking.
         { "a name repeated", "name KAI\nname BOB\n", "KAI", 0, false, 0, true },
@@ -941,6 +955,26 @@ TEST_F (DamagedSaveFiles, WhatTheGameTakesFromADamagedFileWhatItWritesAndTheCopi
           "1 450\r\n2 800\r\n2 4567\r\n", "1:450, 2:800", "1 450\r\n2 800\r\n" },
         { "a blank flipped into a number: 2 800 to 2 8 0 is a field too many, not 0.08 s", GameSaveFiles::timesFileName,
           flipBits (earnedBytes (GameSaveFiles::timesFileName), 10, 0x10), "1:450, 12:4567", "1 450\r\n12 4567\r\n" },
+        // Blanks the game never writes: at either end of a line, two together, or a tab.
+        { "a last 0 flipped into a blank: 2 800 to 2 80  is not 0.80 s", GameSaveFiles::timesFileName,
+          flipBits (earnedBytes (GameSaveFiles::timesFileName), 11, 0x10), "1:450, 12:4567", "1 450\r\n12 4567\r\n" },
+        { "a last 0 flipped into a blank: ta 9000 to ta 900  is not 9.00 s", GameSaveFiles::rankFileName,
+          flipBits (earnedBytes (GameSaveFiles::rankFileName), 16, 0x10), "name KAI, ta 0, opened 1", "name KAI\r\nta 0\r\nopened 1\r\n" },
+        { "a last 0 flipped into a blank: unlock 30 to unlock 3  opens no stage 3", GameSaveFiles::storyFileName,
+          flipBits (earnedBytes (GameSaveFiles::storyFileName), 38, 0x10), "seen story10, seen tip_stack, last lore30, run 12",
+          "seen story10\r\nseen tip_stack\r\nlast lore30\r\nrun 12\r\n" },
+        { "a last 0 flipped into a blank: bgm 4 0 to bgm 4 and two blanks", GameSaveFiles::volumeFileName,
+          flipBits (earnedBytes (GameSaveFiles::volumeFileName), 6, 0x10), "music 10 effects 7", "bgm 10 1\r\nse 7 1\r\n" },
+        { "a blank after the best score, which the game writes alone", GameSaveFiles::hiScoreFileName, "12345 ", "best 0", "0" },
+        { "a blank after the stars' mark", GameSaveFiles::starsFileName, earnedBytes (GameSaveFiles::starsFileName) + " ",
+          "1:3, 2:2, 3:2, 128:1, 129:2, 130:3, 256:3", earnedBytes (GameSaveFiles::starsFileName) },
+        { "a blank before a line", GameSaveFiles::rankFileName, " name KAI\r\nta 9000\r\nopened 1\r\n", "name , ta 9000, opened 1",
+          "name -\r\nta 9000\r\nopened 1\r\n" },
+        { "two blanks together", GameSaveFiles::rescueFileName, "rumbo 11\r\npidge  22\r\nmossa 33\r\ntesk 44\r\nvonny 55\r\nquib 66\r\nzarra 77\r\nkelp 88\r\n",
+          "rumbo 11, pidge 0, mossa 33, tesk 44, vonny 55, quib 66, zarra 77, kelp 88",
+          "rumbo 11\r\npidge 0\r\nmossa 33\r\ntesk 44\r\nvonny 55\r\nquib 66\r\nzarra 77\r\nkelp 88\r\n" },
+        { "a line end's CR flipped into a tab", GameSaveFiles::timesFileName, flipBits (earnedBytes (GameSaveFiles::timesFileName), 12, 0x04),
+          "1:450, 12:4567", "1 450\r\n12 4567\r\n" },
         { "a flag other than 0 or 1: opened 3 is no flag", GameSaveFiles::rankFileName,
           flipBits (earnedBytes (GameSaveFiles::rankFileName), 26, 0x02), "name KAI, ta 9000, opened 0", "name KAI\r\nta 9000\r\nopened 0\r\n" },
         { "a scene the story does not hold: tip_stack to tip_stacj", GameSaveFiles::storyFileName,

@@ -2,7 +2,8 @@
 
 // A child program whose standard output is read line by line, each line awaited with a deadline
 // of its own, so that a test can tell a child that crashed from one that hangs and from one that
-// finished, and can stop a hung one. The child's standard error passes through to the test's.
+// finished, and can stop a hung one. The child's standard error passes through to the test's,
+// or is read with its output when the test asks for it.
 
 #include <cerrno>
 #include <chrono>
@@ -29,8 +30,10 @@ public:
     WatchedChild& operator= (const WatchedChild&) = delete;
     ~WatchedChild() { stop(); }
 
-    /** Starts the program (args[0] is its path); false, with the reason, when it could not. */
-    bool start (const std::vector<std::string>& args, std::string& error)
+    /** Starts the program (args[0] is its path, each argument passed byte for byte); false,
+        with the reason, when it could not. With readStandardError its standard error is read
+        among its output's lines. */
+    bool start (const std::vector<std::string>& args, std::string& error, bool readStandardError = false)
     {
         int fds[2];
         if (::pipe2 (fds, O_CLOEXEC) != 0)
@@ -42,6 +45,8 @@ public:
         posix_spawn_file_actions_t actions;
         ::posix_spawn_file_actions_init (&actions);
         ::posix_spawn_file_actions_adddup2 (&actions, fds[1], STDOUT_FILENO);
+        if (readStandardError)
+            ::posix_spawn_file_actions_adddup2 (&actions, fds[1], STDERR_FILENO);
 
         std::vector<char*> argv;
         for (const auto& a : args)

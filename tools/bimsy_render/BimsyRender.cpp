@@ -1,12 +1,14 @@
 #include "BimsyRender.h"
 
 #include "game/BimsyOverlayViews.h"
+#include "game/files/SaveFileFormats.h"
 #include "game/story/SceneScript.h"
 #include "game/text/UiText.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <set>
 #include <stdexcept>
@@ -30,6 +32,23 @@ bool isControl (juce::juce_wchar c)
     return c < 0x20 || (c >= 0x7f && c < 0xa0) || c == 0x2028 || c == 0x2029;
 }
 
+/** What textOfBytes holds a byte that is not UTF-8 as: a surrogate, which no UTF-8 text holds,
+    so it stands for nothing typed but that byte. Bytes below 0x80 are always text. */
+constexpr juce::juce_wchar standInBase = 0xdc00;
+
+bool isStandIn (juce::juce_wchar c)
+{
+    return c >= standInBase + 0x80 && c <= standInBase + 0xff;
+}
+
+bool holdsStandIn (const juce::String& text)
+{
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+        if (isStandIn (*p))
+            return true;
+    return false;
+}
+
 /** Whether the game speaks a language: one of its codes whole, alone or followed by "-" or "_"
     and whatever a locale adds (ja-JP, zh-Hant-TW, ja_JP.UTF-8), which the game reads by the
     code alone. Only the code decides, so "jazz" is no Japanese; "ja-" is cut short. */
@@ -41,7 +60,7 @@ bool isGameLanguage (const juce::String& code)
                                     [&] (const char* c) { return language == c; });
     bool printable = true;
     for (auto p = code.getCharPointer(); ! p.isEmpty(); ++p)
-        printable = printable && ! isControl (*p);
+        printable = printable && ! isControl (*p) && ! isStandIn (*p);
     return known && printable && (cut < 0 || cut + 1 < code.length());
 }
 
@@ -145,6 +164,7 @@ void validatePopups (const RenderRequest& request)
         else
         {
             check (p.text.isNotEmpty(), "--popup takes a text to show");
+            check (! holdsStandIn (p.text), "--popup takes UTF-8 text, not \"" + p.text + "\"");
         }
         check (firstTime < (double) p.life, "a popup lives " + juce::String (p.life) + " s: ask for a frame before then");
     }
@@ -170,11 +190,12 @@ void checkGlyphs (const BimsyOverlay& overlay, const juce::String& text, const j
                    + language);
 }
 
+/** The scene an id names, blanks around it aside; a refusal quotes the id as typed. */
 int findScene (const BimsyOverlay& overlay, const juce::String& id)
 {
     const auto& scenes = overlay.getStory().getScenes();
     for (size_t i = 0; i < scenes.size(); ++i)
-        if (scenes[i].id == id)
+        if (scenes[i].id == id.trim())
         {
             check (game::isMemoryScene (scenes[i]), "MEMORIES does not replay \"" + id + "\" (the lessons show its captions)");
             return (int) i;
@@ -314,6 +335,8 @@ RenderRequest parseCommandLine (const juce::StringArray& args, juce::File& outFo
         {
             const auto folder = value();
             check (folder.trim().isNotEmpty(), "--out takes a folder");
+            // A folder's name the framework holds only as text: another name would be written to.
+            check (! holdsStandIn (folder), "--out takes a folder named in UTF-8, not \"" + folder + "\"");
             outFolder = juce::File::getCurrentWorkingDirectory().getChildFile (folder);
         }
         else if (option == "--lang")
@@ -340,8 +363,8 @@ RenderRequest parseCommandLine (const juce::StringArray& args, juce::File& outFo
             request.pauseAt = parseNumber (value(), option);
         else if (option == "--scene")
         {
-            request.scene = value().trim();
-            check (request.scene.isNotEmpty(), "--scene takes a scene id");
+            request.scene = value();
+            check (request.scene.trim().isNotEmpty(), "--scene takes a scene id");
         }
         else if (option == "--ending")
             request.ending = whole (1, 2);
@@ -388,6 +411,8 @@ juce::String toOneLine (const juce::String& text)
         const auto c = *p;
         if (c == '\\')
             line << "\\\\";
+        else if (isStandIn (c))
+            line << "\\x" << juce::String::toHexString ((int) (c - standInBase)).toUpperCase();
         else if (c == '\n')
             line << "\\n";
         else if (c == '\r')
@@ -400,6 +425,24 @@ juce::String toOneLine (const juce::String& text)
             line << juce::String::charToString (c);
     }
     return line;
+}
+
+juce::String textOfBytes (const char* bytes)
+{
+    juce::String text;
+    const auto* p = reinterpret_cast<const std::uint8_t*> (bytes);
+    for (size_t remaining = std::strlen (bytes); remaining > 0;)
+    {
+        const auto n = game::savefile::characterLength (p, remaining);
+        if (n == 0)
+            text << juce::String::charToString (standInBase + *p);
+        else
+            text << juce::String::fromUTF8 (reinterpret_cast<const char*> (p), (int) n);
+        const auto step = std::max<size_t> (n, 1);
+        p += step;
+        remaining -= step;
+    }
+    return text;
 }
 
 juce::String frameFileName (double time)

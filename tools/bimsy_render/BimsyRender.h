@@ -78,9 +78,15 @@ std::vector<RenderedFrame> renderFrames (const RenderRequest& request);
 RenderRequest parseCommandLine (const juce::StringArray& args, juce::File& outFolder);
 
 /** The text with each control character or line separator written as an escape (\n, \r,
-    \t, \u001B), and a backslash as \\ so that no escape reads like a backslash the text held:
-    a message that quotes a value stays one line whatever the value holds. */
+    \t, \u001B), a byte that is not UTF-8 (as textOfBytes holds it) as \xFF, and a backslash
+    as \\ so that no escape reads like a backslash the text held: a message that quotes a value
+    stays one line whatever the value holds, and shows each byte that was typed. */
 juce::String toOneLine (const juce::String& text);
+
+/** Bytes from outside (a command-line argument) as text: UTF-8 as it is, and each byte that is
+    not UTF-8 kept in its place as a stand-in that names nothing and that toOneLine writes back
+    as the byte, so that a refusal quotes the value as typed and loses nothing after the byte. */
+juce::String textOfBytes (const char* bytes);
 
 /** The file name of a frame: "frame_" and the time in milliseconds, five digits. */
 juce::String frameFileName (double time);

@@ -42,7 +42,7 @@ int main (int argc, char** argv)
 
     juce::StringArray args;
     for (int i = 1; i < argc; ++i)
-        args.add (juce::String::fromUTF8 (argv[i]));
+        args.add (morva::tools::textOfBytes (argv[i]));
 
     try
     {
@@ -72,7 +72,7 @@ int main (int argc, char** argv)
     catch (const std::exception& e)
     {
         // One line whatever it quotes: a folder may hold a line break.
-        std::cerr << "bimsy_render: " << morva::tools::toOneLine (juce::String::fromUTF8 (e.what())) << "\n";
+        std::cerr << "bimsy_render: " << morva::tools::toOneLine (morva::tools::textOfBytes (e.what())) << "\n";
         return 2;
     }
     return 0;
