@@ -208,18 +208,24 @@ class FindingAFilesNotices(unittest.TestCase):
                 self.assertEqual(self.named(path, how), sorted(expected))
 
     def test_a_file_whose_terms_cannot_be_told_is_refused(self):
+        # Documentation left out by dpkg's path filters comes back only once they let it through
+        # and the package is unpacked again: the refusal says how.
         cases = (
-            ("a file of others with no notice", "stray/include/new.h", "stray/include/new.h"),
-            ("a package's README it installs is not there", "system/fonts/thin.pcf", "xfonts-thin/README.gz is not there"),
+            ("a file of others with no notice", "stray/include/new.h", ["stray/include/new.h"]),
+            ("a package's README it installs is not there", "system/fonts/thin.pcf",
+             ["xfonts-thin/README.gz is not there", "path-include=/usr/share/doc/xfonts-thin/*",
+              "/etc/dpkg/dpkg.cfg.d/", "apt-get install --reinstall xfonts-thin"]),
             ("a licence the README points at and the package installs is not there", "system/fonts/lost.pcf",
-             "xfonts-lost/README.lost is not there"),
-            ("a package's README cannot be unpacked", "system/fonts/bad.pcf", "xfonts-bad/README.gz cannot be read"),
+             ["xfonts-lost/README.lost is not there", "path-include=/usr/share/doc/xfonts-lost/*",
+              "apt-get install --reinstall xfonts-lost"]),
+            ("a package's README cannot be unpacked", "system/fonts/bad.pcf", ["xfonts-bad/README.gz cannot be read"]),
         )
-        for what, path, message in cases:
+        for what, path, messages in cases:
             with self.subTest(what):
                 with self.assertRaises(notice_sources.NoticeError) as caught:
                     self.resolver.notices_for(os.path.join(self.root, path), "made from")
-                self.assertIn(message, str(caught.exception))
+                for message in messages:
+                    self.assertIn(message, str(caught.exception))
 
 
 class ReadingTheBuildsRecords(unittest.TestCase):

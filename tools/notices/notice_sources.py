@@ -208,6 +208,15 @@ def licence_files(folder):
             and os.path.isfile(os.path.join(folder, n))]
 
 
+def way_back(package):
+    """How a package's documentation left out by dpkg's path filters (as slim images keep only
+    each package's copyright file) comes back: the last filter that matches a path decides, and
+    what was left out comes only with the package unpacked again."""
+    return ("Where dpkg's path filters thin /usr/share/doc, allow the package's documentation: a line "
+            "'path-include=/usr/share/doc/%s/*' in a file of /etc/dpkg/dpkg.cfg.d/ read after the "
+            "path-exclude, then 'apt-get install --reinstall %s'" % (package, package))
+
+
 # One text to ship: where it comes from and the name it ships under.
 Notice = collections.namedtuple("Notice", "source name")
 
@@ -293,7 +302,7 @@ class Resolver:
             # says of the terms.
             return NoticeError("%s is not there, though package %s installs it: it tells which further "
                                "licences go with the package's files, so the package's documentation is "
-                               "needed (install %s with its /usr/share/doc kept)" % (path, package, package))
+                               "needed. %s" % (path, package, way_back(package)))
 
         for readme in ("README", "README.gz"):
             path = os.path.join(doc, readme)
