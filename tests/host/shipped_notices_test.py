@@ -29,6 +29,12 @@ sys.path.insert(0, ARGS.tools)
 import notice_sources  # noqa: E402
 
 MAX_SHIPPED_BYTES = notice_sources.MAX_NOTICE_BYTES
+PLACES = (("the VST3 bundle's Contents/Resources", "resources"), ("the Standalone's folder", "standalone_dir"))
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read(MAX_SHIPPED_BYTES + 1)
 
 
 def shipped_texts(folder):
@@ -69,6 +75,26 @@ class TheBuiltBinaries(unittest.TestCase):
                     self.assertTrue(text in shipped, "%s holds no copy of %s (%s), the notice of %s%s" % (
                         where, notice.source, notice.name, callers[0],
                         " and %d more files" % (len(callers) - 1) if len(callers) > 1 else ""))
+
+    def test_licence_files_of_each_name_form_ship_under_their_names(self):
+        # Known of JUCE 8.0.6, whose graphics module (compiled into both binaries) bundles
+        # HarfBuzz and SheenBidi, and of the VST3 SDK it builds the VST3 with: one licence file
+        # of each form of name, so that a form the step stops finding leaves a file out here.
+        modules = os.path.join(ARGS.source_dir, ".deps", "juce8", "usr", "share", "juce", "modules")
+        sdk = os.path.join(modules, "juce_audio_processors", "format_types", "VST3_SDK")
+        cases = (
+            ("COPYING", "harfbuzz-COPYING.txt", os.path.join(modules, "juce_graphics", "fonts", "harfbuzz", "COPYING")),
+            ("LICENSE", "sheenbidi-LICENSE.txt", os.path.join(modules, "juce_graphics", "unicode", "sheenbidi", "LICENSE")),
+            ("LICENSE.txt", "VST3_SDK-pluginterfaces-LICENSE.txt", os.path.join(sdk, "pluginterfaces", "LICENSE.txt")),
+            ("a package's copyright", "juce-modules-source-copyright.txt",
+             os.path.join(ARGS.source_dir, ".deps", "juce8", "usr", "share", "doc", "juce-modules-source", "copyright")),
+        )
+        for where, attribute in PLACES:
+            for form, name, source in cases:
+                with self.subTest(where=where, form=form):
+                    path = os.path.join(getattr(ARGS, attribute), name)
+                    self.assertTrue(os.path.isfile(path), "%s holds no %s (%s)" % (where, name, source))
+                    self.assertEqual(read(path), read(source), "%s in %s is not %s" % (name, where, source))
 
     def test_the_records_reach_what_they_are_made_of(self):
         # So that the check above cannot pass on records that found nothing: the glyph sources the
@@ -206,6 +232,40 @@ class FindingAFilesNotices(unittest.TestCase):
         for what, path, how, expected in cases:
             with self.subTest(what):
                 self.assertEqual(self.named(path, how), sorted(expected))
+
+    def test_a_licence_file_is_found_by_each_form_of_its_name(self):
+        # Each a library of its own, unpacked beside its licence file: the names are the forms
+        # licences come under, in any case and with any extension or qualifier.
+        cases = (
+            ("COPYING", "lib-COPYING.txt"),
+            ("copying.txt", "lib-copying.txt"),
+            ("LICENSE", "lib-LICENSE.txt"),
+            ("Licence.md", "lib-Licence.md"),
+            ("licence", "lib-licence.txt"),
+            ("NOTICE", "lib-NOTICE.txt"),
+            ("notice.html", "lib-notice.html"),
+            ("COPYRIGHT", "lib-COPYRIGHT.txt"),
+            ("Copyright.rst", "lib-Copyright.rst"),
+            ("COPYING.LIB", "lib-COPYING.LIB"),
+            ("LICENSE-MIT", "lib-LICENSE-MIT.txt"),
+            ("License_Apache-2.0.txt", "lib-License_Apache-2.0.txt"),
+        )
+        for number, (licence, shipped) in enumerate(cases):
+            with self.subTest(licence):
+                folder = os.path.join(self.root, "forms", str(number), "lib")
+                os.makedirs(folder)
+                for name in (licence, "lib.c"):
+                    with open(os.path.join(folder, name), "w") as f:
+                        f.write(name)
+                self.assertEqual(self.named("forms/%d/lib/lib.c" % number, "compiled"),
+                                 [("forms/%d/lib/%s" % (number, licence), shipped)])
+
+    def test_a_source_named_after_a_licence_does_not_hide_its_librarys_licence(self):
+        for name in ("prog/LICENSE", "prog/src/license.c", "prog/src/Notice.h", "prog/src/main.c"):
+            os.makedirs(os.path.dirname(os.path.join(self.root, name)), exist_ok=True)
+            with open(os.path.join(self.root, name), "w") as f:
+                f.write(name)
+        self.assertEqual(self.named("prog/src/main.c", "compiled"), [("prog/LICENSE", "prog-LICENSE.txt")])
 
     def test_a_file_whose_terms_cannot_be_told_is_refused(self):
         # Documentation left out by dpkg's path filters comes back only once they let it through

@@ -34,8 +34,14 @@ MAX_DEPFILE_BYTES = 16 * 1024 * 1024
 MAX_TOOL_OUTPUT_BYTES = 64 * 1024 * 1024
 MAX_LIST_BYTES = 16 * 1024 * 1024
 
-LICENCE_FILE = re.compile(r"^(LICEN[CS]E|COPYING|COPYRIGHT)([._-][A-Za-z0-9._-]*)?$", re.IGNORECASE)
-LICENCE_SUFFIXES = ("", ".txt", ".md")
+# A licence file of others: COPYING, LICENSE, LICENCE, COPYRIGHT or NOTICE in any case, alone or
+# with any extension or a qualifier (COPYING.LIB, LICENSE-MIT, NOTICE.txt). A program's source
+# named after one (license.c, notice.h) is code, not terms: taken for a licence, it would also
+# hide the real one of a folder above.
+LICENCE_FILE = re.compile(r"^(LICEN[CS]E|COPYING|COPYRIGHT|NOTICE)([._-][A-Za-z0-9._+-]*)?$", re.IGNORECASE)
+CODE_SUFFIXES = frozenset((".c", ".cc", ".cpp", ".cxx", ".h", ".hh", ".hpp", ".hxx", ".inl", ".ipp", ".m", ".mm",
+                           ".s", ".asm", ".py", ".js", ".mjs", ".ts", ".java", ".rs", ".go", ".sh", ".cmake",
+                           ".o", ".a", ".so"))
 SHARED_LIBRARY = re.compile(r"/lib(64)?/.*\.so(\.[0-9.]+)?$")
 README_POINTER = re.compile(r"\bLicen[cs]e:\s*see\s+'?(README\.[A-Za-z0-9_.-]+?)'?(?=[\s.,;)]|$)", re.IGNORECASE)
 
@@ -204,7 +210,7 @@ def licence_files(folder):
     except OSError:
         return []
     return [os.path.join(folder, n) for n in names
-            if LICENCE_FILE.match(n) and os.path.splitext(n)[1].lower() in LICENCE_SUFFIXES
+            if LICENCE_FILE.match(n) and os.path.splitext(n)[1].lower() not in CODE_SUFFIXES
             and os.path.isfile(os.path.join(folder, n))]
 
 
