@@ -42,6 +42,10 @@ LICENCE_FILE = re.compile(r"^(LICEN[CS]E|COPYING|COPYRIGHT|NOTICE)([._-][A-Za-z0
 CODE_SUFFIXES = frozenset((".c", ".cc", ".cpp", ".cxx", ".h", ".hh", ".hpp", ".hxx", ".inl", ".ipp", ".m", ".mm",
                            ".s", ".asm", ".py", ".js", ".mjs", ".ts", ".java", ".rs", ".go", ".sh", ".cmake",
                            ".o", ".a", ".so"))
+# Debian's full texts of the common licences (package base-files), which copyright files point
+# to rather than hold: "/usr/share/common-licenses/GPL-2'." points to GPL-2.
+COMMON_LICENCES = "/usr/share/common-licenses"
+COMMON_LICENCE_POINTER = re.compile(r"common-licenses/([A-Za-z0-9][A-Za-z0-9_-]*(?:\.[A-Za-z0-9_-]+)*)")
 SHARED_LIBRARY = re.compile(r"/lib(64)?/.*\.so(\.[0-9.]+)?$")
 README_POINTER = re.compile(r"\bLicen[cs]e:\s*see\s+'?(README\.[A-Za-z0-9_.-]+?)'?(?=[\s.,;)]|$)", re.IGNORECASE)
 
@@ -230,11 +234,12 @@ Notice = collections.namedtuple("Notice", "source name")
 class Resolver:
     """Which notices a file of the build calls for."""
 
-    def __init__(self, own_folders, others_folders=(), dpkg_info="/var/lib/dpkg/info", doc_root="/usr/share/doc"):
+    def __init__(self, own_folders, others_folders=(), dpkg_info="/var/lib/dpkg/info", doc_root="/usr/share/doc",
+                 common_licences=COMMON_LICENCES):
         self.own = [os.path.realpath(f) for f in own_folders]
         # Folders of others inside ours: the unpacked frameworks and fonts in the checkout's .deps.
         self.others = [os.path.realpath(f) for f in others_folders]
-        self.dpkg_info, self.doc_root = dpkg_info, doc_root
+        self.dpkg_info, self.doc_root, self.common_licences = dpkg_info, doc_root, common_licences
         self._lists = None
         self._owners = {}
         self._asked = set()
@@ -409,6 +414,30 @@ class Resolver:
             raise NoticeError("nothing says under which terms %s ships: no licence file beside it or in a "
                               "folder above it, and no package owns it" % path)
         return found
+
+
+    def licence_texts(self, sources, chosen=()):
+        """{Notice: [texts that point to it]} of the full licence texts in Debian's common-licenses
+        folder that the texts at `sources` point to, and of the `chosen` ones (named by the README
+        rather than by a notice), each shipping as NAME.txt. A recipient on another system has no
+        such folder: a pointer into it says nothing there unless the text goes along. A pointed-to
+        text that is not there stops the build, as a file of others without a notice does."""
+        root = os.path.realpath(self.common_licences)
+        wanted = {name: ["(chosen)"] for name in chosen}
+        for source in sources:
+            text = read_bounded(source, MAX_NOTICE_BYTES).decode("latin-1")
+            for name in COMMON_LICENCE_POINTER.findall(text):
+                wanted.setdefault(name, []).append(source)
+        out = {}
+        for name in sorted(wanted):
+            path = os.path.join(self.common_licences, name)
+            # Debian's GPL, LGPL and GFDL are links to a versioned text in the same folder.
+            if not os.path.isfile(path) or not is_under(os.path.realpath(path), root):
+                raise NoticeError("%s points to the licence text %s, which is not there: it is the only full "
+                                  "text of those terms a recipient would have (package base-files installs "
+                                  "Debian's common licences)" % (wanted[name][0], path))
+            out[Notice(path, "%s.txt" % name)] = wanted[name]
+        return out
 
 
 def files_read(build_dir, ninja, linker_depfiles, deps_log=None):
