@@ -10,6 +10,7 @@ beside the Standalone; and the way those records are read, a file's notices foun
 
 import argparse
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -26,9 +27,18 @@ parser.add_argument("--glyph-source", action="append", required=True)
 ARGS, rest = parser.parse_known_args()
 sys.argv[1:] = rest
 sys.path.insert(0, ARGS.tools)
+import juce_changes  # noqa: E402
 import notice_sources  # noqa: E402
 
 MAX_SHIPPED_BYTES = notice_sources.MAX_NOTICE_BYTES
+# The system's own copies, which every shipped licence text must equal.
+SYSTEM_LICENCES = "/usr/share/common-licenses"
+PLACES = (("the VST3 bundle's Contents/Resources", "resources"), ("the Standalone's folder", "standalone_dir"))
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read(MAX_SHIPPED_BYTES + 1)
 
 
 def shipped_texts(folder):
@@ -69,6 +79,63 @@ class TheBuiltBinaries(unittest.TestCase):
                     self.assertTrue(text in shipped, "%s holds no copy of %s (%s), the notice of %s%s" % (
                         where, notice.source, notice.name, callers[0],
                         " and %d more files" % (len(callers) - 1) if len(callers) > 1 else ""))
+
+    def test_licence_files_of_each_name_form_ship_under_their_names(self):
+        # Known of JUCE 8.0.6, whose graphics module (compiled into both binaries) bundles
+        # HarfBuzz and SheenBidi, and of the VST3 SDK it builds the VST3 with: one licence file
+        # of each form of name, so that a form the step stops finding leaves a file out here.
+        modules = os.path.join(ARGS.source_dir, ".deps", "juce8", "usr", "share", "juce", "modules")
+        sdk = os.path.join(modules, "juce_audio_processors", "format_types", "VST3_SDK")
+        cases = (
+            ("COPYING", "harfbuzz-COPYING.txt", os.path.join(modules, "juce_graphics", "fonts", "harfbuzz", "COPYING")),
+            ("LICENSE", "sheenbidi-LICENSE.txt", os.path.join(modules, "juce_graphics", "unicode", "sheenbidi", "LICENSE")),
+            ("LICENSE.txt", "VST3_SDK-pluginterfaces-LICENSE.txt", os.path.join(sdk, "pluginterfaces", "LICENSE.txt")),
+            ("a package's copyright", "juce-modules-source-copyright.txt",
+             os.path.join(ARGS.source_dir, ".deps", "juce8", "usr", "share", "doc", "juce-modules-source", "copyright")),
+        )
+        for where, attribute in PLACES:
+            for form, name, source in cases:
+                with self.subTest(where=where, form=form):
+                    path = os.path.join(getattr(ARGS, attribute), name)
+                    self.assertTrue(os.path.isfile(path), "%s holds no %s (%s)" % (where, name, source))
+                    self.assertEqual(read(path), read(source), "%s in %s is not %s" % (name, where, source))
+
+    def test_every_pointer_into_debians_common_licences_has_its_text_beside_it(self):
+        # Read as a recipient would: every shipped text that sends the reader to Debian's
+        # common-licenses folder, which another system does not have, finds that text shipped as
+        # NAME.txt, equal to the system's. Among them, at least, the GPL-3 (which the README
+        # chooses for the VST3 SDK's interfaces), the GPL-2 and the LGPL-2.1.
+        for where, attribute in PLACES:
+            folder = getattr(ARGS, attribute)
+            pointed = {}
+            for name in sorted(os.listdir(folder)):
+                if os.path.isfile(os.path.join(folder, name)):
+                    text = read(os.path.join(folder, name)).decode("latin-1")
+                    for at in re.finditer(r"common-licenses/(\S+)", text):
+                        pointed.setdefault(at.group(1).rstrip(".,;:)'\"`"), name)
+            self.assertTrue(pointed, "no shipped text in %s points into the common-licenses folder" % where)
+            for licence in sorted(set(pointed) | {"GPL-3", "GPL-2", "LGPL-2.1"}):
+                with self.subTest(where=where, licence=licence):
+                    shipped = os.path.join(folder, licence + ".txt")
+                    self.assertTrue(os.path.isfile(shipped), "%s holds no %s.txt, the text %s points to" % (
+                        where, licence, pointed.get(licence, "the README")))
+                    self.assertEqual(read(shipped), read(os.path.join(SYSTEM_LICENCES, licence)),
+                                     "%s.txt in %s is not the system's %s" % (licence, where, licence))
+
+    def test_the_notice_that_juce_is_changed_tells_of_every_patch_file(self):
+        patches = os.path.join(ARGS.source_dir, "scripts", "patches")
+        for where, attribute in PLACES:
+            path = os.path.join(getattr(ARGS, attribute), "JUCE-CHANGES.txt")
+            self.assertTrue(os.path.isfile(path), "%s holds no JUCE-CHANGES.txt" % where)
+            notice = read(path).decode("utf-8")
+            for name in sorted(n for n in os.listdir(patches) if n.endswith(".patch")):
+                with self.subTest(where=where, patch=name):
+                    self.assertTrue("\n%s\n" % name in notice, "JUCE-CHANGES.txt in %s does not tell of %s" % (where, name))
+                    text = read(os.path.join(patches, name)).decode("utf-8", "replace")
+                    for changed in re.findall(r"^\+\+\+ b/(\S+)", text, re.MULTILINE):
+                        self.assertIn(changed, notice)
+                    # The account it opens with, its first line standing for the whole.
+                    self.assertIn(text.split("\n", 1)[0], notice)
 
     def test_the_records_reach_what_they_are_made_of(self):
         # So that the check above cannot pass on records that found nothing: the glyph sources the
@@ -207,19 +274,143 @@ class FindingAFilesNotices(unittest.TestCase):
             with self.subTest(what):
                 self.assertEqual(self.named(path, how), sorted(expected))
 
-    def test_a_file_whose_terms_cannot_be_told_is_refused(self):
+    def test_a_licence_file_is_found_by_each_form_of_its_name(self):
+        # Each a library of its own, unpacked beside its licence file: the names are the forms
+        # licences come under, in any case and with any extension or qualifier.
         cases = (
-            ("a file of others with no notice", "stray/include/new.h", "stray/include/new.h"),
-            ("a package's README it installs is not there", "system/fonts/thin.pcf", "xfonts-thin/README.gz is not there"),
-            ("a licence the README points at and the package installs is not there", "system/fonts/lost.pcf",
-             "xfonts-lost/README.lost is not there"),
-            ("a package's README cannot be unpacked", "system/fonts/bad.pcf", "xfonts-bad/README.gz cannot be read"),
+            ("COPYING", "lib-COPYING.txt"),
+            ("copying.txt", "lib-copying.txt"),
+            ("LICENSE", "lib-LICENSE.txt"),
+            ("Licence.md", "lib-Licence.md"),
+            ("licence", "lib-licence.txt"),
+            ("NOTICE", "lib-NOTICE.txt"),
+            ("notice.html", "lib-notice.html"),
+            ("COPYRIGHT", "lib-COPYRIGHT.txt"),
+            ("Copyright.rst", "lib-Copyright.rst"),
+            ("COPYING.LIB", "lib-COPYING.LIB"),
+            ("LICENSE-MIT", "lib-LICENSE-MIT.txt"),
+            ("License_Apache-2.0.txt", "lib-License_Apache-2.0.txt"),
         )
-        for what, path, message in cases:
+        for number, (licence, shipped) in enumerate(cases):
+            with self.subTest(licence):
+                folder = os.path.join(self.root, "forms", str(number), "lib")
+                os.makedirs(folder)
+                for name in (licence, "lib.c"):
+                    with open(os.path.join(folder, name), "w") as f:
+                        f.write(name)
+                self.assertEqual(self.named("forms/%d/lib/lib.c" % number, "compiled"),
+                                 [("forms/%d/lib/%s" % (number, licence), shipped)])
+
+    def test_a_source_named_after_a_licence_does_not_hide_its_librarys_licence(self):
+        for name in ("prog/LICENSE", "prog/src/license.c", "prog/src/Notice.h", "prog/src/main.c"):
+            os.makedirs(os.path.dirname(os.path.join(self.root, name)), exist_ok=True)
+            with open(os.path.join(self.root, name), "w") as f:
+                f.write(name)
+        self.assertEqual(self.named("prog/src/main.c", "compiled"), [("prog/LICENSE", "prog-LICENSE.txt")])
+
+    def test_the_texts_a_notice_points_to_in_debians_common_licences(self):
+        common = os.path.join(self.root, "system", "common-licenses")
+        os.makedirs(common)
+        for name in ("GPL-2", "GPL-3", "LGPL-2.1", "Apache-2.0"):
+            with open(os.path.join(common, name), "w") as f:
+                f.write("the text of " + name)
+        os.symlink("GPL-3", os.path.join(common, "GPL"))
+        pointing = {
+            # As Debian's copyright files say it: quoted every way, ending a sentence, wrapped.
+            "system/doc/a/copyright": "found in `/usr/share/common-licenses/GPL-2'.\nand in /usr/share/common-licenses/GPL.\n",
+            "system/doc/b/copyright": 'can be found in\n "/usr/share/common-licenses/LGPL-2.1".\n',
+            "system/doc/c/copyright": "no pointer, only https://www.gnu.org/licenses/\n",
+        }
+        for name, text in pointing.items():
+            os.makedirs(os.path.dirname(os.path.join(self.root, name)), exist_ok=True)
+            with open(os.path.join(self.root, name), "w") as f:
+                f.write(text)
+        resolver = notice_sources.Resolver([], common_licences=common)
+        sources = [os.path.join(self.root, name) for name in sorted(pointing)]
+        texts = resolver.licence_texts(sources, chosen=["GPL-3"])
+        self.assertEqual(sorted((os.path.relpath(n.source, self.root), n.name) for n in texts),
+                         [("system/common-licenses/GPL", "GPL.txt"), ("system/common-licenses/GPL-2", "GPL-2.txt"),
+                          ("system/common-licenses/GPL-3", "GPL-3.txt"), ("system/common-licenses/LGPL-2.1", "LGPL-2.1.txt")])
+        cases = (
+            ("a pointed-to text that is not there", "see /usr/share/common-licenses/Frob-1.0 for it", (), "common-licenses/Frob-1.0"),
+            ("a chosen text that is not there", "", ("AGPL-3",), "common-licenses/AGPL-3"),
+        )
+        for what, text, chosen, message in cases:
+            with self.subTest(what):
+                with open(sources[2], "w") as f:
+                    f.write(text)
+                with self.assertRaises(notice_sources.NoticeError) as caught:
+                    resolver.licence_texts(sources, chosen)
+                self.assertIn(message, str(caught.exception))
+
+    def test_a_file_whose_terms_cannot_be_told_is_refused(self):
+        # Documentation left out by dpkg's path filters comes back only once they let it through
+        # and the package is unpacked again: the refusal says how.
+        cases = (
+            ("a file of others with no notice", "stray/include/new.h", ["stray/include/new.h"]),
+            ("a package's README it installs is not there", "system/fonts/thin.pcf",
+             ["xfonts-thin/README.gz is not there", "path-include=/usr/share/doc/xfonts-thin/*",
+              "/etc/dpkg/dpkg.cfg.d/", "apt-get install --reinstall xfonts-thin"]),
+            ("a licence the README points at and the package installs is not there", "system/fonts/lost.pcf",
+             ["xfonts-lost/README.lost is not there", "path-include=/usr/share/doc/xfonts-lost/*",
+              "apt-get install --reinstall xfonts-lost"]),
+            ("a package's README cannot be unpacked", "system/fonts/bad.pcf", ["xfonts-bad/README.gz cannot be read"]),
+        )
+        for what, path, messages in cases:
             with self.subTest(what):
                 with self.assertRaises(notice_sources.NoticeError) as caught:
                     self.resolver.notices_for(os.path.join(self.root, path), "made from")
+                for message in messages:
+                    self.assertIn(message, str(caught.exception))
+
+
+class TellingThatJuceIsChanged(unittest.TestCase):
+    """The notice that JUCE is changed, told from a folder of patch files, each opening with its
+    account of why and what it changes and the date of its last change."""
+
+    PATCH = ("{account}\n\n{date}\n--- a/core/one.cpp\n+++ b/core/one.cpp\n@@ -1 +1 @@\n-a\n+b\n"
+             "--- a/sdk/two.h\t2026-01-01\n+++ b/sdk/two.h\t2026-01-02\n@@ -1 +1 @@\n-c\n+d\n")
+
+    def setUp(self):
+        self.folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.folder)
+
+    def patch(self, name, account="Bounds a size read from a state.", date="Last changed 2026-02-03.", body=None):
+        with open(os.path.join(self.folder, name), "w") as f:
+            f.write(self.PATCH.format(account=account, date=date) if body is None else body)
+
+    def test_the_notice_names_each_patch_file_what_it_changes_when_and_why(self):
+        self.assertIsNone(juce_changes.notice(self.folder), "no patch file, and yet JUCE is said to be changed")
+        self.patch("b-second.patch", account="Second: a reader made safe.", date="Last changed 2026-03-04.")
+        self.patch("a-first.patch")
+        notice = juce_changes.notice(self.folder).decode("utf-8")
+        first, second = notice.index("\na-first.patch\n"), notice.index("\nb-second.patch\n")
+        self.assertLess(first, second)
+        for part, at in (("Last changed 2026-02-03.", first), ("Bounds a size read from a state.", first),
+                         ("Last changed 2026-03-04.", second), ("Second: a reader made safe.", second)):
+            with self.subTest(part):
+                self.assertGreater(notice.index(part), at)
+                self.assertEqual(notice.count(part), 1)
+        self.assertEqual(notice.count("  core/one.cpp\n"), 2)
+        self.assertEqual(notice.count("  sdk/two.h\n"), 2)
+        self.assertIn("scripts/patches/", notice)
+
+    def test_a_patch_file_that_does_not_tell_its_change_is_refused(self):
+        cases = (
+            ("no account before its first file", {"account": ""}, "opens with no account"),
+            ("no date of its last change", {"date": ""}, "says not when it last changed"),
+            ("two dates", {"date": "Last changed 2026-02-03.\nLast changed 2026-02-04."}, "says twice"),
+            ("a date that is none", {"date": "Last changed 2026-13-40."}, "2026-13-40 is not a date"),
+            ("no file changed", {"body": "Why.\n\nLast changed 2026-02-03.\n"}, "changes no file"),
+        )
+        self.patch("a-good.patch")
+        for what, fields, message in cases:
+            with self.subTest(what):
+                self.patch("b-new.patch", **fields)
+                with self.assertRaises(notice_sources.NoticeError) as caught:
+                    juce_changes.notice(self.folder)
                 self.assertIn(message, str(caught.exception))
+                self.assertIn("b-new.patch", str(caught.exception))
 
 
 class ReadingTheBuildsRecords(unittest.TestCase):
@@ -297,14 +488,42 @@ class ShippingBesideTheBinaries(unittest.TestCase):
         self.records = [os.path.join(self.build_dir, n + ".so.link.d") for n in ("a", "b")]
         self.folder = os.path.join(self.root, "shipped")
 
-    def ship(self):
+    def ship(self, *extra, refused=None):
         command = [sys.executable, os.path.join(ARGS.tools, "ship_notices.py"), "--build-dir", self.build_dir,
                    "--ninja", ARGS.ninja, "--own-folder", os.path.join(self.root, "project"), "--into", self.folder]
         for record in self.records:
             command += ["--linker-record", record]
-        result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, check=False)
-        self.assertEqual(result.returncode, 0, result.stdout.decode("utf-8", "replace"))
+        result = subprocess.run(command + list(extra), stdout=subprocess.PIPE, stderr=subprocess.STDOUT, check=False)
+        said = result.stdout.decode("utf-8", "replace")
+        if refused is not None:
+            self.assertNotEqual(result.returncode, 0, said)
+            self.assertIn(refused, said)
+        else:
+            self.assertEqual(result.returncode, 0, said)
         return sorted(os.listdir(self.folder))
+
+    def test_the_licence_texts_pointed_to_and_the_notice_that_juce_is_changed_go_along(self):
+        common, patches = os.path.join(self.root, "common-licenses"), os.path.join(self.root, "patches")
+        os.makedirs(common)
+        os.makedirs(patches)
+        for name in ("GPL-2", "GPL-3"):
+            with open(os.path.join(common, name), "w") as f:
+                f.write("the text of " + name)
+        with open(os.path.join(self.root, "vendor", "lib1", "LICENSE"), "w") as f:
+            f.write("lib1 terms, whose full text is in `/usr/share/common-licenses/GPL-2'.\n")
+        with open(os.path.join(patches, "mend.patch"), "w") as f:
+            f.write("Why.\n\nLast changed 2026-02-03.\n\n--- a/x.c\n+++ b/x.c\n@@ -1 +1 @@\n-a\n+b\n")
+        args = ("--common-licences", common, "--licence-text", "GPL-3", "--juce-patches", patches)
+        self.assertEqual(self.ship(*args), ["GPL-2.txt", "GPL-3.txt", "JUCE-CHANGES.txt", "lib1-LICENSE.txt", "lib2-LICENSE.txt"])
+        with open(os.path.join(self.folder, "GPL-2.txt")) as f:
+            self.assertEqual(f.read(), "the text of GPL-2")
+        # A new patch file that does not tell what it changes, and a pointed-to text gone.
+        with open(os.path.join(patches, "new.patch"), "w") as f:
+            f.write("--- a/y.c\n+++ b/y.c\n@@ -1 +1 @@\n-a\n+b\n")
+        self.ship(*args, refused="new.patch opens with no account")
+        os.remove(os.path.join(patches, "new.patch"))
+        os.remove(os.path.join(common, "GPL-2"))
+        self.ship(*args, refused="points to the licence text %s" % os.path.join(common, "GPL-2"))
 
     def test_a_record_older_than_the_graph_keeps_its_notices_until_every_record_is_read(self):
         both = ["lib1-LICENSE.txt", "lib2-LICENSE.txt"]

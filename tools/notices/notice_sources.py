@@ -34,8 +34,18 @@ MAX_DEPFILE_BYTES = 16 * 1024 * 1024
 MAX_TOOL_OUTPUT_BYTES = 64 * 1024 * 1024
 MAX_LIST_BYTES = 16 * 1024 * 1024
 
-LICENCE_FILE = re.compile(r"^(LICEN[CS]E|COPYING|COPYRIGHT)([._-][A-Za-z0-9._-]*)?$", re.IGNORECASE)
-LICENCE_SUFFIXES = ("", ".txt", ".md")
+# A licence file of others: COPYING, LICENSE, LICENCE, COPYRIGHT or NOTICE in any case, alone or
+# with any extension or a qualifier (COPYING.LIB, LICENSE-MIT, NOTICE.txt). A program's source
+# named after one (license.c, notice.h) is code, not terms: taken for a licence, it would also
+# hide the real one of a folder above.
+LICENCE_FILE = re.compile(r"^(LICEN[CS]E|COPYING|COPYRIGHT|NOTICE)([._-][A-Za-z0-9._+-]*)?$", re.IGNORECASE)
+CODE_SUFFIXES = frozenset((".c", ".cc", ".cpp", ".cxx", ".h", ".hh", ".hpp", ".hxx", ".inl", ".ipp", ".m", ".mm",
+                           ".s", ".asm", ".py", ".js", ".mjs", ".ts", ".java", ".rs", ".go", ".sh", ".cmake",
+                           ".o", ".a", ".so"))
+# Debian's full texts of the common licences (package base-files), which copyright files point
+# to rather than hold: "/usr/share/common-licenses/GPL-2'." points to GPL-2.
+COMMON_LICENCES = "/usr/share/common-licenses"
+COMMON_LICENCE_POINTER = re.compile(r"common-licenses/([A-Za-z0-9][A-Za-z0-9_-]*(?:\.[A-Za-z0-9_-]+)*)")
 SHARED_LIBRARY = re.compile(r"/lib(64)?/.*\.so(\.[0-9.]+)?$")
 README_POINTER = re.compile(r"\bLicen[cs]e:\s*see\s+'?(README\.[A-Za-z0-9_.-]+?)'?(?=[\s.,;)]|$)", re.IGNORECASE)
 
@@ -204,8 +214,17 @@ def licence_files(folder):
     except OSError:
         return []
     return [os.path.join(folder, n) for n in names
-            if LICENCE_FILE.match(n) and os.path.splitext(n)[1].lower() in LICENCE_SUFFIXES
+            if LICENCE_FILE.match(n) and os.path.splitext(n)[1].lower() not in CODE_SUFFIXES
             and os.path.isfile(os.path.join(folder, n))]
+
+
+def way_back(package):
+    """How a package's documentation left out by dpkg's path filters (as slim images keep only
+    each package's copyright file) comes back: the last filter that matches a path decides, and
+    what was left out comes only with the package unpacked again."""
+    return ("Where dpkg's path filters thin /usr/share/doc, allow the package's documentation: a line "
+            "'path-include=/usr/share/doc/%s/*' in a file of /etc/dpkg/dpkg.cfg.d/ read after the "
+            "path-exclude, then 'apt-get install --reinstall %s'" % (package, package))
 
 
 # One text to ship: where it comes from and the name it ships under.
@@ -215,11 +234,12 @@ Notice = collections.namedtuple("Notice", "source name")
 class Resolver:
     """Which notices a file of the build calls for."""
 
-    def __init__(self, own_folders, others_folders=(), dpkg_info="/var/lib/dpkg/info", doc_root="/usr/share/doc"):
+    def __init__(self, own_folders, others_folders=(), dpkg_info="/var/lib/dpkg/info", doc_root="/usr/share/doc",
+                 common_licences=COMMON_LICENCES):
         self.own = [os.path.realpath(f) for f in own_folders]
         # Folders of others inside ours: the unpacked frameworks and fonts in the checkout's .deps.
         self.others = [os.path.realpath(f) for f in others_folders]
-        self.dpkg_info, self.doc_root = dpkg_info, doc_root
+        self.dpkg_info, self.doc_root, self.common_licences = dpkg_info, doc_root, common_licences
         self._lists = None
         self._owners = {}
         self._asked = set()
@@ -293,7 +313,7 @@ class Resolver:
             # says of the terms.
             return NoticeError("%s is not there, though package %s installs it: it tells which further "
                                "licences go with the package's files, so the package's documentation is "
-                               "needed (install %s with its /usr/share/doc kept)" % (path, package, package))
+                               "needed. %s" % (path, package, way_back(package)))
 
         for readme in ("README", "README.gz"):
             path = os.path.join(doc, readme)
@@ -394,6 +414,30 @@ class Resolver:
             raise NoticeError("nothing says under which terms %s ships: no licence file beside it or in a "
                               "folder above it, and no package owns it" % path)
         return found
+
+
+    def licence_texts(self, sources, chosen=()):
+        """{Notice: [texts that point to it]} of the full licence texts in Debian's common-licenses
+        folder that the texts at `sources` point to, and of the `chosen` ones (named by the README
+        rather than by a notice), each shipping as NAME.txt. A recipient on another system has no
+        such folder: a pointer into it says nothing there unless the text goes along. A pointed-to
+        text that is not there stops the build, as a file of others without a notice does."""
+        root = os.path.realpath(self.common_licences)
+        wanted = {name: ["(chosen)"] for name in chosen}
+        for source in sources:
+            text = read_bounded(source, MAX_NOTICE_BYTES).decode("latin-1")
+            for name in COMMON_LICENCE_POINTER.findall(text):
+                wanted.setdefault(name, []).append(source)
+        out = {}
+        for name in sorted(wanted):
+            path = os.path.join(self.common_licences, name)
+            # Debian's GPL, LGPL and GFDL are links to a versioned text in the same folder.
+            if not os.path.isfile(path) or not is_under(os.path.realpath(path), root):
+                raise NoticeError("%s points to the licence text %s, which is not there: it is the only full "
+                                  "text of those terms a recipient would have (package base-files installs "
+                                  "Debian's common licences)" % (wanted[name][0], path))
+            out[Notice(path, "%s.txt" % name)] = wanted[name]
+        return out
 
 
 def files_read(build_dir, ninja, linker_depfiles, deps_log=None):

@@ -4,12 +4,16 @@ the build's own records (notice_sources.py), and our own notices named on the co
 
     ship_notices.py --build-dir DIR --ninja NINJA --own-folder DIR... [--others-folder DIR...]
                     --linker-record FILE...
-                    --own FILE=NAME... --into DIR...
+                    --own FILE=NAME... [--juce-patches DIR] [--licence-text NAME...]
+                    [--common-licences DIR] --into DIR...
 
 Each --into folder gets every notice of every binary whose linker record exists (a binary not
-linked yet has none; its own link comes back here). A notice no longer called for is taken away,
-but only when every record was read. A file of others with no notice stops the build: nothing
-would say under which terms it ships.
+linked yet has none; its own link comes back here), the notice that JUCE is changed by the patch
+files of --juce-patches (juce_changes.py), and the full text of every licence in Debian's
+common-licenses folder that a notice shipped points to or that --licence-text names. A notice no
+longer called for is taken away, but only when every record was read. A file of others with no
+notice, a pointed-to licence text that is not there and a patch file that does not tell what it
+changes stop the build: nothing would say under which terms, or how changed, it ships.
 """
 
 import argparse
@@ -19,16 +23,21 @@ import os
 import sys
 import tempfile
 
+import juce_changes
 import notice_sources
 
 
 def copy(source, folder, name):
-    data = notice_sources.read_bounded(source, notice_sources.MAX_NOTICE_BYTES)
+    write(notice_sources.read_bounded(source, notice_sources.MAX_NOTICE_BYTES), folder, name)
+
+
+def write(data, folder, name):
+    """Writes the text as folder/name, unless it is there already; returns its path."""
     target = os.path.join(folder, name)
     try:
         with open(target, "rb") as f:
             if f.read(len(data) + 1) == data:
-                return
+                return target
     except OSError:
         pass
     # Written whole under another name first, so that no one ever reads half a notice.
@@ -37,6 +46,7 @@ def copy(source, folder, name):
         f.write(data)
     os.chmod(temporary, 0o644)
     os.replace(temporary, target)
+    return target
 
 
 def main():
@@ -47,6 +57,9 @@ def main():
     parser.add_argument("--others-folder", action="append", default=[])
     parser.add_argument("--linker-record", action="append", default=[])
     parser.add_argument("--own", action="append", default=[])
+    parser.add_argument("--juce-patches")
+    parser.add_argument("--licence-text", action="append", default=[])
+    parser.add_argument("--common-licences", default=notice_sources.COMMON_LICENCES)
     parser.add_argument("--into", action="append", required=True)
     args = parser.parse_args()
 
@@ -70,13 +83,23 @@ def ship(args, lists):
     every_record_read = len(records) == len(linked)
     try:
         reads = notice_sources.files_read(args.build_dir, args.ninja, records)
-        notices = notice_sources.required_notices(notice_sources.Resolver(args.own_folder + [args.build_dir], args.others_folder), reads)
+        resolver = notice_sources.Resolver(args.own_folder + [args.build_dir], args.others_folder,
+                                           common_licences=args.common_licences)
+        notices = notice_sources.required_notices(resolver, reads)
+        shipped = [(n.source, n.name) for n in notices]
+        for own in args.own:
+            source, _, name = own.partition("=")
+            shipped.append((source, name))
+        changed = juce_changes.notice(args.juce_patches) if args.juce_patches else None
+        if changed is not None:
+            shipped.append((write(changed, lists, juce_changes.NAME), juce_changes.NAME))
+        shipped += [(n.source, n.name) for n in resolver.licence_texts([s for s, _ in shipped], args.licence_text)]
+        names = {}
+        for source, name in shipped:
+            if names.setdefault(name, source) != source:
+                raise notice_sources.NoticeError("two texts would ship as %s: %s and %s" % (name, names[name], source))
     except notice_sources.NoticeError as e:
         sys.exit("ship_notices: %s" % e)
-    shipped = [(n.source, n.name) for n in notices]
-    for own in args.own:
-        source, _, name = own.partition("=")
-        shipped.append((source, name))
     for folder in args.into:
         os.makedirs(folder, exist_ok=True)
         for source, name in shipped:
