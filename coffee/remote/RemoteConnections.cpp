@@ -45,7 +45,9 @@ struct RemoteConnections::Connection
     std::size_t pending() const { return output.size() - sent; }
 };
 
-RemoteConnections::RemoteConnections (int fd, Limits l, Responder r) : listenFd (fd), limits (l), responder (std::move (r))
+RemoteConnections::RemoteConnections (int fd, Limits l, Responder r)
+    : listenFd (fd), limits (l), responder (std::move (r)),
+      pushedOut (l.pushedOutRemembered, std::chrono::milliseconds (l.firstRequestMs))
 {
 }
 
@@ -163,28 +165,6 @@ int RemoteConnections::strangersFrom (std::uint32_t peer) const
     return (int) std::count_if (connections.begin(), connections.end(), [peer] (const Connection& c) { return ! c.phone && c.peer == peer; });
 }
 
-bool RemoteConnections::wasPushedOut (std::uint32_t peer, Clock::time_point now) const
-{
-    return std::any_of (pushedOut.begin(), pushedOut.end(), [this, peer, now] (const PushedOut& p)
-    {
-        return p.peer == peer && now < after (p.at, limits.firstRequestMs);
-    });
-}
-
-void RemoteConnections::rememberPushedOut (std::uint32_t peer, Clock::time_point now)
-{
-    if (limits.pushedOutRemembered <= 0)
-        return;
-    const auto same = std::find_if (pushedOut.begin(), pushedOut.end(), [peer] (const PushedOut& p) { return p.peer == peer; });
-    if (same != pushedOut.end())
-        same->at = now;
-    else if ((int) pushedOut.size() < limits.pushedOutRemembered)
-        pushedOut.push_back ({ peer, now });
-    else // full: the one heard from longest ago is forgotten
-        *std::min_element (pushedOut.begin(), pushedOut.end(), [] (const PushedOut& x, const PushedOut& y) { return x.at < y.at; })
-            = { peer, now };
-}
-
 bool RemoteConnections::holdsPhone (std::uint32_t peer) const
 {
     return std::any_of (connections.begin(), connections.end(), [peer] (const Connection& c)
@@ -204,9 +184,9 @@ bool RemoteConnections::makeRoomFor (std::uint32_t peer, Clock::time_point now)
     // is the phone's own browser opening another connection.
     const bool full = size() >= limits.maxConnections;
     const int holds = strangersFrom (peer);
-    const bool pushedOutLately = wasPushedOut (peer, now) && ! holdsPhone (peer);
+    const bool pushedOutLately = pushedOut.holds (peer, now) && ! holdsPhone (peer);
     if (pushedOutLately && full)
-        rememberPushedOut (peer, now);
+        pushedOut.note (peer, now);
     const bool ownOnly = holds >= limits.strangersPerAddress || pushedOutLately;
     if (! ownOnly && ! full)
         return true;
@@ -238,11 +218,11 @@ bool RemoteConnections::makeRoomFor (std::uint32_t peer, Clock::time_point now)
         bool remembered = false;
         if (! better && rank == chosenRank)
         {
-            remembered = wasPushedOut (it->peer, now);
+            remembered = pushedOut.holds (it->peer, now);
             better = remembered != chosenRemembered ? remembered : it->arrived < chosen->arrived;
         }
         else if (better)
-            remembered = wasPushedOut (it->peer, now);
+            remembered = pushedOut.holds (it->peer, now);
         if (better)
         {
             chosen = it;
@@ -255,7 +235,7 @@ bool RemoteConnections::makeRoomFor (std::uint32_t peer, Clock::time_point now)
     // In a full room the host that gives up a place is remembered: pushed out for another's
     // newcomer, or replacing its own place while every place is taken (churning).
     if (full)
-        rememberPushedOut (chosen->peer, now);
+        pushedOut.note (chosen->peer, now);
     reset (*chosen);
     connections.erase (chosen);
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RecentAddresses.h"
 #include "RemoteHttp.h"
 
 #include <chrono>
@@ -108,8 +109,6 @@ private:
     bool makeRoomFor (std::uint32_t peer, Clock::time_point now);
     int strangersFrom (std::uint32_t peer) const;
     bool holdsPhone (std::uint32_t peer) const;
-    bool wasPushedOut (std::uint32_t peer, Clock::time_point now) const;
-    void rememberPushedOut (std::uint32_t peer, Clock::time_point now);
     void read (Connection& c, Clock::time_point now);
     void write (Connection& c, Clock::time_point now);
     void serveInput (Connection& c);
@@ -125,13 +124,7 @@ private:
     std::vector<Connection> connections;
     std::uint64_t round = 0;
 
-    /** An address whose stranger was pushed out for another's newcomer, and when it last
-        arrived since (or was pushed out). */
-    struct PushedOut
-    {
-        std::uint32_t peer;
-        Clock::time_point at;
-    };
-    std::vector<PushedOut> pushedOut; ///< at most limits.pushedOutRemembered
+    /** Hosts that gave up a place in a full room. */
+    RecentAddresses pushedOut;
 };
 } // namespace morva::remote
