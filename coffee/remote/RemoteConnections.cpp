@@ -47,7 +47,8 @@ struct RemoteConnections::Connection
 
 RemoteConnections::RemoteConnections (int fd, Limits l, Responder r)
     : listenFd (fd), limits (l), responder (std::move (r)),
-      pushedOut (l.pushedOutRemembered, std::chrono::milliseconds (l.firstRequestMs))
+      pushedOut (l.pushedOutRemembered, std::chrono::milliseconds (l.firstRequestMs)),
+      ranOut (l.maxConnections, std::chrono::milliseconds (l.firstRequestMs))
 {
 }
 
@@ -181,10 +182,15 @@ bool RemoteConnections::makeRoomFor (std::uint32_t peer, Clock::time_point now)
     // places, would push each other out, and a phone among them, round and round. Only a full
     // room renews that memory: once the storm is over it runs out however often the host keeps
     // trying (a phone page retries every frame). A host holding a phone is never held back: it
-    // is the phone's own browser opening another connection.
+    // is the phone's own browser opening another connection. A host whose stranger ran out its
+    // deadline lately and that comes back to a full room has lost its place as surely as one
+    // pushed out: another took it meanwhile. A flood's holders reach their deadline together,
+    // and a phone coming in among them takes a place one of them left; the rest take theirs
+    // again, younger than the phone, and the one left over must not push the phone out for
+    // being the oldest.
     const bool full = size() >= limits.maxConnections;
     const int holds = strangersFrom (peer);
-    const bool pushedOutLately = pushedOut.holds (peer, now) && ! holdsPhone (peer);
+    const bool pushedOutLately = (pushedOut.holds (peer, now) || (full && ranOut.holds (peer, now))) && ! holdsPhone (peer);
     if (pushedOutLately && full)
         pushedOut.note (peer, now);
     const bool ownOnly = holds >= limits.strangersPerAddress || pushedOutLately;
@@ -321,7 +327,7 @@ void RemoteConnections::refuse (Connection& c, std::string_view status)
     c.state = Connection::State::closing;
 }
 
-void RemoteConnections::housekeep (Connection& c, Clock::time_point now) const
+void RemoteConnections::housekeep (Connection& c, Clock::time_point now)
 {
     if (c.pending() == 0 && c.inputEnded && c.state != Connection::State::closed)
         return close (c); // everything asked for is answered, and nothing more can come
@@ -335,7 +341,11 @@ void RemoteConnections::housekeep (Connection& c, Clock::time_point now) const
         c.lingerStarted = now;
     }
     if (now >= deadlineOf (c))
+    {
+        if (! c.phone && now >= after (c.arrived, limits.firstRequestMs))
+            ranOut.note (c.peer, now);
         close (c);
+    }
 }
 
 void RemoteConnections::reset (Connection& c)
