@@ -589,3 +589,47 @@ TEST (RemoteConnections, AGuestThatCameInAsAFloodsStrangersReachedTheirDeadlineT
     EXPECT_EQ (answer->status, 200);
     EXPECT_EQ (h.pool->phoneCount(), 1);
 }
+
+TEST (RemoteConnections, InAFullRoomNoHostGetsAPlaceThatLeavesItHoldingMoreNorAPlaceNotYetReadOfAHostHoldingOneMore)
+{
+    // Hosts arrive one turn after another, then several in one turn; then the guest asks.
+    struct Case
+    {
+        const char* name;
+        int places;
+        std::vector<std::string> before, turn;
+        std::vector<bool> closed; ///< of `before`, then of `turn`
+        std::size_t guest;        ///< index into `before`, then `turn`
+    };
+    const std::vector<Case> cases {
+        { "a host filling the room in one turn takes no place of a host holding fewer", 4, { "127.0.0.2" },
+          { "127.0.0.3", "127.0.0.3", "127.0.0.3", "127.0.0.3" }, { false, false, false, false, true }, 0 },
+        { "a newcomer takes no place of its own turn from a host holding one", 2, { "127.0.0.31", "127.0.0.32" },
+          { "127.0.0.2", "127.0.0.33", "127.0.0.34" }, { true, true, false, false, true }, 2 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Harness h ({ c.places, 2, 2000, 15000, 8, 256 });
+        std::vector<std::unique_ptr<RawHttpClient>> arrivals;
+        for (const auto& from : c.before)
+        {
+            arrivals.push_back (h.connect (from));
+            ASSERT_TRUE (h.serveUntil ([&] { return h.pool->size() == (int) arrivals.size(); }));
+            h.advance (10);
+        }
+        for (const auto& from : c.turn)
+            arrivals.push_back (h.connect (from));
+        h.round (5000); // the listener is readable already
+        EXPECT_EQ (h.pool->size(), c.places);
+        for (std::size_t i = 0; i < arrivals.size(); ++i)
+            EXPECT_EQ (arrivals[i]->closesWithin (1), c.closed[i]) << "arrival " << i;
+
+        auto& guest = arrivals[c.guest];
+        ASSERT_TRUE (guest->send (request ("/secret/")));
+        std::optional<morva::test::HttpAnswer> answer;
+        ASSERT_TRUE (h.serveUntil ([&] { return (answer = guest->read (1)).has_value() || guest->closesWithin (1); }));
+        ASSERT_TRUE (answer.has_value()) << "the guest was closed";
+        EXPECT_EQ (answer->status, 200);
+    }
+}
