@@ -475,9 +475,13 @@ TEST (RemoteAttack, ARequestIsAnsweredWhenTheClientShutsItsSendingSideAtOnce)
 TEST (RemoteAttack, ABusyPortIsPassedAndAFullRangeFailsWithAClearMessageLeavingNothingListening)
 {
     auto settings = testSettings();
+    // Ports are taken as the server takes them: a port whose last connection is still in
+    // TIME_WAIT is free to both, so what the test cannot take, the server cannot either.
     const auto listenOn = [] (int port)
     {
         const int fd = ::socket (AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const int yes = 1;
+        ::setsockopt (fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof (yes));
         sockaddr_in where {};
         where.sin_family = AF_INET;
         where.sin_port = htons ((std::uint16_t) port);
@@ -513,7 +517,8 @@ TEST (RemoteAttack, ABusyPortIsPassedAndAFullRangeFailsWithAClearMessageLeavingN
 
     const auto descriptorsBefore = juce::File ("/proc/self/fd").getNumberOfChildFiles (juce::File::findFiles | juce::File::findDirectories);
     BimsyRemote server (settings);
-    EXPECT_FALSE (server.start());
+    EXPECT_FALSE (server.start()) << "it took port " << server.port() << ", which the test could not take; the test held " << held.size()
+                                  << " of the " << settings.lastPort - settings.firstPort + 1;
     EXPECT_FALSE (server.isRunning());
     EXPECT_EQ (server.port(), 0);
     EXPECT_TRUE (server.getUrl().isEmpty());
