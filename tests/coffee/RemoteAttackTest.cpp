@@ -171,10 +171,15 @@ private:
                     continue;
                 const auto now = std::chrono::steady_clock::now();
                 const bool atTheDeadline = now - opened[i] >= deadline;
-                if (atTheDeadline && deadlineReached++ == 0)
+                if (atTheDeadline)
                 {
-                    const std::lock_guard<std::mutex> hold (firstLock);
-                    firstDeadlineReached = now;
+                    // The time first, so that whoever sees the count sees the time with it.
+                    if (deadlineReached.load() == 0)
+                    {
+                        const std::lock_guard<std::mutex> hold (firstLock);
+                        firstDeadlineReached = now;
+                    }
+                    ++deadlineReached;
                 }
                 ::close (fds[i]);
                 sent[i] = 0;
@@ -350,7 +355,9 @@ TEST (RemoteAttack, StrangersFloodingFromOneOrManyAddressesCannotKeepOutAPhoneTh
         std::sort (answering.begin(), answering.end());
         const auto firstTurnover = firstTurnoverAt < 0 ? std::string() : ", the first at " + std::to_string (std::lround (firstTurnoverAt)) + " ms";
         std::cout << "[ figures  ] " << strangerCount << " strangers from " << flood.addresses << " address(es), "
-                  << strangers.heldToTheDeadline() << " of them closed at the deadline" << firstTurnover << "; the phone from another came at " << (int) std::lround (phoneCameAt) << " ms, connected in " << connecting.front() << ".." << connecting.back()
+                  << strangers.heldToTheDeadline() << " of them closed at the deadline" << firstTurnover
+                  << "; the phone from another came at " << (int) std::lround (phoneCameAt) << " ms, connected in "
+                  << connecting.front() << ".." << connecting.back()
                   << " ms, page + frame + two touches took " << answering.front() << ".." << answering.back()
                   << " ms after asking; the flood lasted " << (int) std::lround (msSince (attackStart)) << " ms, strangers reconnected "
                   << strangers.reconnects() << " times ("
