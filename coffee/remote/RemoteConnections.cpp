@@ -45,7 +45,10 @@ struct RemoteConnections::Connection
     std::size_t pending() const { return output.size() - sent; }
 };
 
-RemoteConnections::RemoteConnections (int fd, Limits l, Responder r) : listenFd (fd), limits (l), responder (std::move (r))
+RemoteConnections::RemoteConnections (int fd, Limits l, Responder r)
+    : listenFd (fd), limits (l), responder (std::move (r)),
+      pushedOut (l.pushedOutRemembered, std::chrono::milliseconds (l.firstRequestMs)),
+      ranOut (l.maxConnections, std::chrono::milliseconds (l.firstRequestMs))
 {
 }
 
@@ -163,28 +166,6 @@ int RemoteConnections::strangersFrom (std::uint32_t peer) const
     return (int) std::count_if (connections.begin(), connections.end(), [peer] (const Connection& c) { return ! c.phone && c.peer == peer; });
 }
 
-bool RemoteConnections::wasPushedOut (std::uint32_t peer, Clock::time_point now) const
-{
-    return std::any_of (pushedOut.begin(), pushedOut.end(), [this, peer, now] (const PushedOut& p)
-    {
-        return p.peer == peer && now < after (p.at, limits.firstRequestMs);
-    });
-}
-
-void RemoteConnections::rememberPushedOut (std::uint32_t peer, Clock::time_point now)
-{
-    if (limits.pushedOutRemembered <= 0)
-        return;
-    const auto same = std::find_if (pushedOut.begin(), pushedOut.end(), [peer] (const PushedOut& p) { return p.peer == peer; });
-    if (same != pushedOut.end())
-        same->at = now;
-    else if ((int) pushedOut.size() < limits.pushedOutRemembered)
-        pushedOut.push_back ({ peer, now });
-    else // full: the one heard from longest ago is forgotten
-        *std::min_element (pushedOut.begin(), pushedOut.end(), [] (const PushedOut& x, const PushedOut& y) { return x.at < y.at; })
-            = { peer, now };
-}
-
 bool RemoteConnections::holdsPhone (std::uint32_t peer) const
 {
     return std::any_of (connections.begin(), connections.end(), [peer] (const Connection& c)
@@ -201,12 +182,17 @@ bool RemoteConnections::makeRoomFor (std::uint32_t peer, Clock::time_point now)
     // places, would push each other out, and a phone among them, round and round. Only a full
     // room renews that memory: once the storm is over it runs out however often the host keeps
     // trying (a phone page retries every frame). A host holding a phone is never held back: it
-    // is the phone's own browser opening another connection.
+    // is the phone's own browser opening another connection. A host whose stranger ran out its
+    // deadline lately and that comes back to a full room has lost its place as surely as one
+    // pushed out: another took it meanwhile. A flood's holders reach their deadline together,
+    // and a phone coming in among them takes a place one of them left; the rest take theirs
+    // again, younger than the phone, and the one left over must not push the phone out for
+    // being the oldest.
     const bool full = size() >= limits.maxConnections;
     const int holds = strangersFrom (peer);
-    const bool pushedOutLately = wasPushedOut (peer, now) && ! holdsPhone (peer);
+    const bool pushedOutLately = (pushedOut.holds (peer, now) || (full && ranOut.holds (peer, now))) && ! holdsPhone (peer);
     if (pushedOutLately && full)
-        rememberPushedOut (peer, now);
+        pushedOut.note (peer, now);
     const bool ownOnly = holds >= limits.strangersPerAddress || pushedOutLately;
     if (! ownOnly && ! full)
         return true;
@@ -238,11 +224,11 @@ bool RemoteConnections::makeRoomFor (std::uint32_t peer, Clock::time_point now)
         bool remembered = false;
         if (! better && rank == chosenRank)
         {
-            remembered = wasPushedOut (it->peer, now);
+            remembered = pushedOut.holds (it->peer, now);
             better = remembered != chosenRemembered ? remembered : it->arrived < chosen->arrived;
         }
         else if (better)
-            remembered = wasPushedOut (it->peer, now);
+            remembered = pushedOut.holds (it->peer, now);
         if (better)
         {
             chosen = it;
@@ -255,7 +241,7 @@ bool RemoteConnections::makeRoomFor (std::uint32_t peer, Clock::time_point now)
     // In a full room the host that gives up a place is remembered: pushed out for another's
     // newcomer, or replacing its own place while every place is taken (churning).
     if (full)
-        rememberPushedOut (chosen->peer, now);
+        pushedOut.note (chosen->peer, now);
     reset (*chosen);
     connections.erase (chosen);
     return true;
@@ -341,7 +327,7 @@ void RemoteConnections::refuse (Connection& c, std::string_view status)
     c.state = Connection::State::closing;
 }
 
-void RemoteConnections::housekeep (Connection& c, Clock::time_point now) const
+void RemoteConnections::housekeep (Connection& c, Clock::time_point now)
 {
     if (c.pending() == 0 && c.inputEnded && c.state != Connection::State::closed)
         return close (c); // everything asked for is answered, and nothing more can come
@@ -355,7 +341,11 @@ void RemoteConnections::housekeep (Connection& c, Clock::time_point now) const
         c.lingerStarted = now;
     }
     if (now >= deadlineOf (c))
+    {
+        if (! c.phone && now >= after (c.arrived, limits.firstRequestMs))
+            ranOut.note (c.peer, now);
         close (c);
+    }
 }
 
 void RemoteConnections::reset (Connection& c)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RecentAddresses.h"
 #include "RemoteHttp.h"
 
 #include <chrono>
@@ -24,20 +25,27 @@ namespace morva::remote
     Room is shared by address, so that hosts flooding the port cannot keep another's phone out. A
     host that holds strangersPerAddress strangers makes room for its newcomer with its own oldest
     stranger. When all maxConnections places are taken, the host that holds the most strangers
-    gives up its oldest, the newcomer's own host counted with the newcomer in: no host gives a
-    place to one that would then hold more than itself, and on a tie the newcomer's own host gives
-    it up, then a remembered host (below) before one that is not, then the oldest. When no host
-    may, the newcomer is the surplus and is closed (so it is when every place holds a phone). A
-    host that gives up a place while every place is taken, pushed out for another's newcomer or
-    replacing its own (churning), is remembered until firstRequestMs have passed since it last did
-    so or arrived while every place was taken (at most pushedOutRemembered hosts, the one heard
-    from longest ago forgotten first): meanwhile its newcomers may take only the place of one of
-    its own, not even a free one, so that more hosts holding a place each than there are places
-    cannot push each other out, and a phone among them, round and round; and hosts replacing their
-    one place every turn, younger than a waiting phone, give way before it. A host holding a phone
-    is never held back (its browser opens another connection for a touch), and arrivals into a
-    room no longer full do not renew the memory, so a phone page retrying every frame gets in once
-    the storm is over.
+    gives up a place, the newcomer's own host counted with the newcomer in: no host gives a place
+    to one that would then hold more than itself. On a tie the place given up is one of the
+    newcomer's own host, then one that has had its turn (accepted in an earlier serve(), below),
+    then one of a remembered host (below), then the oldest. When no host may, the newcomer is the
+    surplus and is closed (so it is when every place holds a phone). A host that gives up a place
+    while every place is taken, pushed out for another's newcomer or replacing its own
+    (churning), is remembered until firstRequestMs have passed since it last did so or arrived
+    while every place was taken (at most pushedOutRemembered hosts, the one heard from longest
+    ago forgotten first). So is a host whose stranger was closed at its first-request deadline
+    and that comes back within firstRequestMs to find every place taken: another has its place
+    (a flood's holders reach their deadline together and a phone coming in among them takes a
+    place one of them left; the one left over once the rest are back, younger than the phone,
+    would otherwise push it out as the oldest). Meanwhile its newcomers may take only the place
+    of one of its own, not even a free one, so that more hosts holding a place each than there
+    are places cannot push each other out, and a phone among them, round and round; and hosts
+    replacing their one place every turn, younger than a waiting phone, give way before it. A
+    host holding a phone is never held back (its browser opens another connection for a touch),
+    and arrivals into a room no longer full do not renew the memory, so a phone page retrying
+    every frame gets in once the storm is over. More hosts new to the server than there are
+    places arriving after a phone (a flood's first moments, or hosts the memory has forgotten)
+    push out every place, the phone's among them.
 
     A stranger has at least one serve() to have its request read before it must make room for an
     equal: a newcomer could only push out arrivals of the same serve() from a host holding two
@@ -108,13 +116,11 @@ private:
     bool makeRoomFor (std::uint32_t peer, Clock::time_point now);
     int strangersFrom (std::uint32_t peer) const;
     bool holdsPhone (std::uint32_t peer) const;
-    bool wasPushedOut (std::uint32_t peer, Clock::time_point now) const;
-    void rememberPushedOut (std::uint32_t peer, Clock::time_point now);
     void read (Connection& c, Clock::time_point now);
     void write (Connection& c, Clock::time_point now);
     void serveInput (Connection& c);
     void refuse (Connection& c, std::string_view status);
-    void housekeep (Connection& c, Clock::time_point now) const;
+    void housekeep (Connection& c, Clock::time_point now);
     Clock::time_point deadlineOf (const Connection& c) const;
     static void close (Connection& c);
     static void reset (Connection& c);
@@ -125,13 +131,10 @@ private:
     std::vector<Connection> connections;
     std::uint64_t round = 0;
 
-    /** An address whose stranger was pushed out for another's newcomer, and when it last
-        arrived since (or was pushed out). */
-    struct PushedOut
-    {
-        std::uint32_t peer;
-        Clock::time_point at;
-    };
-    std::vector<PushedOut> pushedOut; ///< at most limits.pushedOutRemembered
+    /** Hosts that gave up a place in a full room, or came back to one after their deadline. */
+    RecentAddresses pushedOut;
+    /** Hosts whose stranger was closed at its first-request deadline. Each of those held a place
+        for all of it, so no more of them than there are places run out within one deadline. */
+    RecentAddresses ranOut;
 };
 } // namespace morva::remote

@@ -56,14 +56,16 @@ struct TestServer
     std::atomic<int> touches { 0 };
 };
 
-/** Strangers that keep `count` connections open, spread over the given source addresses (or
-    127.0.0.1): each sends a byte of a request head that never ends every 200 ms, and connects
-    again at once when the server drops it. */
+/** Strangers that keep `count` connections open, spread over the given source addresses: each
+    sends a byte of a request head that never ends every 200 ms, and connects again at once when
+    the server drops it, except those dropped at the server's first-request deadline before
+    letBack(): they come back all together when it is called, as a flood on a loaded machine
+    came back only some tens of milliseconds after its places had turned over. */
 class SlowStrangers
 {
 public:
-    SlowStrangers (int port, int count, std::vector<std::string> from = { "127.0.0.1" })
-        : sources (std::move (from)), thread ([this, port, count] { run (port, count); })
+    SlowStrangers (int port, int count, std::vector<std::string> from, std::chrono::milliseconds serverDeadline)
+        : sources (std::move (from)), deadline (serverDeadline), thread ([this, port, count] { run (port, count); })
     {
     }
 
@@ -73,15 +75,27 @@ public:
         thread.join();
     }
 
+    void letBack() { lettingBack = true; }
+
     int reconnects() const { return reconnected.load(); }
     int answersReceived() const { return answered.load(); }
 
-    /** Source addresses 127.0.0.first .. 127.0.0.(first + count - 1). */
+    /** How many strangers were closed only once they had been connected for the server's
+        first-request deadline (the server holds a place from a little after the connect to a
+        little before the close is seen), and when the first of them was. */
+    int heldToTheDeadline() const { return deadlineReached.load(); }
+    std::chrono::steady_clock::time_point firstHeldToTheDeadline() const
+    {
+        const std::lock_guard<std::mutex> hold (firstLock);
+        return firstDeadlineReached;
+    }
+
+    /** Count source addresses from 127.0.0.first on, into 127.0.1.x and further past .255. */
     static std::vector<std::string> addresses (int first, int count)
     {
         std::vector<std::string> list;
-        for (int i = 0; i < count; ++i)
-            list.push_back ("127.0.0." + std::to_string (first + i));
+        for (int i = first; i < first + count; ++i)
+            list.push_back ("127.0." + std::to_string (i / 256) + "." + std::to_string (i % 256));
         return list;
     }
 
@@ -115,12 +129,29 @@ private:
         const std::string head = "GET /" + std::string (30, 'a') + " HTTP/1.1\r\nHost: x\r\nX-Slow: ";
         std::vector<int> fds;
         std::vector<std::size_t> sent ((std::size_t) count, 0);
+        std::vector<std::chrono::steady_clock::time_point> opened;
+        // A connection's time is taken before it is opened: the server may accept it before
+        // open() returns, and its place must not seem younger here than there.
         for (int i = 0; i < count; ++i)
+        {
+            opened.push_back (std::chrono::steady_clock::now());
             fds.push_back (open (port, (std::size_t) i));
+        }
         auto nextByte = std::chrono::steady_clock::now();
 
+        std::vector<std::size_t> away;
         while (! stop.load())
         {
+            if (lettingBack.load())
+            {
+                for (const auto i : away)
+                {
+                    opened[i] = std::chrono::steady_clock::now();
+                    fds[i] = open (port, i);
+                    ++reconnected;
+                }
+                away.clear();
+            }
             std::vector<pollfd> set;
             for (const int fd : fds)
                 set.push_back ({ fd, POLLIN, 0 });
@@ -138,9 +169,28 @@ private:
                 }
                 if (n < 0 && (errno == EAGAIN || errno == EINPROGRESS))
                     continue;
+                const auto now = std::chrono::steady_clock::now();
+                const bool atTheDeadline = now - opened[i] >= deadline;
+                if (atTheDeadline)
+                {
+                    // The time first, so that whoever sees the count sees the time with it.
+                    if (deadlineReached.load() == 0)
+                    {
+                        const std::lock_guard<std::mutex> hold (firstLock);
+                        firstDeadlineReached = now;
+                    }
+                    ++deadlineReached;
+                }
                 ::close (fds[i]);
-                fds[i] = open (port, i);
                 sent[i] = 0;
+                if (atTheDeadline && ! lettingBack.load())
+                {
+                    fds[i] = -1; // poll() passes it by
+                    away.push_back (i);
+                    continue;
+                }
+                opened[i] = std::chrono::steady_clock::now();
+                fds[i] = open (port, i);
                 ++reconnected;
             }
             if (std::chrono::steady_clock::now() >= nextByte)
@@ -149,18 +199,22 @@ private:
                 for (std::size_t i = 0; i < fds.size(); ++i)
                 {
                     const char byte = sent[i] < head.size() ? head[sent[i]] : 'z';
-                    if (::send (fds[i], &byte, 1, MSG_NOSIGNAL) == 1)
+                    if (fds[i] >= 0 && ::send (fds[i], &byte, 1, MSG_NOSIGNAL) == 1)
                         ++sent[i];
                 }
             }
         }
         for (const int fd : fds)
-            ::close (fd);
+            if (fd >= 0)
+                ::close (fd);
     }
 
     const std::vector<std::string> sources;
-    std::atomic<bool> stop { false };
-    std::atomic<int> reconnected { 0 }, answered { 0 };
+    const std::chrono::milliseconds deadline;
+    std::atomic<bool> stop { false }, lettingBack { false };
+    std::atomic<int> reconnected { 0 }, answered { 0 }, deadlineReached { 0 };
+    mutable std::mutex firstLock;
+    std::chrono::steady_clock::time_point firstDeadlineReached;
     std::thread thread;
 };
 } // namespace
@@ -169,21 +223,29 @@ TEST (RemoteAttack, StrangersFloodingFromOneOrManyAddressesCannotKeepOutAPhoneTh
 {
     // Slow strangers, each reconnecting the moment it is dropped, from one address or spread over
     // several (as many as fill every place, twice that, and more addresses than places with one
-    // connection each); the phone comes from 127.0.0.2, lets 50 ms pass between connecting and
-    // asking, as a busy phone or a resent packet does, and asks only once the strangers have
-    // arrived more often than there are places. Its page, a frame and two touches then come
-    // within a bound meant for a loaded machine.
+    // connection each, up to nearly four times as many); the flood lasts past the strangers'
+    // deadline. Where the flood's places last that long they reach it nearly together, and the
+    // phone, from 127.0.0.2, comes in as the first of them is closed; those closed at the
+    // deadline come back only once the phone is in and all of them are (as on a loaded machine),
+    // so that the phone's place is older than every place they take again and one of them finds
+    // the room full. Where the flood's places never last that long, the phone comes once the
+    // deadline has passed. It comes twice more after. Each time it lets 50 ms pass between
+    // connecting and asking, as a busy phone or a resent packet does, and asks once the strangers
+    // have arrived twice as often as there are places or a second has passed, well within the
+    // 2 s the server keeps its place. Its page, a frame and two touches then come within a bound
+    // meant for a loaded machine.
     constexpr double servedWithinMs = 2000;
     struct Flood
     {
         int addresses, perAddress;
     };
-    for (const Flood flood : { Flood { 1, 150 }, Flood { 1, 600 }, Flood { 8, 75 }, Flood { 16, 38 }, Flood { 80, 1 } })
+    for (const Flood flood : { Flood { 1, 150 }, Flood { 1, 600 }, Flood { 8, 75 }, Flood { 16, 38 }, Flood { 80, 1 }, Flood { 250, 1 } })
     {
         const int strangerCount = flood.addresses * flood.perAddress;
         const auto description = std::to_string (flood.addresses) + " address(es) x " + std::to_string (flood.perAddress);
         SCOPED_TRACE (description);
-        TestServer t (testSettings());
+        const auto settings = testSettings();
+        TestServer t (settings);
         ASSERT_TRUE (t.started) << t.server.getStartError();
         juce::Image frame (juce::Image::ARGB, 320, 480, true);
         frame.setPixelAt (3, 4, juce::Colours::orange);
@@ -206,8 +268,13 @@ TEST (RemoteAttack, StrangersFloodingFromOneOrManyAddressesCannotKeepOutAPhoneTh
         const auto attackStart = std::chrono::steady_clock::now();
         const auto processorStart = std::clock();
         SlowStrangers strangers (t.server.port(), strangerCount,
-                                 flood.addresses == 1 ? SlowStrangers::addresses (1, 1) : SlowStrangers::addresses (10, flood.addresses));
+                                 flood.addresses == 1 ? SlowStrangers::addresses (1, 1) : SlowStrangers::addresses (10, flood.addresses),
+                                 std::chrono::milliseconds (settings.firstRequestMs));
         ASSERT_TRUE (waitUntil ([&] { return strangers.reconnects() >= strangerCount; })) << strangers.reconnects();
+        ASSERT_TRUE (waitUntil ([&] { return strangers.heldToTheDeadline() > 0 || msSince (attackStart) >= settings.firstRequestMs + 500; }));
+        const double phoneCameAt = msSince (attackStart);
+        const double firstTurnoverAt = strangers.heldToTheDeadline() > 0
+            ? std::chrono::duration<double, std::milli> (strangers.firstHeldToTheDeadline() - attackStart).count() : -1.0;
         EXPECT_EQ (t.server.connectionCount(), 0);
         EXPECT_EQ (t.server.getEncodedFrameCount(), 0) << "frames encoded for strangers";
 
@@ -220,6 +287,18 @@ TEST (RemoteAttack, StrangersFloodingFromOneOrManyAddressesCannotKeepOutAPhoneTh
             ASSERT_TRUE (phone->isConnected());
             const auto connected = std::chrono::steady_clock::now();
             connecting.push_back (msSince (start));
+            if (visit == 0)
+            {
+                // The flood's places that reached their deadline come back once all of them have
+                // (or half a second after the first), every one younger than the phone.
+                ASSERT_TRUE (waitUntil ([&]
+                {
+                    const int n = strangers.heldToTheDeadline();
+                    return n == 0 || n >= BimsyRemote::maxConnections
+                        || std::chrono::steady_clock::now() - strangers.firstHeldToTheDeadline() >= std::chrono::milliseconds (500);
+                }));
+                strangers.letBack();
+            }
 
             const int arrivalsBefore = strangers.reconnects();
             bool closed = false;
@@ -227,7 +306,8 @@ TEST (RemoteAttack, StrangersFloodingFromOneOrManyAddressesCannotKeepOutAPhoneTh
             {
                 closed = phone->closesWithin (1);
                 return closed
-                    || (msSince (connected) >= 50.0 && strangers.reconnects() - arrivalsBefore >= 2 * BimsyRemote::maxConnections);
+                    || (msSince (connected) >= 50.0
+                        && (strangers.reconnects() - arrivalsBefore >= 2 * BimsyRemote::maxConnections || msSince (connected) >= 1000.0));
             })) << strangers.reconnects() - arrivalsBefore << " strangers arrived meanwhile";
             ASSERT_FALSE (closed) << "the phone was closed before it asked, " << msSince (connected) << " ms after connecting";
 
@@ -273,10 +353,14 @@ TEST (RemoteAttack, StrangersFloodingFromOneOrManyAddressesCannotKeepOutAPhoneTh
         const double processorShare = (double) (std::clock() - processorStart) / CLOCKS_PER_SEC / seconds;
         std::sort (connecting.begin(), connecting.end());
         std::sort (answering.begin(), answering.end());
-        std::cout << "[ figures  ] " << strangerCount << " strangers from " << flood.addresses
-                  << " address(es): the phone from another connected in " << connecting.front() << ".." << connecting.back()
+        const auto firstTurnover = firstTurnoverAt < 0 ? std::string() : ", the first at " + std::to_string (std::lround (firstTurnoverAt)) + " ms";
+        std::cout << "[ figures  ] " << strangerCount << " strangers from " << flood.addresses << " address(es), "
+                  << strangers.heldToTheDeadline() << " of them closed at the deadline" << firstTurnover
+                  << "; the phone from another came at " << (int) std::lround (phoneCameAt) << " ms, connected in "
+                  << connecting.front() << ".." << connecting.back()
                   << " ms, page + frame + two touches took " << answering.front() << ".." << answering.back()
-                  << " ms after asking; strangers reconnected " << strangers.reconnects() << " times ("
+                  << " ms after asking; the flood lasted " << (int) std::lround (msSince (attackStart)) << " ms, strangers reconnected "
+                  << strangers.reconnects() << " times ("
                   << (int) std::lround (strangers.reconnects() / seconds) << "/s); this process (server, strangers and watcher) used "
                   << (int) std::lround (100.0 * processorShare) << " % of a core; load "
                   << juce::File ("/proc/loadavg").loadFileAsString().upToFirstOccurrenceOf (" ", false, false) << std::endl;
@@ -398,9 +482,13 @@ TEST (RemoteAttack, ARequestIsAnsweredWhenTheClientShutsItsSendingSideAtOnce)
 TEST (RemoteAttack, ABusyPortIsPassedAndAFullRangeFailsWithAClearMessageLeavingNothingListening)
 {
     auto settings = testSettings();
+    // Ports are taken as the server takes them: a port whose last connection is still in
+    // TIME_WAIT is free to both, so what the test cannot take, the server cannot either.
     const auto listenOn = [] (int port)
     {
         const int fd = ::socket (AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const int yes = 1;
+        ::setsockopt (fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof (yes));
         sockaddr_in where {};
         where.sin_family = AF_INET;
         where.sin_port = htons ((std::uint16_t) port);
@@ -436,7 +524,8 @@ TEST (RemoteAttack, ABusyPortIsPassedAndAFullRangeFailsWithAClearMessageLeavingN
 
     const auto descriptorsBefore = juce::File ("/proc/self/fd").getNumberOfChildFiles (juce::File::findFiles | juce::File::findDirectories);
     BimsyRemote server (settings);
-    EXPECT_FALSE (server.start());
+    EXPECT_FALSE (server.start()) << "it took port " << server.port() << ", which the test could not take; the test held " << held.size()
+                                  << " of the " << settings.lastPort - settings.firstPort + 1;
     EXPECT_FALSE (server.isRunning());
     EXPECT_EQ (server.port(), 0);
     EXPECT_TRUE (server.getUrl().isEmpty());

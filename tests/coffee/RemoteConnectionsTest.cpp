@@ -536,3 +536,100 @@ TEST (RemoteConnections, TheMemoryOfHostsPushedOutIsBoundedAndForgetsTheOneHeard
     EXPECT_TRUE (h.serveUntil ([&] { return thirdAgain->closesWithin (1); })) << "a host pushed out lately was forgotten";
     EXPECT_FALSE (firstAgain->closesWithin (1));
 }
+
+TEST (RemoteConnections, AGuestThatCameInAsAFloodsStrangersReachedTheirDeadlineTogetherKeepsItsPlaceWhenTheyComeBack)
+{
+    // Every place held by a host of one connection that reconnects once it is dropped, all
+    // arrived in one turn, so all reach their deadline together. A guest comes in before they
+    // are back and takes a place one of them left; they come back, every one younger than the
+    // guest, and the last finds the room full, holding nothing and pushed out by no one.
+    Harness h ({ 4, 2, 2000, 15000, 8, 256 });
+    const std::vector<std::string> flood { "127.0.0.21", "127.0.0.22", "127.0.0.23", "127.0.0.24" };
+    std::vector<std::unique_ptr<RawHttpClient>> held;
+    for (const auto& from : flood)
+        held.push_back (h.connect (from));
+    ASSERT_TRUE (h.serveUntil ([&] { return h.pool->size() == 4; }));
+
+    h.advance (2000);
+    h.settle();
+    ASSERT_EQ (h.pool->size(), 0);
+    for (auto& c : held)
+        EXPECT_TRUE (c->closesWithin (2000)) << "a stranger outlived its deadline";
+
+    const auto guestArrived = h.now;
+    auto guest = h.connect ("127.0.0.2");
+    ASSERT_TRUE (h.serveUntil ([&] { return h.pool->size() == 1; }));
+    h.advance (5);
+    for (std::size_t i = 0; i < 3; ++i)
+        held[i] = h.connect (flood[i]);
+    ASSERT_TRUE (h.serveUntil ([&] { return h.pool->size() == 4; }));
+    h.advance (5);
+
+    // The last to come back lost its place at its deadline as surely as if it had been pushed
+    // out: it takes no other, and is refused as long as it keeps knocking at the full room.
+    for (int knock = 0; knock < 3; ++knock)
+    {
+        SCOPED_TRACE (knock);
+        auto last = h.connect (flood[3]);
+        ASSERT_TRUE (h.serveUntil ([&] { return last->closesWithin (1) || guest->closesWithin (1); }));
+        h.settle();
+        ASSERT_FALSE (guest->closesWithin (1)) << "the guest's place went to a host whose stranger had just run out its deadline";
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_FALSE (held[i]->closesWithin (1)) << "arrival " << i << " gave up its place";
+        EXPECT_EQ (h.pool->size(), 4);
+        h.advance (500);
+    }
+
+    // The guest asks just before its own deadline.
+    h.advance (1999 - (int) std::chrono::duration_cast<std::chrono::milliseconds> (h.now - guestArrived).count());
+    ASSERT_TRUE (guest->send (request ("/secret/")));
+    std::optional<morva::test::HttpAnswer> answer;
+    ASSERT_TRUE (h.serveUntil ([&] { return (answer = guest->read (1)).has_value() || guest->closesWithin (1); }));
+    ASSERT_TRUE (answer.has_value()) << "the guest was closed before its deadline";
+    EXPECT_EQ (answer->status, 200);
+    EXPECT_EQ (h.pool->phoneCount(), 1);
+}
+
+TEST (RemoteConnections, InAFullRoomNoHostGetsAPlaceThatLeavesItHoldingMoreNorAPlaceNotYetReadOfAHostHoldingOneMore)
+{
+    // Hosts arrive one turn after another, then several in one turn; then the guest asks.
+    struct Case
+    {
+        const char* name;
+        int places;
+        std::vector<std::string> before, turn;
+        std::vector<bool> closed; ///< of `before`, then of `turn`
+        std::size_t guest;        ///< index into `before`, then `turn`
+    };
+    const std::vector<Case> cases {
+        { "a host filling the room in one turn takes no place of a host holding fewer", 4, { "127.0.0.2" },
+          { "127.0.0.3", "127.0.0.3", "127.0.0.3", "127.0.0.3" }, { false, false, false, false, true }, 0 },
+        { "a newcomer takes no place of its own turn from a host holding one", 2, { "127.0.0.31", "127.0.0.32" },
+          { "127.0.0.2", "127.0.0.33", "127.0.0.34" }, { true, true, false, false, true }, 2 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Harness h ({ c.places, 2, 2000, 15000, 8, 256 });
+        std::vector<std::unique_ptr<RawHttpClient>> arrivals;
+        for (const auto& from : c.before)
+        {
+            arrivals.push_back (h.connect (from));
+            ASSERT_TRUE (h.serveUntil ([&] { return h.pool->size() == (int) arrivals.size(); }));
+            h.advance (10);
+        }
+        for (const auto& from : c.turn)
+            arrivals.push_back (h.connect (from));
+        h.round (5000); // the listener is readable already
+        EXPECT_EQ (h.pool->size(), c.places);
+        for (std::size_t i = 0; i < arrivals.size(); ++i)
+            EXPECT_EQ (arrivals[i]->closesWithin (1), c.closed[i]) << "arrival " << i;
+
+        auto& guest = arrivals[c.guest];
+        ASSERT_TRUE (guest->send (request ("/secret/")));
+        std::optional<morva::test::HttpAnswer> answer;
+        ASSERT_TRUE (h.serveUntil ([&] { return (answer = guest->read (1)).has_value() || guest->closesWithin (1); }));
+        ASSERT_TRUE (answer.has_value()) << "the guest was closed";
+        EXPECT_EQ (answer->status, 200);
+    }
+}
