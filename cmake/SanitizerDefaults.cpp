@@ -1,5 +1,10 @@
 // Linked into every program of the sanitized build (morva_hold_own_code, cmake/OwnCode.cmake): the
-// options the sanitizers' runtime starts from. ASAN_OPTIONS and LSAN_OPTIONS still override them.
+// options the sanitizers' runtime starts from (ASAN_OPTIONS and LSAN_OPTIONS still override them),
+// and which runs skip the leak check.
+
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 //
 // The leak check at a program's exit stops every thread and scans its stack and thread-local
 // storage. A library loaded at run time (dlopen: the toolkit and web engine behind the web view,
@@ -20,4 +25,30 @@ extern "C" const char* __lsan_default_options();
 extern "C" const char* __lsan_default_options()
 {
     return "intercept_tls_get_addr=0";
+}
+
+// A web view's child (the app, the plug-in's helper or a web view test program run again with the
+// framework's child switch) runs the web engine's code and none of ours, and the framework that
+// started it reads nothing of its exit, but waits for it: when the check above crashed in such a
+// child, the child never ended and held up the app or host above it until the test's limit. Such a
+// run skips the check; memory errors are still caught as they happen. Asked at the exit, when the
+// C++ library may be gone, so it reads its own command line with plain calls.
+extern "C" int __lsan_is_turned_off();
+
+extern "C" int __lsan_is_turned_off()
+{
+    constexpr const char childSwitch[] = "--juce-gtkwebkitfork-child";
+    char arguments[8192];
+    const int file = ::open ("/proc/self/cmdline", O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return 0;
+    const auto length = ::read (file, arguments, sizeof (arguments) - 1);
+    ::close (file);
+    if (length <= 0)
+        return 0;
+    arguments[length] = '\0';
+    for (auto at = 0; at < length; at += (int) std::strlen (arguments + at) + 1)
+        if (std::strcmp (arguments + at, childSwitch) == 0)
+            return 1;
+    return 0;
 }
