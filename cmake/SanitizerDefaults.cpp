@@ -5,7 +5,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
-//
+
 // The leak check at a program's exit stops every thread and scans its stack and thread-local
 // storage. A library loaded at run time (dlopen: the toolkit and web engine behind the web view,
 // the plug-in inside a host, the sound system's own plug-ins) gets each thread's block of its
