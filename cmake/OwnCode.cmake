@@ -2,7 +2,8 @@
 # morva_hold_own_code last), so that a target added anywhere later gets it without asking:
 # - the warning set below, on the whole target;
 # - with MORVA_WERROR (scripts/test turns it on), any warning in our own sources stops the build;
-# - with MORVA_SANITIZE, its own sources instrumented (cmake/Sanitizers.cmake);
+# - with MORVA_SANITIZE, its own sources instrumented (cmake/Sanitizers.cmake), and every program
+#   started with the runtime options of cmake/SanitizerDefaults.cpp;
 # - its own sources compiled in batches (cmake/Unity.cmake).
 # JUCE's sources, compiled inside some of our targets, keep the warning set but are never made
 # to fail on it: a JUCE or compiler update must not stop our build for code that is not ours.
@@ -78,6 +79,10 @@ function(morva_hold_own_code)
         morva_batch_sources(${_target} ${_own})
     endforeach()
     foreach(_target IN LISTS _targets)
+        get_target_property(_type ${_target} TYPE)
+        if(MORVA_SANITIZE AND _type STREQUAL "EXECUTABLE")
+            target_link_libraries(${_target} PRIVATE morva_sanitizer_defaults)
+        endif()
         # The one warning set also on the targets that compile only JUCE's sources (the plug-in's
         # format wrappers), so the full build says nothing at all; not on the binary data that
         # juceaide writes, whose declarations the set would call redundant.

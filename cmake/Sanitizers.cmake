@@ -17,6 +17,9 @@ set(MORVA_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all
 
 if(MORVA_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
+    # The runtime options every program starts from (why, beside them); morva_hold_own_code links
+    # them into each executable, the plug-in's app and the test programs alike.
+    add_library(morva_sanitizer_defaults OBJECT ${CMAKE_CURRENT_LIST_DIR}/SanitizerDefaults.cpp)
     set(MORVA_BUILD_BENCH OFF CACHE BOOL "" FORCE)
     message(STATUS "Sanitizers: address, undefined")
 endif()

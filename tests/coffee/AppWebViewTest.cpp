@@ -109,29 +109,61 @@ public:
 
     ~App() { stop (SIGKILL); }
 
+    /** Whether the app still runs. One that ended is reaped here, its status kept. */
+    bool isRunning()
+    {
+        int status = 0;
+        if (pid > 0 && ! endStatus && ::waitpid (pid, &status, WNOHANG) == pid)
+            endStatus = status;
+        return pid > 0 && ! endStatus;
+    }
+
+    /** How the app ended, for a failing check (its own messages are in the test's output). */
+    std::string howItEnded() const
+    {
+        if (! endStatus)
+            return "it still runs";
+        if (WIFSIGNALED (*endStatus))
+            return "killed by signal " + std::to_string (WTERMSIG (*endStatus)) + " (" + ::strsignal (WTERMSIG (*endStatus)) + ")";
+        return "exit code " + std::to_string (WEXITSTATUS (*endStatus));
+    }
+
+    /** Waits until the condition holds while the app runs. An app that ends on the way, crashed
+        or stopped by a sanitizer's report, fails the wait at once with how it ended, rather than
+        leaving it to run out its limit. */
+    template <typename Condition>
+    ::testing::AssertionResult runsUntil (Condition condition, int limitMs = appLimitMs)
+    {
+        const bool held = waitUntil ([this, &condition] { return ! isRunning() || condition(); }, limitMs);
+        if (! isRunning())
+            return ::testing::AssertionFailure() << "the app ended: " << howItEnded() << "; ";
+        return held ? ::testing::AssertionSuccess() : ::testing::AssertionFailure();
+    }
+
     /** The app's exit status once it has ended by itself (waitpid's form), or nothing when it
         is still running after the limit. */
     std::optional<int> exitStatusWithin (int limitMs)
     {
-        int status = 0;
-        if (pid <= 0 || ! waitUntil ([this, &status] { return ::waitpid (pid, &status, WNOHANG) == pid; }, limitMs))
-            return std::nullopt;
-        pid = -1;
-        return status;
+        waitUntil ([this] { return ! isRunning(); }, limitMs);
+        return endStatus;
     }
 
-    /** Ends the app and waits for it. */
+    /** Ends the app (when it still runs) and waits for it. */
     void stop (int signal)
     {
-        if (pid <= 0)
+        if (! isRunning())
             return;
         ::kill (pid, signal);
-        ::waitpid (pid, nullptr, 0);
-        pid = -1;
+        int status = 0;
+        ::waitpid (pid, &status, 0);
+        endStatus = status;
     }
 
     pid_t pid = -1;
     int spawnError = 0;
+
+private:
+    std::optional<int> endStatus;
 };
 
 /** The web view's processes below the app: its child (the app with the engine's child
@@ -205,8 +237,8 @@ TEST (AppWebView, TwoRunsLeaveNothingOutsideTheSettingsFolder)
         const auto before = morva::test::listTopLevelWindows();
         App app (user, nullptr);
         ASSERT_GT (app.pid, 0) << app.whyNotStarted();
-        ASSERT_TRUE (waitUntil ([&before] { return showsItsEditor (before); }, appLimitMs)) << "the app's editor did not come up";
-        ASSERT_TRUE (waitUntil ([&app] { return nothingRunsBelow (app); }, appLimitMs)) << "a helper kept running";
+        ASSERT_TRUE (app.runsUntil ([&before] { return showsItsEditor (before); })) << "the app's editor did not come up";
+        ASSERT_TRUE (app.runsUntil ([&app] { return nothingRunsBelow (app); })) << "a helper kept running";
         app.stop (SIGTERM);
     }
     const auto baseline = user.outsideSettings();
@@ -217,11 +249,11 @@ TEST (AppWebView, TwoRunsLeaveNothingOutsideTheSettingsFolder)
         user.log().deleteFile();
         App app (user, "close"); // opens the web view by itself, and the page closes it 3 s after it is ready
         ASSERT_GT (app.pid, 0) << app.whyNotStarted();
-        ASSERT_TRUE (waitUntil ([&user] { return user.log().loadFileAsString().contains ("ready\t"); }, appLimitMs)) << user.log().loadFileAsString();
+        ASSERT_TRUE (app.runsUntil ([&user] { return user.log().loadFileAsString().contains ("ready\t"); })) << user.log().loadFileAsString();
         EXPECT_FALSE (webProcessesOf (app.pid).empty());
-        ASSERT_TRUE (waitUntil ([&app] { return nothingRunsBelow (app); }, appLimitMs)) << "the web view did not close";
+        ASSERT_TRUE (app.runsUntil ([&app] { return nothingRunsBelow (app); })) << "the web view did not close";
         // The app sweeps what the web view's run left once its child has ended.
-        EXPECT_TRUE (waitUntil ([&] { return addedTo (baseline, user).empty(); }, appLimitMs));
+        EXPECT_TRUE (app.runsUntil ([&] { return addedTo (baseline, user).empty(); }));
         app.stop (SIGTERM);
     }
 
@@ -238,9 +270,9 @@ TEST (AppWebView, ClosedAfterTheWebViewRanTheAppEndsCleanly)
     const auto windowsBefore = morva::test::listTopLevelWindows();
     App app (user, "close"); // opens the web view by itself, and the page closes it 3 s after it is ready
     ASSERT_GT (app.pid, 0) << app.whyNotStarted();
-    ASSERT_TRUE (waitUntil ([&user] { return user.log().loadFileAsString().contains ("ready\t"); }, appLimitMs)) << user.log().loadFileAsString();
-    ASSERT_TRUE (waitUntil ([&app] { return webProcessesOf (app.pid).empty(); }, appLimitMs)) << "the web view did not close";
-    ASSERT_TRUE (waitUntil ([&app] { return nothingRunsBelow (app); }, appLimitMs)) << "a helper kept running";
+    ASSERT_TRUE (app.runsUntil ([&user] { return user.log().loadFileAsString().contains ("ready\t"); })) << user.log().loadFileAsString();
+    ASSERT_TRUE (app.runsUntil ([&app] { return webProcessesOf (app.pid).empty(); })) << "the web view did not close";
+    ASSERT_TRUE (app.runsUntil ([&app] { return nothingRunsBelow (app); })) << "a helper kept running";
     closeAsAUserDoes (app, windowsBefore);
 }
 
@@ -249,7 +281,7 @@ TEST (AppWebView, KillingTheAppLeavesNoWebProcessRunning)
     ScratchUser user;
     App app (user, "1");
     ASSERT_GT (app.pid, 0) << app.whyNotStarted();
-    ASSERT_TRUE (waitUntil ([&user] { return user.log().loadFileAsString().contains ("ready\t"); }, appLimitMs)) << user.log().loadFileAsString();
+    ASSERT_TRUE (app.runsUntil ([&user] { return user.log().loadFileAsString().contains ("ready\t"); })) << user.log().loadFileAsString();
 
     const auto web = webProcessesOf (app.pid);
     ASSERT_GE (web.size(), 2u) << "the web view's child and the engine's processes";

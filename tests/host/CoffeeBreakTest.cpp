@@ -132,11 +132,13 @@ juce::StringArray listTree (const juce::File& folder)
     return paths;
 }
 
+/** Whether a process below this one (the helper is started by the plug-in in this process) runs
+    a program of that name; another test's helper, beside this one on the machine, does not count. */
 bool isProcessRunningProgram (const juce::String& name)
 {
-    for (const auto& entry : juce::File ("/proc").findChildFiles (juce::File::findDirectories, false))
-        if (entry.getFileName().containsOnly ("0123456789")
-            && entry.getChildFile ("exe").getLinkedTarget().getFileName().startsWith (name))
+    for (const auto pid : morva::test::descendantsOf (::getpid()))
+        if (morva::test::isAlive (pid)
+            && juce::File ("/proc/" + juce::String (pid) + "/exe").getLinkedTarget().getFileName().startsWith (name))
             return true;
     return false;
 }

@@ -23,28 +23,16 @@ juce::JUCEApplicationBase* noApplication()
 {
     return nullptr;
 }
-
-bool runsAsWebChild = false;
 } // namespace
 
-// The web child runs the web engine's code and none of ours. In a sanitized build, the leak
-// check at its exit stops every thread to scan their stacks, and now and then crashes on one of
-// the engine's threads, leaving the child hanging and the test waiting for it. (The parent leaves
-// without exit handlers, below, so no leak check runs there either; memory errors are still
-// caught in both as they happen.)
-extern "C" int __lsan_is_turned_off();
-extern "C" int __lsan_is_turned_off()
-{
-    return runsAsWebChild ? 1 : 0;
-}
+// In a sanitized build the web child skips the leak check at its exit, as every web view's child
+// does (cmake/SanitizerDefaults.cpp). The parent leaves without exit handlers, below, so no leak
+// check runs there either; memory errors are still caught in both as they happen.
 
 int main (int argc, char** argv)
 {
     if (argc >= 2 && juce::String (argv[1]) == "--juce-gtkwebkitfork-child")
-    {
-        runsAsWebChild = true;
         return juce_gtkWebkitMain (argc, argv);
-    }
 
     juce::JUCEApplicationBase::createInstance = &noApplication;
     ::testing::InitGoogleTest (&argc, argv);
