@@ -13,7 +13,6 @@ void AutoTrim::prepare (double fs)
     parkedDb = 0.0;
     stepped = false;
     closeWindow();
-    smoothedGain = 1.0;
     smoothing = 1.0 - std::exp (-1.0 / (0.05 * fs));
     windowLength = (std::int64_t) (0.005 * fs);
     holdOffLength = (std::int64_t) (0.5 * fs);
@@ -21,6 +20,9 @@ void AutoTrim::prepare (double fs)
     silenceLength = (std::int64_t) (0.2 * fs);
     silence = 0;
     updateTargetGain();
+    // The gain the first block sets is not known yet: the rack puts the smoothed gain there
+    // (startAtSetGain) once it is. Until then it rests on the last gain known.
+    startAtSetGain();
 }
 
 void AutoTrim::restartHoldOff() noexcept

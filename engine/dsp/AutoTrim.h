@@ -31,6 +31,10 @@ public:
     /** Call at the start of each block with the trim parameter in dB. */
     void beginBlock (double trimGainDb) noexcept;
 
+    /** The smoothed gain on the gain now set, with no glide from where it stood: audio that
+        starts afresh starts at its set level. Call after beginBlock(). */
+    void startAtSetGain() noexcept { smoothedGain = targetGain; }
+
     /** Runs the detection on one raw input pair and returns the smoothed linear trim gain to
         apply (the caller applies it only while the trim is switched on). */
     double process (double left, double right) noexcept;

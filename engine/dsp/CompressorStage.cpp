@@ -46,24 +46,29 @@ void CompressorStage::prepare (double newSampleRate, const CompressorSettings& s
 {
     sampleRate = newSampleRate;
     blendCoefficient = onePoleCoefficient (blendSeconds, sampleRate);
-    blend = blendTarget = settings.on ? 1.0 : 0.0;
 
     compressor.prepare (sampleRate);
 
-    const auto t = targetsFor (settings);
     depthSmoother.reset (sampleRate, rampSeconds);
+    for (auto& smoother : gainSmoothers)
+        smoother.reset (sampleRate, rampSeconds);
+    startAt (settings);
+
+    compressor.setThresholds (settings.thresholdDb[0], settings.thresholdDb[1], settings.thresholdDb[2]);
+}
+
+void CompressorStage::startAt (const CompressorSettings& settings) noexcept
+{
+    blend = blendTarget = settings.on ? 1.0 : 0.0;
+
+    const auto t = targetsFor (settings);
     depthSmoother.setCurrentAndTarget (t.depth);
     for (std::size_t b = 0; b < gainSmoothers.size(); ++b)
-    {
-        gainSmoothers[b].reset (sampleRate, rampSeconds);
         gainSmoothers[b].setCurrentAndTarget (t.gain[b]);
-    }
 
     smoothedLowSplit = t.splitLow;
     smoothedHighSplit = t.splitHigh;
     applySplits();
-
-    compressor.setThresholds (settings.thresholdDb[0], settings.thresholdDb[1], settings.thresholdDb[2]);
 }
 
 void CompressorStage::reset() noexcept

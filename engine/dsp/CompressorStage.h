@@ -38,7 +38,8 @@ struct CompressorSettings
     side by side in SIMD lanes but are not linked: each detects and compresses its own bands.
 
     Call prepare() outside the audio thread, updateBlock() once before each block, process() once
-    per sample frame, reset() when the rack restarts after a pause. */
+    per sample frame, reset() when the rack restarts after a pause, startAt() in the first block
+    of audio that starts afresh. */
 class CompressorStage
 {
 public:
@@ -59,6 +60,10 @@ public:
 
     /** Per-block control: thresholds, depth target, split glide, band-gain targets, blend target. */
     void updateBlock (const CompressorSettings& settings) noexcept;
+
+    /** Every ramp, glide and the blend on the settings at once, with no glide from where they
+        stood: audio that starts afresh starts at the levels set for it. */
+    void startAt (const CompressorSettings& settings) noexcept;
 
     /** One sample frame. Advances the ramps and the blend once, then compresses the first
         numChannels of (left, right) in place. Returns false when the unit is faded out (blend at

@@ -7,6 +7,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <utility>
 
 namespace morva::dsp
 {
@@ -147,6 +148,7 @@ void Rack::prepare (double sampleRate, const RackParameters& p)
     meterCountdown = 0;
     blockTiming.reset();
     bypassedSinceLastBlock = false;
+    freshStart = true;
 
     // Until an editor shows them, the displays' values read as at rest.
     scopeShown = levelsShown = false;
@@ -156,6 +158,7 @@ void Rack::prepare (double sampleRate, const RackParameters& p)
 void Rack::resetDsp (int reportedLatency) noexcept
 {
     fadeIn.start (std::clamp (reportedLatency, 0, maxDryDelay));
+    freshStart = true;
     lastPreLimiterPeakDb = -60.0;
     stereoStage.reset();
     compressor.reset();
@@ -470,6 +473,8 @@ bool Rack::processBlock (float* const* channels, int numChannels, int numInputs,
                           published.compareSideA.load (std::memory_order_relaxed), reportedLatency,
                           published.presetChanged.exchange (false) },
                         dryHistory);
+    if (std::exchange (freshStart, false))
+        startAtSetValues (p);
 
     planChain (p, plan);
     const bool nonFinite = runChain (plan);
@@ -725,6 +730,17 @@ void Rack::takeTrimResult (const RackParameters& p) noexcept
         autoTrim.applyResult (pub.trimAppliedDb.load (std::memory_order_relaxed));
         store (pub.trimEventPending, false);
     }
+}
+
+void Rack::startAtSetValues (const RackParameters& p) noexcept
+{
+    // Audio that starts afresh (the first block after a prepare or a reset) starts at the levels
+    // set now. Gliding there from wherever the smoothers stood would put the start of every
+    // render, and of every start after a pause, at a level nobody set. Once the audio runs, a
+    // change glides as before.
+    autoTrim.startAtSetGain();
+    compressor.startAt (compressorSettings (p, published));
+    stereoStage.startAtControls();
 }
 
 bool Rack::postTrimEvent (const RackParameters& p) noexcept

@@ -142,6 +142,7 @@ private:
     void setUpUnits (const RackParameters& p, const BlockPlan& plan) noexcept;
     void clearBlockMeters() noexcept;
     void takeTrimResult (const RackParameters& p) noexcept;
+    void startAtSetValues (const RackParameters& p) noexcept;
     void planChain (const RackParameters& p, BlockPlan& plan) const noexcept;
     // The chain's loop, compiled for each machine: the simple per-sample loops of the trim,
     // stereo and output steps inline into it and take the wider vectors where there are some.
@@ -204,6 +205,7 @@ private:
 
     FadeIn fadeIn;
     BandListenFilter bandListen;
+    bool freshStart = true; // the next block is the first after a prepare or a reset
 
     // Limiter drive and safety limiter
     std::array<std::vector<double>, 2> preLimiterHistory;

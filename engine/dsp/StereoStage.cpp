@@ -106,6 +106,16 @@ void StereoStage::setBlockControls (int mode, double newWidth, double newCentre)
     centre = newCentre;
 }
 
+void StereoStage::startAtControls() noexcept
+{
+    setVoicing (requestedMode);
+    gainLeft = gainLeftTarget;
+    gainRight = gainRightTarget;
+    widthSmoothed = clampValue (width, -1.0, 1.0);
+    centreSmoothed = clampValue (centre, -1.0, 1.0);
+    midGain = centreSmoothed < 0.0 ? 1.0 + centreSmoothed : 1.0;
+}
+
 void StereoStage::process (double& left, double& right) noexcept
 {
     processBlock (&left, &right, 1);

@@ -34,6 +34,11 @@ public:
         fractions (st_width and st_focus times 0.01). They take effect sample by sample. */
     void setBlockControls (int mode, double width, double centre) noexcept;
 
+    /** Width, centre and the voicing gains on the values of the last setBlockControls() at once,
+        with no glide from where they stood: audio that starts afresh starts at the stage set for
+        it. The side's transient guard follows the material and keeps its envelopes. */
+    void startAtControls() noexcept;
+
     /** One stereo sample in place. */
     void process (double& left, double& right) noexcept;
 

@@ -420,7 +420,7 @@ void ToneStage::reset() noexcept
     for (auto* set : { &lowCutPre, &lowCutPost })
         for (auto& f : *set)
             f.reset();
-    peak.reset();
+    peak.restart();
 }
 
 void ToneStage::clearAllStates() noexcept

@@ -64,8 +64,9 @@ public:
 
     void prepare (double sampleRate) noexcept;
 
-    /** Clears every filter state; the air cross-fade jumps to its target and the state-variable
-        air band takes its targets at once. Settings in use are kept. */
+    /** Clears every filter state; the air cross-fade jumps to its target, the state-variable
+        air band takes its targets at once and the peak band takes the next block's. Settings in
+        use are kept. */
     void reset() noexcept;
 
     void updateBlock (const ToneStageSettings& settings) noexcept;

@@ -684,3 +684,142 @@ TEST (Rack, AScopeShownAgainReadsOnlyWhatCameAfterIt)
         << "nothing left of the wide material";
     EXPECT_LT (run.published.sideExcess.load(), 0.01f);
 }
+
+namespace
+{
+/** The left output of a rack (look-ahead taken off) from a fresh start: the first block after a
+    prepare, or the first after a pause that resets it. The rack is prepared with `before`; the
+    start plays with `after`, handed over only with that block. */
+std::vector<double> freshStart (bool afterPause, const std::function<void (RackParameters&)>& before,
+                                const std::function<void (RackParameters&)>& after)
+{
+    RackBench bench;
+    before (bench.parameters);
+    bench.rack->prepare (fs, bench.parameters);
+    if (afterPause)
+        for (int b = 0; b < 30; ++b)
+            bench.block();
+    after (bench.parameters);
+
+    std::vector<double> out;
+    for (int b = 0; b < 60; ++b)
+    {
+        const auto o = bench.block (afterPause && b == 0 ? 310.0 : 10.0);
+        if (afterPause && b == 0)
+        {
+            EXPECT_TRUE (bench.blockShowsReset (o)) << "the pause resets the rack";
+        }
+        out.insert (out.end(), o.begin(), o.end());
+    }
+    out.erase (out.begin(), out.begin() + bench.rack->getLatency());
+    return out;
+}
+
+double rmsDb (const std::vector<double>& x, double from, double to)
+{
+    double sum = 0.0;
+    const auto first = (size_t) (from * fs), last = (size_t) (to * fs);
+    for (size_t i = first; i < last; ++i)
+        sum += x[i] * x[i];
+    return 10.0 * std::log10 (sum / (double) (last - first));
+}
+} // namespace
+
+TEST (Rack, AudioThatStartsAfreshStartsAtTheLevelsSet)
+{
+    // Settings that move the tone's level, handed over only with the first block after a prepare
+    // or changed during a pause that resets the rack. Each window of the start is measured
+    // against the same window of a rack left at its defaults (the fade-in that follows is the
+    // same in both) and must differ from it by what the steady parts differ by.
+    const auto defaults = [] (RackParameters&) {};
+    struct Case
+    {
+        const char* what;
+        std::function<void (RackParameters&)> before, after;
+    };
+    const Case cases[] = {
+        { "trim -12 dB", defaults, [] (RackParameters& p) { p.trim_gain = -12.0f; } },
+        { "trim +6 dB", defaults, [] (RackParameters& p) { p.trim_gain = 6.0f; } },
+        { "mid band +6 dB", defaults, [] (RackParameters& p) { p.gain_m = 6.0f; } },
+        { "compressor switched on with the mid band at +6 dB", [] (RackParameters& p) { p.comp_on = 0.0f; },
+          [] (RackParameters& p) {
+              p.comp_on = 1.0f;
+              p.gain_m = 6.0f;
+          } },
+        { "mid band +6 dB to -6 dB", [] (RackParameters& p) { p.gain_m = 6.0f; }, [] (RackParameters& p) { p.gain_m = -6.0f; } },
+        { "centre -50 %", defaults, [] (RackParameters& p) { p.st_focus = -50.0f; } },
+        { "peak band on the tone from +6 dB to -6 dB",
+          [] (RackParameters& p) {
+              p.gp_on = 1.0f;
+              p.gp_freq = 440.0f;
+              p.gp_gain = 6.0f;
+          },
+          [] (RackParameters& p) { p.gp_gain = -6.0f; } },
+    };
+    const std::pair<double, double> windows[] = { { 0.0, 0.01 }, { 0.01, 0.05 }, { 0.05, 0.1 } };
+    const std::pair<double, double> steady { 0.3, 0.5 };
+
+    for (const bool afterPause : { false, true })
+    {
+        const auto reference = freshStart (afterPause, defaults, defaults);
+        for (const auto& [from, to] : windows)
+            if (from >= 0.01)
+            {
+                ASSERT_NEAR (rmsDb (reference, from, to), rmsDb (reference, steady.first, steady.second), 0.05)
+                    << "the reference's start after its fade-in";
+            }
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (testing::Message() << c.what << (afterPause ? ", after a pause" : ", after a prepare"));
+            const auto out = freshStart (afterPause, c.before, [&] (RackParameters& p) { c.before (p); c.after (p); });
+            const double steadyDb = rmsDb (out, steady.first, steady.second) - rmsDb (reference, steady.first, steady.second);
+            EXPECT_GT (std::abs (steadyDb), 3.0) << "the setting is heard";
+            for (const auto& [from, to] : windows)
+                EXPECT_NEAR (rmsDb (out, from, to) - rmsDb (reference, from, to), steadyDb, 0.5) << 1000.0 * from << " to " << 1000.0 * to << " ms";
+        }
+    }
+}
+
+TEST (Rack, AChangeWhileTheAudioRunsStillGlides)
+{
+    // The same settings changed while the tone plays: no step, the first 10 ms after the change
+    // stay nearer the old level than the new, and a third of a second later the new one holds.
+    struct Case
+    {
+        const char* what;
+        std::function<void (RackParameters&)> change;
+    };
+    const Case cases[] = {
+        { "trim -12 dB", [] (RackParameters& p) { p.trim_gain = -12.0f; } },
+        { "mid band +6 dB", [] (RackParameters& p) { p.gain_m = 6.0f; } },
+        { "centre -50 %", [] (RackParameters& p) { p.st_focus = -50.0f; } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        RackBench bench, reference;
+        // What each plays from the change on, the look-ahead's delay taken off.
+        const auto play = [] (RackBench& b, int blocks) {
+            std::vector<double> out;
+            for (int k = 0; k < blocks; ++k)
+            {
+                const auto o = b.block();
+                out.insert (out.end(), o.begin(), o.end());
+            }
+            out.erase (out.begin(), out.begin() + b.rack->getLatency());
+            return out;
+        };
+        for (int k = 0; k < 30; ++k)
+        {
+            bench.block();
+            reference.block();
+        }
+        c.change (bench.parameters);
+        const auto out = play (bench, 50), ref = play (reference, 50);
+
+        const double stepDb = rmsDb (out, 0.35, 0.5) - rmsDb (ref, 0.35, 0.5);
+        EXPECT_GT (std::abs (stepDb), 3.0) << "the setting is heard";
+        EXPECT_LT (std::abs (rmsDb (out, 0.0, 0.01) - rmsDb (ref, 0.0, 0.01)), 0.5 * std::abs (stepDb));
+    }
+}

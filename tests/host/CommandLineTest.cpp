@@ -136,44 +136,63 @@ TEST (CommandLine, SetRefusesWhatItCannotSetBeforeRenderingWithOneLineNamingTheI
 
     struct Case
     {
-        const char* set;
+        juce::StringArray sets; ///< typed after a good st_width=30
+        juce::String quoted;    ///< what the line quotes of the settings, as typed
         const char* id;
         const char* what;
     };
+    const auto vst3LimCeil = PluginHost::vst3IdFor ("lim_ceil");
     const Case cases[] = {
-        { "nope=1", "nope", "unknown parameter id" },
-        { "trim_mode=BANANA", "trim_mode", "no item \"BANANA\" (SMART, STRICT, OFF)" },
-        { "lim_tp=maybe", "lim_tp", "no item \"maybe\"" },
-        { "st_mode=", "st_mode", "no item \"\"" },
-        { "trim_gain=abc", "trim_gain", "not a number: \"abc\"" },
-        { "trim_gain=3 Hz", "trim_gain", "not a number" },
-        { "eq_freq=12..5", "eq_freq", "not a number" },
-        { "trim_gain=100", "trim_gain", "100 is out of range -30.0 .. 30.0 dB" },
-        { "depth=-0.5", "depth", "out of range 0.0 .. 100.0 %" },
-        { "gp_q=9", "gp_q", "out of range" },
-        { "out_gain=-80", "out_gain", "out of range -inf .. 12.0 dB" },
-        { "out_gain=13 dB", "out_gain", "out of range" },
+        { { "nope=1" }, "--set nope=1: ", "nope", "unknown parameter id" },
+        { { "trim_mode=BANANA" }, "--set trim_mode=BANANA: ", "trim_mode", "no item \"BANANA\" (SMART, STRICT, OFF)" },
+        { { "lim_tp=maybe" }, "--set lim_tp=maybe: ", "lim_tp", "no item \"maybe\"" },
+        { { "st_mode=" }, "--set st_mode=: ", "st_mode", "no item \"\"" },
+        { { "trim_gain=abc" }, "--set trim_gain=abc: ", "trim_gain", "not a number: \"abc\"" },
+        { { "trim_gain=3 Hz" }, "--set trim_gain=3 Hz: ", "trim_gain", "not a number" },
+        { { "eq_freq=12..5" }, "--set eq_freq=12..5: ", "eq_freq", "not a number" },
+        { { "trim_gain=100" }, "--set trim_gain=100: ", "trim_gain", "100 is out of range -30.0 .. 30.0 dB" },
+        { { "depth=-0.5" }, "--set depth=-0.5: ", "depth", "out of range 0.0 .. 100.0 %" },
+        { { "gp_q=9" }, "--set gp_q=9: ", "gp_q", "out of range" },
+        { { "out_gain=-80" }, "--set out_gain=-80: ", "out_gain", "out of range -inf .. 12.0 dB" },
+        { { "out_gain=13 dB" }, "--set out_gain=13 dB: ", "out_gain", "out of range" },
+        // A parameter set twice, in any of its forms: the earlier one is checked too, and a repeat
+        // is refused quoting both as typed, whatever the later value.
+        { { "depth=abc", "depth=20" }, "--set depth=abc: ", "depth", "not a number: \"abc\"" },
+        { { "depth=20", "Depth=abc" }, "--set depth=20 and --set Depth=abc ", "depth", "name the same parameter" },
+        { { "depth=20", "depth=20" }, "--set depth=20 and --set depth=20 ", "depth", "name the same parameter" },
+        { { "Width=20" }, "--set st_width=30 and --set Width=20 ", "st_width", "name the same parameter" },
+        { { "trim_gain=-3", "TRIM=6" }, "--set trim_gain=-3 and --set TRIM=6 ", "trim_gain", "name the same parameter" },
+        { { "lim_ceil=-1", vst3LimCeil + "=-2 dB" }, "--set lim_ceil=-1 and --set " + vst3LimCeil + "=-2 dB ", "lim_ceil",
+          "name the same parameter" },
+        { { "OUT (Ceiling)=-1", "lim_ceil = -2" }, "--set OUT (Ceiling)=-1 and --set lim_ceil = -2 ", "lim_ceil",
+          "name the same parameter" },
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (c.set);
+        SCOPED_TRACE (c.sets.joinIntoString (" "));
         out.getFile().deleteFile();
         // A good setting before the bad one changes nothing: every setting is checked first.
-        const auto r = runTool ({ "--plugin", bundleArg(), "render", "--demo", outPath, "--set", "trim_gain=-3", "--set", c.set });
+        juce::StringArray args { "--plugin", bundleArg(), "render", "--demo", outPath, "--set", "st_width=30" };
+        for (const auto& s : c.sets)
+            args.addArray ({ "--set", s });
+        const auto r = runTool (args);
         EXPECT_EQ (r.exitCode, 2) << r.output;
         EXPECT_EQ (r.output.trim().indexOfChar ('\n'), -1) << "one line: " << r.output;
-        EXPECT_TRUE (r.output.contains (juce::String ("--set ") + c.set + ": ")) << "names the setting: " << r.output;
+        EXPECT_TRUE (r.output.contains (c.quoted)) << "quotes the settings as typed: " << r.output;
         EXPECT_TRUE (r.output.contains (c.id)) << r.output;
         EXPECT_TRUE (r.output.contains (c.what)) << r.output;
         EXPECT_FALSE (out.getFile().exists()) << "nothing was rendered";
     }
 
     // What a user may type: item names in any case, switch words, numbers with or without the
-    // unit, the named bottom of a range, a value that snaps to the step.
-    const auto r = runTool ({ "--plugin", bundleArg(), "state", "--set", "trim_mode=smart", "--set", "lim_tp=false", "--set",
-                              "trim_gain=-3 dB", "--set", "out_gain=-inf", "--set", "out_gain=-60", "--set", "eq_air_freq=99.5",
-                              "--set", "gp_freq=18000", "--set", "depth=100 %", "--set", "st_mode=MASTER", "--set", "lim_ceil=-0.04" });
-    EXPECT_EQ (r.exitCode, 0) << r.output;
+    // unit, the named bottom of a range or a number there, a value that snaps to the step.
+    for (const char* outGain : { "out_gain=-inf", "out_gain=-60" })
+    {
+        const auto r = runTool ({ "--plugin", bundleArg(), "state", "--set", "trim_mode=smart", "--set", "lim_tp=false", "--set",
+                                  "trim_gain=-3 dB", "--set", outGain, "--set", "eq_air_freq=99.5", "--set", "gp_freq=18000",
+                                  "--set", "depth=100 %", "--set", "st_mode=MASTER", "--set", "lim_ceil=-0.04" });
+        EXPECT_EQ (r.exitCode, 0) << outGain << ": " << r.output;
+    }
 }
 
 namespace

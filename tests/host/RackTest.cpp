@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <complex>
+#include <map>
 
 using morva::host::PluginHost;
 using morva::test::HostTest;
@@ -93,6 +94,17 @@ juce::AudioBuffer<float> withoutLatency (const juce::AudioBuffer<float>& out, in
     for (int ch = 0; ch < out.getNumChannels(); ++ch)
         b.copyFrom (ch, 0, out, ch, latency, b.getNumSamples());
     return b;
+}
+
+/** The RMS level of every channel together over [from, to) seconds, in dB. */
+double levelDb (const juce::AudioBuffer<float>& b, double fs, double from, double to)
+{
+    const int first = (int) std::lround (from * fs), last = (int) std::lround (to * fs);
+    double sum = 0.0;
+    for (int ch = 0; ch < b.getNumChannels(); ++ch)
+        for (int i = first; i < last; ++i)
+            sum += (double) b.getSample (ch, i) * b.getSample (ch, i);
+    return 10.0 * std::log10 (sum / ((last - first) * b.getNumChannels()));
 }
 } // namespace
 
@@ -303,4 +315,72 @@ TEST_F (HostTest, NonFiniteInputBecomesSilenceAndSilenceAfterLoudMaterialDecays)
         for (int i = 0; i < tail.getNumSamples(); ++i)
             ASSERT_TRUE (std::isfinite (tail.getSample (ch, i)));
     EXPECT_LT (tail.getMagnitude ((int) (2.0 * fs), (int) fs), 1.0e-5f);
+}
+
+TEST_F (HostTest, ARenderStartsAtTheLevelItIsSetTo)
+{
+    // A steady 1 kHz tone at -20 dBFS, rendered from a fresh prepare as a bounce starts, with the
+    // latency taken off. The first 10 ms also hold the fade-in that follows a prepare, the same
+    // in every render: so each window of the start is measured against the same window of a
+    // render at the default settings (whose own start is flat once the fade-in is over), and
+    // must differ from it by what the steady parts differ by.
+    const double fs = 48000.0;
+    const auto tone = [fs] (bool side) {
+        juce::AudioBuffer<float> b (2, (int) (0.5 * fs));
+        for (int i = 0; i < b.getNumSamples(); ++i)
+        {
+            const auto x = (float) (0.1 * std::sin (2.0 * M_PI * 1000.0 * i / fs));
+            b.setSample (0, i, x);
+            b.setSample (1, i, side ? -x : x);
+        }
+        return b;
+    };
+    const auto render = [this, fs] (const juce::AudioBuffer<float>& in) {
+        host->prepare (fs, 512);
+        return withoutLatency (host->render (in, { 512 }), host->getLatencySamples());
+    };
+    struct Window
+    {
+        double from, to;
+    };
+    const Window start[] = { { 0.0, 0.01 }, { 0.01, 0.05 }, { 0.05, 0.1 } };
+    const Window steady { 0.3, 0.45 };
+    const auto level = [fs] (const juce::AudioBuffer<float>& b, Window w) { return levelDb (b, fs, w.from, w.to); };
+
+    const std::map<bool, juce::AudioBuffer<float>> reference { { false, render (tone (false)) }, { true, render (tone (true)) } };
+    for (const auto& [side, out] : reference)
+        for (const auto& w : start)
+            if (w.from >= 0.01)
+            {
+                ASSERT_NEAR (level (out, w), level (out, steady), 0.05) << "the reference's start after its fade-in";
+            }
+
+    struct Case
+    {
+        const char* id;
+        const char* value;
+        bool side; // the tone in the side (left = -right) rather than the mid
+    };
+    const Case cases[] = {
+        { "trim_gain", "-12", false },
+        { "trim_gain", "6", false },
+        { "st_focus", "-50", false }, // the centre lowering the mid
+        { "st_width", "-50", true },  // the width narrowing the side
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.id) + " " + c.value);
+        setAll (*host, { { c.id, c.value } });
+        const auto out = render (tone (c.side));
+        const auto& ref = reference.at (c.side);
+        const double steadyDb = level (out, steady) - level (ref, steady);
+        if (juce::String (c.id) == "trim_gain")
+        {
+            EXPECT_NEAR (steadyDb, juce::String (c.value).getDoubleValue(), 0.05);
+        }
+        EXPECT_GT (std::abs (steadyDb), 3.0) << "the setting is heard";
+        for (const auto& w : start)
+            EXPECT_NEAR (level (out, w) - level (ref, w), steadyDb, 0.5) << 1000.0 * w.from << " to " << 1000.0 * w.to << " ms";
+        setAll (*host, { { c.id, "0" } });
+    }
 }

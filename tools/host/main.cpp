@@ -9,6 +9,7 @@
 
 #include <iostream>
 #include <map>
+#include <vector>
 
 namespace
 {
@@ -40,8 +41,12 @@ struct Options
     juce::File bundle = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".vst3/MORVA ENCORE.vst3");
     juce::String command;
     juce::StringArray positional;
-    juce::StringPairArray sets;
-    juce::StringArray setOrder;
+    /** One --set: the parameter as named, the value, and the whole argument as typed. */
+    struct Set
+    {
+        juce::String key, value, typed;
+    };
+    std::vector<Set> sets; // in the order typed
     int block = 512;
     double sampleRate = 0.0;
     juce::String layout;
@@ -75,9 +80,8 @@ Options parse (const juce::StringArray& args)
             const auto kv = next();
             if (! kv.containsChar ('='))
                 refuse ("--set wants id=value, got " + kv);
-            const auto key = kv.upToFirstOccurrenceOf ("=", false, false).trim();
-            o.sets.set (key, kv.fromFirstOccurrenceOf ("=", false, false).trim());
-            o.setOrder.addIfNotAlreadyThere (key);
+            o.sets.push_back ({ kv.upToFirstOccurrenceOf ("=", false, false).trim(),
+                                kv.fromFirstOccurrenceOf ("=", false, false).trim(), kv });
         }
         else if (a == "--block")
             o.block = parseInt (next(), "block size", 1, 65536);
@@ -124,26 +128,40 @@ std::map<const juce::AudioProcessorParameter*, juce::String> ownIdsOf (const Plu
     return ids;
 }
 
-/** Every --set is checked before any is applied, and all of them before anything renders. Then
-    each is printed as the plug-in reads it back, in its own units: a setting that did not take
-    shows the value the parameter still holds, not the one typed. */
+/** Every --set is checked, in the order typed, before any is applied, and all of them before
+    anything renders; a parameter named twice, in whichever of its forms, is refused rather than
+    one of the two silently winning. Then each is printed as the plug-in reads it back, in its
+    own units: a setting that did not take shows the value the parameter still holds, not the
+    one typed. */
 void applySets (PluginHost& host, const Options& o)
 {
-    for (const auto& id : o.setOrder)
-        if (const auto problem = host.problemWithText (id, o.sets[id]); problem.isNotEmpty())
-            refuse ("--set " + id + "=" + o.sets[id] + ": " + problem);
-    for (const auto& id : o.setOrder)
-        host.setFromText (id, o.sets[id]);
-
-    // A parameter may be named by its own id, its VST3 id or its name: the line gives its own id.
+    // A parameter may be named by its own id, its VST3 id or its name: the lines give its own id.
     const auto ownIds = ownIdsOf (host);
-    for (const auto& typed : o.setOrder)
-    {
-        const auto* p = host.findParameter (typed);
+    const auto ownIdOf = [&ownIds] (const juce::AudioProcessorParameter* p, const juce::String& typed) {
         const auto own = ownIds.find (p);
+        return own != ownIds.end() ? own->second : typed;
+    };
+
+    std::map<const juce::AudioProcessorParameter*, const Options::Set*> named;
+    for (const auto& set : o.sets)
+    {
+        const auto* p = host.findParameter (set.key);
+        if (const auto earlier = named.find (p); p != nullptr && earlier != named.end())
+            refuse ("--set " + earlier->second->typed + " and --set " + set.typed + " name the same parameter, "
+                    + ownIdOf (p, set.key) + ": set each parameter once");
+        if (const auto problem = host.problemWithText (set.key, set.value); problem.isNotEmpty())
+            refuse ("--set " + set.typed + ": " + problem);
+        named.emplace (p, &set);
+    }
+    for (const auto& set : o.sets)
+        host.setFromText (set.key, set.value);
+
+    for (const auto& set : o.sets)
+    {
+        const auto* p = host.findParameter (set.key);
         const auto label = p->getLabel().trim();
-        std::cout << "set " << (own != ownIds.end() ? own->second : typed) << " (" << p->getName (128)
-                  << "): " << p->getCurrentValueAsText() << (label.isNotEmpty() ? " " + label : juce::String()) << "\n";
+        std::cout << "set " << ownIdOf (p, set.key) << " (" << p->getName (128) << "): " << p->getCurrentValueAsText()
+                  << (label.isNotEmpty() ? " " + label : juce::String()) << "\n";
     }
 }
 
