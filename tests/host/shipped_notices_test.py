@@ -378,7 +378,8 @@ class TellingThatJuceIsChanged(unittest.TestCase):
     account of why and what it changes and the date of its last change."""
 
     PATCH = ("{account}\n\n{date}\n--- a/core/one.cpp\n+++ b/core/one.cpp\n@@ -1 +1 @@\n-a\n+b\n"
-             "--- a/sdk/two.h\t2026-01-01\n+++ b/sdk/two.h\t2026-01-02\n@@ -1 +1 @@\n-c\n+d\n")
+             "--- a/sdk/two.h\t2026-01-01\n+++ b/sdk/two.h\t2026-01-02\n@@ -1 +1 @@\n-c\n+d\n"
+             "--- a/old/three.c\n+++ /dev/null\n@@ -1 +0,0 @@\n-e\n")
 
     def setUp(self):
         self.folder = tempfile.mkdtemp()
@@ -402,6 +403,8 @@ class TellingThatJuceIsChanged(unittest.TestCase):
                 self.assertEqual(notice.count(part), 1)
         self.assertEqual(notice.count("  core/one.cpp\n"), 2)
         self.assertEqual(notice.count("  sdk/two.h\n"), 2)
+        self.assertEqual(notice.count("  old/three.c\n"), 2, "a file deleted is told by its name")
+        self.assertNotIn("/dev/null", notice)
         self.assertIn("scripts/patches/", notice)
 
     def test_a_patch_file_that_does_not_tell_its_change_is_refused(self):
