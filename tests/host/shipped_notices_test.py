@@ -110,9 +110,13 @@ class TheBuiltBinaries(unittest.TestCase):
             pointed = {}
             for name in sorted(os.listdir(folder)):
                 if os.path.isfile(os.path.join(folder, name)):
-                    text = read(os.path.join(folder, name)).decode("latin-1")
-                    for at in re.finditer(r"common-licenses/(\S+)", text):
-                        pointed.setdefault(at.group(1).rstrip(".,;:)'\"`"), name)
+                    # Lines broken at a hyphen or a slash joined again, as a reader would.
+                    text = re.sub(r"([-/])[ \t]*\r?\n\s*", r"\1", read(os.path.join(folder, name)).decode("latin-1"))
+                    for at in re.finditer(r"common-licenses(/\S*)?", text):
+                        licence = (at.group(1) or "/")[1:].rstrip(".,;:)'\"`")
+                        self.assertTrue(licence, "%s in %s mentions the common-licenses folder without naming a text "
+                                                 "in it: %r" % (name, where, text[at.start() - 60:at.end() + 20]))
+                        pointed.setdefault(licence, name)
             self.assertTrue(pointed, "no shipped text in %s points into the common-licenses folder" % where)
             for licence in sorted(set(pointed) | {"GPL-3", "GPL-2", "LGPL-2.1"}):
                 with self.subTest(where=where, licence=licence):
@@ -320,6 +324,8 @@ class FindingAFilesNotices(unittest.TestCase):
             "system/doc/a/copyright": "found in `/usr/share/common-licenses/GPL-2'.\nand in /usr/share/common-licenses/GPL.\n",
             "system/doc/b/copyright": 'can be found in\n "/usr/share/common-licenses/LGPL-2.1".\n',
             "system/doc/c/copyright": "no pointer, only https://www.gnu.org/licenses/\n",
+            # Filled paragraphs break a pointer where a line may break.
+            "system/doc/d/copyright": "in /usr/share/common-\nlicenses/GPL-3 and in /usr/share/common-licenses/\r\n Apache-2.0.\n",
         }
         for name, text in pointing.items():
             os.makedirs(os.path.dirname(os.path.join(self.root, name)), exist_ok=True)
@@ -329,11 +335,14 @@ class FindingAFilesNotices(unittest.TestCase):
         sources = [os.path.join(self.root, name) for name in sorted(pointing)]
         texts = resolver.licence_texts(sources, chosen=["GPL-3"])
         self.assertEqual(sorted((os.path.relpath(n.source, self.root), n.name) for n in texts),
-                         [("system/common-licenses/GPL", "GPL.txt"), ("system/common-licenses/GPL-2", "GPL-2.txt"),
-                          ("system/common-licenses/GPL-3", "GPL-3.txt"), ("system/common-licenses/LGPL-2.1", "LGPL-2.1.txt")])
+                         [("system/common-licenses/Apache-2.0", "Apache-2.0.txt"), ("system/common-licenses/GPL", "GPL.txt"),
+                          ("system/common-licenses/GPL-2", "GPL-2.txt"), ("system/common-licenses/GPL-3", "GPL-3.txt"),
+                          ("system/common-licenses/LGPL-2.1", "LGPL-2.1.txt")])
         cases = (
             ("a pointed-to text that is not there", "see /usr/share/common-licenses/Frob-1.0 for it", (), "common-licenses/Frob-1.0"),
             ("a chosen text that is not there", "", ("AGPL-3",), "common-licenses/AGPL-3"),
+            ("a mention of the folder that names no text in it", "the file GPL-2 in /usr/share/common-licenses.", (),
+             "system/doc/c/copyright mentions Debian's common-licenses folder"),
         )
         for what, text, chosen, message in cases:
             with self.subTest(what):
@@ -369,7 +378,8 @@ class TellingThatJuceIsChanged(unittest.TestCase):
     account of why and what it changes and the date of its last change."""
 
     PATCH = ("{account}\n\n{date}\n--- a/core/one.cpp\n+++ b/core/one.cpp\n@@ -1 +1 @@\n-a\n+b\n"
-             "--- a/sdk/two.h\t2026-01-01\n+++ b/sdk/two.h\t2026-01-02\n@@ -1 +1 @@\n-c\n+d\n")
+             "--- a/sdk/two.h\t2026-01-01\n+++ b/sdk/two.h\t2026-01-02\n@@ -1 +1 @@\n-c\n+d\n"
+             "--- a/old/three.c\n+++ /dev/null\n@@ -1 +0,0 @@\n-e\n")
 
     def setUp(self):
         self.folder = tempfile.mkdtemp()
@@ -393,6 +403,8 @@ class TellingThatJuceIsChanged(unittest.TestCase):
                 self.assertEqual(notice.count(part), 1)
         self.assertEqual(notice.count("  core/one.cpp\n"), 2)
         self.assertEqual(notice.count("  sdk/two.h\n"), 2)
+        self.assertEqual(notice.count("  old/three.c\n"), 2, "a file deleted is told by its name")
+        self.assertNotIn("/dev/null", notice)
         self.assertIn("scripts/patches/", notice)
 
     def test_a_patch_file_that_does_not_tell_its_change_is_refused(self):

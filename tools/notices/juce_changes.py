@@ -36,12 +36,19 @@ def read_patch(path):
     start = next((i for i, line in enumerate(lines) if line.startswith(("--- ", "diff ", "Index: "))), len(lines))
     account = "\n".join(lines[:start]).strip()
     files = []
+    old = None
     for line in lines[start:]:
-        if line.startswith("+++ "):
-            name = line[4:].split("\t")[0].strip()
-            name = name[2:] if name.startswith("b/") else name
-            if name not in files:
-                files.append(name)
+        if not line.startswith(("--- ", "+++ ")):
+            continue
+        name = line[4:].split("\t")[0].strip()
+        if line.startswith("--- "):
+            old = name
+            continue
+        # A file the patch deletes is told by its old name. scripts/setup applies with -p1: the
+        # first component of a name is the patch's own (a/, b/), not JUCE's.
+        name = (old if name == "/dev/null" and old else name).split("/", 1)[-1]
+        if name not in files:
+            files.append(name)
     name = os.path.basename(path)
     if not files:
         raise notice_sources.NoticeError("%s changes no file: it is not a patch" % path)

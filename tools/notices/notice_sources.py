@@ -43,9 +43,14 @@ CODE_SUFFIXES = frozenset((".c", ".cc", ".cpp", ".cxx", ".h", ".hh", ".hpp", ".h
                            ".s", ".asm", ".py", ".js", ".mjs", ".ts", ".java", ".rs", ".go", ".sh", ".cmake",
                            ".o", ".a", ".so"))
 # Debian's full texts of the common licences (package base-files), which copyright files point
-# to rather than hold: "/usr/share/common-licenses/GPL-2'." points to GPL-2.
+# to rather than hold: "/usr/share/common-licenses/GPL-2'." points to GPL-2. A filled paragraph
+# may break the pointer at its hyphen or after its slash. Any other mention of the folder (no
+# name after it, "the file GPL-3 in /usr/share/common-licenses") is not read as a pointer, and
+# would leave its text behind unnoticed: it stops the build instead.
 COMMON_LICENCES = "/usr/share/common-licenses"
-COMMON_LICENCE_POINTER = re.compile(r"common-licenses/([A-Za-z0-9][A-Za-z0-9_-]*(?:\.[A-Za-z0-9_-]+)*)")
+COMMON_LICENCES_NAMED = re.compile(r"common-(?:\r?\n[ \t]*)?licenses")
+COMMON_LICENCE_POINTER = re.compile(COMMON_LICENCES_NAMED.pattern +
+                                    r"/(?:\r?\n[ \t]*)?([A-Za-z0-9][A-Za-z0-9_-]*(?:\.[A-Za-z0-9_-]+)*)")
 SHARED_LIBRARY = re.compile(r"/lib(64)?/.*\.so(\.[0-9.]+)?$")
 README_POINTER = re.compile(r"\bLicen[cs]e:\s*see\s+'?(README\.[A-Za-z0-9_.-]+?)'?(?=[\s.,;)]|$)", re.IGNORECASE)
 
@@ -426,7 +431,11 @@ class Resolver:
         wanted = {name: ["(chosen)"] for name in chosen}
         for source in sources:
             text = read_bounded(source, MAX_NOTICE_BYTES).decode("latin-1")
-            for name in COMMON_LICENCE_POINTER.findall(text):
+            names = COMMON_LICENCE_POINTER.findall(text)
+            if len(names) != len(COMMON_LICENCES_NAMED.findall(text)):
+                raise NoticeError("%s mentions Debian's common-licenses folder other than as 'common-licenses/NAME', "
+                                  "so the licence text it means cannot be told and would not go along" % source)
+            for name in names:
                 wanted.setdefault(name, []).append(source)
         out = {}
         for name in sorted(wanted):
