@@ -4,6 +4,7 @@
 // another address out or pose as it, and what a busy port range does to a start.
 
 #include "BimsyRemote.h"
+#include "ListeningSockets.h"
 #include "RawHttpClient.h"
 #include "RemoteTestSettings.h"
 #include "WaitUntil.h"
@@ -534,9 +535,10 @@ TEST (RemoteAttack, ABusyPortIsPassedAndAFullRangeFailsWithAClearMessageLeavingN
     EXPECT_EQ (juce::File ("/proc/self/fd").getNumberOfChildFiles (juce::File::findFiles | juce::File::findDirectories), descriptorsBefore)
         << "a socket was left open";
 
-    // Once the ports are free again, nothing of the failed start listens on them.
+    // Once the ports are free again, nothing of the failed start listens on them (another
+    // program may take one at once: only this one's own sockets tell).
     for (const auto& [port, fd] : held)
         ::close (fd);
     for (const auto& [port, fd] : held)
-        EXPECT_FALSE (RawHttpClient ("127.0.0.1", port).isConnected()) << port;
+        EXPECT_TRUE (morva::test::ownListeningSocketsOn (port).empty()) << port;
 }
