@@ -272,7 +272,12 @@ TEST (RemoteAttack, StrangersFloodingFromOneOrManyAddressesCannotKeepOutAPhoneTh
                                  flood.addresses == 1 ? SlowStrangers::addresses (1, 1) : SlowStrangers::addresses (10, flood.addresses),
                                  std::chrono::milliseconds (settings.firstRequestMs));
         ASSERT_TRUE (waitUntil ([&] { return strangers.reconnects() >= strangerCount; })) << strangers.reconnects();
-        ASSERT_TRUE (waitUntil ([&] { return strangers.heldToTheDeadline() > 0 || msSince (attackStart) >= settings.firstRequestMs + 500; }));
+        // With one connection per address no host replaces its own place: the places taken as
+        // the flood began last to the deadline, and the phone waits for the first to be closed.
+        if (flood.perAddress == 1)
+            ASSERT_TRUE (waitUntil ([&] { return strangers.heldToTheDeadline() > 0; })) << "no place was held to the deadline";
+        else
+            ASSERT_TRUE (waitUntil ([&] { return msSince (attackStart) >= settings.firstRequestMs + 100; }));
         const double phoneCameAt = msSince (attackStart);
         const double firstTurnoverAt = strangers.heldToTheDeadline() > 0
             ? std::chrono::duration<double, std::milli> (strangers.firstHeldToTheDeadline() - attackStart).count() : -1.0;
