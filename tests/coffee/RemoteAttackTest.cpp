@@ -4,6 +4,7 @@
 // another address out or pose as it, and what a busy port range does to a start.
 
 #include "BimsyRemote.h"
+#include "ListeningSockets.h"
 #include "RawHttpClient.h"
 #include "RemoteTestSettings.h"
 #include "WaitUntil.h"
@@ -271,7 +272,12 @@ TEST (RemoteAttack, StrangersFloodingFromOneOrManyAddressesCannotKeepOutAPhoneTh
                                  flood.addresses == 1 ? SlowStrangers::addresses (1, 1) : SlowStrangers::addresses (10, flood.addresses),
                                  std::chrono::milliseconds (settings.firstRequestMs));
         ASSERT_TRUE (waitUntil ([&] { return strangers.reconnects() >= strangerCount; })) << strangers.reconnects();
-        ASSERT_TRUE (waitUntil ([&] { return strangers.heldToTheDeadline() > 0 || msSince (attackStart) >= settings.firstRequestMs + 500; }));
+        // With one connection per address no host replaces its own place: the places taken as
+        // the flood began last to the deadline, and the phone waits for the first to be closed.
+        if (flood.perAddress == 1)
+            ASSERT_TRUE (waitUntil ([&] { return strangers.heldToTheDeadline() > 0; })) << "no place was held to the deadline";
+        else
+            ASSERT_TRUE (waitUntil ([&] { return msSince (attackStart) >= settings.firstRequestMs + 100; }));
         const double phoneCameAt = msSince (attackStart);
         const double firstTurnoverAt = strangers.heldToTheDeadline() > 0
             ? std::chrono::duration<double, std::milli> (strangers.firstHeldToTheDeadline() - attackStart).count() : -1.0;
@@ -534,9 +540,10 @@ TEST (RemoteAttack, ABusyPortIsPassedAndAFullRangeFailsWithAClearMessageLeavingN
     EXPECT_EQ (juce::File ("/proc/self/fd").getNumberOfChildFiles (juce::File::findFiles | juce::File::findDirectories), descriptorsBefore)
         << "a socket was left open";
 
-    // Once the ports are free again, nothing of the failed start listens on them.
+    // Once the ports are free again, nothing of the failed start listens on them (another
+    // program may take one at once: only this one's own sockets tell).
     for (const auto& [port, fd] : held)
         ::close (fd);
     for (const auto& [port, fd] : held)
-        EXPECT_FALSE (RawHttpClient ("127.0.0.1", port).isConnected()) << port;
+        EXPECT_TRUE (morva::test::ownListeningSocketsOn (port).empty()) << port;
 }

@@ -6,6 +6,7 @@
 
 #include "game/BimsyOverlayViews.h"
 #include "game/remote/PhonePanels.h"
+#include "ListeningSockets.h"
 #include "WaitUntil.h"
 #include "TestPaths.h"
 
@@ -93,6 +94,11 @@ protected:
         return url.fromFirstOccurrenceOf ("//", false, false).upToFirstOccurrenceOf ("/", false, false).toStdString();
     }
 
+    static int portOf (const juce::String& url)
+    {
+        return juce::String (hostOf (url)).fromFirstOccurrenceOf (":", false, false).getIntValue();
+    }
+
     const juce::File folder = juce::File::createTempFile ("bimsy");
     std::shared_ptr<ManualGameClock> clock = std::make_shared<ManualGameClock>();
 };
@@ -138,11 +144,17 @@ TEST_F (PhoneRemoteTest, ClosingThePanelWithNoPhoneStopsTheServerAndTheNextPress
     game->startPhoneRemote();
     const auto first = phone.getUrl();
     ASSERT_TRUE (phone.isRunning());
+    // Another program may take the port as soon as it is free (another test run's remote on this
+    // machine): what must be gone is this server's own listening socket, not any answer there.
+    const int port = portOf (first);
+    const auto listener = morva::test::ownListeningSocketsOn (port);
+    ASSERT_EQ (listener.size(), 1u) << "the server's listening socket on port " << port << " was not found";
 
     game->startPhoneRemote();
     EXPECT_FALSE (phone.isPanelShown());
     EXPECT_FALSE (phone.isRunning()) << "still listening with nobody connected";
-    EXPECT_FALSE (connectPhone (first)->isConnected()) << "the old address still answers";
+    EXPECT_EQ (morva::test::listeningSocketsOn (port).count (*listener.begin()), 0u) << "the old address still answers: its socket listens";
+    EXPECT_TRUE (morva::test::ownListeningSocketsOn (port).empty()) << "the old address still answers: this program listens there";
 
     game->startPhoneRemote();
     EXPECT_TRUE (phone.isPanelShown());
