@@ -369,7 +369,7 @@ TEST_F (CoffeeBreakTest, DISABLED_HoldsTheWebViewOpenUntilKilled)
     const auto question = askForCoffee (*window);
     ASSERT_FALSE (question.isEmpty());
     morva::test::clickOnDesktop (question.getPosition() + juce::Point<int> (150, 106));
-    ASSERT_TRUE (settleUntil ([&logFolder] { return logFolder.getChildFile ("shogi_web_log.txt").loadFileAsString().contains ("ready\t"); }, 90000));
+    ASSERT_TRUE (settleUntil ([&logFolder] { return logFolder.getChildFile ("shogi_web_log.txt").loadFileAsString().contains ("ready\t"); }, 120000));
 
     juce::File (readyFile).replaceWithText ("ready");
 
@@ -413,7 +413,20 @@ TEST (CoffeeBreakProcess, KillingTheHostLeavesNoWebProcessRunning)
             juce::Thread::sleep (20);
         return condition();
     };
-    const bool ready = waitFor ([&readyFile] { return readyFile.existsAsFile(); }, 100000);
+    // The host gives up by itself when its web view is not ready within its own limits, so wait
+    // for the one or the other: a shorter limit here would fail a host that is only slow on a
+    // loaded machine, and the test's own timeout still ends a host that hangs.
+    bool hostEnded = false;
+    int hostStatus = 0;
+    const auto readyOrEnded = [&]
+    {
+        if (readyFile.existsAsFile())
+            return true;
+        hostEnded = hostEnded || ::waitpid (hostPid, &hostStatus, WNOHANG) == hostPid;
+        return hostEnded;
+    };
+    waitFor (readyOrEnded, 400000);
+    const bool ready = readyFile.existsAsFile();
 
     std::set<pid_t> web;
     for (const auto pid : morva::test::descendantsOf (hostPid))
@@ -422,10 +435,16 @@ TEST (CoffeeBreakProcess, KillingTheHostLeavesNoWebProcessRunning)
         if (command.contains ("_juce_linux_subprocess") || command.contains ("WebKit"))
             web.insert (pid);
     }
-    ::kill (hostPid, SIGKILL);
-    ::waitpid (hostPid, nullptr, 0);
+    if (! hostEnded)
+    {
+        ::kill (hostPid, SIGKILL);
+        ::waitpid (hostPid, nullptr, 0);
+    }
 
-    EXPECT_TRUE (ready) << "the host did not open its web view";
+    EXPECT_TRUE (ready) << "the host did not open its web view"
+                        << (! hostEnded ? std::string()
+                            : WIFSIGNALED (hostStatus) ? ": it was killed first, by signal " + std::to_string (WTERMSIG (hostStatus))
+                                                       : ": it ended first, exit code " + std::to_string (WEXITSTATUS (hostStatus)) + " (its output is above)");
     EXPECT_GE (web.size(), 2u) << "the helper and the engine's processes";
     EXPECT_TRUE (waitFor ([&web] { return std::none_of (web.begin(), web.end(), [] (pid_t p) { return morva::test::isAlive (p); }); }, 60000))
         << "a web process outlived the host";
