@@ -4,6 +4,7 @@
 #include "CoffeePlacement.h"
 #include "CoffeeServices.h"
 #include "LastActivity.h"
+#include "StrandedXEvents.h"
 #include "web/CoffeeShogi.h"
 #include "web/ShogiDebugLog.h"
 #include "web/ShogiPhoneBridge.h"
@@ -172,6 +173,11 @@ void CoffeeWindow::timerCallback()
     stampLastActivity();
     if (phoneBridge != nullptr)
         phoneBridge->tick (juce::Time::getMillisecondCounter());
+    // The web view's embedding asks the X server about the page's window from the message
+    // thread; what such a question read off the connection (the engine telling that its window
+    // may now be shown) would otherwise wait until something else stirs the socket. The
+    // editor's tick does the same, but this window must not depend on the editor ticking.
+    StrandedXEvents::release (window->getPeer());
 }
 
 void CoffeeWindow::requestClose()

@@ -21,7 +21,9 @@ class ShogiPhoneBridge;
 
     Two modes, fixed at construction: the web view of the shogi app (when one was wanted and
     can run here), with the phone remote bridged into the page on a 33 ms timer; or the
-    "Bimsy" game, which serves its own phone remote, on a 100 ms timer. */
+    "Bimsy" game, which serves its own phone remote, on a 100 ms timer. Either tick also wakes
+    the loop for window-system events left in Xlib's queue (StrandedXEvents.h): without it the
+    web view's embedded page window could stay hidden. */
 class CoffeeWindow : public juce::Component,
                      private juce::Timer
 {

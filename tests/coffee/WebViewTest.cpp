@@ -248,6 +248,28 @@ TEST_F (WebViewTest, TheStoredAppOpensSizedByTheEnvironmentAndBecomesReady)
     EXPECT_EQ (closeCalls, 1);
 }
 
+// The page's window is shown by the embedding once the engine marks it mapped. When that news
+// is read off the X connection by a question of ours to the server (as the embedding's size
+// checks and the painter's do), it waits in Xlib's queue, and no later event comes to stir the
+// loop: the window still shows.
+TEST_F (WebViewTest, ThePagesWindowShowsWhenTheEnginesWordWasReadAheadOfTheLoop)
+{
+    auto window = openWebView();
+    ASSERT_TRUE (waitForReady (*window));
+    auto* peer = window->getBareWindow()->getPeer();
+    const auto plugs = morva::test::embeddedWindowsIn ((unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle());
+    ASSERT_EQ (plugs.size(), 1u) << "the engine's page window, embedded";
+    const auto plug = plugs.front();
+    ASSERT_TRUE (runUntil ([plug] { return morva::test::isViewable (plug); }));
+
+    morva::test::setEmbeddedWindowMapped (plug, false);
+    ASSERT_TRUE (runUntil ([plug] { return ! morva::test::isViewable (plug); })) << "hidden at the engine's word";
+
+    morva::test::setEmbeddedWindowMapped (plug, true);
+    peer->isMinimised();
+    EXPECT_TRUE (runUntil ([plug] { return morva::test::isViewable (plug); }, 20000)) << "the word to show it stayed in the queue";
+}
+
 TEST_F (WebViewTest, TheZoomSentToThePageStaysWithinItsRange)
 {
     for (const auto& [zoom, text] : { std::pair<float, const char*> { 0.3f, "yolkzoom=0.5000&" }, { 5.0f, "yolkzoom=4.0000&" } })

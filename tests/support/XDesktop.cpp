@@ -166,6 +166,58 @@ void focusElsewhere()
         XSetInputFocus (c.display, DefaultRootWindow (c.display), RevertToPointerRoot, CurrentTime);
 }
 
+std::vector<unsigned long> embeddedWindowsIn (unsigned long window)
+{
+    Connection c;
+    std::vector<unsigned long> found;
+    if (c.display == nullptr)
+        return found;
+    const Atom info = XInternAtom (c.display, "_XEMBED_INFO", False);
+    std::vector<Window> toVisit { (Window) window };
+    while (! toVisit.empty())
+    {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        const auto at = toVisit.back();
+        toVisit.pop_back();
+        if (XQueryTree (c.display, at, &root, &parent, &children, &count) == 0)
+            continue;
+        for (unsigned int i = 0; i < count; ++i)
+        {
+            toVisit.push_back (children[i]);
+            Atom type = 0;
+            int format = 0;
+            unsigned long items = 0, after = 0;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty (c.display, children[i], info, 0, 2, False, info, &type, &format, &items, &after, &data) == Success
+                && type == info)
+                found.push_back (children[i]);
+            if (data != nullptr)
+                XFree (data);
+        }
+        if (children != nullptr)
+            XFree (children);
+    }
+    return found;
+}
+
+void setEmbeddedWindowMapped (unsigned long window, bool mapped)
+{
+    Connection c;
+    if (c.display == nullptr)
+        return;
+    const Atom info = XInternAtom (c.display, "_XEMBED_INFO", False);
+    const long versionAndFlags[] = { 0, mapped ? 1L : 0L };
+    XChangeProperty (c.display, window, info, info, 32, PropModeReplace, reinterpret_cast<const unsigned char*> (versionAndFlags), 2);
+}
+
+bool isViewable (unsigned long window)
+{
+    Connection c;
+    XWindowAttributes attributes {};
+    return c.display != nullptr && XGetWindowAttributes (c.display, window, &attributes) != 0 && attributes.map_state == IsViewable;
+}
+
 void nudgeWindow (unsigned long window)
 {
     Connection c;

@@ -43,6 +43,17 @@ void requestWindowClose (unsigned long window);
     taking the focus back) does: every window of this process loses it. */
 void focusElsewhere();
 
+/** The windows inside `window` (not itself) that another program embeds there, as the web view
+    embeds its engine's page window: those carrying the embedding protocol's _XEMBED_INFO. */
+std::vector<unsigned long> embeddedWindowsIn (unsigned long window);
+
+/** Writes the embedded window's _XEMBED_INFO as its own program does to ask its embedder to
+    show it or hide it. Returns once the X server has sent the change to whoever watches it. */
+void setEmbeddedWindowMapped (unsigned long window, bool mapped);
+
+/** True when the window and all it lies in are mapped (it could be seen where not covered). */
+bool isViewable (unsigned long window);
+
 /** Changes a property of the window that nobody reads. Its owner's requests can fetch events
     into its connection's queue, which the owner reads only when something more arrives: this
     is the something more. */
