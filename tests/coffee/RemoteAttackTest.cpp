@@ -218,6 +218,41 @@ private:
     std::chrono::steady_clock::time_point firstDeadlineReached;
     std::thread thread;
 };
+/** The phone asks: its page, the frame waiting for it (with the orange pixel the test put at
+    3,4) and two touches, each answered within `withinMs` of asking; `took` is how long all that
+    took. */
+void askForPageFrameAndTouches (RawHttpClient& phone, TestServer& t, int visit, double withinMs, double& took)
+{
+    const auto asked = std::chrono::steady_clock::now();
+    const auto left = [&] { return std::max (1, (int) (withinMs - msSince (asked))); };
+    ASSERT_TRUE (phone.send (t.get ("")));
+    const auto page = phone.read (left());
+    ASSERT_TRUE (page.has_value()) << "no page within " << withinMs << " ms";
+    EXPECT_EQ (page->status, 200);
+    EXPECT_NE (page->body.find ("<canvas"), std::string::npos);
+
+    // The frame waiting for a phone is encoded once one is there.
+    std::optional<morva::test::HttpAnswer> png;
+    ASSERT_TRUE (waitUntil ([&]
+    {
+        phone.send (t.get ("frame?" + std::to_string (visit)));
+        png = phone.read (left());
+        return png.has_value() && ! png->body.empty();
+    }, left())) << "no frame within " << withinMs << " ms";
+    EXPECT_EQ (juce::ImageFileFormat::loadFrom (png->body.data(), png->body.size()).getPixelAt (3, 4), juce::Colours::orange);
+
+    const int touchesBefore = t.touches.load();
+    ASSERT_TRUE (phone.send (t.get ("t?e=d&x=10&y=20") + t.get ("t?e=u&x=10&y=20")));
+    for (int touch = 0; touch < 2; ++touch)
+    {
+        const auto answer = phone.read (left());
+        ASSERT_TRUE (answer.has_value()) << "no answer to a touch within " << withinMs << " ms";
+        ASSERT_EQ (answer->status, 204);
+    }
+    ASSERT_EQ (t.touches.load(), touchesBefore + 2);
+    took = msSince (asked);
+    EXPECT_LE (took, withinMs);
+}
 } // namespace
 
 TEST (RemoteAttack, StrangersFloodingFromOneOrManyAddressesCannotKeepOutAPhoneThatWaitsBeforeAsking)
@@ -317,36 +352,12 @@ TEST (RemoteAttack, StrangersFloodingFromOneOrManyAddressesCannotKeepOutAPhoneTh
             })) << strangers.reconnects() - arrivalsBefore << " strangers arrived meanwhile";
             ASSERT_FALSE (closed) << "the phone was closed before it asked, " << msSince (connected) << " ms after connecting";
 
-            const auto asked = std::chrono::steady_clock::now();
-            const auto left = [&] { return std::max (1, (int) (servedWithinMs - msSince (asked))); };
             phoneAsked = true;
-            ASSERT_TRUE (phone->send (t.get ("")));
-            const auto page = phone->read (left());
-            ASSERT_TRUE (page.has_value()) << "no page within " << servedWithinMs << " ms";
-            EXPECT_EQ (page->status, 200);
-            EXPECT_NE (page->body.find ("<canvas"), std::string::npos);
-
-            // The frame waiting for a phone is encoded once one is there.
-            std::optional<morva::test::HttpAnswer> png;
-            ASSERT_TRUE (waitUntil ([&]
-            {
-                phone->send (t.get ("frame?" + std::to_string (visit)));
-                png = phone->read (left());
-                return png.has_value() && ! png->body.empty();
-            }, left())) << "no frame within " << servedWithinMs << " ms";
-            EXPECT_EQ (juce::ImageFileFormat::loadFrom (png->body.data(), png->body.size()).getPixelAt (3, 4), juce::Colours::orange);
-
-            const int touchesBefore = t.touches.load();
-            ASSERT_TRUE (phone->send (t.get ("t?e=d&x=10&y=20") + t.get ("t?e=u&x=10&y=20")));
-            for (int touch = 0; touch < 2; ++touch)
-            {
-                const auto answer = phone->read (left());
-                ASSERT_TRUE (answer.has_value()) << "no answer to a touch within " << servedWithinMs << " ms";
-                ASSERT_EQ (answer->status, 204);
-            }
-            ASSERT_EQ (t.touches.load(), touchesBefore + 2);
-            answering.push_back (msSince (asked));
-            EXPECT_LE (answering.back(), servedWithinMs);
+            double took = 0;
+            askForPageFrameAndTouches (*phone, t, visit, servedWithinMs, took);
+            if (::testing::Test::HasFatalFailure())
+                return;
+            answering.push_back (took);
 
             EXPECT_EQ (t.server.connectionCount(), 1);
             phone.reset();
