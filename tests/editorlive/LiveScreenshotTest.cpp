@@ -44,8 +44,7 @@ TEST_P (LiveScreenshotTest, WithSignal)
 
     // Only the frame after the last tick is looked at: the editor is painted once, there, not
     // after each of the sixty ticks of the programme (seconds a frame at twice the zoom under
-    // the sanitizers). Nothing is then in flight when the screen is read, so it shows the state
-    // the last tick reached, not a frame or two before.
+    // the sanitizers). So that frame is the only one with the signal in it.
     std::optional<morva::test::HeldPainting> held { std::in_place, *editor };
 
     // A working rack: the trim and limiter AUTO lamps lit, the limiter driven, the compressor
@@ -75,21 +74,28 @@ TEST_P (LiveScreenshotTest, WithSignal)
     morva::test::deliverPostedMessages();
     window->getPeer()->performAnyPendingRepaintsNow();
 
-    // The frame reaches the X server asynchronously: on a loaded machine a read straight after
-    // painting can still find the window blank, so the screen is read until the frame is there.
+    // The limiter's meters show signal: lit segments in the output meter's left half.
+    const auto meter = (juce::Rectangle<float> (198.0f, 786.0f, 447.0f, 20.0f) * c.zoom).toNearestInt().reduced (juce::roundToInt (4 * c.zoom));
+    const auto litGreen = [&meter] (const juce::Image& image)
+    { return morva::test::countNear (image, meter.withWidth (meter.getWidth() / 2), ThemePalette::meterGreen, 40); };
+
+    // The frame reaches the X server asynchronously (the painter may even hold it back while its
+    // previous one is unfinished), and until it arrives the screen keeps what it showed before:
+    // the window blank, or the whole rack as it was drawn when the window opened, before any
+    // signal, with every meter dark. A rack with colours alone may be that old frame, so the
+    // screen is read until it shows what this frame brings as well, the lit meter. Nothing ticks
+    // meanwhile (the timer stopped, the clock held): the frames painted while it waits all show
+    // the state the last tick reached, and a meter that stays dark fails below.
     juce::Image shot;
     morva::test::settleUntil ([&]
     {
         shot = morva::test::grabScreen (window->getScreenBounds());
-        return shot.isValid() && distinctColours (shot) > 400;
+        return shot.isValid() && distinctColours (shot) > 400 && litGreen (shot) > 50;
     });
     ASSERT_TRUE (shot.isValid());
     EXPECT_EQ (shot.getWidth(), juce::roundToInt (980 * c.zoom));
     EXPECT_GT (distinctColours (shot), 400);
-
-    // The limiter's meters show signal: lit segments in the output meter's left half.
-    const auto meter = (juce::Rectangle<float> (198.0f, 786.0f, 447.0f, 20.0f) * c.zoom).toNearestInt().reduced (juce::roundToInt (4 * c.zoom));
-    EXPECT_GT (morva::test::countNear (shot, meter.withWidth (meter.getWidth() / 2), ThemePalette::meterGreen, 40), 50);
+    EXPECT_GT (litGreen (shot), 50);
 
     const auto file = artefacts.getChildFile (juce::String::formatted ("live_theme%02d_zoom%.1f.png", c.theme, c.zoom));
     file.deleteFile();
