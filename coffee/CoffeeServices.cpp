@@ -1,7 +1,8 @@
 #include "CoffeeServices.h"
 
+#include "LibraryLocator.h"
+
 #include <cstdlib>
-#include <dlfcn.h>
 #include <initializer_list>
 
 namespace morva
@@ -17,11 +18,15 @@ bool isWebViewAvailable()
 {
     static const bool available = []
     {
-        // The names the framework opens; only the development packages provide the unversioned
-        // ones. The libraries stay loaded: the web view would load them next anyway.
+        // The web engine runs in a child process that the framework starts, and the child opens
+        // these libraries by their unversioned names, which only the development packages
+        // provide. They are looked for, not loaded: loading them runs the engine's start-up code,
+        // which starts a thread of its script runtime in the asking process, and a host that
+        // only showed the question would carry that thread to its exit.
+        const auto system = LibraryLocator::forThisSystem();
         for (const char* library : { "libglib-2.0.so", "libgtk-3.so", "libsoup-3.0.so", "libjavascriptcoregtk-4.1.so",
                                      "libwebkit2gtk-4.1.so" })
-            if (::dlopen (library, RTLD_LAZY | RTLD_LOCAL) == nullptr)
+            if (! system.canFind (library))
                 return false;
         return true;
     }();

@@ -6,7 +6,7 @@ namespace morva
 bool isShogiDebugEnvSet();
 
 /** True when the web view can run here: the WebKitGTK 4.1 libraries the framework's web view
-    loads at run time (WebKit, JavaScriptCore, libsoup 3, GTK 3, GLib) can all be loaded. Asked
-    once per process. */
+    loads at run time (WebKit, JavaScriptCore, libsoup 3, GTK 3, GLib) are all where the dynamic
+    linker finds them. Nothing is loaded into this process to find out. Asked once per process. */
 bool isWebViewAvailable();
 } // namespace morva
