@@ -16,6 +16,7 @@
 #include <juce_gui_extra/juce_gui_extra.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iostream>
 #include <map>
@@ -117,7 +118,17 @@ protected:
     juce::Point<int> onScreen (juce::Point<int> designPoint) const { return editorArea.getPosition() + designPoint; }
     float brightnessOf (juce::Rectangle<int> designArea) const { return meanBrightness (morva::test::grabScreen (designArea + editorArea.getPosition())); }
 
-    /** Opens the editor; the tour covers the rack by itself (the TRIM plate goes dark). */
+    /** True when the tour lights the unit's panel at the right of the rack: the walk's spotlight
+        or the mission's is on that unit. */
+    bool panelLit (int unit) const { return brightnessOf (unitPanels[(size_t) unit]) > 0.5f; }
+    bool panelDim (int unit) const { return brightnessOf (unitPanels[(size_t) unit]) < 0.3f; }
+
+    /** The mission as the user first sees it: the rack dimmed, the DUZUR! panel in the spotlight.
+        The dark alone is no sign: a window not yet drawn is dark too, and until the tour has
+        drawn its spotlight a press on the fader is the tour's, not the fader's. */
+    bool missionShows() const { return panelDim (trimUnit) && panelLit (duzurUnit); }
+
+    /** Opens the editor; the tour covers the rack by itself, with its mission. */
     void openEditorWithItsTour()
     {
         window = EditorWindow::open (host->instance());
@@ -127,7 +138,7 @@ protected:
             if (auto* embedding = dynamic_cast<juce::XEmbedComponent*> (child))
                 embeddingWindow = embedding->getHostWindowID();
         ASSERT_NE (embeddingWindow, 0u) << "the host holds the plug-in's window in an embedding window";
-        ASSERT_TRUE (settleUntil ([this] { return brightnessOf (trimPlate) < 0.3f; })) << "the tour did not open by itself";
+        ASSERT_TRUE (settleUntil ([this] { return missionShows(); })) << "the tour did not open by itself";
     }
 
     /** True when the X server has the pointer over the plug-in's own window, the one it put
@@ -188,7 +199,14 @@ protected:
     unsigned long embeddingWindow = 0;
     std::vector<ParameterEvent> events;
 
-    const juce::Rectangle<int> trimPlate { 780, 90, 150, 60 };
+    /** A plate of each unit's panel at the right of the rack, top to bottom. */
+    static constexpr int numUnits = 5, trimUnit = 0, duzurUnit = 2;
+    const std::array<juce::Rectangle<int>, numUnits> unitPanels { { { 780, 90, 150, 60 },
+                                                                    { 780, 215, 150, 60 },
+                                                                    { 780, 375, 150, 60 },
+                                                                    { 780, 535, 150, 60 },
+                                                                    { 780, 690, 150, 60 } } };
+    const juce::Rectangle<int> trimPlate = unitPanels[trimUnit];
     const juce::Rectangle<int> nextButtonIcon { 480, 24, 20, 16 };
     const juce::Point<int> faderStart { 950, 430 };
 };
