@@ -16,10 +16,15 @@
 #include <juce_gui_extra/juce_gui_extra.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <set>
+#include <thread>
 
 using morva::host::EditorWindow;
 using morva::host::ParameterEvent;
@@ -42,6 +47,37 @@ float meanBrightness (const juce::Image& image)
             sum += image.getPixelAt (x, y).getPerceivedBrightness();
     return (float) (sum / juce::jmax (1, image.getWidth() * image.getHeight()));
 }
+
+/** Looks at the screen on a thread of its own, as the user's eyes do whatever the message loop
+    is busy with, until it sees what it looks for. The tour's walk lies on each unit for 400 ms,
+    and under load a few turns of the loop (the drag's, the waits') can span the whole walk. */
+class ScreenWatch
+{
+public:
+    explicit ScreenWatch (std::function<bool()> sight)
+        : thread ([this, sight = std::move (sight)]
+        {
+            while (! stopped && ! seen)
+            {
+                seen = sight();
+                std::this_thread::sleep_for (std::chrono::milliseconds (10));
+            }
+        })
+    {
+    }
+
+    ~ScreenWatch()
+    {
+        stopped = true;
+        thread.join();
+    }
+
+    bool hasSeen() const { return seen; }
+
+private:
+    std::atomic<bool> stopped { false }, seen { false };
+    std::thread thread;
+};
 
 class TutorialThroughHostTest : public morva::test::HostTest
 {
@@ -117,7 +153,36 @@ protected:
     juce::Point<int> onScreen (juce::Point<int> designPoint) const { return editorArea.getPosition() + designPoint; }
     float brightnessOf (juce::Rectangle<int> designArea) const { return meanBrightness (morva::test::grabScreen (designArea + editorArea.getPosition())); }
 
-    /** Opens the editor; the tour covers the rack by itself (the TRIM plate goes dark). */
+    /** True when the tour lights the unit's panel at the right of the rack: the walk's spotlight
+        or the mission's is on that unit. */
+    bool panelLit (int unit) const { return brightnessOf (unitPanels[(size_t) unit]) > 0.5f; }
+    bool panelDim (int unit) const { return brightnessOf (unitPanels[(size_t) unit]) < 0.3f; }
+
+    /** The mission as the user first sees it: the rack dimmed, the DUZUR! panel in the spotlight.
+        The dark alone is no sign: a window not yet drawn is dark too, and until the tour has
+        drawn its spotlight a press on the fader is the tour's, not the fader's. */
+    bool missionShows() const { return panelDim (trimUnit) && panelLit (duzurUnit); }
+
+    /** The walk's spotlight on a unit: the DUZUR! panel aside, which the mission lights itself. */
+    bool walkShowsAUnit() const
+    {
+        for (int unit = 0; unit < numUnits; ++unit)
+            if (unit != duzurUnit && panelLit (unit))
+                return true;
+        return false;
+    }
+
+    bool wholeRackDim() const
+    {
+        for (int unit = 0; unit < numUnits; ++unit)
+            if (! panelDim (unit))
+                return false;
+        return true;
+    }
+
+    bool tourButtonsShow() const { return brightnessOf (nextButtonIcon) > 0.12f; }
+
+    /** Opens the editor; the tour covers the rack by itself, with its mission. */
     void openEditorWithItsTour()
     {
         window = EditorWindow::open (host->instance());
@@ -127,7 +192,7 @@ protected:
             if (auto* embedding = dynamic_cast<juce::XEmbedComponent*> (child))
                 embeddingWindow = embedding->getHostWindowID();
         ASSERT_NE (embeddingWindow, 0u) << "the host holds the plug-in's window in an embedding window";
-        ASSERT_TRUE (settleUntil ([this] { return brightnessOf (trimPlate) < 0.3f; })) << "the tour did not open by itself";
+        ASSERT_TRUE (settleUntil ([this] { return missionShows(); })) << "the tour did not open by itself";
     }
 
     /** True when the X server has the pointer over the plug-in's own window, the one it put
@@ -159,11 +224,16 @@ protected:
     }
 
     /** The mission: the DUZUR! fader dragged all the way to the right with the real pointer;
-        then the walk, until the tour's buttons show. The press is made once, when it is sure to
-        reach the plug-in: a fader that does not follow it is the plug-in's fault. */
+        then the walk, until it is over: the spotlight has gone down the units and left the
+        whole rack dim, the tour's buttons showing. The buttons alone do not say so: a mission
+        passed after the tour's patience ran out (as under the sanitizers, on a loaded machine)
+        has shown them already, and next pressed during the walk does nothing. The press is made
+        once, when it is sure to reach the plug-in: a fader that does not follow it is the
+        plug-in's fault. */
     void passMissionAndWalk()
     {
         ASSERT_TRUE (moveOntoThePlugIn (faderStart)) << "the pointer never was over the plug-in's window";
+        const ScreenWatch walk ([this] { return walkShowsAUnit(); });
         morva::test::pressOnDesktop (onScreen (faderStart));
         for (int x = faderStart.x; x <= faderStart.x + 40; x += 8)
         {
@@ -172,7 +242,8 @@ protected:
         }
         morva::test::releaseOnDesktop();
         ASSERT_TRUE (settleUntil ([this] { return host->getNormalised ("depth") > 0.95f; })) << "the DUZUR! fader did not follow the pointer";
-        ASSERT_TRUE (settleUntil ([this] { return brightnessOf (nextButtonIcon) > 0.12f; })) << "the tour's buttons did not show";
+        ASSERT_TRUE (settleUntil ([&] { return walk.hasSeen() && wholeRackDim() && tourButtonsShow(); }))
+            << (walk.hasSeen() ? "the tour's buttons did not show after the walk" : "the spotlight did not walk down the units");
     }
 
     /** The pointer reaches the button, over the plug-in's window, before it presses. */
@@ -188,7 +259,14 @@ protected:
     unsigned long embeddingWindow = 0;
     std::vector<ParameterEvent> events;
 
-    const juce::Rectangle<int> trimPlate { 780, 90, 150, 60 };
+    /** A plate of each unit's panel at the right of the rack, top to bottom. */
+    static constexpr int numUnits = 5, trimUnit = 0, duzurUnit = 2;
+    const std::array<juce::Rectangle<int>, numUnits> unitPanels { { { 780, 90, 150, 60 },
+                                                                    { 780, 215, 150, 60 },
+                                                                    { 780, 375, 150, 60 },
+                                                                    { 780, 535, 150, 60 },
+                                                                    { 780, 690, 150, 60 } } };
+    const juce::Rectangle<int> trimPlate = unitPanels[trimUnit];
     const juce::Rectangle<int> nextButtonIcon { 480, 24, 20, 16 };
     const juce::Point<int> faderStart { 950, 430 };
 };
@@ -203,17 +281,19 @@ TEST_F (TutorialThroughHostTest, AFullTourWithItsDemonstrationsLeavesEveryParame
     const auto before = values();
     host->takeEvents();
 
-    openEditorWithItsTour();
-    passMissionAndWalk();
+    ASSERT_NO_FATAL_FAILURE (openEditorWithItsTour());
+    ASSERT_NO_FATAL_FAILURE (passMissionAndWalk());
     ASSERT_TRUE (heardChangeOf ("depth")) << "the fader was dragged";
 
-    // Ten steps: each waits for what its demonstration does at the host, or for its card.
-    const char* const movedBy[10] { nullptr, "eq_freq", nullptr, nullptr, "st_width", "lim_gain", nullptr, nullptr, nullptr, nullptr };
+    // Ten steps: each waits for what it moves at the host (the first step's card takes back the
+    // mission's move of the depth, the demonstrations move their controls), or lets the plug-in
+    // run a while; within the steps next moves on whenever it is pressed.
+    const char* const movedBy[10] { "depth", "eq_freq", nullptr, nullptr, "st_width", "lim_gain", nullptr, nullptr, nullptr, nullptr };
     for (int step = 0; step < 10; ++step)
     {
         SCOPED_TRACE ("step " + std::to_string (step));
         events.clear();
-        clickNext();
+        ASSERT_NO_FATAL_FAILURE (clickNext());
         if (movedBy[step] != nullptr)
             EXPECT_TRUE (settleUntil ([this, id = movedBy[step]] { return heardChangeOf (id); })) << movedBy[step];
         else
@@ -225,7 +305,7 @@ TEST_F (TutorialThroughHostTest, AFullTourWithItsDemonstrationsLeavesEveryParame
 
     // Next after the last step ends the tour: the file is written, every parameter goes back.
     events.clear();
-    clickNext();
+    ASSERT_NO_FATAL_FAILURE (clickNext());
     const auto done = settingsFolder.file ("tutorial_done.txt");
     ASSERT_TRUE (settleUntil ([&] { return done.existsAsFile() && brightnessOf (trimPlate) > 0.5f; }));
     EXPECT_EQ (done.loadFileAsString(), "1");
@@ -250,11 +330,11 @@ TEST_F (TutorialThroughHostTest, ClosingTheEditorInTheMiddleOfTheTourLeavesEvery
     const auto before = values();
     host->takeEvents();
 
-    openEditorWithItsTour();
-    passMissionAndWalk();
-    clickNext();
-    letThePlugInRun (300);
-    clickNext();
+    ASSERT_NO_FATAL_FAILURE (openEditorWithItsTour());
+    ASSERT_NO_FATAL_FAILURE (passMissionAndWalk());
+    ASSERT_NO_FATAL_FAILURE (clickNext());
+    ASSERT_TRUE (settleUntil ([this] { return host->getNormalised ("depth") < 0.01f; })) << "the tour's first step began: its card takes back the mission's move";
+    ASSERT_NO_FATAL_FAILURE (clickNext());
     ASSERT_TRUE (settleUntil ([this] { return heardChangeOf ("eq_freq"); })) << "the tone stage's sweep reached the host";
 
     window.reset();
