@@ -1,9 +1,9 @@
 #include "CoffeeServices.h"
 
 #include "LibraryLocator.h"
+#include "WebEngineLibraries.h"
 
 #include <cstdlib>
-#include <initializer_list>
 
 namespace morva
 {
@@ -18,14 +18,11 @@ bool isWebViewAvailable()
 {
     static const bool available = []
     {
-        // The web engine runs in a child process that the framework starts, and the child opens
-        // these libraries by their unversioned names, which only the development packages
-        // provide. They are looked for, not loaded: loading them runs the engine's start-up code,
+        // The libraries are looked for, not loaded: loading them runs the engine's start-up code,
         // which starts a thread of its script runtime in the asking process, and a host that
         // only showed the question would carry that thread to its exit.
         const auto system = LibraryLocator::forThisSystem();
-        for (const char* library : { "libglib-2.0.so", "libgtk-3.so", "libsoup-3.0.so", "libjavascriptcoregtk-4.1.so",
-                                     "libwebkit2gtk-4.1.so" })
+        for (const char* library : webEngineLibraries)
             if (! system.canFind (library))
                 return false;
         return true;

@@ -5,6 +5,7 @@
 #include "ShogiScripts.h"
 #include "WebArchive.h"
 #include "WebChildFolders.h"
+#include "WebEngineLibraries.h"
 
 namespace morva
 {
@@ -112,6 +113,7 @@ CoffeeShogi::CoffeeShogi (float zoom)
     sweepWebViewLeftovers();
 
     browser = std::make_unique<ArchiveBrowser> (makeShogiBrowser (this));
+    keepWebEngineLoaded();
     setOpaque (true);
     addAndMakeVisible (*browser);
 
