@@ -2,29 +2,17 @@
 // asks: a host that loaded it would carry the engine's threads to its exit.
 #include "CoffeeServices.h"
 #include "LibraryLocator.h"
+#include "ProcessTree.h"
 
 #include <juce_core/juce_core.h>
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <dlfcn.h>
 #include <unistd.h>
 
 namespace
 {
-int countThreadsOfThisProcess()
-{
-    int n = 0;
-    if (auto* tasks = ::opendir ("/proc/self/task"))
-    {
-        while (const auto* entry = ::readdir (tasks))
-            n += entry->d_name[0] != '.' ? 1 : 0;
-        ::closedir (tasks);
-    }
-    return n;
-}
-
 struct TemporaryFolder
 {
     juce::File root = juce::File::createTempFile ("library-locator");
@@ -43,9 +31,9 @@ struct TemporaryFolder
 
 TEST (WebViewAvailability, IsDecidedWithoutLoadingTheWebEngineOrStartingAThread)
 {
-    const int threadsBefore = countThreadsOfThisProcess();
+    const int threadsBefore = morva::test::countThreads();
     EXPECT_TRUE (morva::isWebViewAvailable()) << "no WebKitGTK 4.1 development files: run scripts/setup";
-    EXPECT_EQ (countThreadsOfThisProcess(), threadsBefore);
+    EXPECT_EQ (morva::test::countThreads(), threadsBefore);
     for (const char* library : { "libwebkit2gtk-4.1.so", "libjavascriptcoregtk-4.1.so", "libgtk-3.so" })
         EXPECT_EQ (::dlopen (library, RTLD_LAZY | RTLD_NOLOAD), nullptr) << library << " was loaded into the asking process";
 }

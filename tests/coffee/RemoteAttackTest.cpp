@@ -218,6 +218,36 @@ private:
     std::chrono::steady_clock::time_point firstDeadlineReached;
     std::thread thread;
 };
+/** The flood's places that reached their deadline come back once all of them have (or half a
+    second after the first), every one younger than the phone that came in meanwhile. */
+void letTheDeadlinesPlacesBack (SlowStrangers& strangers)
+{
+    ASSERT_TRUE (waitUntil ([&]
+    {
+        const int n = strangers.heldToTheDeadline();
+        return n == 0 || n >= BimsyRemote::maxConnections
+            || std::chrono::steady_clock::now() - strangers.firstHeldToTheDeadline() >= std::chrono::milliseconds (500);
+    }));
+    strangers.letBack();
+}
+
+/** The phone lets 50 ms pass after connecting, as a busy phone or a resent packet does, and then
+    until the strangers have arrived twice as often as there are places or a second has passed;
+    the server must keep its place all that time. */
+void waitBeforeAsking (RawHttpClient& phone, const SlowStrangers& strangers, std::chrono::steady_clock::time_point connected)
+{
+    const int arrivalsBefore = strangers.reconnects();
+    bool closed = false;
+    ASSERT_TRUE (waitUntil ([&]
+    {
+        closed = phone.closesWithin (1);
+        return closed
+            || (msSince (connected) >= 50.0
+                && (strangers.reconnects() - arrivalsBefore >= 2 * BimsyRemote::maxConnections || msSince (connected) >= 1000.0));
+    })) << strangers.reconnects() - arrivalsBefore << " strangers arrived meanwhile";
+    ASSERT_FALSE (closed) << "the phone was closed before it asked, " << msSince (connected) << " ms after connecting";
+}
+
 /** The phone asks: its page, the frame waiting for it (with the orange pixel the test put at
     3,4) and two touches, each answered within `withinMs` of asking; `took` is how long all that
     took. */
@@ -330,33 +360,13 @@ TEST (RemoteAttack, StrangersFloodingFromOneOrManyAddressesCannotKeepOutAPhoneTh
             connecting.push_back (msSince (start));
             if (visit == 0)
             {
-                // The flood's places that reached their deadline come back once all of them have
-                // (or half a second after the first), every one younger than the phone.
-                ASSERT_TRUE (waitUntil ([&]
-                {
-                    const int n = strangers.heldToTheDeadline();
-                    return n == 0 || n >= BimsyRemote::maxConnections
-                        || std::chrono::steady_clock::now() - strangers.firstHeldToTheDeadline() >= std::chrono::milliseconds (500);
-                }));
-                strangers.letBack();
+                ASSERT_NO_FATAL_FAILURE (letTheDeadlinesPlacesBack (strangers));
             }
-
-            const int arrivalsBefore = strangers.reconnects();
-            bool closed = false;
-            ASSERT_TRUE (waitUntil ([&]
-            {
-                closed = phone->closesWithin (1);
-                return closed
-                    || (msSince (connected) >= 50.0
-                        && (strangers.reconnects() - arrivalsBefore >= 2 * BimsyRemote::maxConnections || msSince (connected) >= 1000.0));
-            })) << strangers.reconnects() - arrivalsBefore << " strangers arrived meanwhile";
-            ASSERT_FALSE (closed) << "the phone was closed before it asked, " << msSince (connected) << " ms after connecting";
+            ASSERT_NO_FATAL_FAILURE (waitBeforeAsking (*phone, strangers, connected));
 
             phoneAsked = true;
             double took = 0;
-            askForPageFrameAndTouches (*phone, t, visit, servedWithinMs, took);
-            if (::testing::Test::HasFatalFailure())
-                return;
+            ASSERT_NO_FATAL_FAILURE (askForPageFrameAndTouches (*phone, t, visit, servedWithinMs, took));
             answering.push_back (took);
 
             EXPECT_EQ (t.server.connectionCount(), 1);
